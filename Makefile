@@ -1,0 +1,34 @@
+# Front door: `make run` and `make test` set the machine up if needed, build and go.
+PRESET ?= dev
+BUILD  := build/$(PRESET)
+JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all bootstrap configure build run test demo bench clean
+
+all: build
+
+bootstrap:
+	@scripts/bootstrap
+
+$(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json | bootstrap
+	@cmake --preset $(PRESET) >/dev/null
+
+configure: bootstrap $(BUILD)/build.ninja
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@scripts/run-app $(BUILD)/src/app/halvane
+
+test: build
+	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+demo: build
+	@scripts/demo $(BUILD)/src/app/halvane build/demo
+
+bench: build
+	@scripts/with-display $(BUILD)/bench/halvane-bench
+
+clean:
+	@rm -rf build

@@ -1,0 +1,96 @@
+#include "core/image.h"
+
+#include <algorithm>
+
+namespace halvane {
+
+Image::Image(int width, int height, std::string name)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), name_(std::move(name)),
+      pixels_(static_cast<std::size_t>(width_) * height_) {
+  // A new image has never been uploaded: its first version is the whole picture.
+  pending_ = {0, 0, width_, height_};
+  Apply();
+}
+
+std::vector<Color> Image::GetPixels() const {
+  std::vector<Color> out(pixels_.size());
+  std::transform(pixels_.begin(), pixels_.end(), out.begin(), Color::From32);
+  return out;
+}
+
+bool Image::SetPixels32(std::span<const Color32> pixels) {
+  if (pixels.size() != pixels_.size()) return false;
+  std::copy(pixels.begin(), pixels.end(), pixels_.begin());
+  MarkWritten({0, 0, width_, height_});
+  return true;
+}
+
+bool Image::SetPixels(std::span<const Color> pixels) {
+  if (pixels.size() != pixels_.size()) return false;
+  std::transform(pixels.begin(), pixels.end(), pixels_.begin(), [](const Color& c) { return c.To32(); });
+  MarkWritten({0, 0, width_, height_});
+  return true;
+}
+
+static bool Inside(const RectI& b, int w, int h) {
+  return !b.IsEmpty() && b.x >= 0 && b.y >= 0 && b.Right() <= w && b.Top() <= h;
+}
+
+std::vector<Color32> Image::GetPixels32(const RectI& block) const {
+  if (!Inside(block, width_, height_)) return {};
+  std::vector<Color32> out(static_cast<std::size_t>(block.width) * block.height);
+  for (int row = 0; row < block.height; ++row) {
+    const auto* src = &pixels_[static_cast<std::size_t>(block.y + row) * width_ + block.x];
+    std::copy(src, src + block.width, out.begin() + static_cast<std::ptrdiff_t>(row) * block.width);
+  }
+  return out;
+}
+
+bool Image::SetPixels32(const RectI& block, std::span<const Color32> pixels) {
+  if (!Inside(block, width_, height_) ||
+      pixels.size() < static_cast<std::size_t>(block.width) * block.height)
+    return false;
+  for (int row = 0; row < block.height; ++row) {
+    const auto* src = pixels.data() + static_cast<std::ptrdiff_t>(row) * block.width;
+    std::copy(src, src + block.width, &pixels_[static_cast<std::size_t>(block.y + row) * width_ + block.x]);
+  }
+  MarkWritten(block);
+  return true;
+}
+
+Color32 Image::GetPixel32(int x, int y) const {
+  if (IsEmpty()) return {};
+  x = std::clamp(x, 0, width_ - 1);
+  y = std::clamp(y, 0, height_ - 1);
+  return pixels_[static_cast<std::size_t>(y) * width_ + x];
+}
+
+void Image::SetPixel32(int x, int y, Color32 c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
+  MarkWritten({x, y, 1, 1});
+}
+
+void Image::Apply() {
+  ++version_;
+  history_[version_ % kHistory] = pending_;
+  pending_ = {};
+}
+
+RectI Image::ChangedSince(std::uint64_t version) const {
+  if (version >= version_) return {};
+  if (version_ - version >= kHistory) return {0, 0, width_, height_};
+  RectI changed;
+  for (std::uint64_t v = version + 1; v <= version_; ++v) changed = changed.United(history_[v % kHistory]);
+  return changed;
+}
+
+std::shared_ptr<Image> Image::Copy() const {
+  auto copy = std::make_shared<Image>(*this);
+  // The copy is a new picture to the GPU: its first version is all of it.
+  copy->pending_ = {0, 0, width_, height_};
+  copy->Apply();
+  return copy;
+}
+
+}  // namespace halvane

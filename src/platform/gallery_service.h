@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+#include "core/image.h"
+#include "platform/image_load_result.h"
+#include "platform/permission.h"
+
+namespace halvane {
+
+// The outcome of writing a picture into the gallery.
+struct GallerySaveResult {
+  enum class Failure { None, NoSpace, NoAccess, Other };
+  Failure failure = Failure::None;
+  QString savedPath;  // where the file landed, on success
+  QString error;      // a plain reason, on failure
+
+  bool Ok() const { return failure == Failure::None; }
+};
+
+// The device's photo gallery.
+class IGalleryService {
+ public:
+  virtual ~IGalleryService() = default;
+
+  virtual PermissionState CheckPermission(GalleryAccess access) = 0;
+  // Asks the user; the answer arrives later on the main thread.
+  virtual void RequestPermission(GalleryAccess access, std::function<void(PermissionState)> done) = 0;
+  virtual bool CanOpenSettings() = 0;
+  virtual void OpenSettings() = 0;
+
+  // Writes `image` into the album under `fileName` (".jpg" gives a JPEG of quality 100, ".png" a PNG).
+  // An existing file is never replaced and a failed write leaves no file behind. `done` runs on the
+  // main thread with the outcome; it may be empty.
+  virtual void SaveImage(const Image& image, const QString& album, const QString& fileName,
+                         std::function<void(const GallerySaveResult&)> done) = 0;
+
+  // Lets the user pick one picture; `done` gets its path, or an empty string when the user cancelled.
+  virtual void PickImage(std::function<void(const QString& path)> done) = 0;
+
+  // Loads a picked file, kept readable on the CPU, at most maxSide on the longer side.
+  virtual ImageLoadResult LoadImageAtPath(const QString& path, int maxSide) = 0;
+};
+
+}  // namespace halvane

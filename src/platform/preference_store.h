@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace halvane {
+
+// The platform's key-value preference store. A missing key, or a value stored as another kind
+// (text where an integer is asked for), reads as the given default.
+class IPreferenceStore {
+ public:
+  virtual ~IPreferenceStore() = default;
+  virtual int GetInt(const QString& key, int defaultValue = 0) const = 0;
+  virtual void SetInt(const QString& key, int value) = 0;
+  virtual QString GetString(const QString& key, const QString& defaultValue = {}) const = 0;
+  virtual void SetString(const QString& key, const QString& value) = 0;
+  virtual bool HasKey(const QString& key) const = 0;
+  virtual void DeleteKey(const QString& key) = 0;
+};
+
+}  // namespace halvane

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QString>
+
+// Where the tests find the project's files and the shared photos.
+inline QString SourcePath(const QString& rel) { return QStringLiteral(HALVANE_SOURCE_DIR "/") + rel; }
+inline QString PhotoPath(const QString& name) { return QStringLiteral(HALVANE_PHOTOS_DIR "/") + name; }
