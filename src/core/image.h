@@ -33,6 +33,12 @@ class Image {
   bool SetPixels32(std::span<const Color32> pixels);
   bool SetPixels(std::span<const Color> pixels);
 
+  // Direct writes for whole-picture passes (bakes, read-back); marks the whole image written.
+  std::span<Color32> WritePixels32() {
+    MarkWritten({0, 0, width_, height_});
+    return pixels_;
+  }
+
   // Rectangular block, row by row from the bottom; the block must lie inside the image.
   std::vector<Color32> GetPixels32(const RectI& block) const;
   bool SetPixels32(const RectI& block, std::span<const Color32> pixels);

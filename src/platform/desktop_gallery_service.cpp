@@ -1,0 +1,200 @@
+#include "platform/desktop_gallery_service.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageWriter>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/log.h"
+#include "platform/qimage_convert.h"
+
+namespace halvane {
+
+namespace {
+
+using Failure = GallerySaveResult::Failure;
+
+// Later, on the main thread, as a phone's gallery answers.
+template <typename F>
+void Post(F&& f) {
+  QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<F>(f), Qt::QueuedConnection);
+}
+
+GallerySaveResult Fail(Failure failure, const QString& error) {
+  GallerySaveResult result;
+  result.failure = failure;
+  result.error = error;
+  return result;
+}
+
+GallerySaveResult FailFromErrno(int err, const QString& what) {
+  Failure failure = Failure::Other;
+  if (err == ENOSPC || err == EDQUOT) failure = Failure::NoSpace;
+  if (err == EACCES || err == EPERM || err == EROFS) failure = Failure::NoAccess;
+  return Fail(failure, QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(err))));
+}
+
+bool IsPlainName(const QString& name) {
+  return name != u"." && name != u".." && !name.contains(u'/') && !name.contains(u'\\') &&
+         !name.contains(QChar(0));
+}
+
+QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+
+// mkdir -p that keeps the reason of a failure.
+int MakeFolders(const QString& path) {
+  const QString clean = QDir::cleanPath(path);
+  for (qsizetype slash = clean.indexOf(u'/', 1);; slash = clean.indexOf(u'/', slash + 1)) {
+    const QString part = slash < 0 ? clean : clean.left(slash);
+    if (::mkdir(Native(part).constData(), 0777) != 0 && errno != EEXIST) return errno;
+    if (slash < 0) break;
+  }
+  struct stat st {};
+  if (::stat(Native(clean).constData(), &st) != 0) return errno;
+  return S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+}
+
+int WriteAll(int fd, const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    p += n;
+    left -= n;
+  }
+  // The data must be on disk before the name points at it.
+  return ::fsync(fd) == 0 ? 0 : errno;
+}
+
+// Gives `from` the name `to` only if nothing has that name: EEXIST when something has.
+int MoveNoReplace(const QByteArray& from, const QByteArray& to) {
+  if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP && errno != EOPNOTSUPP) return errno;
+  // File systems without the flag: a hard link fails rather than replace.
+  if (::link(from.constData(), to.constData()) != 0) return errno;
+  ::unlink(from.constData());
+  return 0;
+}
+
+QByteArray Encode(const Image& image, bool jpeg) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
+  if (jpeg) writer.setQuality(100);
+  if (!writer.write(QImageFromImage(image))) return {};
+  return bytes;
+}
+
+}  // namespace
+
+DesktopGalleryService::DesktopGalleryService(QString rootFolder) : root_(std::move(rootFolder)) {
+  if (root_.isEmpty()) root_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+}
+
+PermissionState DesktopGalleryService::CheckPermission(GalleryAccess) { return PermissionState::Granted; }
+
+void DesktopGalleryService::RequestPermission(GalleryAccess, std::function<void(PermissionState)> done) {
+  if (done) Post([done = std::move(done)] { done(PermissionState::Granted); });
+}
+
+void DesktopGalleryService::OpenSettings() {
+  qCInfo(lcPlatform, "Gallery: a desktop has no permission settings to open");
+}
+
+void DesktopGalleryService::SaveImage(const Image& image, const QString& album, const QString& fileName,
+                                      std::function<void(const GallerySaveResult&)> done) {
+  GallerySaveResult result = Save(image, album, fileName);
+  if (result.Ok()) {
+    qCInfo(lcPlatform, "Gallery: saved %s", qUtf8Printable(result.savedPath));
+  } else {
+    qCWarning(lcPlatform, "Gallery: could not save %s in album \"%s\": %s", qUtf8Printable(fileName),
+              qUtf8Printable(album), qUtf8Printable(result.error));
+  }
+  if (done) Post([done = std::move(done), result = std::move(result)] { done(result); });
+}
+
+GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString& album,
+                                              const QString& fileName) {
+  if (fileName.isEmpty() || !IsPlainName(fileName))
+    return Fail(Failure::Other, QStringLiteral("\"%1\" is not a plain file name").arg(fileName));
+  if (!album.isEmpty() && !IsPlainName(album))
+    return Fail(Failure::Other, QStringLiteral("\"%1\" is not a plain album name").arg(album));
+  const QFileInfo name(fileName);
+  const QString suffix = name.suffix().toLower();
+  const bool jpeg = suffix == u"jpg" || suffix == u"jpeg";
+  if (!jpeg && suffix != u"png")
+    return Fail(Failure::Other, QStringLiteral("\"%1\": only .jpg, .jpeg and .png can be saved").arg(fileName));
+  if (name.completeBaseName().isEmpty())
+    return Fail(Failure::Other, QStringLiteral("\"%1\" has no name before its extension").arg(fileName));
+  if (image.IsEmpty()) return Fail(Failure::Other, QStringLiteral("the picture is empty"));
+
+  const QString folder = album.isEmpty() ? root_ : root_ + u'/' + album;
+  if (const int err = MakeFolders(folder)) return FailFromErrno(err, folder);
+
+  const QByteArray bytes = Encode(image, jpeg);
+  if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));
+
+  // A hidden temporary name in the same folder, so the final move stays on one file system.
+  QByteArray temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temp = Native(folder + QStringLiteral("/.halvane-save-%1.tmp")
+                              .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
+    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return FailFromErrno(errno, folder);
+  }
+  if (fd < 0) return Fail(Failure::Other, QStringLiteral("no free temporary name in %1").arg(folder));
+  int err = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err) {
+    ::unlink(temp.constData());
+    return FailFromErrno(err, folder);
+  }
+
+  const QString base = name.completeBaseName();
+  const QString extension = fileName.mid(base.size());  // keeps the caller's case
+  constexpr int kMaxNumber = 10000;
+  for (int number = 1; number <= kMaxNumber; ++number) {
+    const QString candidate = folder + u'/' + (number == 1 ? fileName : base + u'-' + QString::number(number) + extension);
+    err = MoveNoReplace(temp, Native(candidate));
+    if (err == EEXIST) continue;
+    if (err) break;
+    // Make the new name itself durable too; a failure here loses nothing already written.
+    if (const int dir = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+    GallerySaveResult result;
+    result.savedPath = candidate;
+    return result;
+  }
+  ::unlink(temp.constData());
+  if (err && err != EEXIST) return FailFromErrno(err, folder);
+  return Fail(Failure::Other, QStringLiteral("too many files named like %1 in %2").arg(fileName, folder));
+}
+
+void DesktopGalleryService::PickImage(std::function<void(const QString& path)> done) {
+  qCInfo(lcPlatform, "Gallery: no picker on this desktop yet; the pick ends as a cancel");
+  if (done) Post([done = std::move(done)] { done(QString()); });
+}
+
+ImageLoadResult DesktopGalleryService::LoadImageAtPath(const QString& path, int maxSide) {
+  return loader_.LoadFile(path, maxSide);
+}
+
+}  // namespace halvane

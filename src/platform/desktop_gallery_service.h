@@ -1,1 +1,48 @@
 #pragma once
+
+#include <QString>
+
+#include "platform/gallery_service.h"
+#include "platform/qt_image_loader.h"
+
+namespace halvane {
+
+// The gallery on a desktop: an album is a folder of that name under the root folder (the user's
+// Pictures folder by default). Permissions are always granted and there is no settings page.
+//
+// Every answer (`done`) is queued: it runs later, from the main thread's event loop, never inside
+// the call, as on a phone. SaveImage does its writing before it returns; only the report is queued.
+class DesktopGalleryService : public IGalleryService {
+ public:
+  explicit DesktopGalleryService(QString rootFolder = {});
+
+  PermissionState CheckPermission(GalleryAccess access) override;
+  void RequestPermission(GalleryAccess access, std::function<void(PermissionState)> done) override;
+  bool CanOpenSettings() override { return false; }
+  void OpenSettings() override;
+
+  // The album and the file name must each be one plain name: a "/" or "\", a "." or ".." name,
+  // or a NUL is refused (Failure::Other), so nothing lands outside the album. An empty album
+  // means the root folder. ".jpg"/".jpeg" (any case) give a JPEG of quality 100, ".png" a PNG;
+  // other extensions are refused. When the name is taken, the picture lands as "name-2.jpg",
+  // "name-3.jpg", ... and savedPath tells which. The file is written under a temporary name and
+  // then moved into place without replacing anything; a failed save leaves no file behind.
+  // ENOSPC and EDQUOT report NoSpace; EACCES, EPERM and EROFS report NoAccess.
+  void SaveImage(const Image& image, const QString& album, const QString& fileName,
+                 std::function<void(const GallerySaveResult&)> done) override;
+
+  // No file dialog yet: logs one line and answers "" (cancelled).
+  void PickImage(std::function<void(const QString& path)> done) override;
+
+  ImageLoadResult LoadImageAtPath(const QString& path, int maxSide) override;
+
+  const QString& RootFolder() const { return root_; }
+
+ private:
+  GallerySaveResult Save(const Image& image, const QString& album, const QString& fileName);
+
+  QString root_;
+  QtImageLoader loader_;
+};
+
+}  // namespace halvane

@@ -8,4 +8,3 @@ Q_DECLARE_LOGGING_CATEGORY(lcStudio)    // halvane.studio
 Q_DECLARE_LOGGING_CATEGORY(lcUi)        // halvane.ui
 Q_DECLARE_LOGGING_CATEGORY(lcSettings)  // halvane.settings
 Q_DECLARE_LOGGING_CATEGORY(lcPlatform)  // halvane.platform
-Q_DECLARE_LOGGING_CATEGORY(lcRender)    // halvane.render

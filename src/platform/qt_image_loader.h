@@ -1,1 +1,36 @@
 #pragma once
+
+#include <QByteArrayView>
+#include <QSize>
+#include <QString>
+
+#include "platform/image_loader.h"
+
+namespace halvane {
+
+// Loads pictures through QImageReader. Every failure carries its reason in the result and
+// writes one qCWarning(lcPlatform) line naming the file.
+class QtImageLoader : public IImageLoader {
+ public:
+  // resourceRoot is where LoadResource looks: the application's embedded resources by default,
+  // a folder in tests.
+  explicit QtImageLoader(QString resourceRoot = QStringLiteral(":/"));
+
+  ImageLoadResult LoadFile(const QString& path, int maxSide) override;
+  // Tries ".png", ".jpg" and ".jpeg" after the path, in that order.
+  ImageLoadResult LoadResource(const QString& resourcePath) override;
+
+ private:
+  QString resourceRoot_;
+};
+
+// The size a picture of `size` gets when its longer side may be at most maxSide (<= 0: no limit):
+// aspect kept, smaller pictures unchanged, never below 1 x 1.
+QSize FitWithin(QSize size, int maxSide);
+
+// True when a JPEG's markers run through to its end-of-image marker. libjpeg pads a cut-short
+// file with a fake end and only warns, so without this check a truncated photo decodes into a
+// picture with a grey lower part.
+bool JpegIsComplete(QByteArrayView data);
+
+}  // namespace halvane

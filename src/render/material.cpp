@@ -1,0 +1,182 @@
+#include "render/material.h"
+
+#include <QFile>
+#include <QVector4D>
+
+#include "render/render_context.h"
+#include "render/render_log.h"
+#include "render/texture_cache.h"
+
+namespace halvane {
+
+namespace {
+QVector4D ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
+
+QByteArray ReadShader(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll();
+}
+}  // namespace
+
+Material::Material(QString fragmentShader, Blend blend) : shaderPath_(std::move(fragmentShader)), blend_(blend) {}
+
+Material::~Material() {
+  if (program_ && RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) program_.reset();
+  else (void)program_.release();  // the context, and the program with it, is gone
+}
+
+template <typename T>
+void Material::Set(std::string_view name, T value) {
+  auto it = properties_.find(name);
+  if (it != properties_.end()) {
+    if (const T* old = std::get_if<T>(&it->second)) {
+      if constexpr (!std::is_same_v<T, TextureProperty>) {
+        if (*old == value) return;
+      }
+    }
+    it->second = std::move(value);
+  } else {
+    properties_.emplace(std::string(name), std::move(value));
+  }
+  ++version_;
+}
+
+template <typename T>
+T Material::Get(std::string_view name) const {
+  auto it = properties_.find(name);
+  if (it == properties_.end()) return T{};
+  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  return T{};
+}
+
+void Material::SetInt(std::string_view name, int value) { Set(name, value); }
+void Material::SetFloat(std::string_view name, float value) { Set(name, value); }
+void Material::SetColor(std::string_view name, const Color& value) { Set(name, value); }
+void Material::SetColorArray(std::string_view name, std::span<const Color> values) {
+  Set(name, std::vector<Color>(values.begin(), values.end()));
+}
+void Material::SetFloatArray(std::string_view name, std::span<const float> values) {
+  Set(name, std::vector<float>(values.begin(), values.end()));
+}
+
+void Material::SetTexture(std::string_view name, ImagePtr image) {
+  TextureProperty t = GetTexture(name);
+  if (t.image == image && HasProperty(name)) return;
+  t.image = std::move(image);
+  Set(name, std::move(t));
+}
+
+void Material::SetTextureOffset(std::string_view name, Vec2 offset) {
+  TextureProperty t = GetTexture(name);
+  if (t.offset == offset && HasProperty(name)) return;
+  t.offset = offset;
+  Set(name, std::move(t));
+}
+
+void Material::SetTextureScale(std::string_view name, Vec2 scale) {
+  TextureProperty t = GetTexture(name);
+  if (t.scale == scale && HasProperty(name)) return;
+  t.scale = scale;
+  Set(name, std::move(t));
+}
+
+int Material::GetInt(std::string_view name) const { return Get<int>(name); }
+float Material::GetFloat(std::string_view name) const { return Get<float>(name); }
+Color Material::GetColor(std::string_view name) const { return Get<Color>(name); }
+std::vector<Color> Material::GetColorArray(std::string_view name) const { return Get<std::vector<Color>>(name); }
+std::vector<float> Material::GetFloatArray(std::string_view name) const { return Get<std::vector<float>>(name); }
+TextureProperty Material::GetTexture(std::string_view name) const { return Get<TextureProperty>(name); }
+bool Material::HasProperty(std::string_view name) const { return properties_.find(name) != properties_.end(); }
+
+std::uint64_t Material::Version() const {
+  // Pictures change without the material hearing of it: their versions count too.
+  std::uint64_t v = version_;
+  for (const auto& [name, value] : properties_)
+    if (const auto* t = std::get_if<TextureProperty>(&value); t && t->image) v += t->image->Version() << 20;
+  return v;
+}
+
+bool Material::Build() {
+  RenderContext* ctx = RenderContext::Get();
+  const QByteArray vert = ReadShader(QStringLiteral(":/shaders/studio.vert"));
+  const QByteArray frag = ReadShader(shaderPath_);
+  auto program = std::make_unique<QOpenGLShaderProgram>();
+  const QByteArray header = ctx->ShaderHeader();
+  bool ok = !vert.isEmpty() && !frag.isEmpty();
+  ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Vertex, header + vert);
+  ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Fragment, header + frag);
+  if (ok) {
+    program->bindAttributeLocation("a_position", 0);
+    program->bindAttributeLocation("a_uv", 1);
+    ok = program->link();
+  }
+  if (!ok) {
+    qCWarning(lcRender).noquote() << "Shader" << shaderPath_ << "unusable:"
+                                  << (frag.isEmpty() ? QStringLiteral("file missing or empty") : program->log());
+    buildFailed_ = true;
+    return false;
+  }
+  program_ = std::move(program);
+  return true;
+}
+
+bool Material::Bind(const ImagePtr& mainTexture, const QMatrix4x4& mvp) {
+  if (!program_ && (buildFailed_ || !Build())) return false;
+  RenderContext* ctx = RenderContext::Get();
+  QOpenGLFunctions* gl = ctx->Gl();
+  TextureCache& textures = ctx->Textures();
+  if (!program_->bind()) return false;
+
+  if (blend_ == Blend::Alpha) {
+    gl->glEnable(GL_BLEND);
+    // Colour blends over what is there; alpha accumulates coverage.
+    gl->glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    gl->glDisable(GL_BLEND);
+  }
+  program_->setUniformValue("u_mvp", mvp);
+
+  auto bindTexture = [&](const std::string& name, const TextureProperty& t, int unit) {
+    gl->glActiveTexture(GL_TEXTURE0 + unit);
+    gl->glBindTexture(GL_TEXTURE_2D, textures.Texture(t.image));
+    program_->setUniformValue(name.c_str(), unit);
+    program_->setUniformValue((name + "_ST").c_str(), QVector4D(t.scale.x, t.scale.y, t.offset.x, t.offset.y));
+  };
+
+  TextureProperty main = GetTexture(kMainTex);
+  if (mainTexture) main.image = mainTexture;
+  bindTexture(kMainTex, main, 0);
+
+  int unit = 1;
+  for (const auto& [name, value] : properties_) {
+    const int loc = program_->uniformLocation(name.c_str());
+    if (const auto* t = std::get_if<TextureProperty>(&value)) {
+      if (name != kMainTex) bindTexture(name, *t, unit++);
+      continue;
+    }
+    if (loc < 0) continue;  // not used by this shader
+    if (const int* i = std::get_if<int>(&value)) {
+      program_->setUniformValue(loc, static_cast<GLint>(*i));
+    } else if (const float* f = std::get_if<float>(&value)) {
+      program_->setUniformValue(loc, static_cast<GLfloat>(*f));
+    } else if (const Color* c = std::get_if<Color>(&value)) {
+      program_->setUniformValue(loc, ToVec4(*c));
+    } else if (const auto* colors = std::get_if<std::vector<Color>>(&value)) {
+      std::vector<QVector4D> v;
+      v.reserve(colors->size());
+      for (const Color& col : *colors) v.push_back(ToVec4(col));
+      program_->setUniformValueArray(loc, v.data(), static_cast<int>(v.size()));
+    } else if (const auto* floats = std::get_if<std::vector<float>>(&value)) {
+      program_->setUniformValueArray(loc, floats->data(), static_cast<int>(floats->size()), 1);
+    }
+  }
+  gl->glActiveTexture(GL_TEXTURE0);
+  return true;
+}
+
+void Material::Release() {
+  if (program_) program_->release();
+}
+
+}  // namespace halvane

@@ -1,1 +1,92 @@
 #pragma once
+
+#include <QByteArray>
+#include <QMatrix4x4>
+#include <QOpenGLShaderProgram>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/color.h"
+#include "core/image.h"
+#include "core/vec2.h"
+
+namespace halvane {
+
+// A texture property: the picture and how its coordinates map (uv * scale + offset).
+// The shader sees `<name>` (sampler2D) and `<name>_ST` (vec4: scale.xy, offset.xy).
+struct TextureProperty {
+  ImagePtr image;
+  Vec2 offset{0.f, 0.f};
+  Vec2 scale{1.f, 1.f};
+};
+
+// A shader with named properties, uploaded as uniforms when a layer is drawn. Property names are
+// the shader's uniform names. Every change bumps Version(), which is how a studio knows it must
+// re-render. The shader file holds no version line: the render layer prepends one.
+class Material {
+ public:
+  enum class Blend { Opaque, Alpha };
+  using Value = std::variant<int, float, Color, std::vector<Color>, std::vector<float>, TextureProperty>;
+
+  // `fragmentShader` is a resource path such as ":/shaders/tint.frag". The program is built on
+  // first use; a shader that does not compile is logged and draws nothing.
+  explicit Material(QString fragmentShader, Blend blend = Blend::Opaque);
+  ~Material();
+  Material(const Material&) = delete;
+  Material& operator=(const Material&) = delete;
+
+  const QString& Shader() const { return shaderPath_; }
+  Blend GetBlend() const { return blend_; }
+
+  void SetInt(std::string_view name, int value);
+  void SetFloat(std::string_view name, float value);
+  void SetColor(std::string_view name, const Color& value);
+  void SetColorArray(std::string_view name, std::span<const Color> values);
+  void SetFloatArray(std::string_view name, std::span<const float> values);
+  void SetTexture(std::string_view name, ImagePtr image);
+  void SetTextureOffset(std::string_view name, Vec2 offset);
+  void SetTextureScale(std::string_view name, Vec2 scale);
+
+  // Reads; a missing property or one of another kind gives the type's default.
+  int GetInt(std::string_view name) const;
+  float GetFloat(std::string_view name) const;
+  Color GetColor(std::string_view name) const;
+  std::vector<Color> GetColorArray(std::string_view name) const;
+  std::vector<float> GetFloatArray(std::string_view name) const;
+  TextureProperty GetTexture(std::string_view name) const;
+  bool HasProperty(std::string_view name) const;
+
+  // Bumps on every property change, and when a texture's picture applies a change.
+  std::uint64_t Version() const;
+
+  // The render layer's part: binds the program, the main texture (unit 0, as `_MainTex`) and every
+  // property. The context must be current. False when the shader cannot be used.
+  bool Bind(const ImagePtr& mainTexture, const QMatrix4x4& mvp);
+  void Release();
+  QOpenGLShaderProgram* Program() { return program_.get(); }
+
+  static constexpr const char* kMainTex = "_MainTex";
+
+ private:
+  template <typename T>
+  void Set(std::string_view name, T value);
+  template <typename T>
+  T Get(std::string_view name) const;
+  bool Build();
+
+  QString shaderPath_;
+  Blend blend_;
+  std::map<std::string, Value, std::less<>> properties_;
+  std::uint64_t version_ = 1;
+  std::unique_ptr<QOpenGLShaderProgram> program_;
+  bool buildFailed_ = false;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace halvane

@@ -1,0 +1,105 @@
+#include "render/render_target.h"
+
+#include "render/render_context.h"
+#include "render/render_log.h"
+
+namespace halvane {
+
+RenderTarget::RenderTarget(int width, int height, Filter filter) : width_(width), height_(height), filter_(filter) {}
+
+std::shared_ptr<RenderTarget> RenderTarget::Create(int width, int height, Filter filter) {
+  if (width <= 0 || height <= 0) {
+    qCWarning(lcRender) << "Render target of empty size" << width << "x" << height;
+    return nullptr;
+  }
+  std::shared_ptr<RenderTarget> t(new RenderTarget(width, height, filter));
+  if (!t->Init()) return nullptr;
+  return t;
+}
+
+std::shared_ptr<RenderTarget> RenderTarget::CreateLike(const RenderTarget& other, int width, int height) {
+  return Create(width, height, other.filter_);
+}
+
+bool RenderTarget::Init() {
+  RenderContext* ctx = RenderContext::Get();
+  if (!ctx || !ctx->MakeCurrent()) {
+    qCWarning(lcRender) << "Render target" << width_ << "x" << height_ << "without OpenGL:" << RenderContext::Error();
+    return false;
+  }
+  QOpenGLFramebufferObjectFormat format;
+  format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
+  format.setInternalTextureFormat(GL_RGBA8);
+  QOpenGLFunctions* gl = ctx->Gl();
+  const GLint filter = filter_ == Filter::Linear ? GL_LINEAR : GL_NEAREST;
+  for (auto& fbo : fbos_) {
+    fbo = std::make_unique<QOpenGLFramebufferObject>(width_, height_, format);
+    if (!fbo->isValid()) {
+      qCWarning(lcRender) << "The GPU refused a render target of" << width_ << "x" << height_;
+      return false;
+    }
+    gl->glBindTexture(GL_TEXTURE_2D, fbo->texture());
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+  return true;
+}
+
+RenderTarget::~RenderTarget() {
+  if (RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) {
+    for (auto& fbo : fbos_) fbo.reset();
+  } else {
+    // The context is gone with the application: the names went with it.
+    for (auto& fbo : fbos_) (void)fbo.release();
+  }
+}
+
+bool RenderTarget::BeginRender() {
+  RenderContext* ctx = RenderContext::Get();
+  if (!ctx || !ctx->MakeCurrent()) return false;
+  const int shown = displayed_.load();
+  drawing_ = shown == 0 ? 1 : 0;
+  if (!fbos_[drawing_]->bind()) return false;
+  ctx->Gl()->glViewport(0, 0, width_, height_);
+  return true;
+}
+
+void RenderTarget::EndRender() {
+  if (drawing_ < 0) return;
+  RenderContext* ctx = RenderContext::Get();
+  ctx->Gl()->glFinish();
+  fbos_[drawing_]->release();
+  latest_ = drawing_;
+  drawing_ = -1;
+  ++renders_;
+}
+
+GLuint RenderTarget::DisplayTexture() const {
+  const int latest = latest_.load();
+  return latest < 0 ? 0 : fbos_[latest]->texture();
+}
+
+void RenderTarget::MarkDisplayed(GLuint texture) {
+  for (int i = 0; i < 2; ++i)
+    if (fbos_[i] && fbos_[i]->texture() == texture) displayed_ = i;
+}
+
+ImagePtr RenderTarget::ReadBack() const {
+  const int latest = latest_.load();
+  RenderContext* ctx = RenderContext::Get();
+  if (latest < 0 || !ctx || !ctx->MakeCurrent()) return nullptr;
+  auto image = std::make_shared<Image>(width_, height_);
+  std::span<Color32> pixels = image->WritePixels32();
+  QOpenGLFunctions* gl = ctx->Gl();
+  fbos_[latest]->bind();
+  gl->glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  // Row 0 of glReadPixels is the bottom row, as in Image: no flip.
+  gl->glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  fbos_[latest]->release();
+  image->Apply();
+  return image;
+}
+
+}  // namespace halvane

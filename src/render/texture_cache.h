@@ -1,1 +1,44 @@
 #pragma once
+
+#include <QtGui/qopengl.h>
+#include <map>
+#include <memory>
+
+#include "core/image.h"
+
+namespace halvane {
+
+class RenderContext;
+
+// GPU copies of CPU images. A lookup uploads only the rectangle the image changed (Apply) since
+// the version the GPU holds; textures of images that no longer exist are freed on the next lookup.
+class TextureCache {
+ public:
+  explicit TextureCache(RenderContext* context) : context_(context) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  // The texture of `image`, current; 0 for an empty image. The context must be current.
+  GLuint Texture(const ImagePtr& image);
+  // Pixels uploaded so far (for benchmarks and tests of partial uploads).
+  std::uint64_t UploadedPixels() const { return uploadedPixels_; }
+  std::size_t Size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<Image> image;
+    GLuint texture = 0;
+    int width = 0;
+    int height = 0;
+    std::uint64_t version = 0;
+  };
+  void Upload(Entry& e, const Image& image, const RectI& rect);
+  void Purge();
+
+  RenderContext* context_;
+  std::map<const Image*, Entry> entries_;
+  std::uint64_t uploadedPixels_ = 0;
+};
+
+}  // namespace halvane

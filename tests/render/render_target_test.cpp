@@ -1,0 +1,114 @@
+#include "gpu_fixture.h"
+#include "platform/fakes/log_capture.h"
+#include "render/material.h"
+#include "render/render_target.h"
+#include "render/studio_camera.h"
+#include "render/studio_canvas.h"
+#include "render/texture_cache.h"
+
+using namespace halvane;
+using halvane::test::GpuTest;
+
+namespace {
+// One layer filling a canvas of the picture's size, through a camera fitted to it.
+struct Scene {
+  explicit Scene(const ImagePtr& picture, const char* shader = ":/shaders/passthrough.frag")
+      : canvas(float(picture->Width()), float(picture->Height())),
+        material(std::make_shared<Material>(shader)) {
+    canvas.AddLayer({canvas.Bounds(), picture, material, true});
+    camera.FitCanvas(canvas);
+    camera.SetTarget(RenderTarget::Create(picture->Width(), picture->Height()));
+  }
+  StudioCanvas canvas;
+  MaterialPtr material;
+  StudioCamera camera;
+};
+}  // namespace
+
+class RenderTargetTest : public GpuTest {};
+
+TEST_F(RenderTargetTest, PassThroughOfA1920x1440PictureReadsBackBitExact) {
+  const ImagePtr source = test::NoiseImage(1920, 1440);
+  Scene scene(source);
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  const ImagePtr back = scene.camera.Target()->ReadBack();
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(back->Pixels32(), source->Pixels32());  // every channel of every pixel, rows in order
+}
+
+TEST_F(RenderTargetTest, NearestTargetsAndCreateLikeKeepSettings) {
+  const ImagePtr source = test::NoiseImage(64, 48, 7);
+  Scene scene(source);
+  auto nearest = RenderTarget::Create(64, 48, RenderTarget::Filter::Nearest);
+  ASSERT_NE(nearest, nullptr);
+  auto like = RenderTarget::CreateLike(*nearest, 32, 16);
+  ASSERT_NE(like, nullptr);
+  EXPECT_EQ(like->GetFilter(), RenderTarget::Filter::Nearest);
+  EXPECT_EQ(like->Width(), 32);
+  EXPECT_EQ(like->ReadBack(), nullptr);  // nothing rendered yet
+  scene.camera.SetTarget(nearest);
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  EXPECT_EQ(nearest->ReadBack()->Pixels32(), source->Pixels32());
+  EXPECT_EQ(RenderTarget::Create(0, 10), nullptr);
+}
+
+TEST_F(RenderTargetTest, ReRendersOnlyWhenSomethingChangedAndUploadsOnlyTheChangedRectangle) {
+  const ImagePtr source = test::NoiseImage(100, 80, 3);
+  Scene scene(source);
+  RenderTarget& target = *scene.camera.Target();
+  ASSERT_TRUE(scene.camera.RenderIfChanged(scene.canvas));
+  EXPECT_EQ(target.RenderCount(), 1u);
+  ASSERT_TRUE(scene.camera.RenderIfChanged(scene.canvas));
+  EXPECT_EQ(target.RenderCount(), 1u);
+
+  const auto uploaded = ctx->Textures().UploadedPixels();
+  source->SetPixel32(10, 70, {1, 2, 3, 4});
+  source->SetPixel32(12, 75, {5, 6, 7, 8});
+  source->Apply();
+  ASSERT_TRUE(scene.camera.RenderIfChanged(scene.canvas));
+  EXPECT_EQ(target.RenderCount(), 2u);
+  EXPECT_EQ(ctx->Textures().UploadedPixels() - uploaded, 3u * 6u);  // the 3 x 6 rectangle of both writes
+  EXPECT_EQ(target.ReadBack()->Pixels32(), source->Pixels32());
+
+  scene.material->SetFloat("_Unused", 1.f);  // a property change counts as a change
+  ASSERT_TRUE(scene.camera.RenderIfChanged(scene.canvas));
+  EXPECT_EQ(target.RenderCount(), 3u);
+}
+
+TEST_F(RenderTargetTest, CameraMapsCanvasUnitsAndLayersDrawInOrderWithAlphaBlend) {
+  // A 4 x 2 canvas into a 4 x 2 target: the second layer covers the right half.
+  auto red = std::make_shared<Image>(1, 1);
+  red->SetPixel32(0, 0, {255, 0, 0, 255});
+  red->Apply();
+  auto halfBlue = std::make_shared<Image>(1, 1);
+  halfBlue->SetPixel32(0, 0, {0, 0, 255, 128});
+  halfBlue->Apply();
+  StudioCanvas canvas(4, 2);
+  canvas.AddLayer({canvas.Bounds(), red, std::make_shared<Material>(":/shaders/passthrough.frag"), true});
+  canvas.AddLayer({{2, 0, 2, 2}, halfBlue,
+                   std::make_shared<Material>(":/shaders/passthrough.frag", Material::Blend::Alpha), true});
+  StudioCamera camera;
+  camera.SetTarget(RenderTarget::Create(4, 2));
+  ASSERT_TRUE(camera.Render(canvas));
+  const ImagePtr out = camera.Target()->ReadBack();
+  EXPECT_EQ(out->GetPixel32(0, 0), (Color32{255, 0, 0, 255}));
+  const Color32 mixed = out->GetPixel32(3, 1);
+  EXPECT_NEAR(mixed.r, 127, 1);
+  EXPECT_NEAR(mixed.b, 128, 1);
+  EXPECT_EQ(mixed.a, 255);
+
+  canvas.SetActive(1, false);
+  ASSERT_TRUE(camera.RenderIfChanged(canvas));
+  EXPECT_EQ(camera.Target()->ReadBack()->GetPixel32(3, 1), (Color32{255, 0, 0, 255}));
+}
+
+TEST_F(RenderTargetTest, AShaderThatDoesNotExistDrawsNothingAndSaysSo) {
+  const ImagePtr source = test::NoiseImage(8, 8);
+  Scene scene(source, ":/shaders/missing.frag");
+  LogCapture log;
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  ASSERT_EQ(log.Errors().size(), 1);
+  EXPECT_TRUE(log.Errors()[0].contains("missing.frag"));
+  const ImagePtr out = scene.camera.Target()->ReadBack();
+  EXPECT_EQ(out->GetPixel32(3, 3), Color32{});  // only the clear colour
+}

@@ -1,0 +1,51 @@
+#include "platform/fakes/fake_gallery_service.h"
+
+#include <QCoreApplication>
+
+namespace halvane {
+
+void FakeGalleryService::Answer(std::function<void()> call) const {
+  if (queued_)
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+  else
+    call();
+}
+
+PermissionState FakeGalleryService::CheckPermission(GalleryAccess access) {
+  const auto it = permission_.find(access);
+  return it == permission_.end() ? PermissionState::Granted : it->second;
+}
+
+void FakeGalleryService::RequestPermission(GalleryAccess access, std::function<void(PermissionState)> done) {
+  requests_.push_back(access);
+  const auto it = requestAnswer_.find(access);
+  const PermissionState answer = it == requestAnswer_.end() ? PermissionState::Granted : it->second;
+  permission_[access] = answer;
+  if (done) Answer([done = std::move(done), answer] { done(answer); });
+}
+
+void FakeGalleryService::SaveImage(const Image& image, const QString& album, const QString& fileName,
+                                   std::function<void(const GallerySaveResult&)> done) {
+  GallerySaveResult result;
+  if (failure_ == GallerySaveResult::Failure::None) {
+    result.savedPath = album + u'/' + fileName;
+  } else {
+    result.failure = failure_;
+    result.error = failureError_;
+  }
+  saves_.push_back({album, fileName, image.Copy(), result});
+  if (done) Answer([done = std::move(done), result] { done(result); });
+}
+
+void FakeGalleryService::PickImage(std::function<void(const QString& path)> done) {
+  ++pickCount_;
+  if (done) Answer([done = std::move(done), path = pickPath_] { done(path); });
+}
+
+ImageLoadResult FakeGalleryService::LoadImageAtPath(const QString& path, int maxSide) {
+  lastLoadPath_ = path;
+  lastLoadMaxSide_ = maxSide;
+  return loadResult_;
+}
+
+}  // namespace halvane

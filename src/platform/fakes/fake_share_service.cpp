@@ -1,0 +1,1 @@
+#include "platform/fakes/fake_share_service.h"
