@@ -51,7 +51,8 @@ ImageLoadResult Load(const QString& path, int maxSide) {
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, info.suffix().toLower().toLatin1());
+  // The content decides the format, not the name: a PNG saved as ".jpg" is common enough.
+  QImageReader reader(&buffer);
   reader.setAutoTransform(true);
   if (!reader.canRead()) return Failed(path, QStringLiteral("not a picture in a known format"));
 

@@ -128,13 +128,13 @@ QSGNode* RawImageView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
     return nullptr;
   }
   if (!node) node = new TargetNode;
+  std::map<GLuint, QSGTexture*> stale;
   if (node->target != target_.get()) {
-    node->setTexture(nullptr);
-    for (auto& [id, t] : node->wrappers) delete t;
-    node->wrappers.clear();
+    stale.swap(node->wrappers);
     node->target = target_.get();
   }
   node->setTexture(node->Wrap(window(), texture, QSize(target_->Width(), target_->Height())));
+  for (auto& [id, t] : stale) delete t;  // the node has let go of them
   target_->MarkDisplayed(texture);
   // GL rows run bottom-up, the scene graph's top-down.
   node->setTextureCoordinatesTransform(QSGSimpleTextureNode::MirrorVertically);
