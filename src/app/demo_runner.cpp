@@ -1,0 +1,41 @@
+#include "app/demo_runner.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QQuickWindow>
+
+#include "app/app_window.h"
+#include "platform/frame_clock.h"
+#include "platform/log.h"
+
+namespace halvane {
+
+DemoRunner::DemoRunner(AppWindow& app, QString folder) : RoutineOwner(&app.Clock()), app_(app), folder_(std::move(folder)) {}
+
+void DemoRunner::Start() { StartRoutine(Walk(), "DemoWalk"); }
+
+Routine DemoRunner::Walk() {
+  co_await NextFrame{};
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    if (steps_[i].action) steps_[i].action();
+    co_await WaitSeconds{steps_[i].settleSeconds};
+    if (!Shoot(static_cast<int>(i) + 1, steps_[i].name)) failed_ = true;
+  }
+  QCoreApplication::exit(failed_ ? 1 : 0);
+}
+
+bool DemoRunner::Shoot(int index, const QString& name) {
+  QQuickWindow* window = app_.Window();
+  if (!window || !QDir().mkpath(folder_)) return false;
+  const QString path = QDir(folder_).filePath(QStringLiteral("%1-%2.png").arg(index, 2, 10, QLatin1Char('0')).arg(name));
+  const QImage shot = window->grabWindow();
+  if (shot.isNull() || !shot.save(path)) {
+    qCWarning(lcUi) << "Demo screenshot failed:" << path;
+    return false;
+  }
+  qCInfo(lcUi).noquote() << "Demo screenshot:" << path;
+  return true;
+}
+
+}  // namespace halvane

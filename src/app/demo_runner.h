@@ -1,1 +1,38 @@
 #pragma once
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+#include "platform/routine.h"
+
+namespace halvane {
+
+class AppWindow;
+
+// Walks the app through its screens and saves a screenshot (PNG) of each into a folder, then quits.
+// Each step does something, lets the app run for a while, and grabs the window.
+class DemoRunner : public RoutineOwner {
+ public:
+  struct Step {
+    QString name;                   // the file is "<nn>-<name>.png"
+    std::function<void()> action;   // may be empty
+    double settleSeconds = 0.5;     // frame time to let pass before the screenshot
+  };
+
+  DemoRunner(AppWindow& app, QString folder);
+  void AddStep(Step step) { steps_.push_back(std::move(step)); }
+  // Starts the walk; the application quits when it is done, with exit code 1 if a shot failed.
+  void Start();
+
+ private:
+  Routine Walk();
+  bool Shoot(int index, const QString& name);
+
+  AppWindow& app_;
+  QString folder_;
+  std::vector<Step> steps_;
+  bool failed_ = false;
+};
+
+}  // namespace halvane

@@ -1,0 +1,36 @@
+#include "ui/registry.h"
+
+namespace halvane {
+
+namespace {
+Registry* g_instance = nullptr;
+}
+
+Registry::Registry(QString version, QObject* parent) : QObject(parent), version_(std::move(version)) {
+  g_instance = this;
+}
+
+Registry::~Registry() {
+  if (g_instance == this) g_instance = nullptr;
+}
+
+Registry* Registry::Instance() { return g_instance; }
+
+Registry* Registry::create(QQmlEngine*, QJSEngine*) {
+  Registry* r = g_instance ? g_instance : new Registry;
+  QJSEngine::setObjectOwnership(r, QJSEngine::CppOwnership);
+  return r;
+}
+
+void Registry::attachView(const QString& name, RawImageView* view) {
+  if (!view) return;
+  views_[name] = view;
+  emit viewAttached(name, view);
+}
+
+RawImageView* Registry::View(const QString& name) const {
+  auto it = views_.find(name);
+  return it == views_.end() ? nullptr : it->second.data();
+}
+
+}  // namespace halvane

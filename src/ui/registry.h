@@ -1,1 +1,44 @@
 #pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QString>
+#include <map>
+
+#include "render/raw_image_view.h"
+
+namespace halvane {
+
+// The one door from QML to the live C++ objects: QML reaches screens and studios through it, and
+// hands it the image views that C++ drives. The application installs the instance before loading
+// the scene.
+class Registry : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_SINGLETON
+  // The application's version, for the screens that show it. Set once at start.
+  Q_PROPERTY(QString version READ version CONSTANT)
+ public:
+  explicit Registry(QString version = {}, QObject* parent = nullptr);
+  ~Registry() override;
+
+  static Registry* Instance();
+  // For the QML engine: the installed instance, which the engine does not own.
+  static Registry* create(QQmlEngine*, QJSEngine*);
+
+  QString version() const { return version_; }
+
+  // Called by the scene when an image view that C++ drives is ready.
+  Q_INVOKABLE void attachView(const QString& name, halvane::RawImageView* view);
+  RawImageView* View(const QString& name) const;
+
+ signals:
+  void viewAttached(const QString& name, halvane::RawImageView* view);
+
+ private:
+  QString version_;
+  std::map<QString, QPointer<RawImageView>> views_;
+};
+
+}  // namespace halvane

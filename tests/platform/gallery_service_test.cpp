@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <optional>
+
+#include "../support/test_paths.h"
+#include "platform/desktop_gallery_service.h"
+#include "platform/fakes/log_capture.h"
+#include "platform/qt_image_loader.h"
+
+using namespace halvane;
+using Failure = GallerySaveResult::Failure;
+
+namespace {
+
+// Runs the event loop until the answer has come, for at most a few seconds.
+template <typename T>
+bool WaitFor(const std::optional<T>& answer) {
+  const QDeadlineTimer deadline(5000);
+  while (!answer && !deadline.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  return answer.has_value();
+}
+
+// Saves and waits for the report, checking it did not come inside the call.
+GallerySaveResult SaveAndWait(DesktopGalleryService& gallery, const Image& image, const QString& album,
+                              const QString& name) {
+  std::optional<GallerySaveResult> result;
+  gallery.SaveImage(image, album, name, [&](const GallerySaveResult& r) { result = r; });
+  EXPECT_FALSE(result) << "the report must be queued";
+  EXPECT_TRUE(WaitFor(result));
+  return result.value_or(GallerySaveResult{Failure::Other, {}, "no answer"});
+}
+
+// 16 x 16, red above and blue below, so a flip shows (large enough for JPEG's 8 x 8 blocks).
+Image TwoRows() {
+  Image image(16, 16);
+  image.ForEachPixel([](Color32& p) { p = {0, 0, 255, 255}; });
+  for (int y = 8; y < 16; ++y)
+    for (int x = 0; x < 16; ++x) image.SetPixel32(x, y, {255, 0, 0, 255});
+  image.Apply();
+  return image;
+}
+
+// Everything in a folder, hidden files included.
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Root ignores permission bits; while this lives, this thread's permission checks apply to it too.
+class PermissionChecksOn {
+ public:
+  PermissionChecksOn() {
+    if (syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2];
+    std::memcpy(reduced, saved_, sizeof reduced);
+    reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH) | (1u << CAP_FOWNER));
+    changed_ = syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~PermissionChecksOn() {
+    if (changed_) syscall(SYS_capset, &header_, saved_);
+  }
+
+ private:
+  __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct saved_[2]{};
+  bool changed_ = false;
+};
+
+}  // namespace
+
+TEST(DesktopGalleryService, SavesJpegAndPngIntoTheAlbumFolder) {
+  QTemporaryDir root;
+  DesktopGalleryService gallery(root.path());
+  QtImageLoader loader;
+  const Image image = TwoRows();
+
+  const GallerySaveResult png = SaveAndWait(gallery, image, "Halvane", "edit.png");
+  ASSERT_TRUE(png.Ok()) << png.error.toStdString();
+  EXPECT_EQ(png.savedPath, root.filePath("Halvane/edit.png"));
+  const ImageLoadResult back = loader.LoadFile(png.savedPath, 0);
+  ASSERT_TRUE(back.Ok());
+  EXPECT_EQ(back.image->Pixels32(), image.Pixels32());  // lossless and the right way up
+
+  const GallerySaveResult jpg = SaveAndWait(gallery, image, "Halvane", "edit.JPEG");
+  ASSERT_TRUE(jpg.Ok()) << jpg.error.toStdString();
+  EXPECT_EQ(jpg.savedPath, root.filePath("Halvane/edit.JPEG"));
+  EXPECT_TRUE(ReadAll(jpg.savedPath).startsWith("\xFF\xD8\xFF"));
+  const ImageLoadResult jpgBack = loader.LoadFile(jpg.savedPath, 0);
+  ASSERT_TRUE(jpgBack.Ok());
+  const Color32 top = jpgBack.image->GetPixel32(2, 13);
+  EXPECT_TRUE(top.r > 240 && top.b < 15) << int(top.r) << "," << int(top.b);  // quality 100 and upright
+
+  EXPECT_EQ(Entries(root.filePath("Halvane")), QStringList({"edit.JPEG", "edit.png"}));  // no temporary left
+}
+
+TEST(DesktopGalleryService, ATakenNameIsNeverReplaced) {
+  QTemporaryDir root;
+  QDir(root.path()).mkpath("Album");
+  QFile existing(root.filePath("Album/photo.jpg"));
+  ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+  existing.write("keep me");
+  existing.close();
+
+  DesktopGalleryService gallery(root.path());
+  const Image image = TwoRows();
+  const GallerySaveResult second = SaveAndWait(gallery, image, "Album", "photo.jpg");
+  const GallerySaveResult third = SaveAndWait(gallery, image, "Album", "photo.jpg");
+  ASSERT_TRUE(second.Ok() && third.Ok());
+  EXPECT_EQ(second.savedPath, root.filePath("Album/photo-2.jpg"));
+  EXPECT_EQ(third.savedPath, root.filePath("Album/photo-3.jpg"));
+  EXPECT_EQ(ReadAll(root.filePath("Album/photo.jpg")), "keep me");
+  EXPECT_EQ(Entries(root.filePath("Album")), QStringList({"photo-2.jpg", "photo-3.jpg", "photo.jpg"}));
+}
+
+TEST(DesktopGalleryService, RefusesNamesThatLeaveTheAlbumAndUnknownTypes) {
+  struct Case {
+    const char* album;
+    const char* fileName;
+  };
+  const Case cases[] = {
+      {"Album", "../escape.jpg"}, {"Album", "sub/x.jpg"}, {"Album", ".."}, {"Album", "."},
+      {"Album", ""},              {"Album", "a\\b.png"},  {"../up", "x.jpg"}, {"a/b", "x.jpg"},
+      {"..", "x.jpg"},            {"Album", "x.gif"},     {"Album", "x"},     {"Album", ".png"},
+  };
+  QTemporaryDir top;
+  const QString root = top.filePath("root");
+  DesktopGalleryService gallery(root);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.album << " / " << c.fileName);
+    LogCapture log;
+    const GallerySaveResult r = SaveAndWait(gallery, TwoRows(), c.album, c.fileName);
+    EXPECT_EQ(r.failure, Failure::Other);
+    EXPECT_FALSE(r.error.isEmpty());
+    EXPECT_TRUE(r.savedPath.isEmpty());
+    EXPECT_EQ(log.Errors().filter("halvane.platform: ").size(), 1);
+  }
+  EXPECT_EQ(Entries(top.path()), QStringList());  // nothing written anywhere, not even the root
+}
+
+TEST(DesktopGalleryService, UnwritableFolderIsNoAccessAndLeavesNothing) {
+  QTemporaryDir top;
+  const QString root = top.filePath("root");
+  ASSERT_TRUE(QDir().mkpath(root + "/Locked"));
+  QFile::setPermissions(root + "/Locked", QFile::ReadOwner | QFile::ExeOwner);
+  DesktopGalleryService gallery(root);
+  GallerySaveResult inLocked, newAlbum;
+  {
+    PermissionChecksOn checks;
+    QFile probe(root + "/Locked/probe");
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the folder is still writable, so NoAccess cannot be shown";
+    inLocked = SaveAndWait(gallery, TwoRows(), "Locked", "x.png");
+    QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner);
+    newAlbum = SaveAndWait(gallery, TwoRows(), "New", "x.png");
+  }
+  QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  QFile::setPermissions(root + "/Locked", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  EXPECT_EQ(inLocked.failure, Failure::NoAccess) << inLocked.error.toStdString();
+  EXPECT_EQ(newAlbum.failure, Failure::NoAccess) << newAlbum.error.toStdString();
+  EXPECT_EQ(Entries(root), QStringList({"Locked"}));
+  EXPECT_EQ(Entries(root + "/Locked"), QStringList());
+}
+
+TEST(DesktopGalleryService, EmptyPictureIsAnError) {
+  QTemporaryDir root;
+  DesktopGalleryService gallery(root.path());
+  const GallerySaveResult r = SaveAndWait(gallery, Image(), "Album", "x.png");
+  EXPECT_EQ(r.failure, Failure::Other);
+  EXPECT_EQ(Entries(root.path()), QStringList());
+}
+
+TEST(DesktopGalleryService, DesktopPermissionsPickerAndLoading) {
+  QTemporaryDir root;
+  DesktopGalleryService gallery(root.path());
+  EXPECT_EQ(gallery.CheckPermission(GalleryAccess::Read), PermissionState::Granted);
+  EXPECT_EQ(gallery.CheckPermission(GalleryAccess::Write), PermissionState::Granted);
+  EXPECT_FALSE(gallery.CanOpenSettings());
+
+  std::optional<PermissionState> permission;
+  gallery.RequestPermission(GalleryAccess::Write, [&](PermissionState s) { permission = s; });
+  EXPECT_FALSE(permission);
+  ASSERT_TRUE(WaitFor(permission));
+  EXPECT_EQ(*permission, PermissionState::Granted);
+
+  LogCapture log;
+  std::optional<QString> picked;
+  gallery.PickImage([&](const QString& path) { picked = path; });
+  EXPECT_FALSE(picked);
+  ASSERT_TRUE(WaitFor(picked));
+  EXPECT_EQ(*picked, QString());  // a cancel
+  EXPECT_EQ(log.Lines().filter("halvane.platform: ").size(), 1);
+
+  gallery.SaveImage(TwoRows(), "Album", "no-listener.png", {});  // an empty callback is allowed
+  EXPECT_TRUE(QFile::exists(root.filePath("Album/no-listener.png")));
+
+  const ImageLoadResult loaded = gallery.LoadImageAtPath(PhotoPath("coffee.png"), 300);
+  ASSERT_TRUE(loaded.Ok());
+  EXPECT_EQ(loaded.image->Width(), 300);
+  EXPECT_EQ(loaded.image->Height(), 200);
+}

@@ -1,0 +1,129 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <climits>
+
+#include "platform/qsettings_preference_store.h"
+
+using namespace halvane;
+
+namespace {
+
+// QSettings shares one in-memory copy per file within a process; a copy of the file under a new
+// name is read from disk, as the next start of the app reads it.
+QString CopyOnDisk(const QString& path, const QString& to) {
+  EXPECT_TRUE(QFile::copy(path, to));
+  return to;
+}
+
+QString WriteIni(const QString& path, const QByteArray& text) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write("[General]\n" + text + "\n");
+  return path;
+}
+
+}  // namespace
+
+TEST(QSettingsPreferenceStore, ValuesSurviveARestart) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("prefs.ini");
+  const std::pair<const char*, int> ints[] = {{"zero", 0}, {"minus", -1}, {"max", INT_MAX}, {"min", INT_MIN}};
+  const std::pair<const char*, QString> strings[] = {
+      {"empty", ""},          {"comma", "a, b"},        {"variant", "@Variant(x)"},
+      {"lines", "one\ntwo"},  {"unicode", "Größe ✓"},   {"digits", "007"},
+      {"Group/key", "slash"}, {"spaces", "  padded  "},
+  };
+  {
+    QSettingsPreferenceStore store(file);
+    for (const auto& [key, value] : ints) store.SetInt(key, value);
+    for (const auto& [key, value] : strings) store.SetString(key, value);
+    store.SetInt("gone", 5);
+    store.DeleteKey("gone");
+  }
+  QSettingsPreferenceStore reopened(CopyOnDisk(file, dir.filePath("copy.ini")));
+  for (const auto& [key, value] : ints) EXPECT_EQ(reopened.GetInt(key, 42), value) << key;
+  for (const auto& [key, value] : strings) EXPECT_EQ(reopened.GetString(key, "dflt"), value) << key;
+  EXPECT_FALSE(reopened.HasKey("gone"));
+  EXPECT_TRUE(reopened.HasKey("zero"));
+}
+
+TEST(QSettingsPreferenceStore, EveryWriteIsOnDiskAtOnce) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("prefs.ini");
+  QSettingsPreferenceStore store(file);
+  store.SetInt("count", 3);
+  store.SetString("name", "x");
+  // Read from a copy while the store is still alive: nothing waits for its destruction.
+  QSettingsPreferenceStore other(CopyOnDisk(file, dir.filePath("a.ini")));
+  EXPECT_EQ(other.GetInt("count"), 3);
+  EXPECT_EQ(other.GetString("name"), "x");
+  store.DeleteKey("count");
+  EXPECT_FALSE(QSettingsPreferenceStore(CopyOnDisk(file, dir.filePath("b.ini"))).HasKey("count"));
+}
+
+TEST(QSettingsPreferenceStore, TextOnDiskReadsByItsKind) {
+  struct Case {
+    const char* text;  // as it stands in the file
+    int asInt;         // GetInt with default -7
+    QString asString;  // GetString with default "dflt"
+  };
+  const Case cases[] = {
+      {"12", 12, "12"},
+      {"-3", -3, "-3"},
+      {"abc", -7, "abc"},
+      {"12x", -7, "12x"},
+      {"1.5", -7, "1.5"},
+      {"1e3", -7, "1e3"},
+      {"0x10", -7, "0x10"},
+      {"+5", -7, "+5"},
+      {"\" 12\"", -7, " 12"},
+      {"2147483648", -7, "2147483648"},
+      {"true", -7, "true"},
+      {"", -7, ""},
+      {"a, b", -7, "dflt"},  // INI reads this as a list
+  };
+  QTemporaryDir dir;
+  int n = 0;
+  for (const Case& c : cases) {
+    QSettingsPreferenceStore store(WriteIni(dir.filePath(QString::number(n++) + ".ini"), QByteArray("k=") + c.text));
+    EXPECT_TRUE(store.HasKey("k")) << c.text;
+    EXPECT_EQ(store.GetInt("k", -7), c.asInt) << c.text;
+    EXPECT_EQ(store.GetString("k", "dflt"), c.asString) << c.text;
+  }
+  QSettingsPreferenceStore empty(dir.filePath("none.ini"));
+  EXPECT_EQ(empty.GetInt("k", -7), -7);
+  EXPECT_EQ(empty.GetString("k", "dflt"), "dflt");
+}
+
+TEST(QSettingsPreferenceStore, TypedValuesOfOtherKindsReadAsTheDefault) {
+  struct Case {
+    const char* name;
+    QVariant value;
+    int asInt;
+    QString asString;
+  };
+  const Case cases[] = {
+      {"double", 1.5, -7, "dflt"},
+      {"whole double", 12.0, -7, "dflt"},
+      {"bool", true, -7, "dflt"},
+      {"list", QStringList{"a", "b"}, -7, "dflt"},
+      {"bytes", QByteArray("12"), -7, "dflt"},
+      {"long long", qlonglong(40), 40, "40"},
+      {"long long too big", qlonglong(INT_MAX) + 1, -7, "2147483648"},
+      {"unsigned too big", quint64(1) << 40, -7, "1099511627776"},
+  };
+  QTemporaryDir dir;
+  const QString file = dir.filePath("typed.ini");
+  // Written by another piece of code in the same process, which keeps the kinds in memory.
+  QSettings writer(file, QSettings::IniFormat);
+  for (const Case& c : cases) writer.setValue(c.name, c.value);
+  writer.sync();
+  QSettingsPreferenceStore store(file);
+  for (const Case& c : cases) {
+    EXPECT_EQ(store.GetInt(c.name, -7), c.asInt) << c.name;
+    EXPECT_EQ(store.GetString(c.name, "dflt"), c.asString) << c.name;
+  }
+}
