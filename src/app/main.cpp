@@ -1,5 +1,6 @@
 // Halvane on a desktop: a phone-sized window; `--demo-dir DIR` saves screenshots of the screens.
 #include <QCommandLineParser>
+#include <cstdio>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -9,6 +10,11 @@
 #include "app/demo_runner.h"
 
 int main(int argc, char** argv) {
+  const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+  if (!platformChosen && qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    std::fprintf(stderr, "halvane: no display here; run 'make demo' to get screenshots of the app in build/demo/\n");
+    return 2;
+  }
   // Before the application: the GPU layer shares its textures with Qt Quick's OpenGL contexts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -35,6 +41,8 @@ int main(int argc, char** argv) {
   if (parser.isSet(demoDir)) {
     demo = std::make_unique<halvane::DemoRunner>(window, parser.value(demoDir));
     demo->AddStep({QStringLiteral("start"), nullptr, 0.5});
+    // A landscape window: the portrait canvas letterboxed.
+    demo->AddStep({QStringLiteral("letterboxed"), [&window] { window.Window()->resize(960, 540); }, 0.5});
     demo->Start();
   }
   return app.exec();

@@ -142,6 +142,8 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   if (name.completeBaseName().isEmpty())
     return Fail(Failure::Other, QStringLiteral("\"%1\" has no name before its extension").arg(fileName));
   if (image.IsEmpty()) return Fail(Failure::Other, QStringLiteral("the picture is empty"));
+  // Without this an unknown Pictures folder would turn the album into a folder at "/".
+  if (root_.isEmpty()) return Fail(Failure::Other, QStringLiteral("there is no Pictures folder"));
 
   const QString folder = album.isEmpty() ? root_ : root_ + u'/' + album;
   if (const int err = MakeFolders(folder)) return FailFromErrno(err, folder);

@@ -11,8 +11,10 @@
 namespace halvane {
 
 DesktopShareService::DesktopShareService(QString folder) : folder_(std::move(folder)) {
-  if (folder_.isEmpty())
-    folder_ = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + QStringLiteral("/share");
+  if (folder_.isEmpty()) {
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (!cache.isEmpty()) folder_ = cache + QStringLiteral("/share");
+  }
 }
 
 void DesktopShareService::ShareImage(const Image& image) {
@@ -21,7 +23,7 @@ void DesktopShareService::ShareImage(const Image& image) {
     qCWarning(lcPlatform, "Share: the picture is empty; nothing shared");
     return;
   }
-  if (!QDir().mkpath(folder_)) {
+  if (folder_.isEmpty() || !QDir().mkpath(folder_)) {
     qCWarning(lcPlatform, "Share: cannot create the folder %s", qUtf8Printable(folder_));
     return;
   }

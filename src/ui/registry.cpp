@@ -17,7 +17,7 @@ Registry::~Registry() {
 Registry* Registry::Instance() { return g_instance; }
 
 Registry* Registry::create(QQmlEngine*, QJSEngine*) {
-  Registry* r = g_instance ? g_instance : new Registry;
+  Registry* r = g_instance ? g_instance : new Registry(QString());
   QJSEngine::setObjectOwnership(r, QJSEngine::CppOwnership);
   return r;
 }

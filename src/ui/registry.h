@@ -20,7 +20,8 @@ class Registry : public QObject {
   // The application's version, for the screens that show it. Set once at start.
   Q_PROPERTY(QString version READ version CONSTANT)
  public:
-  explicit Registry(QString version = {}, QObject* parent = nullptr);
+  // No default constructor, so the QML engine takes the installed instance through create().
+  explicit Registry(QString version, QObject* parent = nullptr);
   ~Registry() override;
 
   static Registry* Instance();
