@@ -1,6 +1,7 @@
 #include "app/app_window.h"
 
 #include <QQmlContext>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 
@@ -67,6 +68,7 @@ bool AppWindow::Start() {
     previewCamera_.SetTarget(RenderTarget::Create(picture_->Width(), picture_->Height()));
   }
 
+  if (QQuickStyle::name() != QLatin1String("Material")) QQuickStyle::setStyle(QStringLiteral("Material"));
   engine_ = std::make_unique<QQmlApplicationEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
   engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Halvane/Main.qml")));

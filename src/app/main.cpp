@@ -2,7 +2,6 @@
 #include <QCommandLineParser>
 #include <cstdio>
 #include <QGuiApplication>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
-  QQuickStyle::setStyle(QStringLiteral("Material"));
 
   QGuiApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Halvane"));

@@ -1,7 +1,7 @@
 #include "platform/desktop_camera_service.h"
 
-#include <QCoreApplication>
 #include <QCameraDevice>
+#include <QCoreApplication>
 #include <QMediaDevices>
 
 #include "platform/log.h"

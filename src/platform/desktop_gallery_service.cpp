@@ -138,7 +138,8 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   const QString suffix = name.suffix().toLower();
   const bool jpeg = suffix == u"jpg" || suffix == u"jpeg";
   if (!jpeg && suffix != u"png")
-    return Fail(Failure::Other, QStringLiteral("\"%1\": only .jpg, .jpeg and .png can be saved").arg(fileName));
+    return Fail(Failure::Other,
+                QStringLiteral("\"%1\": only .jpg, .jpeg and .png can be saved").arg(fileName));
   if (name.completeBaseName().isEmpty())
     return Fail(Failure::Other, QStringLiteral("\"%1\" has no name before its extension").arg(fileName));
   if (image.IsEmpty()) return Fail(Failure::Other, QStringLiteral("the picture is empty"));
@@ -156,7 +157,7 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
     temp = Native(folder + QStringLiteral("/.halvane-save-%1.tmp")
-                              .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
+                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
     fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return FailFromErrno(errno, folder);
   }
@@ -172,7 +173,8 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   const QString extension = fileName.mid(base.size());  // keeps the caller's case
   constexpr int kMaxNumber = 10000;
   for (int number = 1; number <= kMaxNumber; ++number) {
-    const QString candidate = folder + u'/' + (number == 1 ? fileName : base + u'-' + QString::number(number) + extension);
+    const QString candidate =
+        folder + u'/' + (number == 1 ? fileName : base + u'-' + QString::number(number) + extension);
     err = MoveNoReplace(temp, Native(candidate));
     if (err == EEXIST) continue;
     if (err) break;

@@ -24,10 +24,10 @@ class DesktopGalleryService : public IGalleryService {
   // The album and the file name must each be one plain name: a "/" or "\", a "." or ".." name,
   // or a NUL is refused (Failure::Other), so nothing lands outside the album. An empty album
   // means the root folder. ".jpg"/".jpeg" (any case) give a JPEG of quality 100, ".png" a PNG;
-  // other extensions, and a name that is only an extension, are refused. When the name is taken, the picture lands as "name-2.jpg",
-  // "name-3.jpg", ... and savedPath tells which. The file is written under a temporary name and
-  // then moved into place without replacing anything; a failed save leaves no file behind.
-  // ENOSPC and EDQUOT report NoSpace; EACCES, EPERM and EROFS report NoAccess.
+  // other extensions, and a name that is only an extension, are refused. When the name is taken, the picture
+  // lands as "name-2.jpg", "name-3.jpg", ... and savedPath tells which. The file is written under a temporary
+  // name and then moved into place without replacing anything; a failed save leaves no file behind. ENOSPC
+  // and EDQUOT report NoSpace; EACCES, EPERM and EROFS report NoAccess.
   void SaveImage(const Image& image, const QString& album, const QString& fileName,
                  std::function<void(const GallerySaveResult&)> done) override;
 

@@ -8,9 +8,8 @@ static_assert(sizeof(Color32) == 4, "Color32 must match one RGBA8888 pixel");
 
 ImagePtr ImageFromQImage(const QImage& qimage) {
   if (qimage.isNull()) return nullptr;
-  const QImage rgba = qimage.format() == QImage::Format_RGBA8888
-                          ? qimage
-                          : qimage.convertToFormat(QImage::Format_RGBA8888);
+  const QImage rgba =
+      qimage.format() == QImage::Format_RGBA8888 ? qimage : qimage.convertToFormat(QImage::Format_RGBA8888);
   if (rgba.isNull()) return nullptr;  // out of memory during the conversion
   const int w = rgba.width();
   const int h = rgba.height();

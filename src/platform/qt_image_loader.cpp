@@ -47,7 +47,8 @@ ImageLoadResult Load(const QString& path, int maxSide) {
   const QByteArray data = file.readAll();
   if (file.error() != QFileDevice::NoError) return Failed(path, file.errorString());
   if (data.isEmpty()) return Failed(path, QStringLiteral("the file is empty"));
-  if (StartsAsJpeg(data) && !JpegIsComplete(data)) return Failed(path, QStringLiteral("the file is cut short"));
+  if (StartsAsJpeg(data) && !JpegIsComplete(data))
+    return Failed(path, QStringLiteral("the file is cut short"));
 
   QBuffer buffer;
   buffer.setData(data);
@@ -105,7 +106,7 @@ bool JpegIsComplete(QByteArrayView data) {
     while (i < n && p[i] == 0xFF) ++i;
     if (i >= n) return false;
     const uchar marker = p[i++];
-    if (marker == 0xD9) return true;                                  // end of image
+    if (marker == 0xD9) return true;                                     // end of image
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length follows
     if (n - i < 2) return false;
     const int length = (p[i] << 8) | p[i + 1];

@@ -37,10 +37,8 @@ TEST(FakePreferenceStore, ReadsValuesOfTheWrongKindAsTheDefault) {
     QString asString;
   };
   const Case cases[] = {
-      {"text", QString("abc"), -1, "abc"},
-      {"number text", QString("12"), 12, "12"},
-      {"double", 2.5, -1, "dflt"},
-      {"list", QStringList{"a"}, -1, "dflt"},
+      {"text", QString("abc"), -1, "abc"}, {"number text", QString("12"), 12, "12"},
+      {"double", 2.5, -1, "dflt"},         {"list", QStringList{"a"}, -1, "dflt"},
       {"bool", false, -1, "dflt"},
   };
   for (const Case& c : cases) {
@@ -55,7 +53,8 @@ TEST(FakePreferenceStore, ReadsValuesOfTheWrongKindAsTheDefault) {
 
 TEST(FakeGalleryService, PlaysEveryPermissionStatePerAccess) {
   FakeGalleryService gallery;
-  for (PermissionState state : {PermissionState::Denied, PermissionState::ShouldAsk, PermissionState::Granted}) {
+  for (PermissionState state :
+       {PermissionState::Denied, PermissionState::ShouldAsk, PermissionState::Granted}) {
     gallery.SetPermission(GalleryAccess::Read, state);
     gallery.SetPermission(GalleryAccess::Write, PermissionState::Denied);
     EXPECT_EQ(gallery.CheckPermission(GalleryAccess::Read), state);
@@ -131,7 +130,8 @@ TEST(FakeGalleryService, PickAndLoadAreScripted) {
 
 TEST(FakeCameraService, ScriptedPermissionAndPicture) {
   FakeCameraService camera;
-  for (PermissionState state : {PermissionState::Denied, PermissionState::ShouldAsk, PermissionState::Granted}) {
+  for (PermissionState state :
+       {PermissionState::Denied, PermissionState::ShouldAsk, PermissionState::Granted}) {
     camera.SetPermission(state);
     EXPECT_EQ(camera.CheckPermission(), state);
   }

@@ -50,7 +50,8 @@ Image TwoRows() {
 
 // Everything in a folder, hidden files included.
 QStringList Entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -130,9 +131,18 @@ TEST(DesktopGalleryService, RefusesNamesThatLeaveTheAlbumAndUnknownTypes) {
     const char* fileName;
   };
   const Case cases[] = {
-      {"Album", "../escape.jpg"}, {"Album", "sub/x.jpg"}, {"Album", ".."}, {"Album", "."},
-      {"Album", ""},              {"Album", "a\\b.png"},  {"../up", "x.jpg"}, {"a/b", "x.jpg"},
-      {"..", "x.jpg"},            {"Album", "x.gif"},     {"Album", "x"},     {"Album", ".png"},
+      {"Album", "../escape.jpg"},
+      {"Album", "sub/x.jpg"},
+      {"Album", ".."},
+      {"Album", "."},
+      {"Album", ""},
+      {"Album", "a\\b.png"},
+      {"../up", "x.jpg"},
+      {"a/b", "x.jpg"},
+      {"..", "x.jpg"},
+      {"Album", "x.gif"},
+      {"Album", "x"},
+      {"Album", ".png"},
   };
   QTemporaryDir top;
   const QString root = top.filePath("root");
@@ -159,7 +169,8 @@ TEST(DesktopGalleryService, UnwritableFolderIsNoAccessAndLeavesNothing) {
   {
     PermissionChecksOn checks;
     QFile probe(root + "/Locked/probe");
-    ASSERT_FALSE(probe.open(QIODevice::WriteOnly)) << "the folder is still writable, so NoAccess cannot be shown";
+    ASSERT_FALSE(probe.open(QIODevice::WriteOnly))
+        << "the folder is still writable, so NoAccess cannot be shown";
     inLocked = SaveAndWait(gallery, TwoRows(), "Locked", "x.png");
     QFile::setPermissions(root, QFile::ReadOwner | QFile::ExeOwner);
     newAlbum = SaveAndWait(gallery, TwoRows(), "New", "x.png");

@@ -6,10 +6,10 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "../support/test_paths.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
-#include "../support/test_paths.h"
 
 using namespace halvane;
 
@@ -49,7 +49,9 @@ QByteArray WithApp1(QByteArray jpeg, const QByteArray& payload) {
 // A big-endian Exif block holding only an orientation tag.
 QByteArray ExifOrientation(int orientation) {
   QByteArray exif("Exif\0\0MM\0\x2A\0\0\0\x08", 14);
-  exif.append(QByteArray("\0\x01\x01\x12\0\x03\0\0\0\x01\0", 11)).append(char(orientation)).append(QByteArray(2, 0));
+  exif.append(QByteArray("\0\x01\x01\x12\0\x03\0\0\0\x01\0", 11))
+      .append(char(orientation))
+      .append(QByteArray(2, 0));
   exif.append(QByteArray(4, 0));  // no next directory
   return exif;
 }
@@ -95,7 +97,8 @@ double MeanDifference(const Image& a, const Image& b) {
   return sum / (3.0 * a.Pixels32().size());
 }
 
-constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255};
+constexpr Color32 kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255},
+    kWhite{255, 255, 255, 255};
 
 }  // namespace
 
@@ -109,7 +112,8 @@ TEST(FitWithin, LongerSideCappedAspectKept) {
                         Case{{600, 400}, 2000, {600, 400}}, Case{{600, 400}, 300, {300, 200}},
                         Case{{600, 400}, 100, {100, 67}}, Case{{400, 600}, 100, {67, 100}},
                         Case{{512, 512}, 100, {100, 100}}, Case{{4000, 3}, 100, {100, 1}}}) {
-    EXPECT_EQ(FitWithin(c.size, c.maxSide), c.expected) << c.size.width() << "x" << c.size.height() << " / " << c.maxSide;
+    EXPECT_EQ(FitWithin(c.size, c.maxSide), c.expected)
+        << c.size.width() << "x" << c.size.height() << " / " << c.maxSide;
   }
 }
 
@@ -138,7 +142,8 @@ TEST(QtImageLoader, ReducedJpegDecodeLooksLikeAFullDecodeScaledDown) {
   const ImageLoadResult reduced = loader.LoadFile(PhotoPath("rocket.jpg"), 100);
   ASSERT_TRUE(reduced.Ok());
   const QImage full(PhotoPath("rocket.jpg"));
-  const ImagePtr reference = ImageFromQImage(full.scaled(100, 67, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  const ImagePtr reference =
+      ImageFromQImage(full.scaled(100, 67, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   ASSERT_EQ(reference->Width(), reduced.image->Width());
   ASSERT_EQ(reference->Height(), reduced.image->Height());
   EXPECT_LT(MeanDifference(*reduced.image, *reference), 4.0);
@@ -165,9 +170,9 @@ TEST(QtImageLoader, AppliesExifOrientation) {
   QTemporaryDir dir;
   QtImageLoader loader;
   for (const Case& c : cases) {
-    const QString path = Write(dir.filePath(QStringLiteral("o%1.jpg").arg(c.orientation)),
-                               WithApp1(EncodeJpeg(Quadrants(c.stored.width(), c.stored.height())),
-                                        ExifOrientation(c.orientation)));
+    const QString path = Write(
+        dir.filePath(QStringLiteral("o%1.jpg").arg(c.orientation)),
+        WithApp1(EncodeJpeg(Quadrants(c.stored.width(), c.stored.height())), ExifOrientation(c.orientation)));
     const ImageLoadResult r = loader.LoadFile(path, c.maxSide);
     ASSERT_TRUE(r.Ok()) << r.error.toStdString();
     const Image& im = *r.image;
@@ -175,7 +180,8 @@ TEST(QtImageLoader, AppliesExifOrientation) {
     EXPECT_EQ(QSize(im.Width(), im.Height()), c.expected);
     EXPECT_TRUE(Near(QuadrantColour(im, false, true), c.topLeft)) << Str(QuadrantColour(im, false, true));
     EXPECT_TRUE(Near(QuadrantColour(im, true, true), c.topRight)) << Str(QuadrantColour(im, true, true));
-    EXPECT_TRUE(Near(QuadrantColour(im, false, false), c.bottomLeft)) << Str(QuadrantColour(im, false, false));
+    EXPECT_TRUE(Near(QuadrantColour(im, false, false), c.bottomLeft))
+        << Str(QuadrantColour(im, false, false));
     EXPECT_TRUE(Near(QuadrantColour(im, true, false), c.bottomRight)) << Str(QuadrantColour(im, true, false));
   }
 }
@@ -240,8 +246,8 @@ TEST(QtImageLoader, ResourceIsNamedAfterItsLastPart) {
 TEST(QtImageLoader, ResourceExtensionsAreTriedPngJpgJpeg) {
   QTemporaryDir root;
   QDir(root.path()).mkpath("pics");
-  const QByteArray png = ReadAll(PhotoPath("coffee.png"));   // 600 x 400
-  const QByteArray jpg = ReadAll(PhotoPath("rocket.jpg"));   // 640 x 427
+  const QByteArray png = ReadAll(PhotoPath("coffee.png"));  // 600 x 400
+  const QByteArray jpg = ReadAll(PhotoPath("rocket.jpg"));  // 640 x 427
   Write(root.filePath("pics/both.jpg"), jpg);
   Write(root.filePath("pics/both.png"), png);
   Write(root.filePath("pics/both.jpeg"), jpg);

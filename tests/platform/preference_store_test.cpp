@@ -32,9 +32,8 @@ TEST(QSettingsPreferenceStore, ValuesSurviveARestart) {
   const QString file = dir.filePath("prefs.ini");
   const std::pair<const char*, int> ints[] = {{"zero", 0}, {"minus", -1}, {"max", INT_MAX}, {"min", INT_MIN}};
   const std::pair<const char*, QString> strings[] = {
-      {"empty", ""},          {"comma", "a, b"},        {"variant", "@Variant(x)"},
-      {"lines", "one\ntwo"},  {"unicode", "Größe ✓"},   {"digits", "007"},
-      {"Group/key", "slash"}, {"spaces", "  padded  "},
+      {"empty", ""},          {"comma", "a, b"}, {"variant", "@Variant(x)"}, {"lines", "one\ntwo"},
+      {"unicode", "Größe ✓"}, {"digits", "007"}, {"Group/key", "slash"},     {"spaces", "  padded  "},
   };
   {
     QSettingsPreferenceStore store(file);
@@ -71,24 +70,19 @@ TEST(QSettingsPreferenceStore, TextOnDiskReadsByItsKind) {
     QString asString;  // GetString with default "dflt"
   };
   const Case cases[] = {
-      {"12", 12, "12"},
-      {"-3", -3, "-3"},
-      {"abc", -7, "abc"},
-      {"12x", -7, "12x"},
-      {"1.5", -7, "1.5"},
-      {"1e3", -7, "1e3"},
-      {"0x10", -7, "0x10"},
-      {"+5", -7, "+5"},
-      {"\" 12\"", -7, " 12"},
-      {"2147483648", -7, "2147483648"},
-      {"true", -7, "true"},
-      {"", -7, ""},
+      {"12", 12, "12"},       {"-3", -3, "-3"},
+      {"abc", -7, "abc"},     {"12x", -7, "12x"},
+      {"1.5", -7, "1.5"},     {"1e3", -7, "1e3"},
+      {"0x10", -7, "0x10"},   {"+5", -7, "+5"},
+      {"\" 12\"", -7, " 12"}, {"2147483648", -7, "2147483648"},
+      {"true", -7, "true"},   {"", -7, ""},
       {"a, b", -7, "dflt"},  // INI reads this as a list
   };
   QTemporaryDir dir;
   int n = 0;
   for (const Case& c : cases) {
-    QSettingsPreferenceStore store(WriteIni(dir.filePath(QString::number(n++) + ".ini"), QByteArray("k=") + c.text));
+    QSettingsPreferenceStore store(
+        WriteIni(dir.filePath(QString::number(n++) + ".ini"), QByteArray("k=") + c.text));
     EXPECT_TRUE(store.HasKey("k")) << c.text;
     EXPECT_EQ(store.GetInt("k", -7), c.asInt) << c.text;
     EXPECT_EQ(store.GetString("k", "dflt"), c.asString) << c.text;

@@ -1,8 +1,8 @@
+#include "platform/qimage_convert.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
-
-#include "platform/qimage_convert.h"
 
 using namespace halvane;
 
@@ -13,8 +13,8 @@ namespace {
 ImagePtr Sample() {
   auto image = std::make_shared<Image>(3, 2);
   const std::vector<Color32> pixels = {
-      {255, 0, 0, 255}, {0, 255, 0, 255},  {0, 0, 255, 255},   // row 0, the bottom
-      {200, 100, 50, 128}, {10, 20, 30, 0}, {255, 255, 255, 1},  // row 1, the top
+      {255, 0, 0, 255},    {0, 255, 0, 255}, {0, 0, 255, 255},    // row 0, the bottom
+      {200, 100, 50, 128}, {10, 20, 30, 0},  {255, 255, 255, 1},  // row 1, the top
   };
   image->SetPixels32(pixels);
   image->Apply();
@@ -49,8 +49,9 @@ TEST(QImageConvert, RoundTripKeepsEveryByte) {
 
 TEST(QImageConvert, AnyFormatArrivesAsRgbaWithTheTopRowOnTop) {
   // Widths of 3 give the 1- and 3-byte formats padded rows.
-  for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
-                                QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_RGBX8888}) {
+  for (QImage::Format format :
+       {QImage::Format_RGB32, QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied,
+        QImage::Format_RGB888, QImage::Format_Grayscale8, QImage::Format_RGBX8888}) {
     QImage q(3, 2, format);
     q.fill(Qt::black);
     q.setPixelColor(2, 0, Qt::white);  // top right

@@ -68,7 +68,8 @@ TEST(DesktopShareService, FailuresAreLoggedAndLeaveNoPath) {
     Image image;
   };
   DesktopShareService blocked(blocker.fileName());
-  for (const Case& c : {Case{"empty picture", &good, Image()}, Case{"folder is a file", &blocked, Gradient(2, 2)}}) {
+  for (const Case& c :
+       {Case{"empty picture", &good, Image()}, Case{"folder is a file", &blocked, Gradient(2, 2)}}) {
     LogCapture log;
     c.service->ShareImage(c.image);
     EXPECT_TRUE(c.service->LastSharedPath().isEmpty()) << c.what;

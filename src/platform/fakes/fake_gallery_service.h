@@ -27,7 +27,8 @@ class FakeGalleryService : public IGalleryService {
   void SetRequestAnswer(GalleryAccess access, PermissionState answer) { requestAnswer_[access] = answer; }
   void SetCanOpenSettings(bool can) { canOpenSettings_ = can; }
   // Saves from now on fail with `failure` (None: they succeed again).
-  void FailSaves(GallerySaveResult::Failure failure, const QString& error = QStringLiteral("scripted failure")) {
+  void FailSaves(GallerySaveResult::Failure failure,
+                 const QString& error = QStringLiteral("scripted failure")) {
     failure_ = failure;
     failureError_ = error;
   }
