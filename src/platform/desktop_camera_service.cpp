@@ -1,18 +1,16 @@
 #include "platform/desktop_camera_service.h"
 
 #include <QCameraDevice>
-#include <QCoreApplication>
 #include <QMediaDevices>
 
 #include "platform/log.h"
+#include "platform/post.h"
 
 namespace halvane {
 
 void DesktopCameraService::RequestPermission(std::function<void(PermissionState)> done) {
   if (!done) return;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [done = std::move(done)] { done(PermissionState::Granted); },
-      Qt::QueuedConnection);
+  PostToMainThread([done = std::move(done)] { done(PermissionState::Granted); });
 }
 
 void DesktopCameraService::OpenSettings() {
@@ -25,8 +23,7 @@ void DesktopCameraService::TakePicture(int, std::function<void(const QString& pa
   else
     qCInfo(lcPlatform, "Camera: capture is not available on the desktop yet; the intake ends as a cancel");
   if (!done) return;
-  QMetaObject::invokeMethod(
-      QCoreApplication::instance(), [done = std::move(done)] { done(QString()); }, Qt::QueuedConnection);
+  PostToMainThread([done = std::move(done)] { done(QString()); });
 }
 
 }  // namespace halvane

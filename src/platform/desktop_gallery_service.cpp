@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "platform/log.h"
+#include "platform/post.h"
 #include "platform/qimage_convert.h"
 
 namespace halvane {
@@ -23,12 +24,6 @@ namespace halvane {
 namespace {
 
 using Failure = GallerySaveResult::Failure;
-
-// Later, on the main thread, as a phone's gallery answers.
-template <typename F>
-void Post(F&& f) {
-  QMetaObject::invokeMethod(QCoreApplication::instance(), std::forward<F>(f), Qt::QueuedConnection);
-}
 
 GallerySaveResult Fail(Failure failure, const QString& error) {
   GallerySaveResult result;
@@ -109,7 +104,7 @@ DesktopGalleryService::DesktopGalleryService(QString rootFolder) : root_(std::mo
 PermissionState DesktopGalleryService::CheckPermission(GalleryAccess) { return PermissionState::Granted; }
 
 void DesktopGalleryService::RequestPermission(GalleryAccess, std::function<void(PermissionState)> done) {
-  if (done) Post([done = std::move(done)] { done(PermissionState::Granted); });
+  if (done) PostToMainThread([done = std::move(done)] { done(PermissionState::Granted); });
 }
 
 void DesktopGalleryService::OpenSettings() {
@@ -125,7 +120,7 @@ void DesktopGalleryService::SaveImage(const Image& image, const QString& album, 
     qCWarning(lcPlatform, "Gallery: could not save %s in album \"%s\": %s", qUtf8Printable(fileName),
               qUtf8Printable(album), qUtf8Printable(result.error));
   }
-  if (done) Post([done = std::move(done), result = std::move(result)] { done(result); });
+  if (done) PostToMainThread([done = std::move(done), result = std::move(result)] { done(result); });
 }
 
 GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString& album,
@@ -194,7 +189,7 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
 
 void DesktopGalleryService::PickImage(std::function<void(const QString& path)> done) {
   qCInfo(lcPlatform, "Gallery: no picker on this desktop yet; the pick ends as a cancel");
-  if (done) Post([done = std::move(done)] { done(QString()); });
+  if (done) PostToMainThread([done = std::move(done)] { done(QString()); });
 }
 
 ImageLoadResult DesktopGalleryService::LoadImageAtPath(const QString& path, int maxSide) {

@@ -1,12 +1,12 @@
 #include "platform/fakes/fake_camera_service.h"
 
-#include <QCoreApplication>
+#include "platform/post.h"
 
 namespace halvane {
 
 void FakeCameraService::Answer(std::function<void()> call) const {
   if (queued_)
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(call), Qt::QueuedConnection);
+    PostToMainThread(std::move(call));
   else
     call();
 }
