@@ -6,10 +6,11 @@
 
 namespace halvane {
 
-void ParallelRows(int rows, const std::function<void(int, int)>& body, int minRowsPerThread) {
+void ParallelRows(int rows, const std::function<void(int, int)>& body, int minRowsPerThread, int maxThreads) {
   if (rows <= 0) return;
-  const int hw = std::max(1u, std::thread::hardware_concurrency());
-  const int threads = std::clamp(rows / std::max(1, minRowsPerThread), 1, std::min(hw, 8));
+  const int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  const int cap = maxThreads > 0 ? maxThreads : std::min(hw, 8);
+  const int threads = std::clamp(rows / std::max(1, minRowsPerThread), 1, cap);
   if (threads == 1) {
     body(0, rows);
     return;

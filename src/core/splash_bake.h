@@ -1,0 +1,37 @@
+#pragma once
+
+#include <span>
+
+#include "core/color.h"
+#include "core/color_pack.h"
+
+namespace halvane {
+
+// The splash bake: writes the filters into the alpha of a picture. A pixel that some filter matches
+// gets alpha 0 (if it had any); one that none matches gets alpha 1 if it had none, and keeps it
+// otherwise. Colour is never changed.
+//
+// Every match does the same, so a pixel is tested only against the filters whose hue window
+// (hue +- spread / 5) covers its hue: a small table of hue bins gives them at once, and 25 filters
+// cost little more than one. The filters' spreads are read when the call starts.
+class SplashBake {
+ public:
+  explicit SplashBake(const ColorPackList& filters);
+
+  // Rows [firstRow, endRow) of a picture `width` pixels wide, in place.
+  void Rows(std::span<Color32> pixels, int width, int firstRow, int endRow) const;
+  // The whole picture, rows split across up to `threads` threads (0: one a core); returns when all are done.
+  void Run(std::span<Color32> pixels, int width, int height, int threads = 0) const;
+
+  bool Matches(Color32 c) const;
+
+ private:
+  static constexpr int kBins = 512;
+  struct Filter {
+    float h, s, v, spread2;
+  };
+  std::vector<Filter> filters_;
+  std::vector<std::uint32_t> bins_;  // bit k: filter k may match a hue in this bin
+};
+
+}  // namespace halvane

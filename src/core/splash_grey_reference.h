@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "core/color.h"
+#include "core/image.h"
+
+namespace halvane {
+
+// The splash grey layer's material: its property names, shared with the shader (splash_grey.frag).
+namespace splash {
+inline constexpr std::string_view kColorFilters = "_ColorFilters";          // colour[25]
+inline constexpr std::string_view kColorSpreads = "_ColorSpreads";          // float[25]
+inline constexpr std::string_view kColorFilterCount = "_ColorFilterCount";  // int, 0..25
+}  // namespace splash
+
+// The grey of a texel: its Rec. 601 luma, 0.299 R + 0.587 G + 0.114 B.
+inline float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f * g + 0.114f * b; }
+
+// The grey layer's display contract, as its shader draws one fragment: fully transparent where one of
+// the first `count` filters matches the texel's colour, else the texel's grey, opaque.
+// Filter colours are converted to HSV as the shader does, from the properties as given.
+Color SplashGreyTexel(const Color& texel, std::span<const Color> filters, std::span<const float> spreads, int count);
+
+// True when the texel lies within `margin` of some filter's boundary, where another GPU may round
+// the other way; parity tests leave such pixels out.
+bool SplashNearBoundary(const Color& texel, std::span<const Color> filters, std::span<const float> spreads,
+                        int count, float margin = 1e-4f);
+
+// What the splash studio renders: the grey layer over the colour layer, both showing `photo`.
+Image SplashPreviewReference(const Image& photo, std::span<const Color> filters, std::span<const float> spreads,
+                             int count);
+
+// The picture the next step starts from after a bake: the working image's grey over its colour,
+// by its alpha (alpha 0 shows the colour), opaque.
+Image SplashComposite(const Image& working);
+
+}  // namespace halvane
