@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
-import Halvane.Render
 
 // The window: a portrait canvas of 1080 x 1920 units, scaled to fit and letterboxed.
 ApplicationWindow {
@@ -31,30 +30,19 @@ ApplicationWindow {
             color: "#1E1E22"
         }
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            anchors.topMargin: 120
-            text: qsTr("Halvane")
-            font.pixelSize: 96
-            font.weight: Font.DemiBold
-            color: Material.accent
+        StartScreen {
+            anchors.fill: parent
+            screen: Registry.ui.uiStudioStart
         }
 
-        // The built-in picture, drawn by the GPU layer; C++ sets its size and place.
-        RawImageView {
-            id: preview
-            objectName: "preview"
-            Component.onCompleted: Registry.attachView("preview", preview)
+        SplashScreen {
+            anchors.fill: parent
+            screen: Registry.ui.uiStudio
         }
 
-        Label {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 120
-            text: qsTr("Version %1").arg(Registry.version)
-            font.pixelSize: 36
-            opacity: 0.6
+        LoadingOverlay {
+            anchors.fill: parent
+            overlay: Registry.ui.loading
         }
     }
 }

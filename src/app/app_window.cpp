@@ -1,10 +1,10 @@
 #include "app/app_window.h"
 
-#include <QQmlContext>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
-#include <algorithm>
 
+#include "app/app_controller.h"
+#include "app/settings_manager.h"
 #include "platform/desktop_app_services.h"
 #include "platform/desktop_camera_service.h"
 #include "platform/desktop_gallery_service.h"
@@ -14,10 +14,14 @@
 #include "platform/qsettings_preference_store.h"
 #include "platform/qt_image_loader.h"
 #include "platform/qt_input.h"
-#include "render/material.h"
 #include "render/raw_image_view.h"
-#include "render/render_target.h"
+#include "studios/studio.h"
+#include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
+#include "studios/studio_publish.h"
+#include "studios/studio_swap.h"
 #include "ui/registry.h"
+#include "ui/ui_controller.h"
 
 // The QML modules are static plugins of this executable.
 Q_IMPORT_QML_PLUGIN(HalvanePlugin)
@@ -25,12 +29,6 @@ Q_IMPORT_QML_PLUGIN(Halvane_RenderPlugin)
 Q_IMPORT_QML_PLUGIN(Halvane_PlatformPlugin)
 
 namespace halvane {
-
-namespace {
-// The area of the canvas the start-up picture is fitted into, in canvas units.
-constexpr float kPreviewMaxWidth = 1000.f;
-constexpr float kPreviewMaxHeight = 1400.f;
-}  // namespace
 
 AppWindow::AppWindow(QObject* parent)
     : QObject(parent),
@@ -41,33 +39,36 @@ AppWindow::AppWindow(QObject* parent)
       images_(std::make_unique<QtImageLoader>()),
       gallery_(std::make_unique<DesktopGalleryService>()),
       camera_(std::make_unique<DesktopCameraService>()),
-      share_(std::make_unique<DesktopShareService>()),
-      registry_(std::make_unique<Registry>(QStringLiteral(HALVANE_VERSION))) {
+      share_(std::make_unique<DesktopShareService>()) {
   clock_->SetInput(input_.get());
   services_ = {app_.get(),     preferences_.get(), input_.get(), images_.get(),
                gallery_.get(), camera_.get(),      share_.get(), clock_.get()};
   previous_ = InstallServices(services_);
+
+  // The objects of the scene, each setting its `instance`; the flow controller last, as it caps
+  // the frame rate and reaches the others.
+  settings_ = std::make_unique<SettingsManager>();
+  studio_ = std::make_unique<Studio>();
+  studioSwap_ = std::make_unique<StudioSwap>();
+  studioFrame_ = std::make_unique<StudioFrame>();
+  studioManual_ = std::make_unique<StudioManual>();
+  studioPublish_ = std::make_unique<StudioPublish>();
+  ui_ = std::make_unique<UIController>();
+  controller_ = std::make_unique<AppController>();
+  registry_ = std::make_unique<Registry>(QStringLiteral(HALVANE_VERSION));
+  registry_->SetUi(ui_.get());
   connect(registry_.get(), &Registry::viewAttached, this, &AppWindow::OnViewAttached);
 }
 
 AppWindow::~AppWindow() {
   clock_->Stop();
   engine_.reset();
+  controller_.reset();
+  ui_.reset();
   InstallServices(previous_);
 }
 
 bool AppWindow::Start() {
-  ImageLoadResult loaded = images_->LoadResource(QStringLiteral("TestImages/test_tavrinok"));
-  if (loaded.Ok()) picture_ = loaded.image;
-  else qCWarning(lcUi).noquote() << "The built-in picture could not be loaded:" << loaded.error;
-
-  if (picture_) {
-    canvas_.SetSize(float(picture_->Width()), float(picture_->Height()));
-    canvas_.AddLayer({canvas_.Bounds(), picture_, std::make_shared<Material>(":/shaders/passthrough.frag"), true});
-    previewCamera_.FitCanvas(canvas_);
-    previewCamera_.SetTarget(RenderTarget::Create(picture_->Width(), picture_->Height()));
-  }
-
   if (QQuickStyle::name() != QLatin1String("Material")) QQuickStyle::setStyle(QStringLiteral("Material"));
   engine_ = std::make_unique<QQmlApplicationEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -81,26 +82,18 @@ bool AppWindow::Start() {
   input_->Attach(window_);
   app_->SetWindow(window_);
   connect(clock_.get(), &FrameClock::redrawRequested, window_, &QQuickWindow::update);
-  clock_->AddRender([this](double) { RenderFrame(); });
+  controller_->Start();
   clock_->Start();
   return true;
 }
 
-void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
-  if (name != QLatin1String("preview") || !picture_) return;
-  preview_ = view;
-  const float scale = std::min(kPreviewMaxWidth / float(picture_->Width()), kPreviewMaxHeight / float(picture_->Height()));
-  view->SetSize({picture_->Width() * scale, picture_->Height() * scale});
-  view->setLocalPosition({0, 0});
-  view->SetTarget(previewCamera_.Target());
+void AppWindow::StartEditing(StudioEditMode mode) {
+  controller_->ChangeEditMode(mode);
+  controller_->Next();
 }
 
-void AppWindow::RenderFrame() {
-  const RenderTargetPtr& target = previewCamera_.Target();
-  if (!target) return;
-  const auto before = target->RenderCount();
-  previewCamera_.RenderIfChanged(canvas_);
-  if (preview_ && target->RenderCount() != before) preview_->Refresh();
+void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
+  if (name == QLatin1String("studio")) ui_->uiStudio->SetView(view);
 }
 
 }  // namespace halvane

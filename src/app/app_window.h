@@ -7,36 +7,45 @@
 #include <memory>
 
 #include "platform/services.h"
-#include "render/studio_camera.h"
-#include "render/studio_canvas.h"
+#include "studios/app_controller_interface.h"
 
 namespace halvane {
 
+class AppController;
 class DesktopAppServices;
 class FrameClock;
 class QtInput;
 class RawImageView;
 class Registry;
+class SettingsManager;
+class Studio;
+class StudioFrame;
+class StudioManual;
+class StudioPublish;
+class StudioSwap;
+class UIController;
 
-// The desktop application: picks the platform's desktop services, loads the scene, runs the frame
-// clock and shows the built-in picture through the GPU layer.
+// The desktop application: picks the platform's desktop services, makes the studios, the screens
+// and the flow controller, loads the scene and runs the frame clock.
 class AppWindow : public QObject {
   Q_OBJECT
  public:
   explicit AppWindow(QObject* parent = nullptr);
   ~AppWindow() override;
 
-  // Loads the scene and starts the clock; false (with an error line) when the window cannot open.
+  // Loads the scene, starts the flow and the clock; false (with an error line) when the window
+  // cannot open.
   bool Start();
+  // Drives the flow into the first edit screen of `mode` on the built-in picture.
+  void StartEditing(StudioEditMode mode);
+
   QQuickWindow* Window() const { return window_; }
   FrameClock& Clock() { return *clock_; }
-  const Services& AppServices() const { return services_; }
-  // The picture the start-up shows; null when it could not be loaded.
-  const ImagePtr& BuiltInPicture() const { return picture_; }
+  AppController& Controller() { return *controller_; }
+  UIController& Ui() { return *ui_; }
 
  private:
   void OnViewAttached(const QString& name, RawImageView* view);
-  void RenderFrame();
 
   Services services_;
   Services previous_;
@@ -48,14 +57,18 @@ class AppWindow : public QObject {
   std::unique_ptr<IGalleryService> gallery_;
   std::unique_ptr<ICameraService> camera_;
   std::unique_ptr<IShareService> share_;
+
+  std::unique_ptr<SettingsManager> settings_;
+  std::unique_ptr<Studio> studio_;
+  std::unique_ptr<StudioSwap> studioSwap_;
+  std::unique_ptr<StudioFrame> studioFrame_;
+  std::unique_ptr<StudioManual> studioManual_;
+  std::unique_ptr<StudioPublish> studioPublish_;
+  std::unique_ptr<UIController> ui_;
+  std::unique_ptr<AppController> controller_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QPointer<QQuickWindow> window_;
-
-  ImagePtr picture_;
-  StudioCanvas canvas_;
-  StudioCamera previewCamera_;
-  QPointer<RawImageView> preview_;
 };
 
 }  // namespace halvane

@@ -1,0 +1,24 @@
+// halvane-cli: the engines headless, for batch work. See RunSplashCli for the commands.
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+#include "app/splash_cli.h"
+
+namespace {
+
+// A failure's reason reaches stderr once, in the CLI's own line; the libraries' log lines
+// (the loader's warning, a codec's complaint) would only repeat it or add noise to a batch run.
+void QuietLog(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtFatalMsg) std::fprintf(stderr, "halvane-cli: %s\n", qPrintable(message));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qInstallMessageHandler(QuietLog);
+  QCoreApplication app(argc, argv);
+  QTextStream out(stdout);
+  QTextStream err(stderr);
+  return halvane::RunSplashCli(QCoreApplication::arguments().mid(1), out, err);
+}

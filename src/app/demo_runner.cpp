@@ -6,6 +6,8 @@
 #include <QQuickWindow>
 
 #include "app/app_window.h"
+#include "core/color_pack.h"
+#include "studios/studio.h"
 #include "platform/frame_clock.h"
 #include "platform/log.h"
 
@@ -36,6 +38,20 @@ bool DemoRunner::Shoot(int index, const QString& name) {
   }
   qCInfo(lcUi).noquote() << "Demo screenshot:" << path;
   return true;
+}
+
+void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
+  demo.AddStep({QStringLiteral("start"), nullptr, 0.5});
+  demo.AddStep({QStringLiteral("splash"), [&app] { app.StartEditing(StudioEditMode::TintelColor); }, 0.6});
+  // One filter on the red of the cup and saucer of the built-in picture.
+  demo.AddStep({QStringLiteral("splash-one-filter"),
+                [] {
+                  Studio* studio = Studio::instance;
+                  studio->PrepareColorsAsync({std::make_shared<ColorPack>(studio->GetColorAtPosition(100, 149), InitialSpread)});
+                },
+                0.5});
+  // A landscape window: the portrait canvas letterboxed.
+  demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
 }
 
 }  // namespace halvane

@@ -35,4 +35,7 @@ class DemoRunner : public RoutineOwner {
   bool failed_ = false;
 };
 
+// The app's screens, in the order a user meets them.
+void AddDemoSteps(DemoRunner& demo, AppWindow& app);
+
 }  // namespace halvane

@@ -31,6 +31,11 @@ int main(int argc, char** argv) {
   QCommandLineOption demoDir(QStringLiteral("demo-dir"), QStringLiteral("Save screenshots of the screens into <dir>, then quit."),
                              QStringLiteral("dir"));
   parser.addOption(demoDir);
+  QCommandLineOption mode(QStringLiteral("mode"),
+                          QStringLiteral("Where to start: \"start\" (the start screen) or \"splash\" (Color Splash on the "
+                                         "built-in picture, the default)."),
+                          QStringLiteral("mode"), QStringLiteral("splash"));
+  parser.addOption(mode);
   parser.process(app);
 
   halvane::AppWindow window;
@@ -38,10 +43,16 @@ int main(int argc, char** argv) {
   std::unique_ptr<halvane::DemoRunner> demo;
   if (parser.isSet(demoDir)) {
     demo = std::make_unique<halvane::DemoRunner>(window, parser.value(demoDir));
-    demo->AddStep({QStringLiteral("start"), nullptr, 0.5});
-    // A landscape window: the portrait canvas letterboxed.
-    demo->AddStep({QStringLiteral("letterboxed"), [&window] { window.Window()->resize(960, 540); }, 0.5});
+    halvane::AddDemoSteps(*demo, window);
     demo->Start();
+    return app.exec();
+  }
+  const QString where = parser.value(mode);
+  if (where == QLatin1String("splash")) {
+    window.StartEditing(halvane::StudioEditMode::TintelColor);
+  } else if (where != QLatin1String("start")) {
+    std::fprintf(stderr, "halvane: unknown --mode '%s' (start or splash)\n", qPrintable(where));
+    return 2;
   }
   return app.exec();
 }

@@ -1,0 +1,151 @@
+#include "app/splash_cli.h"
+
+#include <QCommandLineParser>
+#include <QImageWriter>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cmath>
+
+#include "core/splash_bake.h"
+#include "core/splash_grey_reference.h"
+#include "platform/qimage_convert.h"
+#include "platform/qt_image_loader.h"
+
+namespace halvane {
+
+namespace {
+
+const char kUsage[] = R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--mask]
+
+Keeps the colours of IN that a filter matches, turns the rest grey and writes OUT as PNG.
+
+  IN                      picture to read (PNG, JPEG, ...); one larger than 1920 on a side
+                          is scaled down to that, as the app does
+  OUT                     PNG to write; an existing file is replaced only when all went well
+  --filter R,G,B[:SPREAD] a colour to keep: R, G and B are integers 0..255, SPREAD a decimal
+                          number in (0, 1], 0.2 when left out; at most 25 filters
+  --mask                  write IN with the bake in its alpha (0 where a filter matched)
+                          instead of the grey-and-colour picture
+  -h, --help              print this and exit
+  --                      what follows is IN and OUT, even when it starts with '-'
+
+Exit status: 0 done, 1 IN unreadable or OUT unwritable, 2 bad arguments.
+)";
+
+// Plain decimals only: no sign, exponent, "inf" or "nan", which toFloat() would take.
+const QRegularExpression& FilterPattern() {
+  static const QRegularExpression re(
+      QStringLiteral(R"(^([0-9]+),([0-9]+),([0-9]+)(?::([0-9]+(?:\.[0-9]*)?|\.[0-9]+))?$)"));
+  return re;
+}
+
+int Fail(QTextStream& err, int status, const QString& message) {
+  err << "halvane-cli: " << message << Qt::endl;
+  return status;
+}
+
+int Usage(QTextStream& err, const QString& message) {
+  return Fail(err, kCliUsage, message + QStringLiteral(" (see --help)"));
+}
+
+// Writes through a temporary file beside `path` that replaces it only once complete.
+QString WritePng(const QImage& picture, const QString& path) {
+  if (picture.isNull()) return QStringLiteral("out of memory");
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  QImageWriter writer(&file, "png");
+  if (!writer.write(picture)) {
+    file.cancelWriting();
+    return writer.errorString();
+  }
+  if (!file.commit()) return file.errorString();
+  return {};
+}
+
+}  // namespace
+
+std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error) {
+  const QRegularExpressionMatch m = FilterPattern().match(text);
+  if (!m.hasMatch()) {
+    *error = QStringLiteral("bad --filter '%1': expected R,G,B or R,G,B:SPREAD").arg(text);
+    return std::nullopt;
+  }
+  std::uint8_t rgb[3];
+  for (int i = 0; i < 3; ++i) {
+    bool ok = false;
+    const int v = m.captured(i + 1).toInt(&ok);
+    if (!ok || v > 255) {
+      *error = QStringLiteral("bad --filter '%1': R, G and B must be integers 0..255").arg(text);
+      return std::nullopt;
+    }
+    rgb[i] = static_cast<std::uint8_t>(v);
+  }
+  float spread = InitialSpread;
+  if (m.hasCaptured(4)) {
+    bool ok = false;
+    spread = m.captured(4).toFloat(&ok);
+    if (!ok || !std::isfinite(spread) || spread <= 0.f || spread > kCliMaxSpread) {
+      *error = QStringLiteral("bad --filter '%1': SPREAD must be more than 0 and at most %2")
+                   .arg(text)
+                   .arg(kCliMaxSpread);
+      return std::nullopt;
+    }
+  }
+  const Color colour{Color::FromByte(rgb[0]), Color::FromByte(rgb[1]), Color::FromByte(rgb[2]), 1.f};
+  return ColorPack(colour, spread);
+}
+
+int RunSplashCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+  QCommandLineParser parser;
+  const QCommandLineOption filterOption(QStringLiteral("filter"), QString(),
+                                        QStringLiteral("R,G,B[:SPREAD]"));
+  const QCommandLineOption maskOption(QStringLiteral("mask"));
+  const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+  parser.addOptions({filterOption, maskOption, helpOption});
+  // The parser expects the program name first.
+  if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
+    QString error = parser.errorText();
+    if (error.endsWith(u'.')) error.chop(1);
+    return Usage(err, error);
+  }
+  if (parser.isSet(helpOption)) {
+    out << kUsage << Qt::flush;
+    return kCliOk;
+  }
+
+  const QStringList positional = parser.positionalArguments();
+  if (positional.isEmpty()) return Usage(err, QStringLiteral("no command given"));
+  if (positional[0] != QLatin1String("splash"))
+    return Usage(err, QStringLiteral("unknown command '%1'").arg(positional[0]));
+  if (positional.size() < 3) return Usage(err, QStringLiteral("splash needs IN and OUT"));
+  if (positional.size() > 3) return Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3]));
+  const QString& inPath = positional[1];
+  const QString& outPath = positional[2];
+
+  const QStringList filterTexts = parser.values(filterOption);
+  if (filterTexts.size() > MAX_COLORS)
+    return Usage(err, QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS));
+  ColorPackList filters;
+  for (const QString& text : filterTexts) {
+    QString error;
+    std::optional<ColorPack> filter = ParseCliFilter(text, &error);
+    if (!filter) return Usage(err, error);
+    filters.push_back(std::make_shared<ColorPack>(*filter));
+  }
+
+  const ImageLoadResult loaded = QtImageLoader().LoadFile(inPath, MAX_IMAGE_SIZE);
+  if (!loaded.Ok()) return Fail(err, kCliIoError, loaded.error);
+  // The loaded picture is this call's own: the bake goes straight into it.
+  Image& working = *loaded.image;
+  SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
+  working.Apply();
+
+  const QImage picture =
+      parser.isSet(maskOption) ? QImageFromImage(working) : QImageFromImage(SplashComposite(working));
+  const QString writeError = WritePng(picture, outPath);
+  if (!writeError.isEmpty())
+    return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));
+  return kCliOk;
+}
+
+}  // namespace halvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+#include "core/color_pack.h"
+
+namespace halvane {
+
+// Exit statuses of halvane-cli.
+inline constexpr int kCliOk = 0;
+inline constexpr int kCliIoError = 1;  // the input could not be read or the output not written
+inline constexpr int kCliUsage = 2;    // bad arguments
+
+// Spreads a --filter may give: (0, kCliMaxSpread]. Past 1 a filter keeps most of the photo's
+// colours near its hue, so a larger value is far more likely a typo than a wish.
+inline constexpr float kCliMaxSpread = 1.f;
+
+// halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}:
+// loads IN as the app does, bakes the filters into it and writes OUT as PNG (the grey-and-colour
+// picture, or with --mask the picture with the bake in its alpha). OUT is replaced only on success.
+// Success prints nothing; a failure prints one "halvane-cli: ..." line on `err`; --help prints the
+// usage on `out`. Returns the exit status.
+int RunSplashCli(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// "R,G,B" or "R,G,B:SPREAD" as a filter; nullopt with the reason in `error` otherwise.
+std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error);
+
+}  // namespace halvane

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "render/raw_image_view.h"
+#include "ui/ui_controller.h"
 
 namespace halvane {
 
@@ -19,6 +20,8 @@ class Registry : public QObject {
   QML_SINGLETON
   // The application's version, for the screens that show it. Set once at start.
   Q_PROPERTY(QString version READ version CONSTANT)
+  // The screen registry: every screen and overlay. Set once before the scene loads.
+  Q_PROPERTY(halvane::UIController* ui READ ui NOTIFY uiChanged)
  public:
   // No default constructor, so the QML engine takes the installed instance through create().
   explicit Registry(QString version, QObject* parent = nullptr);
@@ -29,6 +32,12 @@ class Registry : public QObject {
   static Registry* create(QQmlEngine*, QJSEngine*);
 
   QString version() const { return version_; }
+  UIController* ui() const { return ui_; }
+  void SetUi(UIController* ui) {
+    if (ui_ == ui) return;
+    ui_ = ui;
+    emit uiChanged();
+  }
 
   // Called by the scene when an image view that C++ drives is ready.
   Q_INVOKABLE void attachView(const QString& name, halvane::RawImageView* view);
@@ -36,9 +45,11 @@ class Registry : public QObject {
 
  signals:
   void viewAttached(const QString& name, halvane::RawImageView* view);
+  void uiChanged();
 
  private:
   QString version_;
+  QPointer<UIController> ui_;
   std::map<QString, QPointer<RawImageView>> views_;
 };
 

@@ -3,9 +3,14 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include "app/app_controller.h"
 #include "app/app_window.h"
+#include "core/color_pack.h"
+#include "core/splash_grey_reference.h"
 #include "platform/frame_clock.h"
 #include "platform/services.h"
+#include "studios/studio.h"
+#include "ui/ui_controller.h"
 
 using namespace halvane;
 
@@ -16,6 +21,13 @@ QRgb Pixel(const QImage& img, QPointF logical, qreal dpr) {
 int Distance(QRgb a, QRgb b) {
   return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
+// Where the splash screen shows the photo's pixel (x, y), in window units: a 600 x 400 photo fills
+// 1080 canvas units of width, centred in the photo area below the 160-unit top bar.
+QPointF OnScreen(const Image& photo, float x, float y) {
+  const float scale = 1080.f / photo.Width();
+  const float left = 0, top = 160 + (1350 - photo.Height() * scale) / 2;
+  return {(left + (x + 0.5f) * scale) * 0.5, (top + (photo.Height() - y - 0.5f) * scale) * 0.5};
+}
 }  // namespace
 
 class AppWindowTest : public ::testing::Test {
@@ -24,30 +36,44 @@ class AppWindowTest : public ::testing::Test {
     ASSERT_TRUE(app.Start());
     ASSERT_NE(app.Window(), nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(app.Window()));
-    ASSERT_NE(app.BuiltInPicture(), nullptr) << "the built-in picture did not load";
   }
   AppWindow app;
 };
 
-TEST_F(AppWindowTest, OpensPhoneSizedWithTheBuiltInPictureDrawnByTheGpu) {
+TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
   QQuickWindow* w = app.Window();
   EXPECT_EQ(w->size(), QSize(540, 960));
   EXPECT_EQ(Platform().clock, &app.Clock());
+  EXPECT_EQ(app.Controller().GetAppState(), AppState::Start);
+  EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
+  EXPECT_FALSE(app.Ui().loading->IsActive());
   const auto frames = app.Clock().FrameCount();
   QTRY_VERIFY(app.Clock().FrameCount() > frames + 2);
+}
 
-  // The picture is fitted 1000 canvas units wide, centred: the window's centre shows its centre.
-  const ImagePtr& pic = app.BuiltInPicture();
-  EXPECT_EQ(pic->Name(), "test_tavrinok");
-  const QImage grab = w->grabWindow();
+TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhereAFilterMatches) {
+  app.StartEditing(StudioEditMode::TintelColor);
+  QTRY_COMPARE(app.Controller().GetAppState(), AppState::Studio);
+  QTRY_VERIFY(!app.Ui().loading->IsActive());
+  ASSERT_TRUE(app.Ui().uiStudio->IsActive());
+  const ImagePtr photo = Studio::instance->GetOriginalTexture();
+  ASSERT_NE(photo, nullptr);
+  EXPECT_EQ(Studio::instance->GetOriginalPhotoName(), "test_tavrinok");
+
+  QQuickWindow* w = app.Window();
   const qreal dpr = w->devicePixelRatio();
-  const Color32 c = pic->GetPixel32(pic->Width() / 2, pic->Height() / 2);
-  EXPECT_LE(Distance(Pixel(grab, {270, 480}, dpr), qRgb(c.r, c.g, c.b)), 24);
-  // Its bottom-left corner lands bottom-left: the picture is upright.
-  const Color32 bl = pic->GetPixel32(4, 4);
-  const float scale = 0.5f * 1000.f / pic->Width();  // window px per picture px
-  const QPointF blScreen(270 - 500 * 0.5 + 4 * scale, 480 + pic->Height() * scale / 2 - 4 * scale);
-  EXPECT_LE(Distance(Pixel(grab, blScreen, dpr), qRgb(bl.r, bl.g, bl.b)), 40);
+  const Color32 red = photo->GetPixel32(100, 149);  // the saucer
+  const Color32 corner = photo->GetPixel32(10, 10);
+  auto greyOf = [](Color32 c) {
+    const int l = Color::ToByte(Luminance(c.r / 255.f, c.g / 255.f, c.b / 255.f));
+    return qRgb(l, l, l);
+  };
+  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(*photo, 100, 149), dpr), greyOf(red)) <= 12);
+  // Upright: the photo's bottom-left corner is at the view's bottom-left.
+  EXPECT_LE(Distance(Pixel(w->grabWindow(), OnScreen(*photo, 10, 10), dpr), greyOf(corner)), 12);
+
+  Studio::instance->PrepareColorsAsync({std::make_shared<ColorPack>(Color::From32(red), InitialSpread)});
+  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(*photo, 100, 149), dpr), qRgb(red.r, red.g, red.b)) <= 12);
 }
 
 TEST_F(AppWindowTest, ResizingLetterboxesThePortraitCanvas) {

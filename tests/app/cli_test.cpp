@@ -1,0 +1,363 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include "../support/test_paths.h"
+#include "app/splash_cli.h"
+#include "core/splash_bake.h"
+#include "platform/qimage_convert.h"
+#include "platform/qt_image_loader.h"
+
+using namespace halvane;
+
+namespace {
+
+struct CliResult {
+  int status;
+  QString out;
+  QString err;
+};
+
+CliResult Cli(const QStringList& args) {
+  QString out, err;
+  QTextStream outStream(&out), errStream(&err);
+  const int status = RunSplashCli(args, outStream, errStream);
+  outStream.flush();
+  errStream.flush();
+  return {status, out, err};
+}
+
+QStringList Lines(const QString& text) { return text.split(u'\n', Qt::SkipEmptyParts); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
+}
+
+QStringList Entries(const QString& dir) {
+  return QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                             QDir::Name);
+}
+
+// What the CLI wrote, read back as PNG whatever the name says.
+ImagePtr ReadPng(const QString& path) {
+  QImageReader reader(path, "png");
+  return ImageFromQImage(reader.read());
+}
+
+QString FilterArg(Color32 c, const char* spread = nullptr) {
+  QString s = QStringLiteral("%1,%2,%3").arg(c.r).arg(c.g).arg(c.b);
+  return spread ? s + u':' + QLatin1String(spread) : s;
+}
+
+ColorPackPtr Pack(Color32 c, float spread) {
+  return std::make_shared<ColorPack>(
+      Color{Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b), 1.f}, spread);
+}
+
+// coffee.png as the CLI loads it, and two colours sampled from it: the cup's red and the crema.
+struct Coffee {
+  Coffee() {
+    const ImageLoadResult r = QtImageLoader().LoadFile(PhotoPath("coffee.png"), MAX_IMAGE_SIZE);
+    photo = r.image;
+    if (!photo) return;
+    // Rows run bottom-up: y = 399 - the row counted from the top.
+    cup = photo->GetPixel32(190, 399 - 180);
+    crema = photo->GetPixel32(290, 399 - 140);
+  }
+  ImagePtr photo;
+  Color32 cup, crema;
+};
+
+struct CliTest : testing::Test {
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(coffee.photo);
+    // Guards the sample points: a reddish cup, and a crema lighter than it.
+    ASSERT_GT(coffee.cup.r, coffee.cup.g + 60);
+    ASSERT_GT(coffee.crema.g, coffee.cup.g + 40);
+  }
+  QString Path(const char* name) const { return dir.filePath(QLatin1String(name)); }
+
+  QTemporaryDir dir;
+  Coffee coffee;
+};
+
+TEST_F(CliTest, MaskHoldsTheBakeInAlphaAndKeepsTheColours) {
+  // Two filters, one with its own spread: both take part, each with its spread.
+  const QString out = Path("mask.png");
+  const CliResult r = Cli({"splash", PhotoPath("coffee.png"), out, "--filter", FilterArg(coffee.cup),
+                           "--mask", "--filter", FilterArg(coffee.crema, "0.1")});
+  ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty());
+  EXPECT_TRUE(r.err.isEmpty());
+
+  const ImagePtr mask = ReadPng(out);
+  ASSERT_TRUE(mask);
+  ASSERT_EQ(mask->Width(), 600);
+  ASSERT_EQ(mask->Height(), 400);
+  const SplashBake both({Pack(coffee.cup, InitialSpread), Pack(coffee.crema, 0.1f)});
+  const SplashBake cupOnly({Pack(coffee.cup, InitialSpread)});
+  const SplashBake cremaWide({Pack(coffee.crema, InitialSpread)});
+  std::size_t matched = 0, cremaOnly = 0, wideOnly = 0, wrongAlpha = 0, wrongColour = 0;
+  const auto& src = coffee.photo->Pixels32();
+  const auto& got = mask->Pixels32();
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const bool m = both.Matches(src[i]);
+    matched += m;
+    cremaOnly += m && !cupOnly.Matches(src[i]);
+    wideOnly += !m && cremaWide.Matches(src[i]);
+    wrongAlpha += got[i].a != (m ? 0 : 255);
+    wrongColour += got[i].r != src[i].r || got[i].g != src[i].g || got[i].b != src[i].b;
+  }
+  EXPECT_EQ(wrongAlpha, 0u);
+  EXPECT_EQ(wrongColour, 0u);  // colour under alpha 0 survives the PNG too
+  // The fixture shows a fault: the cup takes a good part of the photo but not all of it, and the
+  // second filter adds pixels of its own at its own spread (the default would add others).
+  EXPECT_GT(matched, src.size() / 20);
+  EXPECT_LT(matched, src.size() * 3 / 4);
+  EXPECT_GT(cremaOnly, 100u);
+  EXPECT_GT(wideOnly, 100u);
+}
+
+TEST_F(CliTest, DefaultOutputIsOpaqueColourWhereMatchedAndGreyElsewhere) {
+  const QString out = Path("splash.png");
+  const CliResult r = Cli({"splash", PhotoPath("coffee.png"), out, "--filter", FilterArg(coffee.cup, "0.2")});
+  ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+  EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
+
+  const ImagePtr picture = ReadPng(out);
+  ASSERT_TRUE(picture);
+  ASSERT_EQ(picture->Pixels32().size(), coffee.photo->Pixels32().size());
+  const SplashBake bake({Pack(coffee.cup, 0.2f)});
+  std::size_t coloured = 0, notOpaque = 0, wrongColour = 0, notGrey = 0;
+  const auto& src = coffee.photo->Pixels32();
+  const auto& got = picture->Pixels32();
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const Color32 p = got[i];
+    notOpaque += p.a != 255;
+    if (bake.Matches(src[i])) {
+      ++coloured;
+      wrongColour += p.r != src[i].r || p.g != src[i].g || p.b != src[i].b;
+    } else {
+      notGrey += p.r != p.g || p.g != p.b;
+    }
+  }
+  EXPECT_GT(coloured, src.size() / 20);
+  EXPECT_EQ(notOpaque, 0u);
+  EXPECT_EQ(wrongColour, 0u);
+  EXPECT_EQ(notGrey, 0u);
+}
+
+TEST_F(CliTest, ReplacesAnExistingOutputAndKeepsLargePicturesWithin1920) {
+  QImage large(2500, 1000, QImage::Format_RGB32);
+  for (int y = 0; y < large.height(); ++y)
+    for (int x = 0; x < large.width(); ++x) large.setPixel(x, y, qRgb(x % 256, y % 256, 90));
+  const QString in = Path("large.png");
+  ASSERT_TRUE(large.save(in, "png"));
+  const QString out = Path("out.png");
+  WriteFile(out, "old");
+
+  const CliResult r = Cli({"splash", in, out, "--filter", "200,30,30"});
+  ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+  const ImagePtr picture = ReadPng(out);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(picture->Width(), 1920);
+  EXPECT_EQ(picture->Height(), 768);
+  EXPECT_EQ(Entries(dir.path()), (QStringList{"large.png", "out.png"}));  // no temporary left beside it
+}
+
+TEST_F(CliTest, FilterValuesAndTheirLimits) {
+  struct Case {
+    const char* text;
+    Color32 colour;
+    float spread;
+  };
+  for (const Case& c :
+       {Case{"200,30,30", {200, 30, 30, 255}, InitialSpread}, Case{"0,0,0:1", {0, 0, 0, 255}, 1.f},
+        Case{"255,255,255:.05", {255, 255, 255, 255}, 0.05f}, Case{"007,8,9:0.5", {7, 8, 9, 255}, 0.5f},
+        Case{"1,2,3:1.", {1, 2, 3, 255}, 1.f}}) {
+    QString error;
+    const std::optional<ColorPack> f = ParseCliFilter(QLatin1String(c.text), &error);
+    ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
+    EXPECT_EQ(f->c.To32(), c.colour) << c.text;
+    EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
+  }
+
+  QStringList args{"splash", PhotoPath("coffee.png"), Path("25.png")};
+  for (int i = 0; i < MAX_COLORS; ++i) args << "--filter" << QStringLiteral("%1,0,0").arg(i * 10);
+  const CliResult r = Cli(args);
+  EXPECT_EQ(r.status, kCliOk) << r.err.toStdString();
+}
+
+TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
+  const QString in = PhotoPath("coffee.png");
+  const QString out = Path("out.png");
+  const auto splash = [&](QStringList extra) { return QStringList{"splash", in, out} + extra; };
+  QStringList tooMany = splash({});
+  for (int i = 0; i <= MAX_COLORS; ++i)
+    tooMany << "--filter"
+            << "200,30,30";
+  // The same arguments with a good filter do succeed: each case fails for its own reason.
+  ASSERT_EQ(Cli(splash({"--filter", "200,30,30:0.3"})).status, kCliOk);
+  ASSERT_TRUE(QFile::remove(out));
+
+  const QList<QStringList> cases = {
+      {},
+      {"blur", in, out},
+      {"splash"},
+      {"splash", in},
+      splash({"extra"}),
+      splash({"--bogus"}),
+      splash({"-x"}),
+      splash({"--filter"}),
+      tooMany,
+  };
+  QList<QStringList> all = cases;
+  for (const char* bad : {"",
+                          "200",
+                          "200,30",
+                          "200,30,",
+                          "200,30,30,4",
+                          ",30,30",
+                          "256,0,0",
+                          "-1,0,0",
+                          "99999999999,0,0",
+                          "a,b,c",
+                          "0x10,0,0",
+                          "200,30,30x",
+                          " 200,30,30",
+                          "200, 30,30",
+                          "200,30,30:",
+                          "200,30,30:0",
+                          "200,30,30:0.0",
+                          "200,30,30:-0.1",
+                          "200,30,30:1.01",
+                          "200,30,30:nan",
+                          "200,30,30:inf",
+                          "200,30,30:1e-1",
+                          "200,30,30:0.2x",
+                          "200,30,30:0,2",
+                          "200,30,30:0.1:0.2",
+                          "200;30;30"})
+    all << splash({"--filter", "200,30,30", "--filter", QString::fromLatin1(bad)});
+
+  for (const QStringList& args : all) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    for (const bool outExists : {false, true}) {
+      if (outExists) WriteFile(out, "keep");
+      const CliResult r = Cli(args);
+      EXPECT_EQ(r.status, kCliUsage);
+      EXPECT_TRUE(r.out.isEmpty());
+      const QStringList lines = Lines(r.err);
+      ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+      EXPECT_TRUE(lines[0].startsWith("halvane-cli: ")) << lines[0].toStdString();
+      if (outExists) {
+        EXPECT_EQ(ReadAll(out), "keep");
+        QFile::remove(out);
+      } else {
+        EXPECT_FALSE(QFile::exists(out));
+      }
+      EXPECT_TRUE(Entries(dir.path()).isEmpty()) << Entries(dir.path()).join(' ').toStdString();
+    }
+  }
+}
+
+TEST_F(CliTest, UnreadableInputOrUnwritableOutputIsOneLineAndLeavesNothing) {
+  WriteFile(Path("notes.png"), "not a picture");
+  WriteFile(Path("afile"), "x");
+  ASSERT_TRUE(QDir(dir.path()).mkpath("adir"));
+  ASSERT_TRUE(QDir(dir.path()).mkpath("readonly"));
+  ASSERT_TRUE(QFile::setPermissions(Path("readonly"), QFile::ReadOwner | QFile::ExeOwner));
+  const bool readonlyHolds = ::access(Path("readonly").toLocal8Bit().constData(), W_OK) != 0;  // not as root
+
+  struct Case {
+    QString in, out, named;  // `named`: the path the error line names
+  };
+  const QString good = PhotoPath("coffee.png");
+  const QString out = Path("out.png");
+  std::vector<Case> cases = {
+      {Path("missing.png"), out, Path("missing.png")},
+      {PhotoPath("broken-truncated.jpg"), out, PhotoPath("broken-truncated.jpg")},
+      {Path("notes.png"), out, Path("notes.png")},
+      {Path("adir"), out, Path("adir")},
+      {good, Path("nodir/out.png"), Path("nodir/out.png")},
+      {good, Path("adir"), Path("adir")},
+      {good, Path("afile/out.png"), Path("afile/out.png")},
+  };
+  if (readonlyHolds) cases.push_back({good, Path("readonly/out.png"), Path("readonly/out.png")});
+
+  const QStringList before = Entries(dir.path());
+  for (const Case& c : cases) {
+    SCOPED_TRACE((c.in + " -> " + c.out).toStdString());
+    const bool outIsFile = c.out == out;
+    if (outIsFile) WriteFile(out, "keep");
+    const CliResult r = Cli({"splash", c.in, c.out, "--filter", "200,30,30"});
+    EXPECT_EQ(r.status, kCliIoError);
+    const QStringList lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].startsWith("halvane-cli: ")) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].contains(c.named)) << lines[0].toStdString();
+    if (outIsFile) {
+      EXPECT_EQ(ReadAll(out), "keep");
+      QFile::remove(out);
+    }
+    EXPECT_EQ(Entries(dir.path()), before);
+    EXPECT_TRUE(Entries(Path("adir")).isEmpty());
+    EXPECT_TRUE(Entries(Path("readonly")).isEmpty());
+  }
+  QFile::setPermissions(Path("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST(Cli, HelpGoesToStdout) {
+  for (const QStringList& args :
+       {QStringList{"--help"}, QStringList{"splash", "-h"}, QStringList{"splash", "a", "--help"}}) {
+    const CliResult r = Cli(args);
+    EXPECT_EQ(r.status, kCliOk);
+    EXPECT_TRUE(r.out.startsWith("Usage: halvane-cli splash IN OUT")) << r.out.toStdString();
+    EXPECT_TRUE(r.err.isEmpty());
+  }
+}
+
+// The real binary: quiet on success, and a failure is one line on stderr, the loader's own log
+// line included in none.
+TEST_F(CliTest, BinaryIsQuietOnSuccessAndFailsWithOneLine) {
+  const auto run = [](const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral(HALVANE_CLI_PATH), args);
+    EXPECT_TRUE(p.waitForFinished(60000));
+    return CliResult{p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                     QString::fromUtf8(p.readAllStandardOutput()),
+                     QString::fromUtf8(p.readAllStandardError())};
+  };
+  const QString out = Path("out.png");
+  const CliResult ok = run({"splash", PhotoPath("coffee.png"), out, "--filter", FilterArg(coffee.cup)});
+  EXPECT_EQ(ok.status, kCliOk) << ok.err.toStdString();
+  EXPECT_TRUE(ok.out.isEmpty() && ok.err.isEmpty()) << ok.out.toStdString() << ok.err.toStdString();
+  EXPECT_EQ(QImageReader(out).size(), QSize(600, 400));
+
+  const CliResult bad = run({"splash", PhotoPath("broken-truncated.jpg"), out});
+  EXPECT_EQ(bad.status, kCliIoError);
+  EXPECT_TRUE(bad.out.isEmpty());
+  EXPECT_EQ(Lines(bad.err).size(), 1) << bad.err.toStdString();
+  EXPECT_TRUE(bad.err.startsWith("halvane-cli: cannot load ")) << bad.err.toStdString();
+
+  const CliResult usage = run({"splash", PhotoPath("coffee.png"), out, "--filter", "1,2"});
+  EXPECT_EQ(usage.status, kCliUsage);
+  EXPECT_EQ(Lines(usage.err).size(), 1) << usage.err.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+#include "app/app_controller.h"
+
+#include "app/settings_manager.h"
+#include "platform/app_services.h"
+#include "platform/frame_clock.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/preference_store.h"
+#include "platform/services.h"
+#include "studios/studio.h"
+#include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
+#include "studios/studio_publish.h"
+#include "studios/studio_swap.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+namespace {
+UIController& Ui() { return *UIController::instance; }
+}  // namespace
+
+AppController::AppController(QObject* parent) : QObject(parent), RoutineOwner(Platform().clock), clock_(Platform().clock) {
+  instance = this;
+  IAppController::instance = this;
+  if (Platform().app) Platform().app->SetTargetFrameRate(30);
+  if (clock_) updateHook_ = clock_->AddUpdate([this](double) { Update(); });
+}
+
+AppController::~AppController() {
+  StopAllRoutines();
+  if (clock_) clock_->Remove(updateHook_);
+  if (instance == this) instance = nullptr;
+  if (IAppController::instance == this) IAppController::instance = nullptr;
+}
+
+void AppController::Start() {
+  if (SettingsManager::instance) SettingsManager::instance->Init();
+  Studio::instance->Init();
+  StudioManual::instance->End();
+  StudioPublish::instance->End();
+  Ui().Init();
+  Ui().uiStudioStart->Show();
+}
+
+void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
+void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
+
+bool AppController::HasValoratedApp() const {
+  return Platform().preferences && Platform().preferences->GetInt(kHasValoratedAppKey, 0) == 1;
+}
+
+void AppController::SetHasValoratedApp(bool value) {
+  if (Platform().preferences) Platform().preferences->SetInt(kHasValoratedAppKey, value ? 1 : 0);
+}
+
+Routine AppController::NextRoutine() {
+  UIController& ui = Ui();
+  ui.loading->Show();
+  co_await NextFrame{};
+
+  // Each step acts on the state it finds when it runs: the row is chosen here, in step 1.
+  const AppState from = _appState;
+  const StudioEditMode mode = _editMode;
+  std::function<void()> close;
+  switch (from) {
+    case AppState::Start:
+      _appState = AppState::Studio;
+      if (mode == StudioEditMode::TintelColor) {
+        Studio::instance->StartPhoto();
+        ui.uiStudio->Show();
+      } else if (mode == StudioEditMode::SwapColor) {
+        StudioSwap::instance->StartPhoto();
+        ui.uiStudioSwap->Show();
+      } else {
+        StudioFrame::instance->StartPhoto();
+        ui.uiStudioFrame->Show();
+      }
+      ui.uiStudioStart->Hide();
+      break;
+    case AppState::Studio:
+      if (mode == StudioEditMode::TintelColor) {
+        _appState = AppState::Manual;
+        Studio::instance->ApplyColorsOnTexture();
+        StudioManual::instance->StartPhoto();
+        ui.uiStudioManual->Show();
+        close = [&ui] {
+          Studio::instance->End();
+          ui.uiStudio->Hide();
+        };
+      } else if (mode == StudioEditMode::SwapColor) {
+        _appState = AppState::Publish;
+        StudioSwap::instance->ApplyColorsOnTexture();
+        StudioPublish::instance->StartPhoto();
+        ui.uiStudioPublish->Show();
+        close = [&ui] {
+          StudioSwap::instance->End();
+          ui.uiStudioSwap->Hide();
+        };
+      } else {
+        _appState = AppState::Publish;
+        StudioPublish::instance->StartPhoto();
+        ui.uiStudioPublish->Show();
+        close = [&ui] {
+          StudioFrame::instance->End();
+          ui.uiStudioFrame->Hide();
+        };
+      }
+      break;
+    case AppState::Manual:
+      _appState = AppState::Publish;
+      StudioPublish::instance->StartPhoto();
+      ui.uiStudioPublish->Show();
+      close = [&ui] {
+        StudioManual::instance->End();
+        ui.uiStudioManual->Hide();
+      };
+      break;
+    case AppState::Publish:
+      _appState = AppState::Start;
+      ui.uiStudioStart->Show();
+      close = [&ui] {
+        StudioPublish::instance->End();
+        ui.uiStudioPublish->Hide();
+      };
+      break;
+  }
+  co_await NextFrame{};
+
+  // The old step closes in a frame of its own, after the new one has read its result.
+  if (close) {
+    close();
+    co_await NextFrame{};
+  }
+  ui.loading->Hide();
+}
+
+Routine AppController::BackRoutine() {
+  UIController& ui = Ui();
+  ui.loading->Show();
+  co_await NextFrame{};
+
+  const StudioEditMode mode = _editMode;
+  switch (_appState) {
+    case AppState::Publish:
+      StudioPublish::instance->End();
+      ui.uiStudioPublish->Hide();
+      if (mode == StudioEditMode::TintelColor) {
+        _appState = AppState::Manual;
+        StudioManual::instance->StartFromBack();
+        ui.uiStudioManual->ShowFromBack();
+      } else if (mode == StudioEditMode::SwapColor) {
+        _appState = AppState::Studio;
+        StudioSwap::instance->StartFromBack();
+        ui.uiStudioSwap->ShowFromBack();
+      } else {
+        _appState = AppState::Studio;
+        StudioFrame::instance->StartFromBack();
+        ui.uiStudioFrame->ShowFromBack();
+      }
+      break;
+    case AppState::Manual:
+      StudioManual::instance->End();
+      ui.uiStudioManual->Hide();
+      _appState = AppState::Studio;
+      Studio::instance->StartFromBack();
+      ui.uiStudio->ShowFromBack();
+      break;
+    case AppState::Studio:
+      if (mode == StudioEditMode::TintelColor) {
+        Studio::instance->End();
+        ui.uiStudio->Hide();
+      } else if (mode == StudioEditMode::SwapColor) {
+        StudioSwap::instance->End();
+        ui.uiStudioSwap->Hide();
+      } else {
+        StudioFrame::instance->End();
+        ui.uiStudioFrame->Hide();
+      }
+      _appState = AppState::Start;
+      ui.uiStudioStart->Show();
+      break;
+    case AppState::Start:
+      break;
+  }
+  co_await NextFrame{};
+  ui.loading->Hide();
+}
+
+void AppController::Update() {
+  if (Platform().input && Platform().input->EscapeDown()) OnEscape();
+}
+
+void AppController::OnEscape() {
+  UIController& ui = Ui();
+  switch (_appState) {
+    case AppState::Publish:
+      ui.uiAlerts->ShowConfirmation(
+          QStringLiteral("Are you sure to discard last edits?"),
+          [this](bool yes) {
+            if (yes) Back();
+          },
+          true);
+      break;
+    case AppState::Studio:
+    case AppState::Manual:
+      Back();
+      break;
+    case AppState::Start:
+      if (ui.uiStudioStart->IsShowingPhotoPanel()) {
+        ui.uiStudioStart->gallerySection->ClosePhotoPanel();
+      } else if (!ui.uiStudioStart->IsShowingMainPage()) {
+        ui.uiStudioStart->ShowMaingPage();
+      } else {
+        ui.uiAlerts->ShowConfirmation(
+            QStringLiteral("Are you sure to exit from Halvane?"),
+            [](bool yes) {
+              if (yes && Platform().app) Platform().app->Quit();
+            },
+            true);
+      }
+      break;
+  }
+}
+
+}  // namespace halvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+
+#include "platform/routine.h"
+#include "studios/app_controller_interface.h"
+
+namespace halvane {
+
+class FrameClock;
+
+// The flow: the step the user is on, the edit mode, the photo brought in, and the two routines that
+// move between steps one frame at a time. It also turns the Escape (back) key into a step back,
+// a question or the exit.
+class AppController : public QObject, public IAppController, public RoutineOwner {
+  Q_OBJECT
+ public:
+  static inline AppController* instance = nullptr;
+  static constexpr const char* kHasValoratedAppKey = "HLV-HasValoratedApp";
+
+  // Caps the frame rate at 30 and listens to the back key in every frame of the platform's clock.
+  explicit AppController(QObject* parent = nullptr);
+  ~AppController() override;
+
+  // The scene has started: settings, studios and screens are set up and the start screen shows.
+  void Start();
+
+  AppState GetAppState() const override { return _appState; }
+  StudioEditMode EditMode() const override { return _editMode; }
+  void ChangeEditMode(StudioEditMode newEditMode) override { _editMode = newEditMode; }
+  void SetInitialTexture(ImagePtr tex) override { initialTextrue = std::move(tex); }
+  ImagePtr GetInitialTexture() const override { return initialTextrue; }
+  void Next() override;
+  void Back() override;
+  bool HasValoratedApp() const override;
+  void SetHasValoratedApp(bool value) override;
+
+  // The per-frame check of the back key; public for tests that drive frames by hand.
+  void Update();
+
+ private:
+  Routine NextRoutine();
+  Routine BackRoutine();
+  void OnEscape();
+
+  FrameClock* clock_ = nullptr;
+  int updateHook_ = 0;
+  AppState _appState = AppState::Start;
+  StudioEditMode _editMode = StudioEditMode::TintelColor;
+  ImagePtr initialTextrue;
+};
+
+}  // namespace halvane

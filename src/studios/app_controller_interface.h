@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/image.h"
+
+namespace halvane {
+
+// The step of the flow.
+enum class AppState { Start = 0, Studio = 1, Manual = 2, Publish = 3 };
+
+// The edit mode the user chose: "Color Splash", "Swap Color", "Color Frame".
+enum class StudioEditMode { TintelColor = 0, SwapColor = 1, Frame = 2 };
+
+// What the studios and screens ask of the flow controller, which lives above them. The controller
+// sets `instance` when it is made.
+class IAppController {
+ public:
+  static inline IAppController* instance = nullptr;
+
+  virtual ~IAppController() = default;
+  virtual AppState GetAppState() const = 0;
+  virtual StudioEditMode EditMode() const = 0;
+  virtual void ChangeEditMode(StudioEditMode mode) = 0;
+  virtual void SetInitialTexture(ImagePtr texture) = 0;
+  virtual ImagePtr GetInitialTexture() const = 0;
+  virtual void Next() = 0;
+  virtual void Back() = 0;
+  virtual bool HasValoratedApp() const = 0;
+  virtual void SetHasValoratedApp(bool value) = 0;
+};
+
+}  // namespace halvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "studios/studio_object.h"
+
+namespace halvane {
+
+// The frame mode's engine: a frame picture over the photo.
+// For now it opens and closes; its work on the photo comes with its mode.
+class StudioFrame : public StudioObject {
+  Q_OBJECT
+ public:
+  static inline StudioFrame* instance = nullptr;
+
+  explicit StudioFrame(QObject* parent = nullptr) : StudioObject(parent) { instance = this; }
+  ~StudioFrame() override {
+    if (instance == this) instance = nullptr;
+  }
+
+  void StartPhoto() { SetActive(true); }
+  void StartFromBack() { SetActive(true); }
+  void End() { SetActive(false); }
+};
+
+}  // namespace halvane

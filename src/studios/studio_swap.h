@@ -1,0 +1,25 @@
+#pragma once
+
+#include "studios/studio_object.h"
+
+namespace halvane {
+
+// The swap mode's engine: picked colours shown replaced by destination colours.
+// For now it opens and closes; its work on the photo comes with its mode.
+class StudioSwap : public StudioObject {
+  Q_OBJECT
+ public:
+  static inline StudioSwap* instance = nullptr;
+
+  explicit StudioSwap(QObject* parent = nullptr) : StudioObject(parent) { instance = this; }
+  ~StudioSwap() override {
+    if (instance == this) instance = nullptr;
+  }
+
+  void StartPhoto() { SetActive(true); }
+  void StartFromBack() { SetActive(true); }
+  void End() { SetActive(false); }
+  void ApplyColorsOnTexture() {}
+};
+
+}  // namespace halvane

@@ -1,0 +1,35 @@
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+UIController::UIController(QObject* parent)
+    : QObject(parent),
+      uiStudioStart(new UIStudioStart(this)),
+      uiStudio(new UIStudio(this)),
+      uiStudioSwap(new UIStudioSwap(this)),
+      uiStudioFrame(new UIStudioFrame(this)),
+      uiStudioManual(new UIStudioManual(this)),
+      uiStudioPublish(new UIStudioPublish(this)),
+      uiAlerts(new UIAlerts(this)),
+      loading(new UILoading(this)),
+      blocker(new UIBlocker(this)) {
+  instance = this;
+}
+
+UIController::~UIController() {
+  if (instance == this) instance = nullptr;
+}
+
+void UIController::Init() {
+  uiStudioStart->Init();
+  uiStudio->Init();
+  uiStudioSwap->Init();
+  uiStudioFrame->Init();
+  uiStudioManual->Init();
+  uiStudioPublish->Init();
+  uiAlerts->Init();
+  loading->Hide();
+  blocker->Hide();
+}
+
+}  // namespace halvane

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+#include "ui/ui_alerts.h"
+#include "ui/ui_blocker.h"
+#include "ui/ui_loading.h"
+#include "ui/ui_studio.h"
+#include "ui/ui_studio_frame.h"
+#include "ui/ui_studio_manual.h"
+#include "ui/ui_studio_publish.h"
+#include "ui/ui_studio_start.h"
+#include "ui/ui_studio_swap.h"
+
+namespace halvane {
+
+// The screen registry: every screen and shared overlay, made here and reached through `instance`.
+class UIController : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::UIStudioStart* uiStudioStart MEMBER uiStudioStart CONSTANT)
+  Q_PROPERTY(halvane::UIStudio* uiStudio MEMBER uiStudio CONSTANT)
+  Q_PROPERTY(halvane::UIStudioSwap* uiStudioSwap MEMBER uiStudioSwap CONSTANT)
+  Q_PROPERTY(halvane::UIStudioFrame* uiStudioFrame MEMBER uiStudioFrame CONSTANT)
+  Q_PROPERTY(halvane::UIStudioManual* uiStudioManual MEMBER uiStudioManual CONSTANT)
+  Q_PROPERTY(halvane::UIStudioPublish* uiStudioPublish MEMBER uiStudioPublish CONSTANT)
+  Q_PROPERTY(halvane::UIAlerts* uiAlerts MEMBER uiAlerts CONSTANT)
+  Q_PROPERTY(halvane::UILoading* loading MEMBER loading CONSTANT)
+  Q_PROPERTY(halvane::UIBlocker* blocker MEMBER blocker CONSTANT)
+ public:
+  static inline UIController* instance = nullptr;
+
+  explicit UIController(QObject* parent = nullptr);
+  ~UIController() override;
+
+  // Initialises the screens, then the overlays, and hides the loading overlay and the blocker.
+  void Init();
+
+  UIStudioStart* uiStudioStart;
+  UIStudio* uiStudio;
+  UIStudioSwap* uiStudioSwap;
+  UIStudioFrame* uiStudioFrame;
+  UIStudioManual* uiStudioManual;
+  UIStudioPublish* uiStudioPublish;
+  UIAlerts* uiAlerts;
+  UILoading* loading;
+  UIBlocker* blocker;
+};
+
+}  // namespace halvane

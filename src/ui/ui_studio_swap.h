@@ -1,0 +1,20 @@
+#pragma once
+
+#include "ui/scene_object.h"
+
+namespace halvane {
+
+// The "Swap Color" screen.
+class UIStudioSwap : public halvane::SceneObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+ public:
+  using SceneObject::SceneObject;
+  void Init() { Hide(); }
+  void Show() { SetActive(true); }
+  void ShowFromBack() { SetActive(true); }
+  void Hide() { SetActive(false); }
+};
+
+}  // namespace halvane
