@@ -1,14 +1,8 @@
 // GPU layer figures at the photo size of a phone (1920 x 1440): render through the camera and read
-// back, against uploading the same picture, measured in the same run and printed as a ratio.
+// back, against uploading the same picture.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-#include <QQuickWindow>
-#include <QSGRendererInterface>
-#include <cstdio>
-#include <map>
-#include <string>
-
+#include "bench_report.h"
 #include "core/tint_reference.h"
 #include "render/material.h"
 #include "render/render_context.h"
@@ -94,35 +88,13 @@ void BM_TintRenderReadBack(benchmark::State& state) {
 }
 BENCHMARK(BM_TintRenderReadBack)->Unit(benchmark::kMillisecond);
 
-// Remembers each benchmark's time per iteration, to print ratios after the run.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
+const bool kFigures = [] {
+  bench::AddSection({"1920 x 1440, against a full upload of the same picture:",
+                     {{"BM_PassThroughRenderReadBack", "BM_Upload", "upload"},
+                      {"BM_TintRender", "BM_Upload", "upload"},
+                      {"BM_TintRenderReadBack", "BM_Upload", "upload"}},
+                     {}});
+  return true;
+}();
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-  QGuiApplication app(argc, argv);
-  if (!RenderContext::Get()) {
-    std::fprintf(stderr, "halvane-bench: no OpenGL: %s\n", qPrintable(RenderContext::Error()));
-    return 1;
-  }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double base = reporter.times["BM_Upload"];
-  if (base > 0) {
-    std::printf("\n1920 x 1440, against a full upload of the same picture (%.2f ms) in this run:\n", base);
-    for (const auto& [name, t] : reporter.times)
-      if (name != "BM_Upload") std::printf("  %-32s %7.2f ms  %5.1fx upload\n", name.c_str(), t, t / base);
-  }
-  benchmark::Shutdown();
-  return 0;
-}

@@ -37,7 +37,7 @@ class StudioObject : public QObject {
  private:
   StudioCanvas canvas_;
   StudioCamera camera_;
-  bool active_ = true;
+  bool active_ = false;  // open only once a photo is started
   FrameClock* clock_ = nullptr;  // the platform's clock when made; must outlive the studio
   int renderHook_ = 0;
 };

@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include "flow_world.h"
+
+using namespace halvane;
+using halvane::test::FlowWorld;
+
+namespace {
+
+// The objects one step of the flow opens, by state and mode.
+struct Step {
+  StudioObject* studio;
+  SceneObject* screen;
+};
+
+Step StepOf(FlowWorld& w, AppState state, StudioEditMode mode) {
+  switch (state) {
+    case AppState::Start: return {nullptr, w.ui->uiStudioStart};
+    case AppState::Manual: return {w.manual.get(), w.ui->uiStudioManual};
+    case AppState::Publish: return {w.publish.get(), w.ui->uiStudioPublish};
+    case AppState::Studio: break;
+  }
+  if (mode == StudioEditMode::SwapColor) return {w.swap.get(), w.ui->uiStudioSwap};
+  if (mode == StudioEditMode::Frame) return {w.frame.get(), w.ui->uiStudioFrame};
+  return {w.studio.get(), w.ui->uiStudio};
+}
+
+bool IsOpen(const Step& s) { return (!s.studio || s.studio->IsActive()) && s.screen->IsActive(); }
+bool IsClosed(const Step& s) { return (!s.studio || !s.studio->IsActive()) && !s.screen->IsActive(); }
+
+// Walks the flow forward to `target` in `mode`, letting each routine finish.
+void DriveTo(FlowWorld& w, StudioEditMode mode, AppState target) {
+  w.controller->ChangeEditMode(mode);
+  while (w.controller->GetAppState() != target) {
+    w.controller->Next();
+    w.Tick(4);
+  }
+}
+
+}  // namespace
+
+class AppControllerTest : public ::testing::Test {
+ protected:
+  FlowWorld w;
+};
+
+TEST_F(AppControllerTest, StartUpCapsTheFrameRateClosesTheStudiosAndShowsTheStartScreen) {
+  EXPECT_EQ(w.app.frameRate, 30);
+  EXPECT_EQ(AppController::instance, w.controller.get());
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_EQ(w.controller->EditMode(), StudioEditMode::TintelColor);
+  EXPECT_FALSE(w.studio->IsActive());
+  EXPECT_FALSE(w.manual->IsActive());
+  EXPECT_FALSE(w.publish->IsActive());
+  EXPECT_TRUE(w.ui->uiStudioStart->IsActive());
+  EXPECT_FALSE(w.ui->uiStudio->IsActive());
+  EXPECT_FALSE(w.ui->loading->IsActive());
+  EXPECT_FALSE(w.ui->blocker->IsActive());
+  EXPECT_FALSE(w.ui->uiAlerts->confirmationShowing());
+  EXPECT_EQ(w.controller->GetInitialTexture(), nullptr);
+}
+
+// From the start screen: overlay up in F, the mode's first step open in F+1, overlay down in F+2.
+TEST_F(AppControllerTest, NextFromStartOpensTheModesFirstStepFrameByFrame) {
+  for (StudioEditMode mode : {StudioEditMode::TintelColor, StudioEditMode::SwapColor, StudioEditMode::Frame}) {
+    FlowWorld fresh;
+    fresh.controller->ChangeEditMode(mode);
+    const Step start = StepOf(fresh, AppState::Start, mode), first = StepOf(fresh, AppState::Studio, mode);
+    fresh.controller->Next();  // frame F
+    EXPECT_TRUE(fresh.ui->loading->IsActive());
+    EXPECT_EQ(fresh.controller->GetAppState(), AppState::Start);
+    EXPECT_TRUE(IsClosed(first));
+    fresh.Tick();  // F+1
+    EXPECT_EQ(fresh.controller->GetAppState(), AppState::Studio);
+    EXPECT_TRUE(IsOpen(first)) << int(mode);
+    EXPECT_TRUE(IsClosed(start));
+    EXPECT_TRUE(fresh.ui->loading->IsActive());
+    fresh.Tick();  // F+2
+    EXPECT_FALSE(fresh.ui->loading->IsActive()) << int(mode);
+    EXPECT_EQ(fresh.controller->RunningRoutineCount(), 0);
+  }
+}
+
+// Going on from an edit step: the new step opens in F+1 while the old is still open, the old
+// closes in F+2, the overlay goes down in F+3.
+TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
+  struct Row {
+    StudioEditMode mode;
+    AppState from, to;
+  };
+  const Row rows[] = {
+      {StudioEditMode::TintelColor, AppState::Studio, AppState::Manual},
+      {StudioEditMode::SwapColor, AppState::Studio, AppState::Publish},
+      {StudioEditMode::Frame, AppState::Studio, AppState::Publish},
+      {StudioEditMode::TintelColor, AppState::Manual, AppState::Publish},
+      {StudioEditMode::SwapColor, AppState::Publish, AppState::Start},
+  };
+  for (const Row& r : rows) {
+    FlowWorld f;
+    DriveTo(f, r.mode, r.from);
+    const Step oldStep = StepOf(f, r.from, r.mode), newStep = StepOf(f, r.to, r.mode);
+    const std::string where = std::to_string(int(r.from)) + "->" + std::to_string(int(r.to));
+    f.controller->Next();
+    EXPECT_TRUE(f.ui->loading->IsActive());
+    EXPECT_EQ(f.controller->GetAppState(), r.from) << where;
+    f.Tick();
+    EXPECT_EQ(f.controller->GetAppState(), r.to) << where;
+    EXPECT_TRUE(IsOpen(newStep)) << where;
+    EXPECT_TRUE(IsOpen(oldStep)) << where;  // the new step reads the old one's result
+    f.Tick();
+    EXPECT_TRUE(IsClosed(oldStep)) << where;
+    EXPECT_TRUE(f.ui->loading->IsActive()) << where;
+    f.Tick();
+    EXPECT_FALSE(f.ui->loading->IsActive()) << where;
+  }
+}
+
+TEST_F(AppControllerTest, NextFromTheSplashStepBakesBeforeTheManualStudioStarts) {
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
+  const Color red = w.studio->GetColorAtPosition(100, 149);
+  w.studio->PrepareColorsAsync({std::make_shared<ColorPack>(red, InitialSpread)});
+  EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);
+  w.controller->Next();
+  EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);  // not in frame F
+  w.Tick();
+  EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 0);
+}
+
+// Going back: overlay up in F, old step closed and earlier one reopened in F+1, overlay down in F+2.
+TEST_F(AppControllerTest, BackReopensTheEarlierStepInOneFrame) {
+  struct Row {
+    StudioEditMode mode;
+    AppState from, to;
+  };
+  const Row rows[] = {
+      {StudioEditMode::TintelColor, AppState::Publish, AppState::Manual},
+      {StudioEditMode::SwapColor, AppState::Publish, AppState::Studio},
+      {StudioEditMode::Frame, AppState::Publish, AppState::Studio},
+      {StudioEditMode::TintelColor, AppState::Manual, AppState::Studio},
+      {StudioEditMode::TintelColor, AppState::Studio, AppState::Start},
+      {StudioEditMode::SwapColor, AppState::Studio, AppState::Start},
+      {StudioEditMode::Frame, AppState::Studio, AppState::Start},
+      {StudioEditMode::Frame, AppState::Start, AppState::Start},
+  };
+  for (const Row& r : rows) {
+    FlowWorld f;
+    DriveTo(f, r.mode, r.from);
+    const Step oldStep = StepOf(f, r.from, r.mode), newStep = StepOf(f, r.to, r.mode);
+    const std::string where = std::to_string(int(r.mode)) + ":" + std::to_string(int(r.from));
+    f.controller->Back();
+    EXPECT_TRUE(f.ui->loading->IsActive()) << where;
+    EXPECT_EQ(f.controller->GetAppState(), r.from) << where;
+    f.Tick();
+    EXPECT_EQ(f.controller->GetAppState(), r.to) << where;
+    EXPECT_TRUE(IsOpen(newStep)) << where;
+    if (r.from != r.to) EXPECT_TRUE(IsClosed(oldStep)) << where;
+    EXPECT_TRUE(f.ui->loading->IsActive()) << where;
+    f.Tick();
+    EXPECT_FALSE(f.ui->loading->IsActive()) << where;
+  }
+}
+
+TEST_F(AppControllerTest, TheHeldPhotoAndTheModeOutliveAFinishedEdit) {
+  auto photo = std::make_shared<Image>(40, 30, "mine");
+  w.controller->SetInitialTexture(photo);
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
+  EXPECT_EQ(w.studio->GetOriginalTexture(), photo);
+  EXPECT_EQ(w.studio->GetOriginalPhotoName(), "mine");
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Publish);
+  w.controller->Next();  // "Exit"
+  w.Tick(4);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_EQ(w.controller->GetInitialTexture(), photo);
+  EXPECT_EQ(w.controller->EditMode(), StudioEditMode::TintelColor);
+  EXPECT_TRUE(w.ui->uiStudioStart->IsShowingMainPage());
+}
+
+TEST_F(AppControllerTest, TwoRoutinesAtOnceEachActOnTheStateTheyFind) {
+  DriveTo(w, StudioEditMode::SwapColor, AppState::Studio);
+  w.controller->Next();
+  w.controller->Next();  // a second tap in the same frame
+  w.Tick();              // the first goes to Publish, then the second finds Publish and goes to Start
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  w.Tick(3);
+  EXPECT_FALSE(w.ui->loading->IsActive());
+}
+
+TEST_F(AppControllerTest, EscapeByState) {
+  auto escape = [&] {
+    w.input.PressEscape();
+    w.Tick();
+  };
+  UIAlerts& alerts = *w.ui->uiAlerts;
+  UIStudioStart& start = *w.ui->uiStudioStart;
+
+  // Start: the big-photo panel first (open even while another section shows), then the start
+  // section, then the exit question.
+  start.gallerySection->OpenPhotoPanel();
+  start.ShowSection(UIStudioStart::Settings);
+  escape();
+  EXPECT_FALSE(start.IsShowingPhotoPanel());
+  EXPECT_FALSE(start.IsShowingMainPage());
+  EXPECT_FALSE(alerts.confirmationShowing());
+  escape();
+  EXPECT_TRUE(start.IsShowingMainPage());
+  EXPECT_FALSE(alerts.confirmationShowing());
+  escape();
+  ASSERT_TRUE(alerts.confirmationShowing());
+  EXPECT_EQ(alerts.confirmationText(), "Are you sure to exit from Halvane?");
+  EXPECT_TRUE(alerts.hasCancelButton());
+  alerts.OnCancelConfirmation();
+  EXPECT_EQ(w.app.quitCount, 0);
+  escape();
+  alerts.OnAcceptConfirmation();
+  EXPECT_EQ(w.app.quitCount, 1);
+
+  // Studio and Manual: back at once, in the frame of the key.
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Manual);
+  escape();
+  EXPECT_TRUE(w.ui->loading->IsActive());
+  EXPECT_FALSE(alerts.confirmationShowing());
+  w.Tick();
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
+  w.Tick();
+  escape();
+  w.Tick(2);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+
+  // Publish: asks first; no stays, yes goes back.
+  DriveTo(w, StudioEditMode::Frame, AppState::Publish);
+  escape();
+  ASSERT_TRUE(alerts.confirmationShowing());
+  EXPECT_EQ(alerts.confirmationText(), "Are you sure to discard last edits?");
+  alerts.OnCancelConfirmation();
+  w.Tick(3);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
+  escape();
+  alerts.OnAcceptConfirmation();
+  w.Tick(2);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
+}
+
+TEST_F(AppControllerTest, EscapeActsEvenWhileTheOverlayOrADialogIsUp) {
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
+  w.ui->uiAlerts->ShowConfirmation("something", nullptr, true);
+  w.ui->loading->Show();
+  w.input.PressEscape();
+  w.Tick();
+  w.Tick(2);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+}
+
+TEST_F(AppControllerTest, HasValoratedAppIsTheStoredIntegerOne) {
+  struct Case {
+    QVariant stored;
+    bool expected;
+  };
+  const Case cases[] = {{QVariant(), false}, {1, true}, {0, false}, {2, false}, {-1, false}, {"1", true}, {"yes", false}};
+  for (const Case& c : cases) {
+    if (c.stored.isValid()) w.preferences.SetRaw("HLV-HasValoratedApp", c.stored);
+    else w.preferences.DeleteKey("HLV-HasValoratedApp");
+    EXPECT_EQ(w.controller->HasValoratedApp(), c.expected) << c.stored.toString().toStdString();
+  }
+  w.controller->SetHasValoratedApp(true);
+  EXPECT_EQ(w.preferences.Raw("HLV-HasValoratedApp").toInt(), 1);
+  w.controller->SetHasValoratedApp(false);
+  EXPECT_EQ(w.preferences.Raw("HLV-HasValoratedApp").toInt(), 0);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <memory>
+
+#include "app/app_controller.h"
+#include "app/settings_manager.h"
+#include "platform/fakes/fake_app_services.h"
+#include "platform/fakes/fake_input.h"
+#include "platform/fakes/fake_preference_store.h"
+#include "platform/frame_clock.h"
+#include "platform/qt_image_loader.h"
+#include "platform/services.h"
+#include "studios/studio.h"
+#include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
+#include "studios/studio_publish.h"
+#include "studios/studio_swap.h"
+#include "support/test_paths.h"
+#include "ui/ui_controller.h"
+
+namespace halvane::test {
+
+// The whole application without a window: test doubles for the platform, a hand-driven clock,
+// the studios, the screens and the flow controller, started as the app starts them.
+struct FlowWorld {
+  FlowWorld() {
+    previous = InstallServices({&app, &preferences, &input, &images, nullptr, nullptr, nullptr, &clock});
+    clock.SetInput(&input);
+    settings = std::make_unique<SettingsManager>();
+    studio = std::make_unique<Studio>();
+    swap = std::make_unique<StudioSwap>();
+    frame = std::make_unique<StudioFrame>();
+    manual = std::make_unique<StudioManual>();
+    publish = std::make_unique<StudioPublish>();
+    ui = std::make_unique<UIController>();
+    controller = std::make_unique<AppController>();
+    controller->Start();
+  }
+  ~FlowWorld() {
+    controller.reset();
+    ui.reset();
+    InstallServices(previous);
+  }
+
+  void Tick(int frames = 1) {
+    for (int i = 0; i < frames; ++i) clock.Tick(1.0 / 30.0);
+  }
+
+  FakeAppServices app;
+  FakePreferenceStore preferences;
+  FakeInput input;
+  // The app's built-in pictures, read from the source tree instead of the resources.
+  QtImageLoader images{SourcePath("assets")};
+  FrameClock clock;
+  Services previous;
+  std::unique_ptr<SettingsManager> settings;
+  std::unique_ptr<Studio> studio;
+  std::unique_ptr<StudioSwap> swap;
+  std::unique_ptr<StudioFrame> frame;
+  std::unique_ptr<StudioManual> manual;
+  std::unique_ptr<StudioPublish> publish;
+  std::unique_ptr<UIController> ui;
+  std::unique_ptr<AppController> controller;
+};
+
+}  // namespace halvane::test
