@@ -88,7 +88,7 @@ void BM_TintRenderReadBack(benchmark::State& state) {
 }
 BENCHMARK(BM_TintRenderReadBack)->Unit(benchmark::kMillisecond);
 
-const bool kFigures = [] {
+[[maybe_unused]] const bool kFigures = [] {
   bench::AddSection({"1920 x 1440, against a full upload of the same picture:",
                      {{"BM_PassThroughRenderReadBack", "BM_Upload", "upload"},
                       {"BM_TintRender", "BM_Upload", "upload"},

@@ -1,0 +1,203 @@
+// The splash bake at the largest photo brought in (1920 x 1920) with the most filters (25), on its
+// slow path: every filter's hue window lies over the photo's hues, so the hue bins leave most
+// filters to test on most pixels, and none matches, so no pixel stops at an early match.
+// Baselines in the same run: a plain read-modify-write pass over the pixels (the memory traffic
+// any bake pays) and the same bake written with OpenCV's array operations.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
+#include "bench_report.h"
+#include "core/color_pack.h"
+#include "core/hsv.h"
+#include "core/splash_bake.h"
+#include "platform/qimage_convert.h"
+
+#ifdef HALVANE_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace halvane;
+
+namespace {
+
+constexpr int kSide = MAX_IMAGE_SIZE;
+
+// coffee.png (600 x 400, a red cup on wood) stretched to the size: real colours with the smooth
+// gradients of a photo, made at start rather than stored.
+ImagePtr LoadPhoto() {
+  const QImage coffee(QStringLiteral(HALVANE_PHOTOS_DIR "/coffee.png"));
+  if (coffee.isNull()) return nullptr;
+  return ImageFromQImage(coffee.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// The photo's hues run from red to orange (0 to about 0.1, the wood, the cup, the crema). The
+// filters' hues are spread over that band, at the default spread, so each hue window (+- 0.04)
+// covers most of the photo. Their saturation and value sit where the photo has no colour at those
+// hues: alternately a dark grey-brown (s, v = 0.05) and a glowing orange (s, v = 1), more than the
+// spread away from every pixel (checked at start, reported after the run).
+ColorPackList SlowPathFilters() {
+  ColorPackList filters;
+  for (int i = 0; i < MAX_COLORS; ++i) {
+    const float h = 0.02f + 0.06f * i / (MAX_COLORS - 1);
+    const bool dark = i % 2 == 0;
+    const float sv = dark ? 0.05f : 1.f;
+    filters.push_back(std::make_shared<ColorPack>(HsvToRgb(h, sv, sv), dark ? InitialSpread : 0.12f));
+  }
+  return filters;
+}
+
+struct Fixture {
+  Fixture() : photo(LoadPhoto()), filters(SlowPathFilters()) {
+    if (!photo) return;
+    const SplashBake bake(filters);
+    double inReach = 0;
+    for (const Color32 p : photo->Pixels32()) {
+      matched += bake.Matches(p);
+      const Hsv hsv = RgbToHsv(Color::FromByte(p.r), Color::FromByte(p.g), Color::FromByte(p.b));
+      for (const ColorPackPtr& f : filters) inReach += std::abs(hsv.h - f->hue) <= f->spread / 5.f;
+    }
+    meanInReach = inReach / photo->Pixels32().size();
+  }
+  ImagePtr photo;
+  ColorPackList filters;
+  std::size_t matched = 0;
+  double meanInReach = 0;  // filters whose hue window holds a pixel's hue, on average
+};
+
+const Fixture& Photo() {
+  static const Fixture fixture;
+  return fixture;
+}
+
+// A fresh copy each benchmark: the bakes write into it.
+std::vector<Color32> Pixels(benchmark::State& state) {
+  if (!Photo().photo) {
+    state.SkipWithError("coffee.png not found");
+    return {};
+  }
+  return Photo().photo->Pixels32();
+}
+
+// Baseline: one read-modify-write pass over the same pixels, one thread.
+void BM_PlainPass(benchmark::State& state) {
+  std::vector<Color32> pixels = Pixels(state);
+  for (auto _ : state) {
+    for (Color32& p : pixels) p.a = 255 - p.a;
+    benchmark::DoNotOptimize(pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Ours, on 1 .. all the cores' threads.
+void BM_SplashBake(benchmark::State& state) {
+  std::vector<Color32> pixels = Pixels(state);
+  const int threads = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    SplashBake(Photo().filters).Run(pixels, kSide, kSide, threads);
+    benchmark::ClobberMemory();
+  }
+}
+
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+BENCHMARK(BM_SplashBake)
+    ->ArgName("threads")
+    ->DenseRange(1, Cores())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+std::string BakeName(int threads) { return "BM_SplashBake/threads:" + std::to_string(threads) + "/real_time"; }
+
+#ifdef HALVANE_HAVE_OPENCV
+// The same bake as OpenCV would have it written: the picture to float HSV, then per filter the
+// weighted distance as whole-array operations into a match mask, then the alpha from the mask.
+// Buffers are kept across calls, as a tuned pipeline would keep them.
+class OpenCvSplashBake {
+ public:
+  explicit OpenCvSplashBake(const ColorPackList& filters) {
+    for (const ColorPackPtr& f : filters) filters_.push_back({f->hue, f->saturation, f->value, f->spread * f->spread});
+  }
+
+  void Run(cv::Mat& rgba) {
+    cv::cvtColor(rgba, rgb_, cv::COLOR_RGBA2RGB);
+    rgb_.convertTo(rgbf_, CV_32F, 1.0 / 255.0);
+    cv::cvtColor(rgbf_, hsv_, cv::COLOR_RGB2HSV);  // H in degrees, S and V in 0..1
+    cv::split(hsv_, hsvPlanes_);
+    hsvPlanes_[0].convertTo(hsvPlanes_[0], -1, 1.0 / 360.0);  // hue to 0..1 as ours
+    matched_.create(rgba.size(), CV_8U);
+    matched_.setTo(0);
+    for (const Filter& f : filters_) {
+      cv::subtract(hsvPlanes_[0], cv::Scalar(f.h), diff_);
+      cv::multiply(diff_, diff_, d2_, 25.0);  // (5 dh)^2
+      cv::subtract(hsvPlanes_[1], cv::Scalar(f.s), diff_);
+      cv::multiply(diff_, diff_, diff_);
+      cv::add(d2_, diff_, d2_);
+      cv::subtract(hsvPlanes_[2], cv::Scalar(f.v), diff_);
+      cv::multiply(diff_, diff_, diff_);
+      cv::add(d2_, diff_, d2_);
+      cv::compare(d2_, cv::Scalar(f.spread2), hit_, cv::CMP_LE);
+      cv::bitwise_or(matched_, hit_, matched_);
+    }
+    cv::extractChannel(rgba, alpha_, 3);
+    cv::compare(alpha_, cv::Scalar(0), hit_, cv::CMP_EQ);
+    alpha_.setTo(255, hit_);
+    alpha_.setTo(0, matched_);
+    cv::insertChannel(alpha_, rgba, 3);
+  }
+
+ private:
+  struct Filter {
+    float h, s, v, spread2;
+  };
+  std::vector<Filter> filters_;
+  cv::Mat rgb_, rgbf_, hsv_, hsvPlanes_[3], diff_, d2_, hit_, matched_, alpha_;
+};
+
+// One thread, as BM_SplashBake/threads:1 is.
+void BM_OpenCvSplashBake(benchmark::State& state) {
+  std::vector<Color32> pixels = Pixels(state);
+  cv::Mat rgba(kSide, kSide, CV_8UC4, pixels.data());
+  const int threadsBefore = cv::getNumThreads();
+  cv::setNumThreads(1);
+  OpenCvSplashBake bake(Photo().filters);
+  for (auto _ : state) {
+    bake.Run(rgba);
+    benchmark::ClobberMemory();
+  }
+  cv::setNumThreads(threadsBefore);
+}
+BENCHMARK(BM_OpenCvSplashBake)->Unit(benchmark::kMillisecond)->UseRealTime();
+#endif
+
+void Notes(const bench::Times& times) {
+  const Fixture& f = Photo();
+  std::printf("  filters: %d, none should match: %zu of %zu pixels matched; a pixel's hue lies in %.1f of the\n"
+              "  filters' hue windows on average\n",
+              MAX_COLORS, f.matched, f.photo ? f.photo->Pixels32().size() : 0, f.meanInReach);
+  constexpr double kFrameMs = 1000.0 / 30.0;
+  for (const int threads : {2, Cores()}) {
+    const auto it = times.find(BakeName(threads));
+    if (it == times.end()) continue;
+    std::printf("  %d threads: %.2f ms, %s one frame at 30 fps (%.1f ms)\n", threads, it->second,
+                it->second <= kFrameMs ? "within" : "OVER", kFrameMs);
+    if (threads == Cores()) break;
+  }
+}
+
+[[maybe_unused]] const bool kFigures = [] {
+  std::vector<bench::Figure> figures = {
+      {BakeName(1), "BM_PlainPass/real_time", "plain pass"},
+      {BakeName(1), "BM_OpenCvSplashBake/real_time", "OpenCV's time", false, 0.5},
+  };
+  for (int t = 2; t <= Cores(); ++t) figures.push_back({BakeName(t), BakeName(1), "faster than 1 thread", true});
+  bench::AddSection({"Splash bake, 1920 x 1920, 25 filters matching nothing:", figures, Notes});
+  return true;
+}();
+
+}  // namespace

@@ -1,0 +1,74 @@
+// The grey layer's shader against its CPU reference, on real photos and several filter sets.
+#include "core/splash_bake.h"
+#include "core/splash_grey_reference.h"
+#include "studio_fixture.h"
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+struct FilterSet {
+  const char* name;
+  ColorPackList filters;
+};
+
+std::vector<FilterSet> Sets(const Image& photo) {
+  auto at = [&](int x, int y) { return photo.GetPixel(x, y); };
+  ColorPackList many;
+  for (int i = 0; i < MAX_COLORS; ++i) many.push_back(Filter(at(i * 9 % photo.Width(), i * 7 % photo.Height()), 0.05f + i * 0.014f));
+  return {
+      {"none", {}},
+      {"one", {Filter(at(photo.Width() / 2, photo.Height() / 2))}},
+      {"twenty-five", many},
+      {"greys", {Filter({0.5f, 0.5f, 0.5f, 1}, 0.3f), Filter({1, 1, 1, 1}, 0.2f), Filter({0, 0, 0, 1}, MaxSpread)}},
+      {"reds by hue 0", {Filter({1, 0.04f, 0, 1}, MaxSpread), Filter({1, 0, 0.04f, 1}, MaxSpread), Filter({0.6f, 0.1f, 0.1f, 1}, 0.3f)}},
+  };
+}
+
+}  // namespace
+
+class SplashParity : public StudioTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SplashParity, ShaderMatchesTheReferenceWithin1Over255AndTheBakeAgreesWithThePreview) {
+  ImageLoadResult loaded = images.LoadFile(PhotoPath(GetParam()), 256);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
+  flow.photo = loaded.image;
+  studio->StartPhoto();
+  const Image& photo = *flow.photo;
+
+  for (const FilterSet& set : Sets(photo)) {
+    studio->PrepareColorsAsync(set.filters);
+    const ImagePtr gpu = Render();
+    ASSERT_NE(gpu, nullptr);
+    const Material& m = *studio->GreyMaterial();
+    const auto colors = m.GetColorArray("_ColorFilters");
+    const auto spreads = m.GetFloatArray("_ColorSpreads");
+    const int count = m.GetInt("_ColorFilterCount");
+    const Image cpu = SplashPreviewReference(photo, colors, spreads, count);
+
+    // The bake of the same filters, for the split between colour and grey.
+    Image baked = photo;
+    SplashBake(set.filters).Run(baked.WritePixels32(), baked.Width(), baked.Height());
+
+    int compared = 0, worst = 0, splitMismatch = 0, colourPixels = 0;
+    for (int i = 0; i < photo.Width() * photo.Height(); ++i) {
+      const Color texel = Color::From32(photo.Pixels32()[i]);
+      if (SplashNearBoundary(texel, colors, spreads, count)) continue;
+      ++compared;
+      const Color32 g = gpu->Pixels32()[i], c = cpu.Pixels32()[i];
+      worst = std::max({worst, std::abs(g.r - c.r), std::abs(g.g - c.g), std::abs(g.b - c.b), std::abs(g.a - c.a)});
+      const bool previewColour = SplashGreyTexel(texel, colors, spreads, count).a == 0.f;
+      colourPixels += previewColour;
+      if (previewColour != (baked.Pixels32()[i].a == 0)) ++splitMismatch;
+    }
+    EXPECT_GT(compared, photo.Width() * photo.Height() * 9 / 10) << set.name;
+    EXPECT_LE(worst, 1) << GetParam() << ", " << set.name;
+    EXPECT_EQ(splitMismatch, 0) << GetParam() << ", " << set.name;
+    if (std::string(set.name) == "none") EXPECT_EQ(colourPixels, 0);
+    if (std::string(set.name) == "one") EXPECT_GT(colourPixels, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, SplashParity, ::testing::Values("coffee.png", "chelsea.png", "astronaut.png"),
+                         [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });

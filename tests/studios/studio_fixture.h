@@ -1,0 +1,48 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "platform/fakes/fake_input.h"
+#include "platform/frame_clock.h"
+#include "platform/qt_image_loader.h"
+#include "platform/services.h"
+#include "render/render_context.h"
+#include "studios/studio.h"
+#include "support/fake_app_controller.h"
+#include "support/test_paths.h"
+
+namespace halvane::test {
+
+// A splash studio with a hand-driven clock, the built-in pictures from the source tree, and a
+// flow controller double holding the photo.
+class StudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(RenderContext::Get(), nullptr) << "No OpenGL context: " << RenderContext::Error().toStdString();
+    previous_ = InstallServices({nullptr, nullptr, nullptr, &images, nullptr, nullptr, nullptr, &clock});
+    studio = std::make_unique<Studio>();
+    studio->Init();
+  }
+  void TearDown() override {
+    studio.reset();
+    InstallServices(previous_);
+  }
+
+  // Starts the studio on `photo` (the built-in picture when null) and renders once.
+  ImagePtr Render() {
+    studio->RenderIfNeeded();
+    return studio->GetRenderTexture() ? studio->GetRenderTexture()->ReadBack() : nullptr;
+  }
+
+  QtImageLoader images{SourcePath("assets")};
+  FrameClock clock;
+  FakeAppController flow;
+  std::unique_ptr<Studio> studio;
+
+ private:
+  Services previous_;
+};
+
+inline ColorPackPtr Filter(Color c, float spread = InitialSpread) { return std::make_shared<ColorPack>(c, spread); }
+
+}  // namespace halvane::test

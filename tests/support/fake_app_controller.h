@@ -1,0 +1,35 @@
+#pragma once
+
+#include "studios/app_controller_interface.h"
+
+namespace halvane::test {
+
+// The flow controller as the studios and screens see it: holds a photo and a mode, counts Next and
+// Back. Installs itself as the instance while alive.
+class FakeAppController : public IAppController {
+ public:
+  FakeAppController() : previous_(instance) { instance = this; }
+  ~FakeAppController() override { instance = previous_; }
+
+  AppState GetAppState() const override { return state; }
+  StudioEditMode EditMode() const override { return mode; }
+  void ChangeEditMode(StudioEditMode m) override { mode = m; }
+  void SetInitialTexture(ImagePtr tex) override { photo = std::move(tex); }
+  ImagePtr GetInitialTexture() const override { return photo; }
+  void Next() override { ++nextCount; }
+  void Back() override { ++backCount; }
+  bool HasValoratedApp() const override { return valorated; }
+  void SetHasValoratedApp(bool v) override { valorated = v; }
+
+  AppState state = AppState::Start;
+  StudioEditMode mode = StudioEditMode::TintelColor;
+  ImagePtr photo;
+  int nextCount = 0;
+  int backCount = 0;
+  bool valorated = false;
+
+ private:
+  IAppController* previous_;
+};
+
+}  // namespace halvane::test
