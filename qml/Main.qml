@@ -40,6 +40,27 @@ ApplicationWindow {
             screen: Registry.ui.uiStudio
         }
 
+        TopBar {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            bar: Registry.ui.uiTopBar
+        }
+
+        InfoPanel {
+            anchors.fill: parent
+            info: Registry.ui.uiInfo
+        }
+
+        ConfirmationDialog {
+            anchors.fill: parent
+            alerts: Registry.ui.uiAlerts
+        }
+
+        InputBlocker {
+            anchors.fill: parent
+            blocker: Registry.ui.blocker
+        }
+
         LoadingOverlay {
             anchors.fill: parent
             overlay: Registry.ui.loading

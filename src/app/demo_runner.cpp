@@ -8,6 +8,8 @@
 #include "app/app_window.h"
 #include "core/color_pack.h"
 #include "studios/studio.h"
+#include "ui/ui_controller.h"
+#include <QMouseEvent>
 #include "platform/frame_clock.h"
 #include "platform/log.h"
 
@@ -40,18 +42,63 @@ bool DemoRunner::Shoot(int index, const QString& name) {
   return true;
 }
 
+namespace {
+
+// Where the shown photo's pixel (x, y) is in the window, for taps the demo makes.
+QPointF WindowPointOfPixel(RawImageView& view, int x, int y, int imageWidth, int imageHeight) {
+  const QPointF item((x + 0.5) / imageWidth * view.width(), (1.0 - (y + 0.5) / imageHeight) * view.height());
+  return view.mapToScene(item);
+}
+
+// A tap with the mouse, through the window's own event path.
+void Tap(QQuickWindow& window, QPointF at) {
+  for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    QMouseEvent e(type, at, at, window.mapToGlobal(at), Qt::LeftButton,
+                  type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &e);
+  }
+}
+
+void TapPixel(AppWindow& app, int x, int y) {
+  RawImageView* view = app.Ui().uiStudio->View();
+  const ImagePtr photo = Studio::instance->GetOriginalTexture();
+  if (view && photo) Tap(*app.Window(), WindowPointOfPixel(*view, x, y, photo->Width(), photo->Height()));
+}
+
+}  // namespace
+
 void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("start"), nullptr, 0.5});
   demo.AddStep({QStringLiteral("splash"), [&app] { app.StartEditing(StudioEditMode::TintelColor); }, 0.6});
-  // One filter on the red of the cup and saucer of the built-in picture.
-  demo.AddStep({QStringLiteral("splash-one-filter"),
-                [] {
-                  Studio* studio = Studio::instance;
-                  studio->PrepareColorsAsync({std::make_shared<ColorPack>(studio->GetColorAtPosition(100, 149), InitialSpread)});
+  // A touch on the red saucer fills the suggestions; the demo keeps three of them.
+  demo.AddStep({QStringLiteral("splash-touched"), [&app] { TapPixel(app, 100, 149); }, 0.3});
+  demo.AddStep({QStringLiteral("splash-three-filters"),
+                [&app] {
+                  UIStudio& s = *app.Ui().uiStudio;
+                  for (int i : {0, 1, 3}) s.Preselect(i)->actionButton->click();
                 },
                 0.5});
+  demo.AddStep({QStringLiteral("splash-remove-question"),
+                [&app] { app.Ui().uiStudio->ColorBoxes().front()->removeButton->click(); }, 0.3});
+  demo.AddStep({QStringLiteral("splash-info"),
+                [&app] {
+                  app.Ui().uiAlerts->confirmation->cancelButton->click();
+                  app.Ui().uiStudio->infoButton->click();
+                },
+                0.3});
+  demo.AddStep({QStringLiteral("loading"),
+                [&app] {
+                  app.Ui().uiInfo->closeButton->click();
+                  app.Ui().loading->Show();
+                },
+                0.3});
   // A landscape window: the portrait canvas letterboxed.
-  demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
+  demo.AddStep({QStringLiteral("letterboxed"),
+                [&app] {
+                  app.Ui().loading->Hide();
+                  app.Window()->resize(960, 540);
+                },
+                0.5});
 }
 
 }  // namespace halvane

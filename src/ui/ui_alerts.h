@@ -4,11 +4,35 @@
 #include <functional>
 
 #include "ui/scene_object.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/panel.h"
 
 namespace halvane {
 
 // A yes/no callback: true for the accept button, false for cancel.
 using YesNoCallback = std::function<void(bool)>;
+
+// The widgets and the pending callback of one dialog.
+class DialogPack : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Panel* dialogObject MEMBER dialogObject CONSTANT)
+  Q_PROPERTY(halvane::Label* dialogText MEMBER dialogText CONSTANT)
+  Q_PROPERTY(halvane::Button* acceptButton MEMBER acceptButton CONSTANT)
+  Q_PROPERTY(halvane::Button* cancelButton MEMBER cancelButton CONSTANT)
+ public:
+  explicit DialogPack(QObject* parent = nullptr)
+      : QObject(parent), dialogObject(new Panel(this, false)), dialogText(new Label(this)),
+        acceptButton(new Button(this)), cancelButton(new Button(this)) {}
+
+  Panel* const dialogObject;
+  Label* const dialogText;
+  Button* const acceptButton;
+  Button* const cancelButton;
+  YesNoCallback callback;
+};
 
 // The one confirmation dialog. It holds one callback at a time: a new message replaces it, answering
 // does not clear it, and the callback runs before the dialog hides.
@@ -16,33 +40,21 @@ class UIAlerts : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
-  // The message, rich text; changes with each ShowConfirmation.
-  Q_PROPERTY(QString confirmationText READ confirmationText NOTIFY confirmationChanged)
-  // Whether the dialog is up.
-  Q_PROPERTY(bool confirmationShowing READ confirmationShowing NOTIFY confirmationChanged)
-  // Whether the dialog offers a cancel button besides accept.
-  Q_PROPERTY(bool hasCancelButton READ hasCancelButton NOTIFY confirmationChanged)
+  Q_PROPERTY(halvane::DialogPack* confirmation MEMBER confirmation CONSTANT)
  public:
-  using SceneObject::SceneObject;
+  explicit UIAlerts(QObject* parent = nullptr) : SceneObject(parent), confirmation(new DialogPack(this)) {}
 
   void Init();
-  void ShowConfirmation(const QString& confirmationString, YesNoCallback callback, bool hasCancelButton);
-  Q_INVOKABLE void OnAcceptConfirmation();
-  Q_INVOKABLE void OnCancelConfirmation();
-  void HideConfirmation();
+  void ShowConfirmation(const QString& confirmationString, YesNoCallback _callback, bool hasCancelButton);
+  void OnAcceptConfirmation();
+  void OnCancelConfirmation();
+  void HideConfirmation() { confirmation->dialogObject->SetActive(false); }
 
-  QString confirmationText() const { return text_; }
-  bool confirmationShowing() const { return showing_; }
-  bool hasCancelButton() const { return hasCancel_; }
+  // Shorthands for tests and the flow.
+  bool IsShowingConfirmation() const { return confirmation->dialogObject->active(); }
+  QString ConfirmationText() const { return confirmation->dialogText->text(); }
 
- signals:
-  void confirmationChanged();
-
- private:
-  QString text_;
-  YesNoCallback callback_;
-  bool hasCancel_ = true;
-  bool showing_ = false;
+  DialogPack* const confirmation;
 };
 
 }  // namespace halvane

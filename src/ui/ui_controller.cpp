@@ -10,7 +10,9 @@ UIController::UIController(QObject* parent)
       uiStudioFrame(new UIStudioFrame(this)),
       uiStudioManual(new UIStudioManual(this)),
       uiStudioPublish(new UIStudioPublish(this)),
+      uiTopBar(new UITopBar(this)),
       uiAlerts(new UIAlerts(this)),
+      uiInfo(new UIInfo(this)),
       loading(new UILoading(this)),
       blocker(new UIBlocker(this)) {
   instance = this;
@@ -27,7 +29,9 @@ void UIController::Init() {
   uiStudioFrame->Init();
   uiStudioManual->Init();
   uiStudioPublish->Init();
+  uiTopBar->Init();
   uiAlerts->Init();
+  uiInfo->Init();
   loading->Hide();
   blocker->Hide();
 }

@@ -5,6 +5,7 @@
 
 #include "ui/ui_alerts.h"
 #include "ui/ui_blocker.h"
+#include "ui/ui_info.h"
 #include "ui/ui_loading.h"
 #include "ui/ui_studio.h"
 #include "ui/ui_studio_frame.h"
@@ -12,6 +13,7 @@
 #include "ui/ui_studio_publish.h"
 #include "ui/ui_studio_start.h"
 #include "ui/ui_studio_swap.h"
+#include "ui/ui_top_bar.h"
 
 namespace halvane {
 
@@ -26,7 +28,9 @@ class UIController : public QObject {
   Q_PROPERTY(halvane::UIStudioFrame* uiStudioFrame MEMBER uiStudioFrame CONSTANT)
   Q_PROPERTY(halvane::UIStudioManual* uiStudioManual MEMBER uiStudioManual CONSTANT)
   Q_PROPERTY(halvane::UIStudioPublish* uiStudioPublish MEMBER uiStudioPublish CONSTANT)
+  Q_PROPERTY(halvane::UITopBar* uiTopBar MEMBER uiTopBar CONSTANT)
   Q_PROPERTY(halvane::UIAlerts* uiAlerts MEMBER uiAlerts CONSTANT)
+  Q_PROPERTY(halvane::UIInfo* uiInfo MEMBER uiInfo CONSTANT)
   Q_PROPERTY(halvane::UILoading* loading MEMBER loading CONSTANT)
   Q_PROPERTY(halvane::UIBlocker* blocker MEMBER blocker CONSTANT)
  public:
@@ -44,7 +48,9 @@ class UIController : public QObject {
   UIStudioFrame* uiStudioFrame;
   UIStudioManual* uiStudioManual;
   UIStudioPublish* uiStudioPublish;
+  UITopBar* uiTopBar;
   UIAlerts* uiAlerts;
+  UIInfo* uiInfo;
   UILoading* loading;
   UIBlocker* blocker;
 };

@@ -20,7 +20,8 @@ class UIStudioStart : public halvane::SceneObject {
   explicit UIStudioStart(QObject* parent = nullptr) : SceneObject(parent), gallerySection(new UIStudioStart_Gallery(this)) {}
 
   void Init() { Hide(); }
-  void Show() { SetActive(true); }
+  // Shows the screen; the editing screens' top bar goes.
+  void Show();
   void Hide() { SetActive(false); }
 
   bool IsShowingPhotoPanel() const { return gallerySection->IsPhotoPanelOpen(); }

@@ -56,7 +56,7 @@ TEST_F(AppControllerTest, StartUpCapsTheFrameRateClosesTheStudiosAndShowsTheStar
   EXPECT_FALSE(w.ui->uiStudio->IsActive());
   EXPECT_FALSE(w.ui->loading->IsActive());
   EXPECT_FALSE(w.ui->blocker->IsActive());
-  EXPECT_FALSE(w.ui->uiAlerts->confirmationShowing());
+  EXPECT_FALSE(w.ui->uiAlerts->IsShowingConfirmation());
   EXPECT_EQ(w.controller->GetInitialTexture(), nullptr);
 }
 
@@ -200,14 +200,14 @@ TEST_F(AppControllerTest, EscapeByState) {
   escape();
   EXPECT_FALSE(start.IsShowingPhotoPanel());
   EXPECT_FALSE(start.IsShowingMainPage());
-  EXPECT_FALSE(alerts.confirmationShowing());
+  EXPECT_FALSE(alerts.IsShowingConfirmation());
   escape();
   EXPECT_TRUE(start.IsShowingMainPage());
-  EXPECT_FALSE(alerts.confirmationShowing());
+  EXPECT_FALSE(alerts.IsShowingConfirmation());
   escape();
-  ASSERT_TRUE(alerts.confirmationShowing());
-  EXPECT_EQ(alerts.confirmationText(), "Are you sure to exit from Halvane?");
-  EXPECT_TRUE(alerts.hasCancelButton());
+  ASSERT_TRUE(alerts.IsShowingConfirmation());
+  EXPECT_EQ(alerts.ConfirmationText(), "Are you sure to exit from Halvane?");
+  EXPECT_TRUE(alerts.confirmation->cancelButton->active());
   alerts.OnCancelConfirmation();
   EXPECT_EQ(w.app.quitCount, 0);
   escape();
@@ -218,7 +218,7 @@ TEST_F(AppControllerTest, EscapeByState) {
   DriveTo(w, StudioEditMode::TintelColor, AppState::Manual);
   escape();
   EXPECT_TRUE(w.ui->loading->IsActive());
-  EXPECT_FALSE(alerts.confirmationShowing());
+  EXPECT_FALSE(alerts.IsShowingConfirmation());
   w.Tick();
   EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
   w.Tick();
@@ -229,8 +229,8 @@ TEST_F(AppControllerTest, EscapeByState) {
   // Publish: asks first; no stays, yes goes back.
   DriveTo(w, StudioEditMode::Frame, AppState::Publish);
   escape();
-  ASSERT_TRUE(alerts.confirmationShowing());
-  EXPECT_EQ(alerts.confirmationText(), "Are you sure to discard last edits?");
+  ASSERT_TRUE(alerts.IsShowingConfirmation());
+  EXPECT_EQ(alerts.ConfirmationText(), "Are you sure to discard last edits?");
   alerts.OnCancelConfirmation();
   w.Tick(3);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);

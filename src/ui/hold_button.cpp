@@ -1,0 +1,25 @@
+#include "ui/hold_button.h"
+
+#include "platform/frame_clock.h"
+#include "platform/services.h"
+
+namespace halvane {
+
+HoldButton::HoldButton(QObject* parent) : Button(parent), clock_(Platform().clock) {
+  if (clock_) hook_ = clock_->AddUpdate([this](double) { Update(); });
+}
+
+HoldButton::~HoldButton() {
+  if (clock_) clock_->Remove(hook_);
+}
+
+void HoldButton::OnPointerDown(const PointerEvent&) {
+  if (OnHold) OnHold();
+  isPressing = true;
+}
+
+void HoldButton::Update() {
+  if (isPressing && OnHold) OnHold();
+}
+
+}  // namespace halvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/color.h"
+#include "platform/input.h"
+
+namespace halvane {
+
+// What an editing screen offers its image pointer catcher and its suggestion swatches.
+class IStudioParent {
+ public:
+  virtual ~IStudioParent() = default;
+  virtual void OnStudioPointerDown(const PointerEvent& e) = 0;
+  // The pointer moved while down; it may have left the catcher's rectangle.
+  virtual void OnStudioDrag(const PointerEvent& e) = 0;
+  virtual void OnStudioPointerUp(const PointerEvent& e) = 0;
+  // Sends the screen's filters to its studio.
+  virtual void ProccessColors() = 0;
+  virtual void AddNewColorBox(const Color& c) = 0;
+};
+
+}  // namespace halvane
