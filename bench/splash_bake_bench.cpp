@@ -92,7 +92,15 @@ void BM_PlainPass(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlainPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The host's noise comes in bursts longer than one measurement: each figure is the median of a few.
+void Measured(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// The name the figures and the console give a benchmark's median.
+std::string Median(const std::string& name) { return name + "/real_time_median"; }
+
+BENCHMARK(BM_PlainPass)->Apply(Measured);
 
 // Ours, on 1 .. all the cores' threads.
 void BM_SplashBake(benchmark::State& state) {
@@ -106,13 +114,9 @@ void BM_SplashBake(benchmark::State& state) {
 
 int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-BENCHMARK(BM_SplashBake)
-    ->ArgName("threads")
-    ->DenseRange(1, Cores())
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_SplashBake)->ArgName("threads")->DenseRange(1, Cores())->Apply(Measured);
 
-std::string BakeName(int threads) { return "BM_SplashBake/threads:" + std::to_string(threads) + "/real_time"; }
+std::string BakeName(int threads) { return Median("BM_SplashBake/threads:" + std::to_string(threads)); }
 
 #ifdef HALVANE_HAVE_OPENCV
 // The same bake as OpenCV would have it written: the picture to float HSV, then per filter the
@@ -172,7 +176,7 @@ void BM_OpenCvSplashBake(benchmark::State& state) {
   }
   cv::setNumThreads(threadsBefore);
 }
-BENCHMARK(BM_OpenCvSplashBake)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenCvSplashBake)->Apply(Measured);
 #endif
 
 void Notes(const bench::Times& times) {
@@ -192,8 +196,8 @@ void Notes(const bench::Times& times) {
 
 [[maybe_unused]] const bool kFigures = [] {
   std::vector<bench::Figure> figures = {
-      {BakeName(1), "BM_PlainPass/real_time", "plain pass"},
-      {BakeName(1), "BM_OpenCvSplashBake/real_time", "OpenCV's time", false, 0.5},
+      {BakeName(1), Median("BM_PlainPass"), "plain pass"},
+      {BakeName(1), Median("BM_OpenCvSplashBake"), "OpenCV's time", false, 0.5},
   };
   for (int t = 2; t <= Cores(); ++t) figures.push_back({BakeName(t), BakeName(1), "faster than 1 thread", true});
   bench::AddSection({"Splash bake, 1920 x 1920, 25 filters matching nothing:", figures, Notes});

@@ -10,6 +10,7 @@
 #include "platform/frame_clock.h"
 #include "platform/services.h"
 #include "studios/studio.h"
+#include "render/raw_image_view.h"
 #include "ui/ui_controller.h"
 
 using namespace halvane;
@@ -21,12 +22,10 @@ QRgb Pixel(const QImage& img, QPointF logical, qreal dpr) {
 int Distance(QRgb a, QRgb b) {
   return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
-// Where the splash screen shows the photo's pixel (x, y), in window units: a 600 x 400 photo fills
-// 1080 canvas units of width, centred in the photo area below the 160-unit top bar.
-QPointF OnScreen(const Image& photo, float x, float y) {
-  const float scale = 1080.f / photo.Width();
-  const float left = 0, top = 160 + (1350 - photo.Height() * scale) / 2;
-  return {(left + (x + 0.5f) * scale) * 0.5, (top + (photo.Height() - y - 0.5f) * scale) * 0.5};
+// Where the splash screen shows the photo's pixel (x, y), in window units.
+QPointF OnScreen(AppWindow& app, const Image& photo, float x, float y) {
+  RawImageView* view = app.Ui().uiStudio->View();
+  return view->mapToScene({(x + 0.5) / photo.Width() * view->width(), (1 - (y + 0.5) / photo.Height()) * view->height()});
 }
 }  // namespace
 
@@ -68,12 +67,12 @@ TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhere
     const int l = Color::ToByte(Luminance(c.r / 255.f, c.g / 255.f, c.b / 255.f));
     return qRgb(l, l, l);
   };
-  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(*photo, 100, 149), dpr), greyOf(red)) <= 12);
+  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr), greyOf(red)) <= 12);
   // Upright: the photo's bottom-left corner is at the view's bottom-left.
-  EXPECT_LE(Distance(Pixel(w->grabWindow(), OnScreen(*photo, 10, 10), dpr), greyOf(corner)), 12);
+  EXPECT_LE(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 10, 10), dpr), greyOf(corner)), 12);
 
   Studio::instance->PrepareColorsAsync({std::make_shared<ColorPack>(Color::From32(red), InitialSpread)});
-  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(*photo, 100, 149), dpr), qRgb(red.r, red.g, red.b)) <= 12);
+  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr), qRgb(red.r, red.g, red.b)) <= 12);
 }
 
 TEST_F(AppWindowTest, ResizingLetterboxesThePortraitCanvas) {

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include "platform/fakes/fake_app_services.h"
+#include "platform/frame_clock.h"
+#include "platform/services.h"
+#include "ui/hold_button.h"
+#include "ui/open_hyperlinks.h"
+#include "ui/ui_controller.h"
+
+using namespace halvane;
+
+class OverlaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = InstallServices({&app, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &clock});
+    ui = std::make_unique<UIController>();
+    ui->Init();
+  }
+  void TearDown() override {
+    ui.reset();
+    InstallServices(previous_);
+  }
+  FakeAppServices app;
+  FrameClock clock;
+  std::unique_ptr<UIController> ui;
+
+ private:
+  Services previous_;
+};
+
+TEST_F(OverlaysTest, InitLeavesScreensAndOverlaysHiddenAndTheDialogHostActive) {
+  EXPECT_EQ(UIController::instance, ui.get());
+  for (SceneObject* s : std::initializer_list<SceneObject*>{ui->uiStudioStart, ui->uiStudio, ui->uiStudioSwap,
+                                                            ui->uiStudioFrame, ui->uiStudioManual, ui->uiStudioPublish,
+                                                            ui->uiTopBar, ui->uiInfo, ui->loading, ui->blocker})
+    EXPECT_FALSE(s->IsActive()) << s->metaObject()->className();
+  EXPECT_TRUE(ui->uiAlerts->IsActive());
+  EXPECT_FALSE(ui->uiAlerts->IsShowingConfirmation());
+}
+
+TEST_F(OverlaysTest, ShowTitleLeavesOneHandlerOnEachButton) {
+  UITopBar& bar = *ui->uiTopBar;
+  int back = 0, next = 0;
+  bar.ShowTitle(true, "One", "Go", [&] { back += 1; }, [&] { next += 1; });
+  EXPECT_FALSE(bar.backButton->active());
+  bar.ShowTitle(false, "Color Splash", "Next", [&] { back += 10; }, [&] { next += 10; });
+  EXPECT_TRUE(bar.IsActive());
+  EXPECT_TRUE(bar.backButton->active());
+  EXPECT_EQ(bar.title->text(), "Color Splash");
+  EXPECT_EQ(bar.nextText->text(), "Next");
+  bar.backButton->click();
+  bar.nextButton->click();
+  EXPECT_EQ(back, 10);
+  EXPECT_EQ(next, 10);
+  ui->uiStudioStart->Show();  // the start screen hides the bar
+  EXPECT_FALSE(bar.IsActive());
+}
+
+TEST_F(OverlaysTest, TheDialogHoldsOneCallbackThatRunsBeforeItCloses) {
+  UIAlerts& alerts = *ui->uiAlerts;
+  std::vector<std::string> calls;
+  alerts.ShowConfirmation("first", [&](bool yes) { calls.push_back(yes ? "first yes" : "first no"); }, true);
+  alerts.ShowConfirmation("<b>second</b>", [&](bool yes) {
+    calls.push_back(std::string(yes ? "second yes" : "second no") + (alerts.IsShowingConfirmation() ? " open" : ""));
+  }, false);
+  EXPECT_EQ(alerts.ConfirmationText(), "<b>second</b>");
+  EXPECT_FALSE(alerts.confirmation->cancelButton->active());
+  alerts.confirmation->acceptButton->click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"second yes open"}));
+  EXPECT_FALSE(alerts.IsShowingConfirmation());
+
+  alerts.ShowConfirmation("third", nullptr, true);  // a null callback only closes
+  EXPECT_TRUE(alerts.confirmation->cancelButton->active());
+  alerts.confirmation->cancelButton->click();
+  EXPECT_FALSE(alerts.IsShowingConfirmation());
+  EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(OverlaysTest, InfoPanelShowsTheTextAndClosesFromItsButton) {
+  ui->uiInfo->Show("Some help");
+  EXPECT_TRUE(ui->uiInfo->IsActive());
+  EXPECT_EQ(ui->uiInfo->infoText->text(), "Some help");
+  ui->uiInfo->closeButton->click();
+  EXPECT_FALSE(ui->uiInfo->IsActive());
+}
+
+TEST_F(OverlaysTest, AHeldButtonRunsAtThePressThenEveryFrame) {
+  HoldButton idle;
+  idle.OnPointerDown({});
+  clock.Tick(1.0 / 30);  // nothing bound: nothing happens
+
+  HoldButton held;
+  int calls = 0;
+  held.Init([&] { ++calls; });
+  held.OnPointerDown({});
+  EXPECT_EQ(calls, 1);
+  for (int i = 0; i < 30; ++i) clock.Tick(1.0 / 30);  // one second
+  EXPECT_EQ(calls, 31);
+  held.OnPointerUp({});
+  clock.Tick(1.0 / 30);
+  EXPECT_EQ(calls, 31);
+}
+
+TEST_F(OverlaysTest, ALinkOpensItsValueAndPlainTextNothing) {
+  OpenHyperlinks links;
+  links.onLabelClicked("https://example.org/help");
+  links.onLabelClicked("");
+  EXPECT_EQ(app.openedUrls, QStringList{"https://example.org/help"});
+}

@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+
+#include "platform/fakes/fake_app_services.h"
+#include "platform/frame_clock.h"
+#include "platform/qt_image_loader.h"
+#include "platform/services.h"
+#include "render/raw_image_view.h"
+#include "render/render_context.h"
+#include "studios/studio.h"
+#include "support/fake_app_controller.h"
+#include "support/test_paths.h"
+#include "ui/ui_controller.h"
+
+using namespace halvane;
+using halvane::test::FakeAppController;
+
+namespace {
+ImagePtr Uniform(int w, int h, Color32 c) {
+  auto img = std::make_shared<Image>(w, h, "uniform");
+  for (Color32& p : img->WritePixels32()) p = c;
+  img->Apply();
+  return img;
+}
+}  // namespace
+
+// The splash screen driven as its C++ objects, with the studio and a view in a window (not shown).
+class SplashScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
+    previous_ = InstallServices({&app, nullptr, nullptr, &images, nullptr, nullptr, nullptr, &clock});
+    studio = std::make_unique<Studio>();
+    ui = std::make_unique<UIController>();
+    ui->Init();
+    window.resize(1080, 1920);
+    view = new RawImageView(window.contentItem());
+    screen().SetView(view);
+  }
+  void TearDown() override {
+    ui.reset();
+    studio.reset();
+    InstallServices(previous_);
+  }
+
+  UIStudio& screen() { return *ui->uiStudio; }
+
+  // Opens the screen on `photo` (the built-in picture when null), as the flow does.
+  void Open(ImagePtr photo = nullptr) {
+    flow.photo = std::move(photo);
+    studio->StartPhoto();
+    screen().Show();
+    view->setX((1080 - view->width()) / 2);  // the scene centres the view at the top
+  }
+
+  // The screen point (pixels, origin bottom-left) over the shown photo's pixel (x, y).
+  Vec2 ScreenPoint(int x, int y) {
+    const ImagePtr p = studio->GetOriginalTexture();
+    const QPointF scene =
+        view->mapToScene({(x + 0.5) / p->Width() * view->width(), (1 - (y + 0.5) / p->Height()) * view->height()});
+    const qreal dpr = window.devicePixelRatio();
+    return {float(scene.x() * dpr), float((window.height() - scene.y()) * dpr)};
+  }
+  void Touch(int x, int y) { screen().imagePointer->OnPointerDown({0, ScreenPoint(x, y), {}}); }
+  Color Swatch(int i) { return screen().Preselect(i)->colorImage->GetColor(); }
+  // The conversion truncates twice, so the pixel read may be a neighbour of the one aimed at.
+  bool NearPixel(const Color& c, int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx)
+        if (studio->GetOriginalTexture()->GetPixel32(x + dx, y + dy) == c.To32()) return true;
+    return false;
+  }
+  int FilterCount() { return studio->GreyMaterial()->GetInt("_ColorFilterCount"); }
+
+  FakeAppServices app;
+  FrameClock clock;
+  QtImageLoader images{SourcePath("assets")};
+  FakeAppController flow;
+  std::unique_ptr<Studio> studio;
+  std::unique_ptr<UIController> ui;
+  QQuickWindow window;
+  RawImageView* view = nullptr;
+
+ private:
+  Services previous_;
+};
+
+TEST_F(SplashScreenTest, ShowStartsCleanAndSetsTheTopBar) {
+  Open();
+  EXPECT_TRUE(screen().IsActive());
+  EXPECT_EQ(ui->uiTopBar->title->text(), "Color Splash");
+  EXPECT_EQ(ui->uiTopBar->nextText->text(), "Next");
+  EXPECT_TRUE(ui->uiTopBar->backButton->active());
+  EXPECT_TRUE(screen().addColorHintBox->active());
+  EXPECT_EQ(screen().colorBoxesModel->rowCount(), 0);
+  for (int i = 0; i < UIStudio::kPreselectCount; ++i) EXPECT_EQ(Swatch(i), (Color{1, 1, 1, 1}));
+  EXPECT_EQ(FilterCount(), 0);
+  EXPECT_EQ(view->Target(), studio->GetRenderTexture());
+
+  screen().Preselect(0)->actionButton->click();  // white, before any touch: nothing
+  EXPECT_TRUE(screen().ColorBoxes().empty());
+
+  ui->uiTopBar->nextButton->click();
+  EXPECT_EQ(flow.nextCount, 1);
+  ui->uiTopBar->backButton->click();
+  EXPECT_EQ(flow.backCount, 1);
+}
+
+TEST_F(SplashScreenTest, TheImageFillsTheWidthUnlessThatMakesIt650High) {
+  struct Case {
+    int w, h;
+    double viewW, viewH;
+  };
+  const Case cases[] = {{1080, 540, 1080, 540}, {600, 400, 975, 650}, {400, 1200, 650.0 / 3, 650}, {1080, 649, 1080, 649}};
+  for (const Case& c : cases) {
+    Open(Uniform(c.w, c.h, {10, 200, 10, 255}));
+    EXPECT_NEAR(view->width(), c.viewW, 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(view->height(), c.viewH, 1e-3) << c.w << "x" << c.h;
+    EXPECT_NEAR(screen().scrollHeight(), UIStudio::kInitialScrollSize - c.viewH, 1e-3);
+  }
+}
+
+TEST_F(SplashScreenTest, ATouchFillsTheSwatchesWithTheColourThereAndDistinctOnesAround) {
+  Open();
+  Touch(100, 149);
+  EXPECT_TRUE(NearPixel(Swatch(0), 100, 149));
+  for (int i = 1; i < UIStudio::kPreselectCount; ++i) {
+    const Color c = Swatch(i);
+    for (int j = 0; j < i; ++j) {
+      const Color d = Swatch(j);
+      const float dist = (c.r - d.r) * (c.r - d.r) + (c.g - d.g) * (c.g - d.g) + (c.b - d.b) * (c.b - d.b);
+      EXPECT_GT(dist, 0.01f) << i << " vs " << j;
+    }
+  }
+  // Dragging refreshes them with every event, the release included.
+  screen().imagePointer->OnDrag({0, ScreenPoint(400, 300), {}});
+  EXPECT_TRUE(NearPixel(Swatch(0), 400, 300));
+  screen().imagePointer->OnPointerUp({0, ScreenPoint(500, 50), {}});
+  EXPECT_TRUE(NearPixel(Swatch(0), 500, 50));
+}
+
+TEST_F(SplashScreenTest, OnAUniformPhotoEverySwatchIsTheSameAndOnlyTheFirstPressAdds) {
+  Open(Uniform(300, 200, {30, 120, 200, 255}));
+  Touch(150, 100);
+  for (int i = 0; i < UIStudio::kPreselectCount; ++i) EXPECT_EQ(Swatch(i).To32(), (Color32{30, 120, 200, 255}));
+  for (int i = 0; i < UIStudio::kPreselectCount; ++i) screen().Preselect(i)->actionButton->click();
+  EXPECT_EQ(screen().ColorBoxes().size(), 1u);
+  EXPECT_EQ(FilterCount(), 1);
+}
+
+TEST_F(SplashScreenTest, DirectionsLeavingThePhotoAtOnceKeepTheirEarlierColour) {
+  Open(Uniform(300, 200, {30, 120, 200, 255}));
+  Touch(0, 100);  // at the left edge: the leftward directions stop at their first step
+  int transparent = 0;
+  for (int i = 1; i < UIStudio::kPreselectCount; ++i) transparent += Swatch(i) == Color{};
+  EXPECT_GT(transparent, 0);  // slots that never sampled keep transparent black
+  EXPECT_LT(transparent, UIStudio::kPreselectCount - 1);
+}
+
+TEST_F(SplashScreenTest, FiltersAddNewestFirstUpToTwentyFiveAndThenTouchesChangeNothing) {
+  Open(Uniform(300, 200, {30, 120, 200, 255}));
+  for (int i = 0; i < MAX_COLORS; ++i) screen().AddNewColorBox({float(i + 1) / 30.f, 0.5f, 0.2f, 1.f});
+  screen().AddNewColorBox({0, 0, 0, 1});  // black and white are never added
+  screen().AddNewColorBox({1, 1, 1, 1});
+  ASSERT_EQ(screen().ColorBoxes().size(), 25u);
+  EXPECT_EQ(FilterCount(), 25);
+  EXPECT_FALSE(screen().addColorHintBox->active());
+  // The list shows the newest first; the studio gets them oldest first.
+  EXPECT_EQ(screen().colorBoxesModel->At(0), screen().ColorBoxes().back());
+  EXPECT_EQ(studio->LastRemoveColors().front(), screen().ColorBoxes().front()->Pack());
+  screen().AddNewColorBox({0.9f, 0.1f, 0.1f, 1.f});
+  EXPECT_EQ(screen().ColorBoxes().size(), 25u);
+
+  const Color before = Swatch(0);
+  Touch(150, 100);
+  EXPECT_EQ(Swatch(0), before);
+}
+
+TEST_F(SplashScreenTest, ASpreadChangeReachesTheStudioAndTurnsTheCompareToggleOff) {
+  Open();
+  screen().AddNewColorBox(studio->GetColorAtPosition(100, 149));
+  UIStudioColorBox& row = *screen().ColorBoxes().front();
+  EXPECT_DOUBLE_EQ(row.toleranceSlider->minimum(), double(MinSpread));
+  EXPECT_DOUBLE_EQ(row.toleranceSlider->maximum(), double(MaxSpread));
+  EXPECT_FLOAT_EQ(row.toleranceSlider->Value(), InitialSpread);
+
+  screen().showOriginalToggle->setIsOn(true);
+  EXPECT_FALSE(studio->Canvas().Layer(1).active);  // only the colour photo shows
+  row.toleranceSlider->setValue(0.35);
+  EXPECT_FALSE(screen().showOriginalToggle->isOn());
+  EXPECT_TRUE(studio->Canvas().Layer(1).active);
+  EXPECT_FLOAT_EQ(row.Pack()->spread, 0.35f);
+  EXPECT_FLOAT_EQ(studio->GreyMaterial()->GetFloatArray("_ColorSpreads")[0], 0.35f);
+  EXPECT_EQ(row.colorImageMax->GetColor(), row.Pack()->GetSpreadMax());
+}
+
+TEST_F(SplashScreenTest, RemovingAsksFirstAndTheLastRemovalShowsTheHintAgain) {
+  Open();
+  screen().AddNewColorBox(studio->GetColorAtPosition(100, 149));
+  screen().ColorBoxes().front()->removeButton->click();
+  UIAlerts& alerts = *ui->uiAlerts;
+  ASSERT_TRUE(alerts.IsShowingConfirmation());
+  EXPECT_EQ(alerts.ConfirmationText(), "Are you sure to remove this color filter?");
+  alerts.confirmation->cancelButton->click();
+  EXPECT_EQ(screen().ColorBoxes().size(), 1u);
+  screen().ColorBoxes().front()->removeButton->click();
+  alerts.confirmation->acceptButton->click();
+  EXPECT_TRUE(screen().ColorBoxes().empty());
+  EXPECT_TRUE(screen().addColorHintBox->active());
+  EXPECT_EQ(FilterCount(), 0);
+}
+
+TEST_F(SplashScreenTest, NextResendsTheFiltersBeforeTheFlowBakes) {
+  Open();
+  screen().AddNewColorBox(studio->GetColorAtPosition(100, 149));
+  studio->PrepareColorsAsync({});  // as after a return from the manual step
+  ui->uiTopBar->nextButton->click();
+  EXPECT_EQ(studio->LastRemoveColors().size(), 1u);
+  EXPECT_EQ(flow.nextCount, 1);
+
+  // Back from the manual step: the rows are kept.
+  screen().Hide();
+  screen().ShowFromBack();
+  EXPECT_EQ(screen().ColorBoxes().size(), 1u);
+  EXPECT_EQ(ui->uiTopBar->title->text(), "Color Splash");
+  // A new photo clears them.
+  Open();
+  EXPECT_TRUE(screen().ColorBoxes().empty());
+}
