@@ -27,7 +27,11 @@ test: build
 demo: build
 	@scripts/demo $(BUILD)/src/app/halvane build/demo
 
-bench: build
+# OpenCV, the bake's baseline, is installed for the benchmarks only; the reconfigure lets CMake find it.
+bench: configure
+	@scripts/bootstrap bench
+	@cmake --preset $(PRESET) >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench
 	@scripts/with-display $(BUILD)/bench/halvane-bench
 
 clean:

@@ -11,6 +11,13 @@ std::vector<Section>& Sections() {
   return sections;
 }
 
+std::string Key(const benchmark::BenchmarkReporter::Run& r) {
+  std::string key = r.run_name.function_name;
+  if (!r.run_name.args.empty()) key += "/" + r.run_name.args;
+  if (r.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate) key += "_" + r.aggregate_name;
+  return key;
+}
+
 }  // namespace
 
 void AddSection(Section section) { Sections().push_back(std::move(section)); }
@@ -18,7 +25,7 @@ void AddSection(Section section) { Sections().push_back(std::move(section)); }
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& r : runs) {
     if (r.error_occurred) continue;
-    times_[r.benchmark_name()] = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
+    times_[Key(r)] = r.GetAdjustedRealTime() * 1e3 / benchmark::GetTimeUnitMultiplier(r.time_unit);
   }
   ConsoleReporter::ReportRuns(runs);
 }

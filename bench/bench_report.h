@@ -11,7 +11,9 @@
 
 namespace halvane::bench {
 
-// Real time per iteration in milliseconds, by benchmark name as the console shows it.
+// Real time per iteration in milliseconds, by benchmark and arguments without the run's settings
+// ("BM_Bake/threads:2", not ".../repeats:5/real_time"); an aggregate of repetitions with its own
+// suffix ("BM_Bake/threads:2_median").
 using Times = std::map<std::string, double>;
 
 struct Figure {

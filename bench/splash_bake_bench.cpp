@@ -97,8 +97,8 @@ void Measured(benchmark::internal::Benchmark* b) {
   b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
 }
 
-// The name the figures and the console give a benchmark's median.
-std::string Median(const std::string& name) { return name + "/real_time_median"; }
+// The name the figures give a benchmark's median.
+std::string Median(const std::string& name) { return name + "_median"; }
 
 BENCHMARK(BM_PlainPass)->Apply(Measured);
 
@@ -180,6 +180,9 @@ BENCHMARK(BM_OpenCvSplashBake)->Apply(Measured);
 #endif
 
 void Notes(const bench::Times& times) {
+#ifndef HALVANE_HAVE_OPENCV
+  std::printf("  (no OpenCV baseline: this build found no OpenCV; scripts/bootstrap bench installs it)\n");
+#endif
   const Fixture& f = Photo();
   std::printf("  filters: %d, none should match: %zu of %zu pixels matched; a pixel's hue lies in %.1f of the\n"
               "  filters' hue windows on average\n",

@@ -53,6 +53,8 @@ Item {
                     delegate: Item {
                         id: slot
                         required property UIStudioPreselectColor row
+                        required property int index
+                        objectName: "swatch" + index
                         width: 130
                         height: 130
                         Swatch {

@@ -82,9 +82,9 @@ void UIStudio::Show() {
 
   for (UIStudioPreselectColor* swatch : preselectColorBoxes) swatch->SetColor({1.f, 1.f, 1.f, 1.f});
   addColorHintBox->SetActive(true);
-  for (UIStudioColorBox* box : colorBoxes) box->deleteLater();
-  colorBoxes.clear();
   colorBoxesModel->Clear();
+  Retire(colorBoxes);
+  colorBoxes.clear();
   ProccessColors();
   SetActive(true);
 }
@@ -191,9 +191,20 @@ void UIStudio::RemoveColor(UIStudioColorBox* box) {
   if (it == colorBoxes.end()) return;
   colorBoxes.erase(it);
   colorBoxesModel->Remove(box);
-  box->deleteLater();
+  Retire({box});
   if (colorBoxes.empty()) addColorHintBox->SetActive(true);
   ProccessColors();
+}
+
+void UIStudio::Retire(const std::vector<UIStudioColorBox*>& boxes) {
+  // Those retired by the previous action are shown nowhere by now.
+  for (auto& old : retired_)
+    if (old) old->deleteLater();
+  retired_.clear();
+  for (UIStudioColorBox* box : boxes) {
+    box->SetActive(false);
+    retired_.push_back(box);
+  }
 }
 
 void UIStudio::ProccessColors() {

@@ -91,10 +91,14 @@ class UIStudio : public halvane::SceneObject, public IStudioParent {
   Color GetColorFromImagePoint(int x, int y) const;
   void GenerateNewColorBox(ColorPackPtr cp);
   void ShowStudioPicture();
+  // Rows leave the list at once but are freed one removal later: QML lets go of a removed row's
+  // delegate only at its next layout.
+  void Retire(const std::vector<UIStudioColorBox*>& boxes);
 
   QPointer<RawImageView> imageRender;
   QMetaObject::Connection rendered_;
   std::vector<UIStudioColorBox*> colorBoxes;
+  std::vector<QPointer<UIStudioColorBox>> retired_;
   float initialScrollSize = kInitialScrollSize;
   Vec2 initSize{kScreenWidth, Max_Height};
   int imageWidth = 0;

@@ -89,3 +89,57 @@ TEST_F(AppWindowTest, ResizingLetterboxesThePortraitCanvas) {
   EXPECT_EQ(Pixel(grab, {900, 250}, dpr), 0x000000u);
   EXPECT_NE(Pixel(grab, {500, 20}, dpr), 0x000000u);
 }
+
+namespace {
+// Items by name through the visual tree, delegates of views included.
+QQuickItem* FindIn(QQuickItem* item, const QString& name) {
+  if (item->objectName() == name && item->isVisible()) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = FindIn(child, name)) return found;
+  return nullptr;
+}
+QQuickItem* Find(QQuickWindow* w, const char* name) { return FindIn(w->contentItem(), QString::fromLatin1(name)); }
+QPoint CentreOf(QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint(); }
+}  // namespace
+
+// The real scene bound to its C++ objects: taps on QML items reach the C++ handlers, C++ changes show.
+TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
+  QQuickWindow* w = app.Window();
+  app.StartEditing(StudioEditMode::TintelColor);
+  QTRY_VERIFY(app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive());
+  UIStudio& screen = *app.Ui().uiStudio;
+
+  // A tap on the photo fills the swatches; a tap on the first swatch adds its colour as a filter.
+  QQuickItem* photo = Find(w, "imagePointer");
+  ASSERT_NE(photo, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(photo));
+  QTRY_VERIFY(screen.Preselect(0)->colorImage->GetColor() != (Color{1, 1, 1, 1}));
+  QQuickItem* list = Find(w, "colorBoxes");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->property("count").toInt(), 0);
+  QQuickItem* swatch = nullptr;
+  QTRY_VERIFY((swatch = Find(w, "swatch0")) != nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(swatch));
+  QTRY_COMPARE(int(screen.ColorBoxes().size()), 1);
+  QTRY_COMPARE(list->property("count").toInt(), 1);  // the C++ row shows in the QML list
+
+  // The remove button asks through the dialog; the dialog's OK reaches the C++ callback.
+  QQuickItem* remove = nullptr;
+  QTRY_VERIFY((remove = Find(w, "removeButton")) != nullptr);  // the row's delegate comes at the list's layout
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(remove));
+  QTRY_VERIFY(app.Ui().uiAlerts->IsShowingConfirmation());
+  QQuickItem* text = Find(w, "dialogText");
+  ASSERT_NE(text, nullptr);
+  QTRY_COMPARE(text->property("text").toString(), QString("Are you sure to remove this color filter?"));
+  QQuickItem* ok = Find(w, "acceptButton");
+  QTRY_VERIFY(ok->isVisible());
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(ok));
+  QTRY_VERIFY(screen.ColorBoxes().empty());
+  QTRY_COMPARE(list->property("count").toInt(), 0);
+
+  // The top bar's Next reaches the flow.
+  QQuickItem* next = Find(w, "nextButton");
+  ASSERT_NE(next, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(next));
+  QTRY_COMPARE(app.Controller().GetAppState(), AppState::Manual);
+}
