@@ -35,7 +35,7 @@ AppController::~AppController() {
 }
 
 void AppController::Start() {
-  if (SettingsManager::instance) SettingsManager::instance->Init();
+  SettingsManager::Init();
   Studio::instance->Init();
   StudioManual::instance->End();
   StudioPublish::instance->End();

@@ -47,7 +47,6 @@ AppWindow::AppWindow(QObject* parent)
 
   // The objects of the scene, each setting its `instance`; the flow controller last, as it caps
   // the frame rate and reaches the others.
-  settings_ = std::make_unique<SettingsManager>();
   studio_ = std::make_unique<Studio>();
   studioSwap_ = std::make_unique<StudioSwap>();
   studioFrame_ = std::make_unique<StudioFrame>();

@@ -17,7 +17,6 @@ class FrameClock;
 class QtInput;
 class RawImageView;
 class Registry;
-class SettingsManager;
 class Studio;
 class StudioFrame;
 class StudioManual;
@@ -58,7 +57,6 @@ class AppWindow : public QObject {
   std::unique_ptr<ICameraService> camera_;
   std::unique_ptr<IShareService> share_;
 
-  std::unique_ptr<SettingsManager> settings_;
   std::unique_ptr<Studio> studio_;
   std::unique_ptr<StudioSwap> studioSwap_;
   std::unique_ptr<StudioFrame> studioFrame_;

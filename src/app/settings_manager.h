@@ -2,16 +2,12 @@
 
 namespace halvane {
 
-// The settings store: the user's settings, read at start-up.
-// For now it has no settings to read; the brush offset comes with the manual screen.
+// The user's settings, one JSON text in the preference store; read at start-up.
 class SettingsManager {
  public:
-  static inline SettingsManager* instance = nullptr;
-  SettingsManager() { instance = this; }
-  ~SettingsManager() {
-    if (instance == this) instance = nullptr;
-  }
-  void Init() {}
+  enum class SettingType { BrushVerticalOffset = 0 };
+
+  static void Init();
 };
 
 }  // namespace halvane

@@ -26,7 +26,6 @@ struct FlowWorld {
   FlowWorld() {
     previous = InstallServices({&app, &preferences, &input, &images, nullptr, nullptr, nullptr, &clock});
     clock.SetInput(&input);
-    settings = std::make_unique<SettingsManager>();
     studio = std::make_unique<Studio>();
     swap = std::make_unique<StudioSwap>();
     frame = std::make_unique<StudioFrame>();
@@ -53,7 +52,6 @@ struct FlowWorld {
   QtImageLoader images{SourcePath("assets")};
   FrameClock clock;
   Services previous;
-  std::unique_ptr<SettingsManager> settings;
   std::unique_ptr<Studio> studio;
   std::unique_ptr<StudioSwap> swap;
   std::unique_ptr<StudioFrame> frame;

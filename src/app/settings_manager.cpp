@@ -1,0 +1,7 @@
+#include "app/settings_manager.h"
+
+namespace halvane {
+
+void SettingsManager::Init() {}
+
+}  // namespace halvane
