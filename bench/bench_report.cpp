@@ -44,7 +44,8 @@ void RatioReporter::PrintSections() const {
     for (const Figure* f : shown) {
       const double t = time(f->benchmark), base = time(f->baseline);
       const double ratio = f->speedUp ? base / t : t / base;
-      std::printf("  %-44s %8.2f ms  %6.2fx %s (%.2f ms)", f->benchmark.c_str(), t, ratio, f->label.c_str(), base);
+      std::printf("  %-44s %8.2f ms  %6.2fx %s (%.2f ms)", f->benchmark.c_str(), t, ratio, f->label.c_str(),
+                  base);
       if (f->goal > 0) {
         const bool met = f->speedUp ? ratio >= f->goal : ratio <= f->goal;
         std::printf("  (goal %s %.2fx: %s)", f->speedUp ? ">=" : "<=", f->goal, met ? "met" : "MISSED");

@@ -30,7 +30,8 @@ ImagePtr Noise() {
 }
 
 struct Scene {
-  explicit Scene(const char* shader) : picture(Noise()), canvas(kW, kH), material(std::make_shared<Material>(shader)) {
+  explicit Scene(const char* shader)
+      : picture(Noise()), canvas(kW, kH), material(std::make_shared<Material>(shader)) {
     canvas.AddLayer({canvas.Bounds(), picture, material, true});
     camera.FitCanvas(canvas);
     camera.SetTarget(RenderTarget::Create(kW, kH));

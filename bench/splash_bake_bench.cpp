@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <thread>
 
@@ -35,11 +36,12 @@ ImagePtr LoadPhoto() {
   return ImageFromQImage(coffee.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-// The photo's hues run from red to orange (0 to about 0.1, the wood, the cup, the crema). The
-// filters' hues are spread over that band, at the default spread, so each hue window (+- 0.04)
-// covers most of the photo. Their saturation and value sit where the photo has no colour at those
-// hues: alternately a dark grey-brown (s, v = 0.05) and a glowing orange (s, v = 1), more than the
-// spread away from every pixel (checked at start, reported after the run).
+// The photo's hues run from red to orange (0 to about 0.1: the wood, the cup, the crema). The
+// filters' hues are spread over 0.02 .. 0.08, so their hue windows cover most of the photo and the
+// bins leave some 19 of the 25 to test on a pixel. Their saturation and value sit where the photo
+// has no colour at those hues, alternately a dark grey-brown (s, v = 0.05, the default spread 0.2,
+// hue window +- 0.04) and a glowing orange (s, v = 1, spread 0.12, window +- 0.024), so none
+// matches and every pixel goes through all its candidates (checked at start, reported after the run).
 ColorPackList SlowPathFilters() {
   ColorPackList filters;
   for (int i = 0; i < MAX_COLORS; ++i) {
@@ -83,6 +85,14 @@ std::vector<Color32> Pixels(benchmark::State& state) {
   return Photo().photo->Pixels32();
 }
 
+// The host's noise comes in bursts longer than one measurement: each figure is the median of a few.
+void Measured(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+// The name the figures give a benchmark's median.
+std::string Median(const std::string& name) { return name + "_median"; }
+
 // Baseline: one read-modify-write pass over the same pixels, one thread.
 void BM_PlainPass(benchmark::State& state) {
   std::vector<Color32> pixels = Pixels(state);
@@ -92,14 +102,6 @@ void BM_PlainPass(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-// The host's noise comes in bursts longer than one measurement: each figure is the median of a few.
-void Measured(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
-}
-
-// The name the figures give a benchmark's median.
-std::string Median(const std::string& name) { return name + "_median"; }
-
 BENCHMARK(BM_PlainPass)->Apply(Measured);
 
 // Ours, on 1 .. all the cores' threads.
@@ -120,15 +122,26 @@ std::string BakeName(int threads) { return Median("BM_SplashBake/threads:" + std
 
 #ifdef HALVANE_HAVE_OPENCV
 // The same bake as OpenCV would have it written: the picture to float HSV, then per filter the
-// weighted distance as whole-array operations into a match mask, then the alpha from the mask.
+// weighted distance as array operations into a match mask, then the alpha from the mask.
 // Buffers are kept across calls, as a tuned pipeline would keep them.
 class OpenCvSplashBake {
  public:
   explicit OpenCvSplashBake(const ColorPackList& filters) {
-    for (const ColorPackPtr& f : filters) filters_.push_back({f->hue, f->saturation, f->value, f->spread * f->spread});
+    for (const ColorPackPtr& f : filters)
+      filters_.push_back({f->hue, f->saturation, f->value, f->spread * f->spread});
   }
 
-  void Run(cv::Mat& rgba) {
+  // Bands of rows keep the buffers in cache between the passes: two to three times as fast as
+  // passes over the whole picture.
+  void Run(cv::Mat& picture) {
+    constexpr int kBand = 64;
+    for (int y = 0; y < picture.rows; y += kBand) {
+      cv::Mat rows = picture.rowRange(y, std::min(picture.rows, y + kBand));
+      Band(rows);
+    }
+  }
+
+  void Band(cv::Mat& rgba) {
     cv::cvtColor(rgba, rgb_, cv::COLOR_RGBA2RGB);
     rgb_.convertTo(rgbf_, CV_32F, 1.0 / 255.0);
     cv::cvtColor(rgbf_, hsv_, cv::COLOR_RGB2HSV);  // H in degrees, S and V in 0..1
@@ -163,6 +176,26 @@ class OpenCvSplashBake {
   cv::Mat rgb_, rgbf_, hsv_, hsvPlanes_[3], diff_, d2_, hit_, matched_, alpha_;
 };
 
+// How far the baseline does the same work: a red-cup filter that matches, baked both ways.
+struct Agreement {
+  std::size_t matched = 0, differ = 0;
+};
+
+Agreement CompareWithOpenCv() {
+  Agreement a;
+  if (!Photo().photo) return a;
+  const ColorPackList cup{std::make_shared<ColorPack>(Color::From32({150, 40, 30, 255}), InitialSpread)};
+  std::vector<Color32> ours = Photo().photo->Pixels32(), theirs = ours;
+  SplashBake(cup).Run(ours, kSide, kSide, 0);
+  cv::Mat rgba(kSide, kSide, CV_8UC4, theirs.data());
+  OpenCvSplashBake(cup).Run(rgba);
+  for (std::size_t i = 0; i < ours.size(); ++i) {
+    a.matched += ours[i].a == 0;
+    a.differ += ours[i].a != theirs[i].a;
+  }
+  return a;
+}
+
 // One thread, as BM_SplashBake/threads:1 is.
 void BM_OpenCvSplashBake(benchmark::State& state) {
   std::vector<Color32> pixels = Pixels(state);
@@ -180,13 +213,18 @@ BENCHMARK(BM_OpenCvSplashBake)->Apply(Measured);
 #endif
 
 void Notes(const bench::Times& times) {
-#ifndef HALVANE_HAVE_OPENCV
+#ifdef HALVANE_HAVE_OPENCV
+  const Agreement a = CompareWithOpenCv();
+  std::printf("  OpenCV's bake against ours, a red-cup filter: %zu pixels matched, %zu baked otherwise\n",
+              a.matched, a.differ);
+#else
   std::printf("  (no OpenCV baseline: this build found no OpenCV; scripts/bootstrap bench installs it)\n");
 #endif
   const Fixture& f = Photo();
-  std::printf("  filters: %d, none should match: %zu of %zu pixels matched; a pixel's hue lies in %.1f of the\n"
-              "  filters' hue windows on average\n",
-              MAX_COLORS, f.matched, f.photo ? f.photo->Pixels32().size() : 0, f.meanInReach);
+  std::printf(
+      "  filters: %d, none should match: %zu of %zu pixels matched; a pixel's hue lies in %.1f of the\n"
+      "  filters' hue windows on average\n",
+      MAX_COLORS, f.matched, f.photo ? f.photo->Pixels32().size() : 0, f.meanInReach);
   constexpr double kFrameMs = 1000.0 / 30.0;
   for (const int threads : {2, Cores()}) {
     const auto it = times.find(BakeName(threads));
@@ -202,7 +240,8 @@ void Notes(const bench::Times& times) {
       {BakeName(1), Median("BM_PlainPass"), "plain pass"},
       {BakeName(1), Median("BM_OpenCvSplashBake"), "OpenCV's time", false, 0.5},
   };
-  for (int t = 2; t <= Cores(); ++t) figures.push_back({BakeName(t), BakeName(1), "faster than 1 thread", true});
+  for (int t = 2; t <= Cores(); ++t)
+    figures.push_back({BakeName(t), BakeName(1), "faster than 1 thread", true});
   bench::AddSection({"Splash bake, 1920 x 1920, 25 filters matching nothing:", figures, Notes});
   return true;
 }();

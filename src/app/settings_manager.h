@@ -1,13 +1,43 @@
 #pragma once
 
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <optional>
+
 namespace halvane {
 
 // The user's settings, one JSON text in the preference store; read at start-up.
+// A static class: its state lives for the whole run.
 class SettingsManager {
  public:
   enum class SettingType { BrushVerticalOffset = 0 };
+  using SettingsTable = std::map<SettingType, std::int32_t>;
 
+  // Preference key of the stored text.
+  static inline const QString kStoreKey = QStringLiteral("HLV-settings_data");
+
+  // Loads the stored settings; with none stored, the defaults are put in force and stored.
   static void Init();
+  // The value in force; 0 when the table has no entry for `type` or before Init.
+  static int GetSetting(SettingType type);
+  // Replaces or adds the entry and stores all settings. Ignored before Init.
+  static void SetSetting(SettingType type, int newVal);
+  // Puts exactly the defaults in force and stores them.
+  static void ResetToDefaults();
+
+  // The member name of `type` in the stored text; empty for a value outside the enum.
+  static QString SettingName(SettingType type);
+
+  // Forgets the settings in force and the defaults, so the next Init starts afresh.
+  static void ResetForTests();
+
+ private:
+  static const SettingsTable& Defaults();
+  static void Save();
+
+  static std::optional<SettingsTable> defaultData_;
+  static std::optional<SettingsTable> currentSettings_;
 };
 
 }  // namespace halvane

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "app/settings_manager.h"
+#include "platform/fakes/fake_app_services.h"
+#include "platform/fakes/fake_preference_store.h"
+#include "platform/fakes/log_capture.h"
+#include "platform/services.h"
+
+using namespace halvane;
+using Type = SettingsManager::SettingType;
+
+namespace {
+
+const QString kKey = QStringLiteral("HLV-settings_data");
+const QString kNotInitialized = QStringLiteral("halvane.settings: SettingsManager: Current settings dictionary not initialized!");
+
+class SettingsManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SettingsManager::ResetForTests();
+    previous_ = InstallServices({.app = &app, .preferences = &prefs});
+  }
+  void TearDown() override {
+    SettingsManager::ResetForTests();
+    InstallServices(previous_);
+  }
+
+  // The next start of the app, on the same store.
+  void Restart() {
+    SettingsManager::ResetForTests();
+    SettingsManager::Init();
+  }
+
+  QVariant Stored() const { return prefs.Raw(kKey); }
+  int Offset() const { return SettingsManager::GetSetting(Type::BrushVerticalOffset); }
+
+  FakeAppServices app;
+  FakePreferenceStore prefs;
+
+ private:
+  Services previous_;
+};
+
+TEST_F(SettingsManagerTest, FirstRunStoresTheDefaultsFromTheScreenHeight) {
+  // Single precision and truncation, not rounding: 1920 * 0.028 is 53.76.
+  const std::pair<int, int> cases[] = {{1280, 35}, {1920, 53}, {2160, 60}, {2340, 65}, {2400, 67}, {0, 0}};
+  for (const auto& [height, offset] : cases) {
+    SettingsManager::ResetForTests();
+    prefs.Clear();
+    app.screenHeight = height;
+    LogCapture log;
+    SettingsManager::Init();
+    EXPECT_EQ(Offset(), offset) << height;
+    EXPECT_EQ(Stored(), QVariant(QString("{\"BrushVerticalOffset\":%1}").arg(offset))) << height;
+    EXPECT_TRUE(log.Errors().isEmpty()) << height;
+  }
+}
+
+TEST_F(SettingsManagerTest, AnEmptyStoredTextCountsAsAFirstRun) {
+  prefs.SetString(kKey, "");
+  SettingsManager::Init();
+  EXPECT_EQ(Offset(), 53);
+  EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":53}"));
+}
+
+TEST_F(SettingsManagerTest, AnEmptyObjectLoadsAsAnEmptyTable) {
+  prefs.SetString(kKey, "{}");
+  SettingsManager::Init();
+  EXPECT_EQ(Offset(), 0);
+  EXPECT_EQ(Stored(), QVariant("{}"));
+  // Resetting brings the default back in force and in store.
+  SettingsManager::ResetToDefaults();
+  EXPECT_EQ(Offset(), 53);
+  EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":53}"));
+}
+
+TEST_F(SettingsManagerTest, ASetValueIsStoredAtOnceAndSurvivesARestart) {
+  SettingsManager::Init();
+  SettingsManager::SetSetting(Type::BrushVerticalOffset, -100);
+  EXPECT_EQ(Offset(), -100);
+  EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":-100}"));
+  Restart();
+  EXPECT_EQ(Offset(), -100);
+
+  // Into an empty table, the entry is added; the extremes of the range are kept.
+  prefs.SetString(kKey, "{}");
+  Restart();
+  SettingsManager::SetSetting(Type::BrushVerticalOffset, INT32_MIN);
+  EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":-2147483648}"));
+  SettingsManager::SetSetting(Type::BrushVerticalOffset, INT32_MAX);
+  Restart();
+  EXPECT_EQ(Offset(), INT32_MAX);
+}
+
+TEST_F(SettingsManagerTest, StoredTextIsReadWhateverItsLayout) {
+  const struct {
+    const char* text;
+    int offset;
+  } cases[] = {
+      {"{\"BrushVerticalOffset\":67}", 67},
+      {" \n\t{ \"BrushVerticalOffset\" :\r\n -7 }\n", -7},
+      {"{\"Other\":\"x\",\"BrushVerticalOffset\":12,\"More\":[1,{}]}", 12},  // unknown members are ignored
+      {"{\"Unknown\":1}", 0},
+      {"{\"BrushVerticalOffset\":1e2}", 100},  // a whole number, however written
+      {"{\"BrushVerticalOffset\":2147483647}", 2147483647},
+  };
+  for (const auto& c : cases) {
+    prefs.SetString(kKey, c.text);
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(Offset(), c.offset) << c.text;
+    EXPECT_TRUE(log.Errors().isEmpty()) << c.text;
+    EXPECT_EQ(Stored(), QVariant(c.text)) << "reading rewrote " << c.text;
+  }
+}
+
+TEST_F(SettingsManagerTest, BeforeInitNothingIsReadOrChanged) {
+  prefs.SetString(kKey, "{\"BrushVerticalOffset\":9}");
+  LogCapture log;
+  EXPECT_EQ(Offset(), 0);
+  SettingsManager::SetSetting(Type::BrushVerticalOffset, 5);
+  EXPECT_EQ(log.Errors(), QStringList({kNotInitialized, kNotInitialized}));
+  EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":9}"));
+}
+
+TEST_F(SettingsManagerTest, DamagedTextFallsBackToTheDefaultsAndIsKeptUntilASave) {
+  const struct {
+    QVariant raw;
+    const char* reason;
+  } cases[] = {
+      {QString("abc"), "not JSON"},
+      {QString("{\"BrushVerticalOffset\":5"), "not JSON"},
+      {QString("   "), "not JSON"},
+      {QString("[1]"), "not a JSON object"},
+      {QString("\"text\""), "not a JSON object"},
+      {42, "not a JSON object"},  // an integer in the store reads as the text "42"
+      {QString("{\"BrushVerticalOffset\":\"x\"}"), "BrushVerticalOffset is not an integer"},
+      {QString("{\"BrushVerticalOffset\":\"12\"}"), "BrushVerticalOffset is not an integer"},
+      {QString("{\"BrushVerticalOffset\":1.5}"), "BrushVerticalOffset is not an integer"},
+      {QString("{\"BrushVerticalOffset\":null}"), "BrushVerticalOffset is not an integer"},
+      {QString("{\"BrushVerticalOffset\":true}"), "BrushVerticalOffset is not an integer"},
+      {QString("{\"BrushVerticalOffset\":2147483648}"), "BrushVerticalOffset is out of range"},
+      {QString("{\"BrushVerticalOffset\":-2147483649}"), "BrushVerticalOffset is out of range"},
+      {QString("{\"BrushVerticalOffset\":1e300}"), "BrushVerticalOffset is out of range"},
+  };
+  for (const auto& c : cases) {
+    const QString label = c.raw.toString();
+    prefs.SetRaw(kKey, c.raw);
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(Offset(), 53) << label.toStdString();
+    ASSERT_EQ(log.Errors().size(), 1) << label.toStdString();
+    const QString error = log.Errors().first();
+    EXPECT_TRUE(error.startsWith("halvane.settings: SettingsManager: stored settings are damaged (")) << error.toStdString();
+    EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
+    EXPECT_TRUE(error.endsWith("); using the defaults")) << error.toStdString();
+    EXPECT_EQ(Stored(), c.raw) << label.toStdString();
+
+    SettingsManager::SetSetting(Type::BrushVerticalOffset, 20);
+    EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":20}")) << label.toStdString();
+  }
+}
+
+TEST_F(SettingsManagerTest, DefaultsAreFixedAtFirstUse) {
+  app.screenHeight = 2400;
+  SettingsManager::Init();
+  // A later change of screen does not move the defaults for the rest of the run.
+  app.screenHeight = 1280;
+  SettingsManager::SetSetting(Type::BrushVerticalOffset, 1);
+  SettingsManager::ResetToDefaults();
+  EXPECT_EQ(Offset(), 67);
+  EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":67}"));
+}
+
+TEST(SettingsManager, SettingNameIsTheStoredMemberName) {
+  EXPECT_EQ(SettingsManager::SettingName(Type::BrushVerticalOffset), "BrushVerticalOffset");
+}
+
+}  // namespace
