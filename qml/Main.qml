@@ -40,6 +40,11 @@ ApplicationWindow {
             screen: Registry.ui.uiStudio
         }
 
+        ManualScreen {
+            anchors.fill: parent
+            screen: Registry.ui.uiStudioManual
+        }
+
         TopBar {
             anchors.left: parent.left
             anchors.right: parent.right

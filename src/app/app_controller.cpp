@@ -1,6 +1,6 @@
 #include "app/app_controller.h"
 
-#include "app/settings_manager.h"
+#include "ui/settings_manager.h"
 #include "platform/app_services.h"
 #include "platform/frame_clock.h"
 #include "platform/input.h"

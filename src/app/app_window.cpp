@@ -4,7 +4,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include "app/app_controller.h"
-#include "app/settings_manager.h"
+#include "ui/settings_manager.h"
 #include "platform/desktop_app_services.h"
 #include "platform/desktop_camera_service.h"
 #include "platform/desktop_gallery_service.h"
@@ -93,6 +93,7 @@ void AppWindow::StartEditing(StudioEditMode mode) {
 
 void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
   if (name == QLatin1String("studio")) ui_->uiStudio->SetView(view);
+  else if (name == QLatin1String("manual")) ui_->uiStudioManual->SetView(view);
 }
 
 }  // namespace halvane

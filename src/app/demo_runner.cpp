@@ -10,6 +10,7 @@
 #include "studios/studio.h"
 #include "ui/ui_controller.h"
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include "platform/frame_clock.h"
 #include "platform/log.h"
 
@@ -65,6 +66,33 @@ void TapPixel(AppWindow& app, int x, int y) {
   if (view && photo) Tap(*app.Window(), WindowPointOfPixel(*view, x, y, photo->Width(), photo->Height()));
 }
 
+void Mouse(QQuickWindow& window, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, at, at, window.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                buttons, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &e);
+}
+
+// Where the manual screen shows the photo's pixel (x, y), in window units.
+QPointF ManualPoint(AppWindow& app, int x, int y) {
+  RawImageView* view = app.Ui().uiStudioManual->View();
+  const ImagePtr photo = Studio::instance->GetOriginalTexture();
+  return WindowPointOfPixel(*view, x, y, photo->Width(), photo->Height());
+}
+
+// A stroke with the mouse along a row of the photo; `release` false leaves the finger down.
+void Stroke(AppWindow& app, int x0, int x1, int y, bool release) {
+  QQuickWindow& w = *app.Window();
+  Mouse(w, QEvent::MouseButtonPress, ManualPoint(app, x0, y), Qt::LeftButton);
+  for (int x = x0; x <= x1; x += 6) Mouse(w, QEvent::MouseMove, ManualPoint(app, x, y), Qt::LeftButton);
+  if (release) Mouse(w, QEvent::MouseButtonRelease, ManualPoint(app, x1, y), Qt::NoButton);
+}
+
+void Wheel(QQuickWindow& window, QPointF at, int steps) {
+  QWheelEvent e(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
+                Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(&window, &e);
+}
+
 }  // namespace
 
 void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
@@ -92,10 +120,36 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.Ui().loading->Show();
                 },
                 0.3});
+  demo.AddStep({QStringLiteral("manual"),
+                [&app] {
+                  app.Ui().loading->Hide();
+                  app.Ui().uiTopBar->nextButton->click();
+                },
+                0.6});
+  // A band of grey erased across the saucer, then a stroke held down to show the cursor.
+  demo.AddStep({QStringLiteral("manual-stroke"),
+                [&app] {
+                  app.Ui().uiStudioManual->selectorErase->click();
+                  Stroke(app, 110, 340, 105, true);
+                },
+                0.4});
+  demo.AddStep({QStringLiteral("manual-cursor"),
+                [&app] {
+                  app.Ui().uiStudioManual->selectorColor->click();
+                  Stroke(app, 420, 470, 250, false);
+                },
+                0.4});
+  demo.AddStep({QStringLiteral("manual-move-zoomed"),
+                [&app] {
+                  QQuickWindow& w = *app.Window();
+                  Mouse(w, QEvent::MouseButtonRelease, ManualPoint(app, 470, 250), Qt::NoButton);
+                  app.Ui().uiStudioManual->selectorMove->click();
+                  Wheel(w, ManualPoint(app, 470, 300), 4);
+                },
+                0.4});
   // A landscape window: the portrait canvas letterboxed.
   demo.AddStep({QStringLiteral("letterboxed"),
                 [&app] {
-                  app.Ui().loading->Hide();
                   app.Window()->resize(960, 540);
                 },
                 0.5});

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "app/app_controller.h"
-#include "app/settings_manager.h"
+#include "ui/settings_manager.h"
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_input.h"
 #include "platform/fakes/fake_preference_store.h"

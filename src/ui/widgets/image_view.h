@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPointF>
+#include <QSizeF>
 
 #include "core/color.h"
 #include "ui/widgets/panel.h"
@@ -14,6 +16,10 @@ class ImageView : public halvane::Panel {
   QML_UNCREATABLE("made by the screens")
   // The colour as QML draws it, clamped.
   Q_PROPERTY(QColor color READ color NOTIFY colorChanged)
+  // Where code places it: the centre, in its parent's local coordinates (relative to the parent's
+  // pivot, y up), and its size; for views that C++ moves, such as a brush cursor.
+  Q_PROPERTY(QPointF position READ position NOTIFY geometryChanged)
+  Q_PROPERTY(QSizeF size READ size NOTIFY geometryChanged)
  public:
   using Panel::Panel;
   const Color& GetColor() const { return color_; }
@@ -22,6 +28,19 @@ class ImageView : public halvane::Panel {
     color_ = c;
     emit colorChanged();
   }
+  QPointF position() const { return position_; }
+  QSizeF size() const { return size_; }
+  void SetPosition(QPointF p) {
+    if (position_ == p) return;
+    position_ = p;
+    emit geometryChanged();
+  }
+  void SetSize(QSizeF s) {
+    if (size_ == s) return;
+    size_ = s;
+    emit geometryChanged();
+  }
+
   QColor color() const {
     auto k = [](float v) { return std::clamp(v, 0.f, 1.f); };
     return QColor::fromRgbF(k(color_.r), k(color_.g), k(color_.b), k(color_.a));
@@ -29,9 +48,12 @@ class ImageView : public halvane::Panel {
 
  signals:
   void colorChanged();
+  void geometryChanged();
 
  private:
   Color color_{1.f, 1.f, 1.f, 1.f};
+  QPointF position_;
+  QSizeF size_;
 };
 
 }  // namespace halvane

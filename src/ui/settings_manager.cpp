@@ -1,4 +1,4 @@
-#include "app/settings_manager.h"
+#include "ui/settings_manager.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halvane
+
+// A tool of the manual screen: icon over caption. The selected tool is the one not interactable.
+Item {
+    id: root
+    required property ButtonState button
+    property url iconSource: ""
+    property string caption: ""
+    readonly property bool selected: !button.interactable
+    width: 190
+    height: 190
+    visible: button.active
+
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 8
+        radius: 32
+        color: root.selected ? Material.accent : (area.pressed ? "#3A3A42" : "transparent")
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 6
+        Image {
+            anchors.horizontalCenter: parent.horizontalCenter
+            source: root.iconSource
+            sourceSize.width: 80
+            sourceSize.height: 80
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: root.caption
+            font.pixelSize: 34
+        }
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        // A selected tool takes no press; Undo is always pressable.
+        onClicked: root.button.click()
+    }
+}

@@ -1,0 +1,311 @@
+#include "ui/ui_studio_manual.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app_services.h"
+#include "platform/frame_clock.h"
+#include "platform/input.h"
+#include "platform/services.h"
+#include "studios/app_controller_interface.h"
+#include "studios/studio_manual.h"
+#include "ui/settings_manager.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+UIStudioManual::UIStudioManual(QObject* parent)
+    : SceneObject(parent),
+      selectorColor(new Button(this)),
+      selectorErase(new Button(this)),
+      selectorMove(new Button(this)),
+      selectorOriginal(new Button(this)),
+      selectorUndo(new Button(this)),
+      drawGroup(new Panel(this)),
+      navigationGroup(new Panel(this, false)),
+      brushSizeSlider(new Slider(this)),
+      cursorImage(new ImageView(this)),
+      brushSizeIndicator(new ImageView(this)),
+      infoText(new Label(this,
+                         QStringLiteral("<b>Draw</b> paints the photo's colour back in; <b>Erase</b> covers it with "
+                                        "grey again. The slider sets the brush size; the circle above your finger "
+                                        "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
+                                        "drag with one to move (on a computer: the wheel zooms, dragging moves)."
+                                        "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
+                                        "the last stroke."))),
+      infoButton(new Button(this)),
+      imagePointer(new UIStudioImagePointer(this)),
+      clock_(Platform().clock) {
+  cursorImage->SetActive(false);
+  brushSizeIndicator->SetActive(false);
+  if (clock_) updateHook_ = clock_->AddUpdate([this](double) { Update(); });
+}
+
+UIStudioManual::~UIStudioManual() {
+  if (clock_) clock_->Remove(updateHook_);
+}
+
+void UIStudioManual::Init() {
+  imagePointer->Init(this);
+  infoButton->onClick().Add([this] { OnInfoButton(); });
+  selectorColor->onClick().Add([this] { OnSelectColor(); });
+  selectorErase->onClick().Add([this] { OnSelectErase(); });
+  selectorMove->onClick().Add([this] { OnSelectNavigation(); });
+  selectorOriginal->onClick().Add([this] { OnSelectOriginal(); });
+  selectorUndo->onClick().Add([this] { OnSelectUndo(); });
+  brushSizeSlider->SetMinimum(StudioManual::MinBrushSize);
+  brushSizeSlider->SetMaximum(StudioManual::MaxBrushSize);
+  brushSizeSlider->onValueChanged().Add([this](float v) { OnBrushSizeChanged(v); });
+  initPosition = {0.f, 0.f};
+  initSize = {kScreenWidth, Max_Height};
+  const int screenWidth = Platform().app ? Platform().app->ScreenWidth() : 0;
+  calculatedDragPonderator = screenWidth > 0 ? initSize.x / float(screenWidth) : 1.f;
+  // Read once: a change in the settings takes effect at the next start.
+  CursorVerticalCorrection = float(SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
+  Hide();
+}
+
+void UIStudioManual::Show() {
+  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Manual Edit"), QStringLiteral("Next"),
+                                              [this] { OnBack(); }, [this] { OnNext(); });
+  brushSize = 40;
+  const RenderTargetPtr target = StudioManual::instance ? StudioManual::instance->GetRenderTexture() : nullptr;
+  if (imageRender) imageRender->SetTarget(target);
+  brushSizeSlider->setValue(40);
+  const float tw = target ? float(target->Width()) : initSize.x;
+  const float th = target ? float(target->Height()) : Max_Height;
+  imageSizePotential = tw / initSize.x;
+  HideBrushIndicator();
+  baseWidth = initSize.x;
+  baseHeight = th / (tw / baseWidth);
+  if (baseHeight >= Max_Height) {
+    baseHeight = Max_Height;
+    baseWidth = tw / (th / Max_Height);
+  }
+  currentSize = {baseWidth, baseHeight};
+  SetViewSize(currentSize);
+  imageRatioWH = baseWidth / baseHeight;
+  OnSelectColor();
+  cursorImage->SetActive(false);
+  SetZoomZero();
+  SetActive(true);
+  UIController::instance->blocker->Hide();
+}
+
+void UIStudioManual::ShowFromBack() {
+  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Manual Edit"), QStringLiteral("Next"),
+                                              [this] { OnBack(); }, [this] { OnNext(); });
+  HideBrushIndicator();
+  SetActive(true);
+}
+
+void UIStudioManual::OnBack() {
+  if (IAppController::instance) IAppController::instance->Back();
+}
+
+void UIStudioManual::OnNext() {
+  if (IAppController::instance) IAppController::instance->Next();
+}
+
+void UIStudioManual::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+
+void UIStudioManual::SetView(RawImageView* view) {
+  imageRender = view;
+  if (!imageRender) return;
+  imageRender->setPivot({0.5, 0.5});
+  SetViewSize(currentSize);
+  SetViewPosition({float(imageRender->localPosition().x()), float(imageRender->localPosition().y())});
+  if (StudioManual* studio = StudioManual::instance) {
+    imageRender->SetTarget(studio->GetRenderTexture());
+    disconnect(rendered_);
+    rendered_ = connect(studio, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
+  }
+}
+
+void UIStudioManual::SelectTool(EditMode mode, Button* selected) {
+  editMode = mode;
+  drawGroup->SetActive(mode == EditMode::Draw || mode == EditMode::Erase);
+  navigationGroup->SetActive(mode == EditMode::Move);
+  for (Button* b : {selectorColor, selectorErase, selectorMove, selectorOriginal}) b->SetInteractable(b != selected);
+  selectorUndo->SetInteractable(true);
+  if (StudioManual::instance) StudioManual::instance->ShowOriginal(mode == EditMode::Original);
+}
+
+void UIStudioManual::OnSelectUndo() {
+  if ((editMode == EditMode::Draw || editMode == EditMode::Erase) && StudioManual::instance)
+    StudioManual::instance->UndoLastMove();
+}
+
+void UIStudioManual::OnBrushSizeChanged(float v) {
+  brushSize = static_cast<int>(v);
+  if (IsActive()) ShowBrushIndicator();
+}
+
+void UIStudioManual::ShowBrushIndicator() {
+  brushSizeIndicator->SetSize(QSizeF(brushSize * 1.1, brushSize * 1.1));
+  brushSizeIndicator->SetActive(true);
+  StopRoutine(hideRoutine_);
+  hideRoutine_ = StartRoutine(DoHideBrushIndicatorRoutine(), "DoHideBrushIndicatorRoutine");
+}
+
+void UIStudioManual::HideBrushIndicator() {
+  brushSizeIndicator->SetActive(false);
+  StopRoutine(hideRoutine_);
+  hideRoutine_ = 0;
+}
+
+Routine UIStudioManual::DoHideBrushIndicatorRoutine() {
+  co_await WaitSeconds{1.0};
+  brushSizeIndicator->SetActive(false);
+  hideRoutine_ = 0;
+}
+
+int UIStudioManual::BrushDiameter() const {
+  return static_cast<int>(imageSizePotential * float(brushSize) / currentZoomPercentage);
+}
+
+void UIStudioManual::Paint(const PointerEvent& e, bool first) {
+  const Vec2 p{e.position.x, e.position.y + CursorVerticalCorrection};
+  if (first) {
+    cursorImage->SetSize(QSizeF(brushSize * 1.1, brushSize * 1.1));
+    cursorImage->SetActive(true);
+  }
+  SetCursorPosition(p);
+  const Vec2 q = GetImagePoint(p);
+  if (StudioManual::instance)
+    StudioManual::instance->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(), static_cast<int>(q.x),
+                                             static_cast<int>(q.y), first);
+}
+
+void UIStudioManual::OnStudioPointerDown(const PointerEvent& e) {
+  if (editMode != EditMode::Draw && editMode != EditMode::Erase) return;
+  if (StudioManual::instance) StudioManual::instance->ClearUndo();
+  Paint(e, true);
+}
+
+void UIStudioManual::OnStudioDrag(const PointerEvent& e) {
+  if (editMode == EditMode::Draw || editMode == EditMode::Erase) {
+    Paint(e, false);
+  } else if (editMode == EditMode::Move && currentZoomPercentage > 1.f && !hasZoomedRecently && imageRender) {
+    const QPointF lp = imageRender->localPosition();
+    SetViewPosition({float(lp.x()) + e.delta.x * calculatedDragPonderator,
+                     float(lp.y()) + e.delta.y * calculatedDragPonderator});
+    LimitImagePosition();
+  }
+}
+
+void UIStudioManual::OnStudioPointerUp(const PointerEvent&) {
+  if (cursorImage->active()) cursorImage->SetActive(false);
+}
+
+void UIStudioManual::SetCursorPosition(Vec2 p) {
+  Vec2 local;
+  if (imageRender && imageRender->ScreenPointToLocal(p, &local)) cursorImage->SetPosition({local.x, local.y});
+}
+
+Vec2 UIStudioManual::GetImagePoint(Vec2 p) const {
+  Vec2 L;
+  if (!imageRender || !imageRender->ScreenPointToLocal(p, &L)) return L;
+  const RenderTargetPtr& T = imageRender->Target();
+  const float rw = float(imageRender->width()), rh = float(imageRender->height());
+  if (!T || rw <= 0.f) return L;
+  const int ix = static_cast<int>(L.x), iy = static_cast<int>(L.y);
+  const int hw = static_cast<int>(rw) / 2, hh = static_cast<int>(rh) / 2;
+  // Both axes use the width's ratio: the view keeps the photo's proportions.
+  const float s = float(T->Width()) / rw;
+  return {float(static_cast<int>(s * float(ix + hw))), float(static_cast<int>(s * float(iy + hh)))};
+}
+
+void UIStudioManual::SetViewSize(Vec2 size) {
+  currentSize = size;
+  if (imageRender) imageRender->SetSize(size);
+}
+
+void UIStudioManual::SetViewPosition(Vec2 position) {
+  if (imageRender) imageRender->setLocalPosition({position.x, position.y});
+}
+
+void UIStudioManual::SetZoomZero() {
+  SetViewSize({baseWidth, baseHeight});
+  currentZoomPercentage = 1.f;
+  emit zoomChanged();
+  SetViewPosition(initPosition);
+  LimitImagePosition();
+}
+
+void UIStudioManual::LimitImagePosition() {
+  if (!imageRender) return;
+  const float ex = (currentSize.x - baseWidth) / 2.f, ey = (currentSize.y - baseHeight) / 2.f;
+  const QPointF lp = imageRender->localPosition();
+  const float x = std::max(-ex, std::min(float(lp.x()), ex));
+  const float y = std::max(-ey, std::min(float(lp.y()), ey));
+  SetViewPosition({x, y});
+}
+
+void UIStudioManual::Update() {
+  if (!IsActive()) return;
+  PinchToZoom();
+  const IInput* input = Platform().input;
+  if (input && input->WheelSteps() != 0.f)
+    ZoomAbout(input->PointerPosition(), std::pow(kWheelZoomStep, input->WheelSteps()));
+}
+
+void UIStudioManual::PinchToZoom() {
+  const IInput* input = Platform().input;
+  if (editMode != EditMode::Move || !input || input->TouchCount() != 2) {
+    hasZoomedRecently = false;
+    return;
+  }
+  const TouchPoint t0 = input->GetTouch(0), t1 = input->GetTouch(1);
+  const Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
+  const float prev = std::hypot(p0.x - p1.x, p0.y - p1.y);
+  const float cur = std::hypot(t0.position.x - t1.position.x, t0.position.y - t1.position.y);
+  const float diff = prev - cur;
+  const Vec2 S0 = currentSize;
+  const QPointF L0 = imageRender ? imageRender->localPosition() : QPointF();
+  if (diff > 0.f && currentZoomPercentage <= MIN_ZOOM) {
+    if (currentZoomPercentage < MIN_ZOOM) {
+      SetViewSize({baseWidth, baseHeight});
+      currentZoomPercentage = currentSize.x / baseWidth;
+      emit zoomChanged();
+    }
+    return;
+  }
+  if (diff < 0.f && currentZoomPercentage >= MAX_ZOOM) {
+    if (currentZoomPercentage > MAX_ZOOM) {
+      SetViewSize({baseWidth * MAX_ZOOM, baseHeight * MAX_ZOOM});
+      currentZoomPercentage = currentSize.x / baseWidth;
+      emit zoomChanged();
+    }
+    return;
+  }
+  Vec2 size{currentSize.x - diff * orthoZoomSpeed, currentSize.y - diff * orthoZoomSpeed / imageRatioWH};
+  if (size.x / baseWidth < MIN_ZOOM) size = {baseWidth, baseHeight};
+  else if (size.x / baseWidth > MAX_ZOOM) size = {baseWidth * MAX_ZOOM, baseHeight * MAX_ZOOM};
+  SetViewSize(size);
+  currentZoomPercentage = currentSize.x / baseWidth;
+  emit zoomChanged();
+  SetViewPosition({float(L0.x()) * currentSize.x / S0.x, float(L0.y()) * currentSize.y / S0.y});
+  LimitImagePosition();
+  hasZoomedRecently = true;
+}
+
+void UIStudioManual::ZoomAbout(Vec2 screenPoint, float factor) {
+  if (!imageRender || !imageRender->parentItem() || factor <= 0.f) return;
+  const float zoom = std::clamp(currentZoomPercentage * factor, MIN_ZOOM, MAX_ZOOM);
+  if (zoom == currentZoomPercentage) return;
+  // The pointer in the viewing area's coordinates: origin at its centre, y up.
+  Vec2 local;
+  if (!imageRender->ScreenPointToLocal(screenPoint, &local)) return;
+  const QPointF lp = imageRender->localPosition();
+  const Vec2 pointer{float(lp.x()) + local.x, float(lp.y()) + local.y};
+  const float k = zoom / currentZoomPercentage;
+  SetViewSize({baseWidth * zoom, baseHeight * zoom});
+  currentZoomPercentage = zoom;
+  emit zoomChanged();
+  // The photo point under the pointer stays under it.
+  SetViewPosition({pointer.x - (pointer.x - float(lp.x())) * k, pointer.y - (pointer.y - float(lp.y())) * k});
+  LimitImagePosition();
+}
+
+}  // namespace halvane
