@@ -32,15 +32,25 @@ Keeps the colours of IN that a filter matches, turns the rest grey and writes OU
 Exit status: 0 done, 1 IN unreadable or OUT unwritable, 2 bad arguments.
 )";
 
-// Plain decimals only: no sign, exponent, "inf" or "nan", which toFloat() would take.
+// Plain decimals only: no sign, exponent, "inf" or "nan", which toFloat() would take. Anchored
+// whole, as "$" alone would let a final newline through.
 const QRegularExpression& FilterPattern() {
-  static const QRegularExpression re(
-      QStringLiteral(R"(^([0-9]+),([0-9]+),([0-9]+)(?::([0-9]+(?:\.[0-9]*)?|\.[0-9]+))?$)"));
+  static const QRegularExpression re(QRegularExpression::anchoredPattern(
+      QStringLiteral(R"(([0-9]+),([0-9]+),([0-9]+)(?::([0-9]+(?:\.[0-9]*)?|\.[0-9]+))?)")));
   return re;
 }
 
+// The message quotes arguments and paths as given; their control characters are escaped so the
+// failure stays one line and cannot drive the terminal.
 int Fail(QTextStream& err, int status, const QString& message) {
-  err << "halvane-cli: " << message << Qt::endl;
+  QString line;
+  for (const QChar c : message) {
+    if (c.category() == QChar::Other_Control)
+      line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    else
+      line += c;
+  }
+  err << "halvane-cli: " << line << Qt::endl;
   return status;
 }
 

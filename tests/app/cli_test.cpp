@@ -252,7 +252,9 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
                           "200,30,30:0.2x",
                           "200,30,30:0,2",
                           "200,30,30:0.1:0.2",
-                          "200;30;30"})
+                          "200;30;30",
+                          "200,30,30\n",
+                          "200,30\n,30"})
     all << splash({"--filter", "200,30,30", "--filter", QString::fromLatin1(bad)});
 
   for (const QStringList& args : all) {
@@ -291,6 +293,7 @@ TEST_F(CliTest, UnreadableInputOrUnwritableOutputIsOneLineAndLeavesNothing) {
   const QString out = Path("out.png");
   std::vector<Case> cases = {
       {Path("missing.png"), out, Path("missing.png")},
+      {Path("line\nbreak.png"), out, "line\\x0abreak.png"},  // still one line
       {PhotoPath("broken-truncated.jpg"), out, PhotoPath("broken-truncated.jpg")},
       {Path("notes.png"), out, Path("notes.png")},
       {Path("adir"), out, Path("adir")},
