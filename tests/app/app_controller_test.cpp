@@ -266,3 +266,34 @@ TEST_F(AppControllerTest, HasValoratedAppIsTheStoredIntegerOne) {
   w.controller->SetHasValoratedApp(false);
   EXPECT_EQ(w.preferences.Raw("HLV-HasValoratedApp").toInt(), 0);
 }
+
+TEST_F(AppControllerTest, ManualStrokesSurviveAVisitToPublishButNotToTheSplashStep) {
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
+  w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149));
+  w.ui->uiTopBar->nextButton->click();  // "Next" on the splash screen
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
+  ASSERT_TRUE(w.ui->uiStudioManual->IsActive());
+  const auto baked = w.manual->WorkingImage()->Pixels32();
+  w.manual->ChangeVisibility(false, 30, 300, 200, true);  // a stroke greying a patch
+  const auto stroked = w.manual->WorkingImage()->Pixels32();
+  ASSERT_NE(stroked, baked);
+
+  w.controller->Next();  // to publish and back: strokes and undo kept
+  w.Tick(4);
+  w.controller->Back();
+  w.Tick(3);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
+  EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), stroked);
+  EXPECT_TRUE(w.manual->CanUndoMove());
+
+  w.ui->uiTopBar->backButton->click();  // to the splash screen: its filters are still there
+  w.Tick(3);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+  EXPECT_EQ(w.ui->uiStudio->ColorBoxes().size(), 1u);
+  EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);  // unmasked again
+  w.ui->uiTopBar->nextButton->click();  // and on again: a fresh bake, the strokes gone
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
+  EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), baked);
+}
