@@ -98,9 +98,17 @@ void SplashBake::Rows(std::span<Color32> pixels, int width, int firstRow, int en
   }
   if constexpr (std::endian::native == std::endian::little) {
     LaneFilter lanes[MAX_COLORS];
+    // Each filter's reach in saturation and value, a little wider than exact, so a group of pixels
+    // wholly outside it can be passed over without testing a lane; rounding cannot make it reject
+    // a pixel that matches.
+    struct Reach {
+      float sLo, sHi, vLo, vHi;
+    } reach[MAX_COLORS];
     for (std::size_t k = 0; k < filters_.size(); ++k) {
       const Filter& f = filters_[k];
       lanes[k] = {F4{} + f.h, F4{} + f.s, F4{} + f.v, F4{} + f.spread2};
+      const float r = std::sqrt(f.spread2) + 1e-5f;
+      reach[k] = {f.s - r, f.s + r, f.v - r, f.v + r};
     }
     for (; end - p >= kStep; p += kStep) {
       I4 packed[kGroups], hit[kGroups];
@@ -113,9 +121,24 @@ void SplashBake::Rows(std::span<Color32> pixels, int width, int firstRow, int en
         for (int i = 0; i < 4; ++i)
           candidates |= bins_[std::min(kBins - 1, static_cast<int>(hsv[g].h[i] * kBins))];
       }
+      // The twelve pixels' range of saturation and value.
+      F4 sMin = hsv[0].s, sMax = hsv[0].s, vMin = hsv[0].v, vMax = hsv[0].v;
+      for (int g = 1; g < kGroups; ++g) {
+        sMin = hsv[g].s < sMin ? hsv[g].s : sMin;
+        sMax = hsv[g].s > sMax ? hsv[g].s : sMax;
+        vMin = hsv[g].v < vMin ? hsv[g].v : vMin;
+        vMax = hsv[g].v > vMax ? hsv[g].v : vMax;
+      }
+      const float s0 = std::min(std::min(sMin[0], sMin[1]), std::min(sMin[2], sMin[3]));
+      const float s1 = std::max(std::max(sMax[0], sMax[1]), std::max(sMax[2], sMax[3]));
+      const float v0 = std::min(std::min(vMin[0], vMin[1]), std::min(vMin[2], vMin[3]));
+      const float v1 = std::max(std::max(vMax[0], vMax[1]), std::max(vMax[2], vMax[3]));
       while (candidates) {
-        const LaneFilter& f = lanes[std::countr_zero(candidates)];
+        const int k = std::countr_zero(candidates);
         candidates &= candidates - 1;
+        const Reach& rk = reach[k];
+        if (s0 > rk.sHi || s1 < rk.sLo || v0 > rk.vHi || v1 < rk.vLo) continue;
+        const LaneFilter& f = lanes[k];
         for (int g = 0; g < kGroups; ++g) {
           const F4 dh = 5.f * (hsv[g].h - f.h), ds = hsv[g].s - f.s, dv = hsv[g].v - f.v;
           hit[g] |= dh * dh + ds * ds + dv * dv <= f.spread2;

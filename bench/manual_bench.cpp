@@ -1,0 +1,126 @@
+// The manual brush: one dab touches only its square and uploads only that rectangle, so its cost
+// does not grow with the photo; an undo writes the whole picture once.
+#include <benchmark/benchmark.h>
+
+#include "bench_report.h"
+#include "render/render_context.h"
+#include "render/texture_cache.h"
+#include "studios/app_controller_interface.h"
+#include "studios/studio.h"
+#include "studios/studio_manual.h"
+
+using namespace halvane;
+
+namespace {
+
+// The flow controller as the studios see it: it only holds the photo.
+class PhotoHolder : public IAppController {
+ public:
+  explicit PhotoHolder(ImagePtr p) : photo_(std::move(p)) { instance = this; }
+  ~PhotoHolder() override { instance = nullptr; }
+  AppState GetAppState() const override { return AppState::Manual; }
+  StudioEditMode EditMode() const override { return StudioEditMode::TintelColor; }
+  void ChangeEditMode(StudioEditMode) override {}
+  void SetInitialTexture(ImagePtr) override {}
+  ImagePtr GetInitialTexture() const override { return photo_; }
+  void Next() override {}
+  void Back() override {}
+  bool HasValoratedApp() const override { return false; }
+  void SetHasValoratedApp(bool) override {}
+
+ private:
+  ImagePtr photo_;
+};
+
+ImagePtr Photo(int side) {
+  auto img = std::make_shared<Image>(side, side, "photo");
+  std::uint32_t s = 7;
+  for (Color32& p : img->WritePixels32()) {
+    s = s * 1664525u + 1013904223u;
+    p = {std::uint8_t(s >> 24), std::uint8_t(s >> 16), std::uint8_t(s >> 8), 255};
+  }
+  img->Apply();
+  return img;
+}
+
+// A manual studio on a photo of `side` pixels, its working image on the GPU.
+struct Bench {
+  explicit Bench(int side) : holder(Photo(side)) {
+    splash.StartPhoto();
+    manual.StartPhoto();
+    Upload();
+  }
+  void Upload() {
+    RenderContext* ctx = RenderContext::Get();
+    ctx->MakeCurrent();
+    ctx->Textures().Texture(manual.WorkingImage());
+    ctx->Gl()->glFinish();
+  }
+  PhotoHolder holder;
+  Studio splash;
+  StudioManual manual;
+};
+
+// One dab of diameter 64 in the middle, alternating colour and grey so every dab changes pixels,
+// and its upload to the GPU.
+void BM_Dab(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  const int c = static_cast<int>(state.range(0)) / 2;
+  bool erase = true;
+  for (auto _ : state) {
+    b.manual.ClearUndo();
+    b.manual.ChangeVisibility(erase, 64, c, c, true);
+    b.Upload();
+    erase = !erase;
+  }
+}
+BENCHMARK(BM_Dab)->Arg(480)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: the whole photo written and uploaded.
+void BM_WholeUpload(benchmark::State& state) {
+  Bench b(static_cast<int>(state.range(0)));
+  std::vector<Color32> pixels = b.manual.WorkingImage()->Pixels32();
+  for (auto _ : state) {
+    pixels[0].r ^= 1;
+    b.manual.WorkingImage()->SetPixels32(pixels);
+    b.manual.WorkingImage()->Apply();
+    b.Upload();
+  }
+}
+BENCHMARK(BM_WholeUpload)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A stroke of 200 dabs across the photo, then the undo, which is what is timed.
+void BM_UndoAfterStroke(benchmark::State& state) {
+  Bench b(1920);
+  for (auto _ : state) {
+    state.PauseTiming();
+    b.manual.ClearUndo();
+    for (int i = 0; i < 200; ++i) b.manual.ChangeVisibility(true, 64, 100 + i * 8, 960 + (i % 20) * 4, i == 0);
+    state.ResumeTiming();
+    b.manual.UndoLastMove();
+  }
+}
+BENCHMARK(BM_UndoAfterStroke)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Baseline: one whole-image write of the same photo, on the CPU.
+void BM_WholeWrite(benchmark::State& state) {
+  Bench b(1920);
+  std::vector<Color32> pixels = b.manual.WorkingImage()->Pixels32();
+  for (auto _ : state) {
+    pixels[0].r ^= 1;
+    b.manual.WorkingImage()->SetPixels32(pixels);
+    b.manual.WorkingImage()->Apply();
+  }
+}
+BENCHMARK(BM_WholeWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+const bool registered = [] {
+  bench::AddSection({"Manual brush, one dab of diameter 64 (with its upload):",
+                     {{"BM_Dab/1920", "BM_Dab/480", "the same dab on a 480 x 480 photo", false, 1.2},
+                      {"BM_Dab/1920", "BM_WholeUpload/1920", "a whole-image write and upload of 1920 x 1920"},
+                      {"BM_UndoAfterStroke", "BM_WholeWrite", "one whole-image write (undo of a 200-dab stroke)"}},
+                     {}});
+  return true;
+}();
+
+}  // namespace
