@@ -86,3 +86,15 @@ TEST(SplashGreyReference, CompositeShowsColourWhereTheAlphaIsZero) {
   EXPECT_EQ(grey.a, 255);
   EXPECT_EQ(grey.r, Color::ToByte(Luminance(200 / 255.f, 10 / 255.f, 10 / 255.f)));
 }
+
+TEST(SplashBake, PixelsExactlyOnAFiltersEdgeMatchInGroupsToo) {
+  // 24 grey pixels (two groups of twelve) whose value lies exactly a spread away from the filter's.
+  Image img(24, 1);
+  for (Color32& p : img.WritePixels32()) p = {192, 192, 192, 255};
+  img.Apply();
+  const float spread = Color::FromByte(192) - Color::FromByte(128);
+  const ColorPackList f{Filter({Color::FromByte(128), Color::FromByte(128), Color::FromByte(128), 1}, spread)};
+  ASSERT_TRUE(f[0]->Matches(RgbToHsv(Color::From32({192, 192, 192, 255}))));
+  SplashBake(f).Run(img.WritePixels32(), img.Width(), img.Height(), 1);
+  for (const Color32& p : img.Pixels32()) EXPECT_EQ(p.a, 0);
+}
