@@ -45,6 +45,11 @@ ApplicationWindow {
             screen: Registry.ui.uiStudioManual
         }
 
+        PublishScreen {
+            anchors.fill: parent
+            screen: Registry.ui.uiStudioPublish
+        }
+
         TopBar {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -54,6 +59,11 @@ ApplicationWindow {
         InfoPanel {
             anchors.fill: parent
             info: Registry.ui.uiInfo
+        }
+
+        SharePanel {
+            anchors.fill: parent
+            panel: Registry.ui.sharePanel
         }
 
         ConfirmationDialog {

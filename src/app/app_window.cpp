@@ -30,14 +30,14 @@ Q_IMPORT_QML_PLUGIN(Halvane_PlatformPlugin)
 
 namespace halvane {
 
-AppWindow::AppWindow(QObject* parent)
+AppWindow::AppWindow(QString galleryFolder, QObject* parent)
     : QObject(parent),
       clock_(std::make_unique<FrameClock>()),
       input_(std::make_unique<QtInput>()),
       app_(std::make_unique<DesktopAppServices>(clock_.get(), QStringLiteral(HALVANE_VERSION))),
       preferences_(std::make_unique<QSettingsPreferenceStore>()),
       images_(std::make_unique<QtImageLoader>()),
-      gallery_(std::make_unique<DesktopGalleryService>()),
+      gallery_(std::make_unique<DesktopGalleryService>(std::move(galleryFolder))),
       camera_(std::make_unique<DesktopCameraService>()),
       share_(std::make_unique<DesktopShareService>()) {
   clock_->SetInput(input_.get());
@@ -57,6 +57,7 @@ AppWindow::AppWindow(QObject* parent)
   registry_ = std::make_unique<Registry>(QStringLiteral(HALVANE_VERSION));
   registry_->SetUi(ui_.get());
   connect(registry_.get(), &Registry::viewAttached, this, &AppWindow::OnViewAttached);
+  static_cast<DesktopShareService*>(share_.get())->SetPanel([ui = ui_.get()](const QString& path) { ui->sharePanel->Open(path); });
 }
 
 AppWindow::~AppWindow() {
@@ -94,6 +95,7 @@ void AppWindow::StartEditing(StudioEditMode mode) {
 void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
   if (name == QLatin1String("studio")) ui_->uiStudio->SetView(view);
   else if (name == QLatin1String("manual")) ui_->uiStudioManual->SetView(view);
+  else if (name == QLatin1String("publish")) ui_->uiStudioPublish->SetView(view);
 }
 
 }  // namespace halvane

@@ -29,7 +29,8 @@ class UIController;
 class AppWindow : public QObject {
   Q_OBJECT
  public:
-  explicit AppWindow(QObject* parent = nullptr);
+  // `galleryFolder` holds the gallery's albums; empty means the user's Pictures folder.
+  explicit AppWindow(QString galleryFolder = {}, QObject* parent = nullptr);
   ~AppWindow() override;
 
   // Loads the scene, starts the flow and the clock; false (with an error line) when the window

@@ -147,9 +147,21 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   Wheel(w, ManualPoint(app, 470, 300), 4);
                 },
                 0.4});
+  demo.AddStep({QStringLiteral("publish"),
+                [&app] {
+                  Mouse(*app.Window(), QEvent::MouseButtonRelease, {0, 0}, Qt::NoButton);
+                  app.Ui().uiTopBar->nextButton->click();
+                },
+                0.6});
+  demo.AddStep({QStringLiteral("publish-saved"), [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, 0.8});
+  demo.AddStep({QStringLiteral("publish-share-question"),
+                [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.3});
+  demo.AddStep({QStringLiteral("share-panel"),
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.5});
   // A landscape window: the portrait canvas letterboxed.
   demo.AddStep({QStringLiteral("letterboxed"),
                 [&app] {
+                  app.Ui().sharePanel->close();
                   app.Window()->resize(960, 540);
                 },
                 0.5});

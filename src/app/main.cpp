@@ -36,9 +36,13 @@ int main(int argc, char** argv) {
                                          "built-in picture, the default)."),
                           QStringLiteral("mode"), QStringLiteral("splash"));
   parser.addOption(mode);
+  QCommandLineOption galleryDir(QStringLiteral("gallery-dir"),
+                                QStringLiteral("Keep the gallery's albums in <dir> instead of the Pictures folder."),
+                                QStringLiteral("dir"));
+  parser.addOption(galleryDir);
   parser.process(app);
 
-  halvane::AppWindow window;
+  halvane::AppWindow window(parser.value(galleryDir));
   if (!window.Start()) return 1;
   std::unique_ptr<halvane::DemoRunner> demo;
   if (parser.isSet(demoDir)) {

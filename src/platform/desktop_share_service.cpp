@@ -47,6 +47,7 @@ void DesktopShareService::ShareImage(const Image& image) {
   file.close();
   lastSharedPath_ = file.fileName();
   qCInfo(lcPlatform, "Share: picture written to %s", qUtf8Printable(lastSharedPath_));
+  if (panel_) panel_(lastSharedPath_);
 }
 
 }  // namespace halvane

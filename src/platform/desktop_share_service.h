@@ -1,19 +1,22 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/share_service.h"
 
 namespace halvane {
 
-// The share sheet on a desktop, for now: the picture is written as PNG, under a new unique name,
-// into the app's private cache (CacheLocation + "/share" by default) and its path logged. The
-// panel that offers it to the user comes later. Failures are logged with qCWarning.
+// The share sheet on a desktop: the picture is written as PNG, under a new unique name, into the
+// app's private cache (CacheLocation + "/share" by default), and the app's share panel is offered
+// the file. Failures are logged with qCWarning.
 class DesktopShareService : public IShareService {
  public:
   explicit DesktopShareService(QString folder = {});
 
   void ShareImage(const Image& image) override;
+  // What offers a shared file to the user (the app's share panel); may be empty.
+  void SetPanel(std::function<void(const QString& path)> panel) { panel_ = std::move(panel); }
 
   // The file of the last share; empty before the first and after a failed one.
   const QString& LastSharedPath() const { return lastSharedPath_; }
@@ -22,6 +25,7 @@ class DesktopShareService : public IShareService {
  private:
   QString folder_;
   QString lastSharedPath_;
+  std::function<void(const QString&)> panel_;
 };
 
 }  // namespace halvane

@@ -149,8 +149,8 @@ ImageLoadResult QtImageLoader::LoadResource(const QString& resourcePath) {
   const QString base = resourceRoot_ + relative;
 
   ImageLoadResult result;
-  result.error = Failed(base, QStringLiteral("no .png, .jpg or .jpeg picture of that name")).error;
-  for (const char* extension : {".png", ".jpg", ".jpeg"}) {
+  result.error = Failed(base, QStringLiteral("no .png, .jpg, .jpeg or .svg picture of that name")).error;
+  for (const char* extension : {".png", ".jpg", ".jpeg", ".svg"}) {
     const QString path = base + QLatin1String(extension);
     if (!QFileInfo::exists(path)) continue;
     result = Load(path, 0);

@@ -24,6 +24,7 @@ class StudioObject : public QObject {
   void SetActive(bool active);
 
   StudioCanvas& Canvas() { return canvas_; }
+  const StudioCanvas& Canvas() const { return canvas_; }
   StudioCamera& Camera() { return camera_; }
 
   // The render phase's work; public so tests can render without a running clock.

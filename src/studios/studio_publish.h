@@ -1,24 +1,56 @@
 #pragma once
 
+#include <functional>
+
+#include "core/image.h"
+#include "platform/gallery_service.h"
+#include "render/material.h"
 #include "studios/studio_object.h"
 
 namespace halvane {
 
-// The publish engine: the finished picture, with or without the logo.
-// For now it opens and closes; its work on the photo comes with its mode.
+// The publish engine: the mode's finished picture with the logo over it (or not), rendered at the
+// picture's pixel size, saved into the gallery album "Halvane" as a JPEG or handed to the share sheet.
 class StudioPublish : public StudioObject {
   Q_OBJECT
  public:
   static inline StudioPublish* instance = nullptr;
+  static constexpr float kCanvasWidth = 1000.f;
+  // The logo: a quarter of the picture's width, in its bottom-right corner.
+  static constexpr float kLogoWidth = 0.25f;
+  static constexpr float kLogoMargin = 0.03f;
+  static constexpr const char* kAlbum = "Halvane";
 
-  explicit StudioPublish(QObject* parent = nullptr) : StudioObject(parent) { instance = this; }
-  ~StudioPublish() override {
-    if (instance == this) instance = nullptr;
-  }
+  explicit StudioPublish(QObject* parent = nullptr);
+  ~StudioPublish() override;
 
-  void StartPhoto() { SetActive(true); }
+  void Init() { End(); }
+  void StartPhoto();
   void StartFromBack() { SetActive(true); }
   void End() { SetActive(false); }
+  RenderTargetPtr GetRenderTexture() const { return realTexture; }
+  void ShowLogo() { Canvas().SetActive(kLogoLayer, true); }
+  void HideLogo() { Canvas().SetActive(kLogoLayer, false); }
+  bool IsLogoShown() const { return Canvas().Layer(kLogoLayer).active; }
+  ImagePtr GetFinalTexture();
+  // True when the picture was handed to the gallery; `done` then hears, on the main thread, whether
+  // it was written. False, with the permission message up, when the write permission is missing.
+  bool SaveOnDevice(std::function<void(const GallerySaveResult&)> done = {});
+  void PublishOnInstagram();
+
+  // The name the next save uses, before its extension: photo name, "_", local time.
+  QString SaveBaseName() const;
+
+ private:
+  static constexpr int kPictureLayer = 0;  // finalImage
+  static constexpr int kLogoLayer = 1;     // logoImageObject
+  void PlaceLogo();
+
+  MaterialPtr pictureMaterial_;
+  MaterialPtr logoMaterial_;
+  ImagePtr logo_;
+  ImagePtr finalPicture_;
+  RenderTargetPtr realTexture;
 };
 
 }  // namespace halvane

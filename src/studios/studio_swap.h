@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/image.h"
 #include "studios/studio_object.h"
 
 namespace halvane {
@@ -19,6 +20,9 @@ class StudioSwap : public StudioObject {
   void StartPhoto() { SetActive(true); }
   void StartFromBack() { SetActive(true); }
   void End() { SetActive(false); }
+  // The finished picture; none until the mode's work on the photo exists.
+  ImagePtr GetFinalTexture() { return nullptr; }
+  QString GetOriginalPhotoName() const { return QStringLiteral("Halvane"); }
   void ApplyColorsOnTexture() {}
 };
 

@@ -16,8 +16,8 @@ class SceneObject : public halvane::Panel, public RoutineOwner {
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
  public:
-  explicit SceneObject(QObject* parent = nullptr) : Panel(parent) {
-    connect(this, &Panel::activeChanged, this, [this] { SetRoutinesActive(active()); });
+  explicit SceneObject(QObject* parent = nullptr, bool shown = true) : Panel(parent, shown) {
+    connect(this, &Panel::activeChanged, this, [this] { SetRoutinesActive(Panel::active()); });
   }
   bool IsActive() const { return active(); }
 };

@@ -1,5 +1,7 @@
 #include "ui/ui_controller.h"
 
+#include "studios/ui_messages.h"
+
 namespace halvane {
 
 UIController::UIController(QObject* parent)
@@ -14,12 +16,18 @@ UIController::UIController(QObject* parent)
       uiAlerts(new UIAlerts(this)),
       uiInfo(new UIInfo(this)),
       loading(new UILoading(this)),
-      blocker(new UIBlocker(this)) {
+      blocker(new UIBlocker(this)),
+      sharePanel(new UISharePanel(this)) {
   instance = this;
+  SetMessageSink([this](const QString& text, std::function<void(bool)> callback) {
+    uiAlerts->ShowConfirmation(text, std::move(callback), false);
+  });
 }
 
 UIController::~UIController() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  SetMessageSink(nullptr);
 }
 
 void UIController::Init() {

@@ -12,6 +12,7 @@
 #include "ui/ui_studio_manual.h"
 #include "ui/ui_studio_publish.h"
 #include "ui/ui_studio_start.h"
+#include "ui/ui_share_panel.h"
 #include "ui/ui_studio_swap.h"
 #include "ui/ui_top_bar.h"
 
@@ -33,6 +34,7 @@ class UIController : public QObject {
   Q_PROPERTY(halvane::UIInfo* uiInfo MEMBER uiInfo CONSTANT)
   Q_PROPERTY(halvane::UILoading* loading MEMBER loading CONSTANT)
   Q_PROPERTY(halvane::UIBlocker* blocker MEMBER blocker CONSTANT)
+  Q_PROPERTY(halvane::UISharePanel* sharePanel MEMBER sharePanel CONSTANT)
  public:
   static inline UIController* instance = nullptr;
 
@@ -53,6 +55,8 @@ class UIController : public QObject {
   UIInfo* uiInfo;
   UILoading* loading;
   UIBlocker* blocker;
+  // The desktop's share sheet.
+  UISharePanel* sharePanel;
 };
 
 }  // namespace halvane

@@ -1,19 +1,76 @@
 #pragma once
 
+#include <QPointer>
+
+#include "platform/gallery_service.h"
+#include "render/raw_image_view.h"
 #include "ui/scene_object.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/panel.h"
 
 namespace halvane {
 
-// The "Publish" screen.
+// The "Publish" screen: the finished picture; save it with or without the logo, then share it;
+// "Exit" leads back to the start screen, asking first when nothing was saved or shared.
 class UIStudioPublish : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Panel* removeLogoPanel MEMBER removeLogoPanel CONSTANT)
+  Q_PROPERTY(halvane::Button* removeLogoButton MEMBER removeLogoButton CONSTANT)
+  Q_PROPERTY(halvane::Button* removeLogoCancel MEMBER removeLogoCancel CONSTANT)
+  Q_PROPERTY(halvane::Panel* sharePanel MEMBER sharePanel CONSTANT)
+  Q_PROPERTY(halvane::Button* instagramButton MEMBER instagramButton CONSTANT)
+  Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
+  Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
+  // True from a save's start until its outcome is known.
+  Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
  public:
-  using SceneObject::SceneObject;
-  void Init() { Hide(); }
-  void Show() { SetActive(true); }
+  static constexpr float Max_Height = 785.f;
+  static constexpr float kScreenWidth = 1080.f;
+
+  explicit UIStudioPublish(QObject* parent = nullptr);
+
+  void Init();
+  void Show();
   void Hide() { SetActive(false); }
+  void OnBack();
+  void OnNext();
+  void ShowRemoveLogoPanel();
+  void ShowSharePanel();
+  void OnButtonRemoveLogo();
+  void OnButtonRemoveCancel();
+  void OnButtonInstagram();
+  void OnInfoButton();
+
+  void SetView(RawImageView* view);
+  RawImageView* View() const { return imageRender; }
+  bool SavedOrPublished() const { return savedOrPublished; }
+  bool saving() const { return saving_; }
+  // The plain reason a save failed, as the dialog says it.
+  static QString SaveFailureMessage(const GallerySaveResult& result);
+
+  Panel* const removeLogoPanel;
+  Button* const removeLogoButton;
+  Button* const removeLogoCancel;
+  Panel* const sharePanel;
+  Button* const instagramButton;
+  Label* const infoText;
+  Button* const infoButton;
+
+ signals:
+  void savingChanged();
+
+ private:
+  Routine SaveAsync();
+  void SetSaving(bool on);
+
+  QPointer<RawImageView> imageRender;
+  QMetaObject::Connection rendered_;
+  float initWidth = kScreenWidth;
+  bool savedOrPublished = false;
+  bool saving_ = false;
 };
 
 }  // namespace halvane

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halvane
+import Halvane.Render
+
+// The "Publish" screen: the finished picture; save with or without the logo, then share.
+Item {
+    id: root
+    required property UIStudioPublish screen
+    visible: screen.active
+
+    Item {
+        id: pictureArea
+        anchors.top: parent.top
+        anchors.topMargin: 200
+        width: parent.width
+        height: 785
+
+        RawImageView {
+            id: publishView
+            objectName: "publishView"
+            anchors.centerIn: parent
+            Component.onCompleted: Registry.attachView("publish", publishView)
+        }
+    }
+
+    Column {
+        anchors.top: pictureArea.bottom
+        anchors.topMargin: 80
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 900
+        spacing: 36
+
+        // Before saving: with or without the logo.
+        Column {
+            width: parent.width
+            spacing: 36
+            visible: root.screen.removeLogoPanel.active
+
+            Label {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: root.screen.saving ? qsTr("Saving…") : qsTr("Save it to your gallery")
+                font.pixelSize: 46
+            }
+            Button {
+                objectName: "saveWithLogo"
+                width: parent.width
+                height: 150
+                highlighted: true
+                enabled: root.screen.removeLogoCancel.interactable && !root.screen.saving
+                text: qsTr("Save with logo")
+                font.pixelSize: 44
+                font.capitalization: Font.MixedCase
+                onClicked: root.screen.removeLogoCancel.click()
+            }
+            Button {
+                objectName: "saveWithoutLogo"
+                width: parent.width
+                height: 150
+                flat: true
+                enabled: root.screen.removeLogoButton.interactable && !root.screen.saving
+                text: qsTr("Save without logo")
+                font.pixelSize: 44
+                font.capitalization: Font.MixedCase
+                onClicked: root.screen.removeLogoButton.click()
+            }
+        }
+
+        // After saving: share.
+        Column {
+            width: parent.width
+            spacing: 36
+            visible: root.screen.sharePanel.active
+
+            Label {
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: qsTr("Saved in your gallery's Halvane album")
+                font.pixelSize: 46
+            }
+            Button {
+                objectName: "shareButton"
+                width: parent.width
+                height: 150
+                highlighted: true
+                enabled: root.screen.instagramButton.interactable
+                text: qsTr("Share")
+                font.pixelSize: 44
+                font.capitalization: Font.MixedCase
+                onClicked: root.screen.instagramButton.click()
+            }
+        }
+    }
+
+    IconButton {
+        objectName: "publishInfo"
+        anchors.right: parent.right
+        anchors.rightMargin: 20
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 30
+        button: root.screen.infoButton
+        iconSource: "qrc:/icons/info.svg"
+    }
+}

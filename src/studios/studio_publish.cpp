@@ -1,0 +1,118 @@
+#include "studios/studio_publish.h"
+
+#include "platform/app_services.h"
+#include "platform/image_loader.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/share_service.h"
+#include "studios/app_controller_interface.h"
+#include "studios/studio.h"
+#include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
+#include "studios/studio_swap.h"
+#include "studios/ui_messages.h"
+
+namespace halvane {
+
+StudioPublish::StudioPublish(QObject* parent)
+    : StudioObject(parent),
+      pictureMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
+      logoMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)) {
+  instance = this;
+  if (Platform().images) {
+    ImageLoadResult loaded = Platform().images->LoadResource(QStringLiteral("logo"));
+    logo_ = loaded.image;
+  }
+  Canvas().SetSize(kCanvasWidth, kCanvasWidth);
+  Canvas().AddLayer({Canvas().Bounds(), nullptr, pictureMaterial_, true});
+  Canvas().AddLayer({{}, logo_, logoMaterial_, true});
+  Camera().SetTarget(RenderTarget::Create(1, 1));
+}
+
+StudioPublish::~StudioPublish() {
+  if (instance == this) instance = nullptr;
+}
+
+void StudioPublish::PlaceLogo() {
+  if (!logo_ || logo_->IsEmpty()) {
+    Canvas().SetActive(kLogoLayer, false);
+    return;
+  }
+  const float w = Canvas().Width() * kLogoWidth;
+  const float h = w * float(logo_->Height()) / float(logo_->Width());
+  const float m = Canvas().Width() * kLogoMargin;
+  Canvas().SetRect(kLogoLayer, {Canvas().Width() - w - m, m, w, h});
+}
+
+void StudioPublish::StartPhoto() {
+  const StudioEditMode mode = IAppController::instance ? IAppController::instance->EditMode() : StudioEditMode::TintelColor;
+  ImagePtr picture;
+  if (mode == StudioEditMode::TintelColor && StudioManual::instance) picture = StudioManual::instance->GetFinalTexture();
+  else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) picture = StudioSwap::instance->GetFinalTexture();
+  else if (mode == StudioEditMode::Frame && StudioFrame::instance) picture = StudioFrame::instance->GetFinalTexture();
+  if (!picture || picture->IsEmpty()) {
+    qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
+    return;
+  }
+  finalPicture_ = picture;
+  Canvas().SetImage(kPictureLayer, finalPicture_);
+  Canvas().SetSize(kCanvasWidth, kCanvasWidth * float(picture->Height()) / float(picture->Width()));
+  Canvas().SetRect(kPictureLayer, Canvas().Bounds());
+  Camera().FitCanvas(Canvas());
+  const RenderTargetPtr& current = Camera().Target();
+  realTexture = current ? RenderTarget::CreateLike(*current, picture->Width(), picture->Height())
+                        : RenderTarget::Create(picture->Width(), picture->Height());
+  Camera().SetTarget(realTexture);
+  ShowLogo();
+  PlaceLogo();
+  SetActive(true);
+}
+
+ImagePtr StudioPublish::GetFinalTexture() {
+  if (!realTexture || !Camera().Render(Canvas())) return nullptr;
+  return realTexture->ReadBack();
+}
+
+QString StudioPublish::SaveBaseName() const {
+  QString name;
+  const StudioEditMode mode = IAppController::instance ? IAppController::instance->EditMode() : StudioEditMode::TintelColor;
+  if (mode == StudioEditMode::TintelColor && Studio::instance) name = Studio::instance->GetOriginalPhotoName();
+  else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) name = StudioSwap::instance->GetOriginalPhotoName();
+  else if (mode == StudioEditMode::Frame && StudioFrame::instance) name = StudioFrame::instance->GetOriginalPhotoName();
+  const QDateTime now = Platform().app ? Platform().app->LocalNow() : QDateTime::currentDateTime();
+  return name + QLatin1Char('_') + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+}
+
+bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> done) {
+  IGalleryService* gallery = Platform().gallery;
+  const ImagePtr image = GetFinalTexture();
+  if (!gallery || !image) return false;
+  const QString base = SaveBaseName();
+  image->SetName(base.toStdString());
+  switch (gallery->CheckPermission(GalleryAccess::Write)) {
+    case PermissionState::Granted:
+      gallery->SaveImage(*image, QString::fromLatin1(kAlbum), base + QStringLiteral(".jpg"), std::move(done));
+      return true;
+    case PermissionState::ShouldAsk:
+      ShowMessage(QStringLiteral("Halvane has no permission to save files to your gallery, please allow to continue."),
+                  [](bool) {
+                    if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Write, nullptr);
+                  });
+      return false;
+    case PermissionState::Denied:
+      ShowMessage(QStringLiteral(
+                      "You have denied Halvane to save files to your gallery, please allow us on app settings to continue."),
+                  [](bool) {
+                    if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+                  });
+      return false;
+  }
+  return false;
+}
+
+void StudioPublish::PublishOnInstagram() {
+  const ImagePtr image = GetFinalTexture();
+  if (image && Platform().share) Platform().share->ShareImage(*image);
+}
+
+}  // namespace halvane

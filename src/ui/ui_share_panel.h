@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+#include "ui/scene_object.h"
+
+namespace halvane {
+
+// The desktop's share sheet: offers a shared picture (a PNG in the app's cache) to copy to the
+// clipboard, open in the default viewer, or save a copy elsewhere.
+class UISharePanel : public halvane::SceneObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  // The shared file; changes with each Open.
+  Q_PROPERTY(QString path READ path NOTIFY pathChanged)
+  // What the last action did, for the panel to say; empty after Open.
+  Q_PROPERTY(QString status READ status NOTIFY statusChanged)
+ public:
+  explicit UISharePanel(QObject* parent = nullptr) : SceneObject(parent, false) {}
+
+  void Open(const QString& path);
+  Q_INVOKABLE void close() { SetActive(false); }
+  Q_INVOKABLE void copyToClipboard();
+  Q_INVOKABLE void openInViewer();
+  // Writes a copy at `target` (a file URL from the save dialog, which asked before replacing).
+  Q_INVOKABLE void saveCopy(const QUrl& target);
+
+  QString path() const { return path_; }
+  QString status() const { return status_; }
+
+ signals:
+  void pathChanged();
+  void statusChanged();
+
+ private:
+  void SetStatus(const QString& s);
+  QString path_;
+  QString status_;
+};
+
+}  // namespace halvane

@@ -1,0 +1,161 @@
+#include "ui/ui_studio_publish.h"
+
+#include "platform/app_services.h"
+#include "platform/services.h"
+#include "studios/app_controller_interface.h"
+#include "studios/studio_publish.h"
+#include "ui/locales.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+UIStudioPublish::UIStudioPublish(QObject* parent)
+    : SceneObject(parent),
+      removeLogoPanel(new Panel(this)),
+      removeLogoButton(new Button(this)),
+      removeLogoCancel(new Button(this)),
+      sharePanel(new Panel(this, false)),
+      instagramButton(new Button(this)),
+      infoText(new Label(this,
+                         QStringLiteral("Save your picture into the gallery's <b>Halvane</b> album, with our small "
+                                        "logo in the corner or without it. Once it is saved you can share it."
+                                        "<br><br><b>Exit</b> starts a new picture."))),
+      infoButton(new Button(this)) {}
+
+void UIStudioPublish::Init() {
+  removeLogoButton->onClick().Add([this] { OnButtonRemoveLogo(); });
+  removeLogoCancel->onClick().Add([this] { OnButtonRemoveCancel(); });
+  instagramButton->onClick().Add([this] { OnButtonInstagram(); });
+  infoButton->onClick().Add([this] { OnInfoButton(); });
+  initWidth = kScreenWidth;
+  Hide();
+}
+
+void UIStudioPublish::Show() {
+  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Publish"), QStringLiteral("Exit"),
+                                              [this] { OnBack(); }, [this] { OnNext(); });
+  const RenderTargetPtr target = StudioPublish::instance ? StudioPublish::instance->GetRenderTexture() : nullptr;
+  if (imageRender && target) {
+    const float w = float(target->Width()), h = float(target->Height());
+    float width = initWidth, height = h / (w / initWidth);
+    if (height >= Max_Height) {
+      height = Max_Height;
+      width = w / (h / Max_Height);
+    }
+    imageRender->SetSize({width, height});
+    imageRender->SetTarget(target);
+  }
+  removeLogoButton->SetInteractable(true);
+  savedOrPublished = false;
+  SetSaving(false);
+  ShowRemoveLogoPanel();
+  SetActive(true);
+}
+
+void UIStudioPublish::SetView(RawImageView* view) {
+  imageRender = view;
+  if (!imageRender || !StudioPublish::instance) return;
+  disconnect(rendered_);
+  rendered_ = connect(StudioPublish::instance, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
+}
+
+void UIStudioPublish::OnBack() {
+  if (IAppController::instance) IAppController::instance->Back();
+}
+
+void UIStudioPublish::OnNext() {
+  IAppController* flow = IAppController::instance;
+  if (!flow) return;
+  UIAlerts& alerts = *UIController::instance->uiAlerts;
+  if (!savedOrPublished) {
+    alerts.ShowConfirmation(QStringLiteral("You haven't posted or published the photo, are you sure to finish?"),
+                            [flow](bool yes) {
+                              if (yes) flow->Next();
+                            },
+                            true);
+  } else if (!flow->HasValoratedApp()) {
+    alerts.ShowConfirmation(QStringLiteral("Do you love Halvane? Give us 5 stars!"),
+                            [flow](bool yes) {
+                              if (yes) {
+                                if (Platform().app) Platform().app->OpenUrl(Locales::AndroidStoreUrl);
+                                flow->SetHasValoratedApp(true);
+                              }
+                              flow->Next();
+                            },
+                            true);
+  } else {
+    flow->Next();
+  }
+}
+
+void UIStudioPublish::ShowRemoveLogoPanel() {
+  removeLogoPanel->SetActive(true);
+  sharePanel->SetActive(false);
+}
+
+void UIStudioPublish::ShowSharePanel() {
+  removeLogoPanel->SetActive(false);
+  sharePanel->SetActive(true);
+}
+
+void UIStudioPublish::OnButtonRemoveLogo() {
+  if (StudioPublish::instance) StudioPublish::instance->HideLogo();
+  StartRoutine(SaveAsync(), "SaveAsync");
+}
+
+void UIStudioPublish::OnButtonRemoveCancel() {
+  if (StudioPublish::instance) StudioPublish::instance->ShowLogo();
+  StartRoutine(SaveAsync(), "SaveAsync");
+}
+
+void UIStudioPublish::OnButtonInstagram() {
+  UIController::instance->uiAlerts->ShowConfirmation(
+      QStringLiteral("Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
+      [this](bool) {
+        savedOrPublished = true;
+        if (StudioPublish::instance) StudioPublish::instance->PublishOnInstagram();
+      },
+      true);
+}
+
+void UIStudioPublish::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+
+void UIStudioPublish::SetSaving(bool on) {
+  if (saving_ == on) return;
+  saving_ = on;
+  emit savingChanged();
+}
+
+QString UIStudioPublish::SaveFailureMessage(const GallerySaveResult& result) {
+  switch (result.failure) {
+    case GallerySaveResult::Failure::NoSpace:
+      return QStringLiteral("The picture could not be saved: there is no space left on this device.");
+    case GallerySaveResult::Failure::NoAccess:
+      return QStringLiteral("The picture could not be saved: Halvane may not write to the gallery's album.");
+    default:
+      return QStringLiteral("The picture could not be saved: %1").arg(result.error.toHtmlEscaped());
+  }
+}
+
+Routine UIStudioPublish::SaveAsync() {
+  co_await NextFrame{};
+  // The gallery answers later; the answer outlives this routine if the screen hides meanwhile.
+  auto outcome = std::make_shared<std::optional<GallerySaveResult>>();
+  SetSaving(true);
+  const bool handed = StudioPublish::instance &&
+                      StudioPublish::instance->SaveOnDevice([outcome](const GallerySaveResult& r) { *outcome = r; });
+  co_await NextFrame{};
+  if (handed) {
+    while (!outcome->has_value()) co_await NextFrame{};
+  }
+  SetSaving(false);
+  if (!handed) co_return;  // the permission message is up
+  if (outcome->value().Ok()) {
+    savedOrPublished = true;
+    ShowSharePanel();
+  } else {
+    UIController::instance->uiAlerts->ShowConfirmation(SaveFailureMessage(outcome->value()), nullptr, false);
+  }
+}
+
+}  // namespace halvane
