@@ -4,7 +4,13 @@
 
 #include "app/app_controller.h"
 #include "ui/settings_manager.h"
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "platform/desktop_gallery_service.h"
 #include "platform/fakes/fake_app_services.h"
+#include "platform/fakes/fake_gallery_service.h"
+#include "platform/fakes/fake_share_service.h"
 #include "platform/fakes/fake_input.h"
 #include "platform/fakes/fake_preference_store.h"
 #include "platform/frame_clock.h"
@@ -24,7 +30,7 @@ namespace halvane::test {
 // the studios, the screens and the flow controller, started as the app starts them.
 struct FlowWorld {
   FlowWorld() {
-    previous = InstallServices({&app, &preferences, &input, &images, nullptr, nullptr, nullptr, &clock});
+    previous = InstallServices({&app, &preferences, &input, &images, &desktopGallery, nullptr, &share, &clock});
     clock.SetInput(&input);
     studio = std::make_unique<Studio>();
     swap = std::make_unique<StudioSwap>();
@@ -41,9 +47,15 @@ struct FlowWorld {
     InstallServices(previous);
   }
 
+  // Frames of the clock, with the main thread's queued answers (the gallery's) in between.
   void Tick(int frames = 1) {
-    for (int i = 0; i < frames; ++i) clock.Tick(1.0 / 30.0);
+    for (int i = 0; i < frames; ++i) {
+      QCoreApplication::processEvents();
+      clock.Tick(1.0 / 30.0);
+    }
   }
+  // Answers from the gallery double instead of the desktop one.
+  void UseFakeGallery() { Platform().gallery = &fakeGallery; }
 
   FakeAppServices app;
   FakePreferenceStore preferences;
@@ -51,6 +63,10 @@ struct FlowWorld {
   // The app's built-in pictures, read from the source tree instead of the resources.
   QtImageLoader images{SourcePath("assets")};
   FrameClock clock;
+  QTemporaryDir albums;
+  DesktopGalleryService desktopGallery{albums.path()};
+  FakeGalleryService fakeGallery;
+  FakeShareService share;
   Services previous;
   std::unique_ptr<Studio> studio;
   std::unique_ptr<StudioSwap> swap;

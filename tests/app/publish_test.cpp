@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+
+#include "flow_world.h"
+#include "platform/qimage_convert.h"
+
+using namespace halvane;
+using halvane::test::FlowWorld;
+
+namespace {
+
+// The splash road up to the publish screen: one filter on the saucer, a stroke in the manual step.
+void DriveToPublish(FlowWorld& w) {
+  w.controller->ChangeEditMode(StudioEditMode::TintelColor);
+  w.controller->Next();
+  w.Tick(3);
+  w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149));
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  w.manual->ChangeVisibility(false, 40, 120, 110, true);
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  ASSERT_TRUE(w.ui->uiStudioPublish->IsActive());
+}
+
+QStringList Saved(FlowWorld& w) {
+  return QDir(w.albums.path() + "/Halvane").entryList({"*.jpg"}, QDir::Files, QDir::Name);
+}
+
+// Mean and largest difference of the brightness of two same-sized pictures. JPEG keeps brightness
+// at full resolution and colour at half, so at quality 100 brightness is what comes back nearly
+// exact; colour edges (which a colour splash is full of) blur by a pixel.
+std::pair<double, double> Difference(const Image& a, const Image& b) {
+  double sum = 0, worst = 0;
+  for (std::size_t i = 0; i < a.Pixels32().size(); ++i) {
+    const Color32 p = a.Pixels32()[i], q = b.Pixels32()[i];
+    const double d = std::abs(0.299 * (p.r - q.r) + 0.587 * (p.g - q.g) + 0.114 * (p.b - q.b));
+    sum += d;
+    worst = std::max(worst, d);
+  }
+  return {sum / a.Pixels32().size(), worst};
+}
+
+}  // namespace
+
+class PublishTest : public ::testing::Test {
+ protected:
+  FlowWorld w;
+  UIStudioPublish& screen() { return *w.ui->uiStudioPublish; }
+  UIAlerts& alerts() { return *w.ui->uiAlerts; }
+};
+
+TEST_F(PublishTest, TheSplashRoadEndsInAJpegOfThePictureWithAndWithoutTheLogo) {
+  DriveToPublish(w);
+  EXPECT_EQ(w.ui->uiTopBar->title->text(), "Publish");
+  EXPECT_EQ(w.ui->uiTopBar->nextText->text(), "Exit");
+  EXPECT_TRUE(screen().removeLogoPanel->active());
+  EXPECT_FALSE(screen().sharePanel->active());
+  EXPECT_TRUE(w.publish->IsLogoShown());  // every picture starts with the logo
+
+  w.app.now = QDateTime(QDate(2026, 12, 23), QTime(10, 15, 0));
+  screen().removeLogoCancel->click();  // save with the logo
+  w.Tick(4);
+  ASSERT_TRUE(screen().sharePanel->active());
+  EXPECT_TRUE(screen().SavedOrPublished());
+  ASSERT_EQ(Saved(w), QStringList{"test_tavrinok_2026-12-23-101500.jpg"});
+
+  const ImagePtr withLogo = w.publish->GetFinalTexture();
+  const ImagePtr file = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Width(), withLogo->Width());
+  EXPECT_EQ(file->Height(), withLogo->Height());
+  const auto [mean, worst] = Difference(*file, *withLogo);
+  EXPECT_LT(mean, 1.0) << "worst " << worst;  // JPEG at quality 100
+  EXPECT_LT(worst, 40);
+
+  // A second visit, saved without the logo, in the same second: a second file beside the first.
+  w.controller->Back();
+  w.Tick(3);
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  EXPECT_TRUE(screen().removeLogoPanel->active());
+  EXPECT_FALSE(screen().SavedOrPublished());
+  screen().removeLogoButton->click();
+  w.Tick(4);
+  ASSERT_EQ(Saved(w), (QStringList{"test_tavrinok_2026-12-23-101500-2.jpg", "test_tavrinok_2026-12-23-101500.jpg"}));
+  EXPECT_FALSE(w.publish->IsLogoShown());
+  const ImagePtr noLogo = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
+  EXPECT_LT(Difference(*noLogo, *w.publish->GetFinalTexture()).first, 1.0);
+  EXPECT_GT(Difference(*noLogo, *withLogo).second, 100);  // the logo's corner differs
+}
+
+TEST_F(PublishTest, PermissionAnswers) {
+  DriveToPublish(w);
+  w.UseFakeGallery();
+  FakeGalleryService& g = w.fakeGallery;
+
+  g.SetPermission(GalleryAccess::Write, PermissionState::ShouldAsk);
+  screen().removeLogoCancel->click();
+  w.Tick(3);
+  ASSERT_TRUE(alerts().IsShowingConfirmation());
+  EXPECT_EQ(alerts().ConfirmationText(),
+            "Halvane has no permission to save files to your gallery, please allow to continue.");
+  EXPECT_FALSE(alerts().confirmation->cancelButton->active());
+  alerts().confirmation->acceptButton->click();
+  EXPECT_EQ(g.PermissionRequests(), std::vector<GalleryAccess>{GalleryAccess::Write});
+  EXPECT_TRUE(g.Saves().empty());
+  EXPECT_TRUE(screen().removeLogoPanel->active());
+
+  g.SetPermission(GalleryAccess::Write, PermissionState::Denied);
+  g.SetCanOpenSettings(false);
+  screen().removeLogoCancel->click();
+  w.Tick(3);
+  EXPECT_EQ(alerts().ConfirmationText(),
+            "You have denied Halvane to save files to your gallery, please allow us on app settings to continue.");
+  alerts().confirmation->acceptButton->click();
+  EXPECT_EQ(g.OpenSettingsCount(), 0);
+  g.SetCanOpenSettings(true);
+  screen().removeLogoCancel->click();
+  w.Tick(3);
+  alerts().confirmation->acceptButton->click();
+  EXPECT_EQ(g.OpenSettingsCount(), 1);
+  EXPECT_TRUE(g.Saves().empty());
+
+  g.SetPermission(GalleryAccess::Write, PermissionState::Granted);  // after the user allowed it
+  screen().removeLogoCancel->click();
+  w.Tick(3);
+  ASSERT_EQ(g.Saves().size(), 1u);
+  EXPECT_EQ(g.Saves()[0].album, "Halvane");
+  EXPECT_TRUE(g.Saves()[0].fileName.endsWith(".jpg"));
+  EXPECT_TRUE(screen().sharePanel->active());
+}
+
+TEST_F(PublishTest, AFailedSaveIsReportedAndKeepsTheLogoChoice) {
+  DriveToPublish(w);
+  w.UseFakeGallery();
+  struct Case {
+    GallerySaveResult::Failure failure;
+    const char* says;
+  };
+  const Case cases[] = {{GallerySaveResult::Failure::NoSpace, "no space left"},
+                        {GallerySaveResult::Failure::NoAccess, "may not write"},
+                        {GallerySaveResult::Failure::Other, "disk on fire"}};
+  for (const Case& c : cases) {
+    w.fakeGallery.FailSaves(c.failure, "disk on fire");
+    w.fakeGallery.SetQueued(true);
+    screen().removeLogoCancel->click();
+    w.Tick(4);
+    ASSERT_TRUE(alerts().IsShowingConfirmation());
+    EXPECT_TRUE(alerts().ConfirmationText().startsWith("The picture could not be saved")) << c.says;
+    EXPECT_TRUE(alerts().ConfirmationText().contains(c.says)) << alerts().ConfirmationText().toStdString();
+    EXPECT_TRUE(screen().removeLogoPanel->active());
+    EXPECT_FALSE(screen().SavedOrPublished());
+    alerts().confirmation->acceptButton->click();
+  }
+}
+
+TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
+  DriveToPublish(w);
+  // Nothing saved: the not-saved question; no stays, yes leaves without the rating question.
+  w.ui->uiTopBar->nextButton->click();
+  EXPECT_EQ(alerts().ConfirmationText(), "You haven't posted or published the photo, are you sure to finish?");
+  alerts().confirmation->cancelButton->click();
+  w.Tick(4);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
+
+  // Saved, not rated: the rating question; no still leaves, and it comes again next time.
+  screen().removeLogoCancel->click();
+  w.Tick(4);
+  w.ui->uiTopBar->nextButton->click();
+  EXPECT_EQ(alerts().ConfirmationText(), "Do you love Halvane? Give us 5 stars!");
+  alerts().confirmation->cancelButton->click();
+  w.Tick(4);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_FALSE(w.controller->HasValoratedApp());
+
+  DriveToPublish(w);
+  screen().removeLogoCancel->click();
+  w.Tick(4);
+  w.ui->uiTopBar->nextButton->click();
+  alerts().confirmation->acceptButton->click();  // yes: the store page opens, once
+  w.Tick(4);
+  EXPECT_EQ(w.app.openedUrls.size(), 1);
+  EXPECT_TRUE(w.controller->HasValoratedApp());
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+
+  DriveToPublish(w);
+  screen().removeLogoCancel->click();
+  w.Tick(4);
+  w.ui->uiTopBar->nextButton->click();  // rated: leaves at once
+  EXPECT_FALSE(alerts().IsShowingConfirmation());
+  w.Tick(4);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+}
+
+TEST_F(PublishTest, SharingGivesThePictureAsItIsOnEitherAnswer) {
+  DriveToPublish(w);
+  w.publish->HideLogo();
+  const ImagePtr expected = w.publish->GetFinalTexture();
+  screen().instagramButton->click();
+  EXPECT_TRUE(alerts().ConfirmationText().contains("<b>@Halvane</b>"));
+  alerts().confirmation->cancelButton->click();
+  ASSERT_EQ(w.share.SharedImages().size(), 1u);
+  EXPECT_EQ(w.share.SharedImages()[0]->Pixels32(), expected->Pixels32());
+  EXPECT_TRUE(screen().SavedOrPublished());  // Exit now asks for the rating, not the not-saved question
+  w.ui->uiTopBar->nextButton->click();
+  EXPECT_EQ(alerts().ConfirmationText(), "Do you love Halvane? Give us 5 stars!");
+}
