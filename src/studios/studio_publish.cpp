@@ -52,6 +52,7 @@ void StudioPublish::StartPhoto() {
   else if (mode == StudioEditMode::Frame && StudioFrame::instance) picture = StudioFrame::instance->GetFinalTexture();
   if (!picture || picture->IsEmpty()) {
     qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
+    SetActive(true);  // the step opens all the same; there is just nothing to save
     return;
   }
   finalPicture_ = picture;
