@@ -1,20 +1,17 @@
 #pragma once
 
-#include "ui/scene_object.h"
+#include "ui/ui_overlay.h"
 
 namespace halvane {
 
 // The loading overlay: up while the flow changes steps. It catches taps, so nothing under it can be
 // pressed during a transition.
-class UILoading : public halvane::SceneObject {
+class UILoading : public halvane::UIOverlay {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
  public:
-  using SceneObject::SceneObject;
-  void Init() { Hide(); }
-  void Show() { SetActive(true); }
-  void Hide() { SetActive(false); }
+  using UIOverlay::UIOverlay;
 };
 
 }  // namespace halvane
