@@ -59,6 +59,7 @@ Rectangle {
                     objectName: "acceptButton"
                     height: 130
                     highlighted: true
+                    Material.elevation: 0
                     leftPadding: 70
                     rightPadding: 70
                     text: qsTr("OK")

@@ -49,6 +49,7 @@ Item {
                 width: parent.width
                 height: 150
                 highlighted: true
+                Material.elevation: 0
                 enabled: root.screen.removeLogoCancel.interactable && !root.screen.saving
                 text: qsTr("Save with logo")
                 font.pixelSize: 44
@@ -85,6 +86,7 @@ Item {
                 width: parent.width
                 height: 150
                 highlighted: true
+                Material.elevation: 0
                 enabled: root.screen.instagramButton.interactable
                 text: qsTr("Share")
                 font.pixelSize: 44

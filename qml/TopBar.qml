@@ -37,6 +37,7 @@ Rectangle {
         leftPadding: 44
         rightPadding: 44
         highlighted: true
+        Material.elevation: 0
         visible: root.bar.nextButton.active
         enabled: root.bar.nextButton.interactable
         text: root.bar.nextText.text
