@@ -66,6 +66,10 @@ ApplicationWindow {
             panel: Registry.ui.sharePanel
         }
 
+        FilePicker {
+            picker: Registry.ui.filePicker
+        }
+
         ConfirmationDialog {
             anchors.fill: parent
             alerts: Registry.ui.uiAlerts

@@ -58,6 +58,9 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
   registry_->SetUi(ui_.get());
   connect(registry_.get(), &Registry::viewAttached, this, &AppWindow::OnViewAttached);
   static_cast<DesktopShareService*>(share_.get())->SetPanel([ui = ui_.get()](const QString& path) { ui->sharePanel->Open(path); });
+  static_cast<DesktopGalleryService*>(gallery_.get())->SetPicker([ui = ui_.get()](std::function<void(const QString&)> done) {
+    ui->filePicker->Open(std::move(done));
+  });
 }
 
 AppWindow::~AppWindow() {
@@ -91,6 +94,8 @@ void AppWindow::StartEditing(StudioEditMode mode) {
   controller_->ChangeEditMode(mode);
   controller_->Next();
 }
+
+void AppWindow::SetStartupPhoto(const QString& path) { ui_->uiStudioStart->startSection->SetStartupPhoto(path); }
 
 void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
   if (name == QLatin1String("studio")) ui_->uiStudio->SetView(view);

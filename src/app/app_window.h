@@ -38,6 +38,8 @@ class AppWindow : public QObject {
   bool Start();
   // Drives the flow into the first edit screen of `mode` on the built-in picture.
   void StartEditing(StudioEditMode mode);
+  // A photo file the first mode chosen on the start screen starts with.
+  void SetStartupPhoto(const QString& path);
 
   QQuickWindow* Window() const { return window_; }
   FrameClock& Clock() { return *clock_; }

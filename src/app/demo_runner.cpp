@@ -7,6 +7,7 @@
 
 #include "app/app_window.h"
 #include "core/color_pack.h"
+#include "platform/services.h"
 #include "studios/studio.h"
 #include "ui/ui_controller.h"
 #include <QMouseEvent>
@@ -97,7 +98,23 @@ void Wheel(QQuickWindow& window, QPointF at, int steps) {
 
 void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("start"), nullptr, 0.5});
-  demo.AddStep({QStringLiteral("splash"), [&app] { app.StartEditing(StudioEditMode::TintelColor); }, 0.6});
+  demo.AddStep({QStringLiteral("start-select-photo"),
+                [&app] { app.Ui().uiStudioStart->startSection->editModeTintelButton->click(); }, 0.4});
+  // A phone that has not yet been asked for the camera: the permission message.
+  demo.AddStep({QStringLiteral("start-camera-permission"),
+                [&demo, &app] {
+                  demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
+                  demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
+                  app.Ui().uiStudioStart->startSection->takePhotoButton->click();
+                },
+                0.4});
+  demo.AddStep({QStringLiteral("splash"),
+                [&demo, &app] {
+                  app.Ui().uiAlerts->confirmation->acceptButton->click();
+                  Platform().camera = demo.realCamera;
+                  app.StartEditing(StudioEditMode::TintelColor);
+                },
+                0.6});
   // A touch on the red saucer fills the suggestions; the demo keeps three of them.
   demo.AddStep({QStringLiteral("splash-touched"), [&app] { TapPixel(app, 100, 149); }, 0.3});
   demo.AddStep({QStringLiteral("splash-three-filters"),

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/fakes/fake_camera_service.h"
 #include "platform/routine.h"
 
 namespace halvane {
@@ -24,6 +25,10 @@ class DemoRunner : public RoutineOwner {
   void AddStep(Step step) { steps_.push_back(std::move(step)); }
   // Starts the walk; the application quits when it is done, with exit code 1 if a shot failed.
   void Start();
+
+  // A camera that has not been allowed yet, to show the permission message; the real one meanwhile.
+  FakeCameraService askingCamera;
+  ICameraService* realCamera = nullptr;
 
  private:
   Routine Walk();

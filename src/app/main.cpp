@@ -32,14 +32,16 @@ int main(int argc, char** argv) {
                              QStringLiteral("dir"));
   parser.addOption(demoDir);
   QCommandLineOption mode(QStringLiteral("mode"),
-                          QStringLiteral("Where to start: \"start\" (the start screen) or \"splash\" (Color Splash on the "
-                                         "built-in picture, the default)."),
-                          QStringLiteral("mode"), QStringLiteral("splash"));
+                          QStringLiteral("Where to start: \"start\" (the start screen, the default) or \"splash\" (Color "
+                                         "Splash on the built-in picture)."),
+                          QStringLiteral("mode"), QStringLiteral("start"));
   parser.addOption(mode);
   QCommandLineOption galleryDir(QStringLiteral("gallery-dir"),
                                 QStringLiteral("Keep the gallery's albums in <dir> instead of the Pictures folder."),
                                 QStringLiteral("dir"));
   parser.addOption(galleryDir);
+  parser.addPositionalArgument(QStringLiteral("photo"), QStringLiteral("A photo to edit: the first mode chosen starts with it."),
+                               QStringLiteral("[photo]"));
   parser.process(app);
 
   halvane::AppWindow window(parser.value(galleryDir));
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     demo->Start();
     return app.exec();
   }
+  if (!parser.positionalArguments().isEmpty()) window.SetStartupPhoto(parser.positionalArguments().first());
   const QString where = parser.value(mode);
   if (where == QLatin1String("splash")) {
     window.StartEditing(halvane::StudioEditMode::TintelColor);

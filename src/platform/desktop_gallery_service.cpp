@@ -188,7 +188,11 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
 }
 
 void DesktopGalleryService::PickImage(std::function<void(const QString& path)> done) {
-  qCInfo(lcPlatform, "Gallery: no picker on this desktop yet; the pick ends as a cancel");
+  if (picker_) {
+    picker_(std::move(done));
+    return;
+  }
+  qCInfo(lcPlatform, "Gallery: no picker on this desktop; the pick ends as a cancel");
   if (done) PostToMainThread([done = std::move(done)] { done(QString()); });
 }
 

@@ -32,13 +32,17 @@ class DesktopGalleryService : public IGalleryService {
                  std::function<void(const GallerySaveResult&)> done) override;
 
   // No file dialog yet: logs one line and answers "" (cancelled).
+  // With a picker set (the app's file dialog), it answers; without, the pick ends as a cancel.
   void PickImage(std::function<void(const QString& path)> done) override;
+  using Picker = std::function<void(std::function<void(const QString& path)> done)>;
+  void SetPicker(Picker picker) { picker_ = std::move(picker); }
 
   ImageLoadResult LoadImageAtPath(const QString& path, int maxSide) override;
 
   const QString& RootFolder() const { return root_; }
 
  private:
+  Picker picker_;
   GallerySaveResult Save(const Image& image, const QString& album, const QString& fileName);
 
   QString root_;

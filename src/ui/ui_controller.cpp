@@ -17,7 +17,8 @@ UIController::UIController(QObject* parent)
       uiInfo(new UIInfo(this)),
       loading(new UILoading(this)),
       blocker(new UIBlocker(this)),
-      sharePanel(new UISharePanel(this)) {
+      sharePanel(new UISharePanel(this)),
+      filePicker(new UIFilePicker(this)) {
   instance = this;
   SetMessageSink([this](const QString& text, std::function<void(bool)> callback) {
     uiAlerts->ShowConfirmation(text, std::move(callback), false);

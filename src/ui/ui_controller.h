@@ -12,6 +12,7 @@
 #include "ui/ui_studio_manual.h"
 #include "ui/ui_studio_publish.h"
 #include "ui/ui_studio_start.h"
+#include "ui/ui_file_picker.h"
 #include "ui/ui_share_panel.h"
 #include "ui/ui_studio_swap.h"
 #include "ui/ui_top_bar.h"
@@ -35,6 +36,7 @@ class UIController : public QObject {
   Q_PROPERTY(halvane::UILoading* loading MEMBER loading CONSTANT)
   Q_PROPERTY(halvane::UIBlocker* blocker MEMBER blocker CONSTANT)
   Q_PROPERTY(halvane::UISharePanel* sharePanel MEMBER sharePanel CONSTANT)
+  Q_PROPERTY(halvane::UIFilePicker* filePicker MEMBER filePicker CONSTANT)
  public:
   static inline UIController* instance = nullptr;
 
@@ -57,6 +59,8 @@ class UIController : public QObject {
   UIBlocker* blocker;
   // The desktop's share sheet.
   UISharePanel* sharePanel;
+  // The desktop's photo picker.
+  UIFilePicker* filePicker;
 };
 
 }  // namespace halvane

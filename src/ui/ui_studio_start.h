@@ -2,47 +2,48 @@
 
 #include "ui/scene_object.h"
 #include "ui/ui_studio_start_gallery.h"
+#include "ui/ui_studio_start_settings.h"
+#include "ui/ui_studio_start_start.h"
+#include "ui/widgets/button.h"
 
 namespace halvane {
 
-// The start screen: the mode choice and photo intake, with its gallery and settings sections.
-// For now it shows and hides and keeps which section is showing, which the back key reads.
+// The start screen: three sections (start, gallery, settings), one showing at a time.
 class UIStudioStart : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
-  // Which section shows: 0 the start section, 1 the gallery, 2 the settings.
-  Q_PROPERTY(int section READ section NOTIFY sectionChanged)
-  Q_PROPERTY(halvane::UIStudioStart_Gallery* gallerySection READ galleryPtr CONSTANT)
+  Q_PROPERTY(halvane::Button* startSectionButton MEMBER startSectionButton CONSTANT)
+  Q_PROPERTY(halvane::Button* gallerySectionButton MEMBER gallerySectionButton CONSTANT)
+  Q_PROPERTY(halvane::Button* settingsSectionButton MEMBER settingsSectionButton CONSTANT)
+  Q_PROPERTY(halvane::UIStudioStart_Start* startSection MEMBER startSection CONSTANT)
+  Q_PROPERTY(halvane::UIStudioStart_Gallery* gallerySection MEMBER gallerySection CONSTANT)
+  Q_PROPERTY(halvane::UIStudioStart_Settings* settingsSection MEMBER settingsSection CONSTANT)
  public:
-  enum Section { Main = 0, Gallery = 1, Settings = 2 };
+  explicit UIStudioStart(QObject* parent = nullptr);
 
-  explicit UIStudioStart(QObject* parent = nullptr) : SceneObject(parent), gallerySection(new UIStudioStart_Gallery(this)) {}
-
-  void Init() { Hide(); }
-  // Shows the screen; the editing screens' top bar goes.
+  void Init();
+  // Shows the screen on its start section; the editing screens' top bar goes.
   void Show();
   void Hide() { SetActive(false); }
+  void OnStartSectionButton() { ShowSection(startSection); }
+  void OnGallerySectionButton() { ShowSection(gallerySection); }
+  void OnSettingsSectionButton() { ShowSection(settingsSection); }
 
   bool IsShowingPhotoPanel() const { return gallerySection->IsPhotoPanelOpen(); }
-  bool IsShowingMainPage() const { return section_ == Main; }
-  void ShowMaingPage() { ShowSection(Main); }
-  void ShowSection(Section s) {
-    if (section_ == s) return;
-    section_ = s;
-    emit sectionChanged();
-  }
+  void ClosePhotoPanel() { gallerySection->ClosePhotoPanel(); }
+  bool IsShowingMainPage() const { return startSection->IsActive(); }
+  void ShowMaingPage() { OnStartSectionButton(); }
 
-  int section() const { return section_; }
-  UIStudioStart_Gallery* galleryPtr() const { return gallerySection; }
-
+  Button* const startSectionButton;
+  Button* const gallerySectionButton;
+  Button* const settingsSectionButton;
+  UIStudioStart_Start* const startSection;
   UIStudioStart_Gallery* const gallerySection;
-
- signals:
-  void sectionChanged();
+  UIStudioStart_Settings* const settingsSection;
 
  private:
-  Section section_ = Main;
+  void ShowSection(SceneObject* section);
 };
 
 }  // namespace halvane

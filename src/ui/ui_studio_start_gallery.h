@@ -5,7 +5,7 @@
 namespace halvane {
 
 // The start screen's gallery section: one photo from the gallery in a big panel, to share.
-// For now it keeps the big-photo panel's open flag, which the back key reads.
+// For now it shows and hides and keeps the big-photo panel's open flag, which the back key reads.
 class UIStudioStart_Gallery : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
@@ -13,7 +13,10 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   // Whether the big-photo panel is open; it counts as open even while the section is hidden.
   Q_PROPERTY(bool photoPanelOpen READ IsPhotoPanelOpen NOTIFY photoPanelChanged)
  public:
-  using SceneObject::SceneObject;
+  explicit UIStudioStart_Gallery(QObject* parent = nullptr) : SceneObject(parent, false) {}
+  void Init() {}
+  void Show() { SetActive(true); }
+  void Hide() { SetActive(false); }
 
   bool IsPhotoPanelOpen() const { return photoPanelOpen_; }
   void OpenPhotoPanel() { SetPhotoPanel(true); }

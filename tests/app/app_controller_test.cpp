@@ -196,7 +196,7 @@ TEST_F(AppControllerTest, EscapeByState) {
   // Start: the big-photo panel first (open even while another section shows), then the start
   // section, then the exit question.
   start.gallerySection->OpenPhotoPanel();
-  start.ShowSection(UIStudioStart::Settings);
+  start.OnSettingsSectionButton();
   escape();
   EXPECT_FALSE(start.IsShowingPhotoPanel());
   EXPECT_FALSE(start.IsShowingMainPage());

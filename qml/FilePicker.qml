@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Dialogs
+import Halvane
+
+// The platform's file dialog for one photo, opened by the C++ picker.
+Item {
+    id: root
+    required property UIFilePicker picker
+
+    FileDialog {
+        id: dialog
+        title: root.picker.title
+        fileMode: FileDialog.OpenFile
+        nameFilters: root.picker.nameFilters
+        onAccepted: root.picker.accepted(selectedFile)
+        onRejected: root.picker.rejected()
+    }
+
+    Connections {
+        target: root.picker
+        function onOpenRequested() { dialog.open() }
+    }
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halvane
+
+// A mode button of the start section: the mode's title over what it does.
+Rectangle {
+    id: root
+    required property ButtonState button
+    property string title: ""
+    property string description: ""
+    property color tint: Material.accent
+    width: 960
+    height: 250
+    radius: 40
+    color: area.pressed ? "#3A3A42" : "#2C2C33"
+    visible: button.active
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.leftMargin: 50
+        anchors.verticalCenter: parent.verticalCenter
+        width: 110
+        height: 110
+        radius: 55
+        color: root.tint
+    }
+
+    Column {
+        anchors.left: parent.left
+        anchors.leftMargin: 200
+        anchors.right: parent.right
+        anchors.rightMargin: 40
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 12
+        Label {
+            text: root.title
+            font.pixelSize: 56
+            font.weight: Font.DemiBold
+        }
+        Label {
+            width: parent.width
+            text: root.description
+            wrapMode: Text.Wrap
+            font.pixelSize: 36
+            opacity: 0.75
+        }
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        enabled: root.button.interactable
+        onClicked: root.button.click()
+    }
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+namespace halvane {
+
+// The desktop's photo picker: asks the scene's file dialog for one picture and hands back its path,
+// or an empty one when the user cancels.
+class UIFilePicker : public QObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(QString title READ title CONSTANT)
+  // One filter with every picture type Qt can read on this machine.
+  Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
+ public:
+  using QObject::QObject;
+  QString title() const { return QStringLiteral("Select a Photo"); }
+  QStringList nameFilters() const;
+
+  // A new pick answers the earlier one as cancelled first.
+  void Open(std::function<void(const QString& path)> done);
+  Q_INVOKABLE void accepted(const QUrl& file);
+  Q_INVOKABLE void rejected();
+
+ signals:
+  void openRequested();
+
+ private:
+  void Answer(const QString& path);
+  std::function<void(const QString&)> done_;
+};
+
+}  // namespace halvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QString>
+
+#include "ui/scene_object.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/panel.h"
+
+namespace halvane {
+
+class ICameraService;
+
+// The start section: the three mode buttons, the select-photo panel with camera and gallery intake,
+// the version, help and the social links.
+class UIStudioStart_Start : public halvane::SceneObject {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Button* editModeTintelButton MEMBER editModeTintelButton CONSTANT)
+  Q_PROPERTY(halvane::Button* editModeSwapButton MEMBER editModeSwapButton CONSTANT)
+  Q_PROPERTY(halvane::Button* editModeFrameButton MEMBER editModeFrameButton CONSTANT)
+  Q_PROPERTY(halvane::Panel* selectPhotoPanel MEMBER selectPhotoPanel CONSTANT)
+  Q_PROPERTY(halvane::Button* selectPhotoPanel_CloseButton MEMBER selectPhotoPanel_CloseButton CONSTANT)
+  Q_PROPERTY(halvane::Button* takePhotoButton MEMBER takePhotoButton CONSTANT)
+  Q_PROPERTY(halvane::Button* pickGalleryButton MEMBER pickGalleryButton CONSTANT)
+  Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
+  Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
+  Q_PROPERTY(halvane::Button* facebookButton MEMBER facebookButton CONSTANT)
+  Q_PROPERTY(halvane::Button* instagramButton MEMBER instagramButton CONSTANT)
+  Q_PROPERTY(halvane::Label* versionText MEMBER versionText CONSTANT)
+ public:
+  explicit UIStudioStart_Start(QObject* parent = nullptr);
+
+  void Init();
+  void Show();
+  void Hide();
+  void OnEditModeTintel();
+  void OnEditModeSwap();
+  void OnEditModeFrame();
+  void OnCloseSelectPhoto() { selectPhotoPanel->SetActive(false); }
+  void OnTakePhoto();
+  void TakePhoto();
+  void OnPickGallery();
+  void PickImage();
+  void OnInfoButton();
+  void OnFacebookButton();
+  void OnInstagramButton();
+
+  // A file dropped on the window while the select-photo panel is open: taken as a gallery pick.
+  Q_INVOKABLE void onPhotoDropped(const QUrl& file);
+  // The photo given on the command line: the first mode chosen starts with it, without the panel.
+  void SetStartupPhoto(const QString& path) { startupPhoto_ = path; }
+
+  // The intake's end, for both services: the picked or taken file's path, empty on a cancel.
+  void OnPhotoPath(const QString& path);
+
+  Button* const editModeTintelButton;
+  Button* const editModeSwapButton;
+  Button* const editModeFrameButton;
+  Panel* const selectPhotoPanel;
+  Button* const selectPhotoPanel_CloseButton;
+  Button* const takePhotoButton;
+  Button* const pickGalleryButton;
+  Label* const infoText;
+  Button* const infoButton;
+  Button* const facebookButton;
+  Button* const instagramButton;
+  Label* const versionText;
+
+ private:
+  void ChooseMode(int mode);
+  QString startupPhoto_;
+};
+
+}  // namespace halvane
