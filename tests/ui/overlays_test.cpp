@@ -30,7 +30,9 @@ class OverlaysTest : public ::testing::Test {
 
 TEST_F(OverlaysTest, InitLeavesScreensAndOverlaysHiddenAndTheDialogHostActive) {
   EXPECT_EQ(UIController::instance, ui.get());
-  for (SceneObject* s : std::initializer_list<SceneObject*>{ui->uiStudioStart, ui->uiStudio, ui->uiStudioSwap,
+  // The start screen's own visibility is left to its Show; its sections start hidden.
+  EXPECT_FALSE(ui->uiStudioStart->startSection->IsActive());
+  for (SceneObject* s : std::initializer_list<SceneObject*>{ui->uiStudio, ui->uiStudioSwap,
                                                             ui->uiStudioFrame, ui->uiStudioManual, ui->uiStudioPublish,
                                                             ui->uiTopBar, ui->uiInfo, ui->loading, ui->blocker})
     EXPECT_FALSE(s->IsActive()) << s->metaObject()->className();

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "platform/desktop_gallery_service.h"
+#include "platform/fakes/fake_app_services.h"
+#include "platform/fakes/fake_camera_service.h"
+#include "platform/fakes/fake_gallery_service.h"
+#include "platform/fakes/log_capture.h"
+#include "platform/frame_clock.h"
+#include "platform/services.h"
+#include "support/fake_app_controller.h"
+#include "support/test_paths.h"
+#include "ui/locales.h"
+#include "ui/ui_controller.h"
+
+using namespace halvane;
+using halvane::test::FakeAppController;
+
+class StartScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = InstallServices({&app, nullptr, nullptr, nullptr, &gallery, &camera, nullptr, &clock});
+    ui = std::make_unique<UIController>();
+    ui->Init();
+    ui->uiStudioStart->Show();
+  }
+  void TearDown() override {
+    ui.reset();
+    InstallServices(previous_);
+  }
+  UIStudioStart& screen() { return *ui->uiStudioStart; }
+  UIStudioStart_Start& start() { return *ui->uiStudioStart->startSection; }
+  UIAlerts& alerts() { return *ui->uiAlerts; }
+  ImageLoadResult Loaded(int w, int h) { return {std::make_shared<Image>(w, h, "named"), {}}; }
+
+  FakeAppServices app;
+  FakeGalleryService gallery;
+  FakeCameraService camera;
+  FrameClock clock;
+  FakeAppController flow;
+  std::unique_ptr<UIController> ui;
+
+ private:
+  Services previous_;
+};
+
+TEST_F(StartScreenTest, ShowGoesToTheStartSectionWithoutTheTopBar) {
+  ui->uiTopBar->ShowTitle(false, "x", "y", nullptr, nullptr);
+  start().editModeTintelButton->click();  // the panel, left open when the user goes elsewhere...
+  screen().OnSettingsSectionButton();
+  screen().Show();
+  EXPECT_FALSE(ui->uiTopBar->IsActive());
+  EXPECT_TRUE(start().IsActive());
+  EXPECT_FALSE(start().selectPhotoPanel->active());  // ...is closed when the section shows again
+  EXPECT_EQ(start().versionText->text(), "v1.0.0");
+  EXPECT_TRUE(screen().IsShowingMainPage());
+}
+
+TEST_F(StartScreenTest, OneSectionShowsAndItsButtonIsNotPressable) {
+  screen().gallerySectionButton->click();
+  EXPECT_FALSE(start().IsActive());
+  EXPECT_TRUE(screen().gallerySection->IsActive());
+  EXPECT_FALSE(screen().settingsSection->IsActive());
+  EXPECT_FALSE(screen().gallerySectionButton->interactable());
+  EXPECT_TRUE(screen().startSectionButton->interactable());
+  EXPECT_FALSE(screen().IsShowingMainPage());
+  screen().settingsSectionButton->click();
+  EXPECT_TRUE(screen().settingsSection->IsActive());
+  EXPECT_FALSE(screen().gallerySection->IsActive());
+}
+
+TEST_F(StartScreenTest, AModeButtonSetsTheModeAndACancelKeepsIt) {
+  gallery.SetPickPath("");
+  start().editModeSwapButton->click();
+  EXPECT_EQ(flow.mode, StudioEditMode::SwapColor);
+  EXPECT_TRUE(start().selectPhotoPanel->active());
+  LogCapture log;
+  start().pickGalleryButton->click();
+  EXPECT_FALSE(start().selectPhotoPanel->active());
+  EXPECT_TRUE(log.Contains("Image path: "));
+  EXPECT_TRUE(log.Contains("Permission result: Granted"));
+  EXPECT_EQ(flow.nextCount, 0);
+  EXPECT_EQ(flow.mode, StudioEditMode::SwapColor);
+  EXPECT_TRUE(start().IsActive());
+
+  // Picked afterwards through the same button: loaded at most 1920, unnamed, and the flow goes on.
+  gallery.SetPickPath("/photos/one.jpg");
+  gallery.SetLoadResult(Loaded(1440, 1920));
+  log.Clear();
+  start().editModeSwapButton->click();
+  start().pickGalleryButton->click();
+  EXPECT_EQ(gallery.LastLoadPath(), "/photos/one.jpg");
+  EXPECT_EQ(gallery.LastLoadMaxSide(), 1920);
+  ASSERT_NE(flow.photo, nullptr);
+  EXPECT_EQ(flow.photo->Name(), "");
+  EXPECT_EQ(flow.nextCount, 1);
+  EXPECT_TRUE(log.Contains("Image path: /photos/one.jpg"));
+  EXPECT_TRUE(log.Contains("Image Size = 1440 x 1920"));
+}
+
+TEST_F(StartScreenTest, PermissionMessagesAndWhatTheirAnswersDo) {
+  struct Case {
+    bool cameraAsked;  // camera or gallery
+    PermissionState state;
+    bool canOpenSettings;
+    const char* text;
+  };
+  const Case cases[] = {
+      {true, PermissionState::ShouldAsk, true, "Halvane has no permission to take photos, please allow to continue."},
+      {true, PermissionState::Denied, true,
+       "You have denied Halvane to take photos, please allow us on app settings to continue."},
+      {true, PermissionState::Denied, false,
+       "You have denied Halvane to take photos, please allow us on app settings to continue."},
+      {false, PermissionState::ShouldAsk, true,
+       "Halvane has no permission to pick files from your gallery, please allow to continue."},
+      {false, PermissionState::Denied, true,
+       "You have denied Halvane to pick files from your gallery, please allow us on app settings to continue."},
+  };
+  for (const Case& c : cases) {
+    FakeCameraService cam;
+    FakeGalleryService gal;
+    Platform().camera = &cam;
+    Platform().gallery = &gal;
+    cam.SetPermission(c.state);
+    cam.SetCanOpenSettings(c.canOpenSettings);
+    gal.SetPermission(GalleryAccess::Read, c.state);
+    gal.SetCanOpenSettings(c.canOpenSettings);
+    start().editModeTintelButton->click();
+    (c.cameraAsked ? start().takePhotoButton : start().pickGalleryButton)->click();
+    EXPECT_FALSE(start().selectPhotoPanel->active());
+    ASSERT_TRUE(alerts().IsShowingConfirmation()) << c.text;
+    EXPECT_EQ(alerts().ConfirmationText(), c.text);
+    EXPECT_FALSE(alerts().confirmation->cancelButton->active());
+    alerts().confirmation->acceptButton->click();
+    const bool asks = c.state == PermissionState::ShouldAsk;
+    const bool opens = c.state == PermissionState::Denied && c.canOpenSettings;
+    EXPECT_EQ(c.cameraAsked ? cam.PermissionRequestCount() : int(gal.PermissionRequests().size()), asks ? 1 : 0) << c.text;
+    EXPECT_EQ(c.cameraAsked ? cam.OpenSettingsCount() : gal.OpenSettingsCount(), opens ? 1 : 0) << c.text;
+    EXPECT_EQ(cam.TakePictureCount(), 0);
+    EXPECT_EQ(gal.PickCount(), 0);
+    EXPECT_EQ(flow.nextCount, 0);
+  }
+  Platform().camera = &camera;
+  Platform().gallery = &gallery;
+}
+
+TEST_F(StartScreenTest, TheCameraTakesAPictureAtMost1920AndLoadsIt) {
+  camera.SetPicturePath("/cache/shot.jpg");
+  gallery.SetLoadResult(Loaded(1920, 1080));
+  start().editModeFrameButton->click();
+  start().takePhotoButton->click();
+  EXPECT_EQ(camera.LastMaxSide(), 1920);
+  EXPECT_EQ(flow.nextCount, 1);
+  EXPECT_EQ(flow.mode, StudioEditMode::Frame);
+}
+
+TEST_F(StartScreenTest, AFileThatCannotBeReadLeavesOneLogLineAndTheScreenUsable) {
+  DesktopGalleryService real;  // its loader, on real files
+  Platform().gallery = &real;
+  QTemporaryDir dir;
+  QFile text(dir.filePath("notes.jpg"));
+  ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+  text.write("not a picture");
+  text.close();
+  for (const QString& path : {PhotoPath("broken-truncated.jpg"), dir.filePath("notes.jpg")}) {
+    LogCapture log;
+    start().editModeTintelButton->click();
+    start().OnPhotoPath(path);
+    EXPECT_TRUE(log.Contains("Couldn't load texture from " + path)) << path.toStdString();
+    EXPECT_EQ(flow.nextCount, 0);
+    EXPECT_FALSE(alerts().IsShowingConfirmation());
+  }
+
+  // A 4000 x 3000 photo arrives at most 1920 on its longer side.
+  QImage big(4000, 3000, QImage::Format_RGB32);
+  big.fill(QColor(200, 80, 30));
+  ASSERT_TRUE(big.save(dir.filePath("big.jpg"), "JPEG", 90));
+  start().editModeTintelButton->click();
+  start().OnPhotoPath(dir.filePath("big.jpg"));
+  ASSERT_NE(flow.photo, nullptr);
+  EXPECT_EQ(flow.photo->Width(), 1920);
+  EXPECT_EQ(flow.photo->Height(), 1440);
+  Platform().gallery = &gallery;
+}
+
+TEST_F(StartScreenTest, ADropWhileThePanelIsOpenIsAPickAndACommandLinePhotoStartsTheFirstMode) {
+  gallery.SetLoadResult(Loaded(100, 80));
+  start().onPhotoDropped(QUrl::fromLocalFile("/photos/dropped.png"));  // panel closed: ignored
+  EXPECT_EQ(flow.nextCount, 0);
+  start().editModeTintelButton->click();
+  start().onPhotoDropped(QUrl::fromLocalFile("/photos/dropped.png"));
+  EXPECT_EQ(gallery.LastLoadPath(), "/photos/dropped.png");
+  EXPECT_EQ(flow.nextCount, 1);
+  EXPECT_FALSE(start().selectPhotoPanel->active());
+
+  start().SetStartupPhoto("/photos/given.jpg");
+  start().editModeSwapButton->click();  // straight into the edit, no panel
+  EXPECT_EQ(gallery.LastLoadPath(), "/photos/given.jpg");
+  EXPECT_EQ(flow.nextCount, 2);
+  EXPECT_FALSE(start().selectPhotoPanel->active());
+  start().editModeSwapButton->click();  // only the first time
+  EXPECT_TRUE(start().selectPhotoPanel->active());
+}
+
+TEST_F(StartScreenTest, TheSocialButtonsOpenTheAppsPages) {
+  start().facebookButton->click();
+  start().instagramButton->click();
+  EXPECT_EQ(app.openedUrls, (QStringList{Locales::FacebookLink, Locales::InstagramLink}));
+}
