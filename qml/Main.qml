@@ -66,6 +66,11 @@ ApplicationWindow {
             panel: Registry.ui.sharePanel
         }
 
+        CameraCapture {
+            anchors.fill: parent
+            capture: Registry.ui.cameraCapture
+        }
+
         FilePicker {
             picker: Registry.ui.filePicker
         }

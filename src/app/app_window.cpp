@@ -61,6 +61,9 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
   static_cast<DesktopGalleryService*>(gallery_.get())->SetPicker([ui = ui_.get()](std::function<void(const QString&)> done) {
     ui->filePicker->Open(std::move(done));
   });
+  static_cast<DesktopCameraService*>(camera_.get())->SetCapture([ui = ui_.get()](std::function<void(const QString&)> done) {
+    ui->cameraCapture->Open(std::move(done));
+  });
 }
 
 AppWindow::~AppWindow() {

@@ -18,12 +18,16 @@ void DesktopCameraService::OpenSettings() {
 }
 
 void DesktopCameraService::TakePicture(int, std::function<void(const QString& path)> done) {
-  if (QMediaDevices::videoInputs().isEmpty())
+  // The size limit applies when the picture is loaded; the camera saves what it takes.
+  if (QMediaDevices::videoInputs().isEmpty()) {
     qCInfo(lcPlatform, "Camera: no camera on this machine; the intake ends as a cancel");
-  else
-    qCInfo(lcPlatform, "Camera: capture is not available on the desktop yet; the intake ends as a cancel");
-  if (!done) return;
-  PostToMainThread([done = std::move(done)] { done(QString()); });
+  } else if (capture_) {
+    capture_(std::move(done));
+    return;
+  } else {
+    qCInfo(lcPlatform, "Camera: no capture view in this app; the intake ends as a cancel");
+  }
+  if (done) PostToMainThread([done = std::move(done)] { done(QString()); });
 }
 
 }  // namespace halvane

@@ -18,7 +18,8 @@ UIController::UIController(QObject* parent)
       loading(new UILoading(this)),
       blocker(new UIBlocker(this)),
       sharePanel(new UISharePanel(this)),
-      filePicker(new UIFilePicker(this)) {
+      filePicker(new UIFilePicker(this)),
+      cameraCapture(new UICameraCapture(this)) {
   instance = this;
   SetMessageSink([this](const QString& text, std::function<void(bool)> callback) {
     uiAlerts->ShowConfirmation(text, std::move(callback), false);

@@ -12,6 +12,7 @@
 #include "ui/ui_studio_manual.h"
 #include "ui/ui_studio_publish.h"
 #include "ui/ui_studio_start.h"
+#include "ui/ui_camera_capture.h"
 #include "ui/ui_file_picker.h"
 #include "ui/ui_share_panel.h"
 #include "ui/ui_studio_swap.h"
@@ -37,6 +38,7 @@ class UIController : public QObject {
   Q_PROPERTY(halvane::UIBlocker* blocker MEMBER blocker CONSTANT)
   Q_PROPERTY(halvane::UISharePanel* sharePanel MEMBER sharePanel CONSTANT)
   Q_PROPERTY(halvane::UIFilePicker* filePicker MEMBER filePicker CONSTANT)
+  Q_PROPERTY(halvane::UICameraCapture* cameraCapture MEMBER cameraCapture CONSTANT)
  public:
   static inline UIController* instance = nullptr;
 
@@ -61,6 +63,8 @@ class UIController : public QObject {
   UISharePanel* sharePanel;
   // The desktop's photo picker.
   UIFilePicker* filePicker;
+  // The desktop's capture view.
+  UICameraCapture* cameraCapture;
 };
 
 }  // namespace halvane

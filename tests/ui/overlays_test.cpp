@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/fakes/fake_app_services.h"
+#include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
 #include "platform/services.h"
 #include "ui/hold_button.h"
@@ -108,4 +109,34 @@ TEST_F(OverlaysTest, ALinkOpensItsValueAndPlainTextNothing) {
   links.onLabelClicked("https://example.org/help");
   links.onLabelClicked("");
   EXPECT_EQ(app.openedUrls, QStringList{"https://example.org/help"});
+}
+
+TEST_F(OverlaysTest, ThePickerAndTheCaptureViewAnswerOnceAndANewOneCancelsTheOld) {
+  std::vector<QString> answers;
+  auto record = [&](const QString& p) { answers.push_back(p); };
+  UIFilePicker& picker = *ui->filePicker;
+  EXPECT_EQ(picker.title(), "Select a Photo");
+  EXPECT_TRUE(picker.nameFilters().first().contains("*.jpg"));
+  picker.Open(record);
+  picker.Open(record);  // the first is answered as cancelled
+  picker.accepted(QUrl::fromLocalFile("/photos/a.png"));
+  picker.rejected();  // nothing left to answer
+  EXPECT_EQ(answers, (std::vector<QString>{"", "/photos/a.png"}));
+
+  answers.clear();
+  UICameraCapture& camera = *ui->cameraCapture;
+  camera.Open(record);
+  EXPECT_TRUE(camera.IsActive());
+  EXPECT_TRUE(camera.targetPath().endsWith(".jpg"));
+  camera.saved(camera.targetPath());
+  EXPECT_FALSE(camera.IsActive());
+  camera.Open(record);
+  {
+    LogCapture log;
+    camera.failed("busy");
+    EXPECT_TRUE(log.Contains("busy"));
+  }
+  EXPECT_EQ(answers.size(), 2u);
+  EXPECT_FALSE(answers[0].isEmpty());
+  EXPECT_TRUE(answers[1].isEmpty());
 }
