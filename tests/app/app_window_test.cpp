@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "app/app_controller.h"
@@ -11,6 +12,7 @@
 #include "platform/services.h"
 #include "studios/studio.h"
 #include "render/raw_image_view.h"
+#include "support/test_paths.h"
 #include "ui/ui_controller.h"
 
 using namespace halvane;
@@ -142,4 +144,25 @@ TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
   ASSERT_NE(next, nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(next));
   QTRY_COMPARE(app.Controller().GetAppState(), AppState::Manual);
+}
+
+// The start screen's QML: a mode card opens the panel, its gallery button opens the file dialog,
+// and the picked file (here accepted in the picker's place) becomes the photo of the edit.
+TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
+  QQuickWindow* w = app.Window();
+  QQuickItem* card = nullptr;
+  QTRY_VERIFY((card = Find(w, "modeSplash")) != nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(card));
+  QTRY_VERIFY(app.Ui().uiStudioStart->startSection->selectPhotoPanel->active());
+  QQuickItem* pick = nullptr;
+  QTRY_VERIFY((pick = Find(w, "pickGallery")) != nullptr);
+  QSignalSpy opened(app.Ui().filePicker, &UIFilePicker::openRequested);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(pick));
+  QTRY_COMPARE(opened.count(), 1);
+  app.Ui().filePicker->accepted(QUrl::fromLocalFile(PhotoPath("chelsea.png")));
+  QTRY_COMPARE(app.Controller().GetAppState(), AppState::Studio);
+  ASSERT_NE(app.Controller().GetInitialTexture(), nullptr);
+  EXPECT_EQ(app.Controller().GetInitialTexture()->Width(), 451);
+  EXPECT_EQ(Studio::instance->GetOriginalPhotoName(), "");
+  QTRY_VERIFY(app.Ui().uiStudio->IsActive() && !app.Ui().uiStudioStart->IsActive());
 }

@@ -176,6 +176,11 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
   w.Tick(4);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
   EXPECT_FALSE(w.controller->HasValoratedApp());
+  // Back on the start screen: its start section, no top bar, the select-photo panel closed.
+  EXPECT_TRUE(w.ui->uiStudioStart->startSection->IsActive());
+  EXPECT_FALSE(w.ui->uiTopBar->IsActive());
+  EXPECT_FALSE(w.ui->uiStudioStart->startSection->selectPhotoPanel->active());
+  EXPECT_FALSE(w.ui->uiStudioPublish->IsActive());
 
   DriveToPublish(w);
   screen().removeLogoCancel->click();
