@@ -12,6 +12,7 @@ Item {
         title: root.picker.title
         fileMode: FileDialog.OpenFile
         nameFilters: root.picker.nameFilters
+        currentFolder: root.picker.startFolder
         onAccepted: root.picker.accepted(selectedFile)
         onRejected: root.picker.rejected()
     }
@@ -19,5 +20,6 @@ Item {
     Connections {
         target: root.picker
         function onOpenRequested() { dialog.open() }
+        function onCloseRequested() { dialog.close() }
     }
 }

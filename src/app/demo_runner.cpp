@@ -100,9 +100,13 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("start"), nullptr, 0.5});
   demo.AddStep({QStringLiteral("start-select-photo"),
                 [&app] { app.Ui().uiStudioStart->startSection->editModeTintelButton->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("start-file-dialog"),
+                [&app] { app.Ui().uiStudioStart->startSection->pickGalleryButton->click(); }, 0.6});
   // A phone that has not yet been asked for the camera: the permission message.
   demo.AddStep({QStringLiteral("start-camera-permission"),
                 [&demo, &app] {
+                  app.Ui().filePicker->Close();
+                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
                   demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
                   demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();

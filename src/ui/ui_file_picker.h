@@ -17,18 +17,24 @@ class UIFilePicker : public QObject {
   Q_PROPERTY(QString title READ title CONSTANT)
   // One filter with every picture type Qt can read on this machine.
   Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
+  // Where the dialog opens: the user's Pictures folder.
+  Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
  public:
   using QObject::QObject;
   QString title() const { return QStringLiteral("Select a Photo"); }
   QStringList nameFilters() const;
+  QUrl startFolder() const;
 
   // A new pick answers the earlier one as cancelled first.
   void Open(std::function<void(const QString& path)> done);
   Q_INVOKABLE void accepted(const QUrl& file);
   Q_INVOKABLE void rejected();
+  // Closes an open dialog, as a cancel.
+  void Close();
 
  signals:
   void openRequested();
+  void closeRequested();
 
  private:
   void Answer(const QString& path);
