@@ -98,7 +98,7 @@ Item {
         }
     }
 
-    // The gallery and settings sections, until their contents come.
+    // The gallery section, until its contents come; the settings section.
     Label {
         anchors.centerIn: parent
         visible: root.screen.gallerySection.active
@@ -106,12 +106,10 @@ Item {
         font.pixelSize: 44
         opacity: 0.7
     }
-    Label {
-        anchors.centerIn: parent
-        visible: root.screen.settingsSection.active
-        text: qsTr("Settings")
-        font.pixelSize: 44
-        opacity: 0.7
+    SettingsSection {
+        anchors.fill: parent
+        anchors.bottomMargin: tabs.height
+        section: root.screen.settingsSection
     }
 
     // The section buttons.

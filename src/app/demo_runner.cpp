@@ -98,8 +98,14 @@ void Wheel(QQuickWindow& window, QPointF at, int steps) {
 
 void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("start"), nullptr, 0.5});
+  demo.AddStep({QStringLiteral("start-settings"),
+                [&app] { app.Ui().uiStudioStart->settingsSectionButton->click(); }, 0.4});
   demo.AddStep({QStringLiteral("start-select-photo"),
-                [&app] { app.Ui().uiStudioStart->startSection->editModeTintelButton->click(); }, 0.4});
+                [&app] {
+                  app.Ui().uiStudioStart->startSectionButton->click();
+                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                },
+                0.4});
   demo.AddStep({QStringLiteral("start-file-dialog"),
                 [&app] { app.Ui().uiStudioStart->startSection->pickGalleryButton->click(); }, 0.6});
   // A phone that has not yet been asked for the camera: the permission message.

@@ -1,20 +1,52 @@
 #pragma once
 
+#include <optional>
+
 #include "ui/scene_object.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/input_field.h"
+#include "ui/widgets/label.h"
 
 namespace halvane {
 
-// The start screen's settings section: how far above the finger the manual brush paints.
-// For now it shows and hides; its controls come with their own step.
+// The start screen's settings section: how far above the finger, in screen pixels, the manual
+// brush paints (negative: below), a whole number from -100 to 100, stored at every change.
 class UIStudioStart_Settings : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::InputField* verticalOffsetInputField MEMBER verticalOffsetInputField CONSTANT)
+  Q_PROPERTY(halvane::Button* verticalOffsetPlus MEMBER verticalOffsetPlus CONSTANT)
+  Q_PROPERTY(halvane::Button* verticalOffsetMinus MEMBER verticalOffsetMinus CONSTANT)
+  Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
+  Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
  public:
-  explicit UIStudioStart_Settings(QObject* parent = nullptr) : SceneObject(parent, false) {}
-  void Init() {}
+  static constexpr int kMinOffset = -100;
+  static constexpr int kMaxOffset = 100;
+
+  explicit UIStudioStart_Settings(QObject* parent = nullptr);
+
+  void Init();
   void Show() { SetActive(true); }
   void Hide() { SetActive(false); }
+  void InitValues();
+  void InitButtons();
+  void OnInfoButton();
+  void OnVerticalOffsetPlus() { Step(+1); }
+  void OnVerticalOffsetMinus() { Step(-1); }
+  void OnVerticalOfsetInputValueChange(const QString& newVal);
+
+  // A decimal whole number with an optional sign and surrounding white space, in 32 bits.
+  static std::optional<int> Parse(const QString& text);
+
+  InputField* const verticalOffsetInputField;
+  Button* const verticalOffsetPlus;
+  Button* const verticalOffsetMinus;
+  Label* const infoText;
+  Button* const infoButton;
+
+ private:
+  void Step(int by);
 };
 
 }  // namespace halvane

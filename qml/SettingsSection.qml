@@ -1,0 +1,97 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halvane
+
+// The settings section: the manual brush's offset above the finger.
+Item {
+    id: root
+    required property UIStudioStart_Settings section
+    visible: section.active
+
+    Label {
+        id: heading
+        anchors.left: parent.left
+        anchors.leftMargin: 60
+        anchors.top: parent.top
+        anchors.topMargin: 160
+        text: qsTr("Settings")
+        font.pixelSize: 72
+        font.weight: Font.DemiBold
+    }
+
+    Rectangle {
+        anchors.top: heading.bottom
+        anchors.topMargin: 60
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 960
+        height: 420
+        radius: 40
+        color: "#2C2C33"
+
+        Label {
+            id: title
+            anchors.left: parent.left
+            anchors.leftMargin: 50
+            anchors.top: parent.top
+            anchors.topMargin: 50
+            text: qsTr("Brush offset")
+            font.pixelSize: 50
+        }
+        IconButton {
+            objectName: "settingsInfo"
+            anchors.right: parent.right
+            anchors.rightMargin: 30
+            anchors.verticalCenter: title.verticalCenter
+            button: root.section.infoButton
+            iconSource: "qrc:/icons/info.svg"
+        }
+        Label {
+            id: hint
+            anchors.left: parent.left
+            anchors.leftMargin: 50
+            anchors.right: parent.right
+            anchors.rightMargin: 50
+            anchors.top: title.bottom
+            anchors.topMargin: 16
+            text: qsTr("Pixels the brush paints above your finger, from -100 to 100")
+            wrapMode: Text.Wrap
+            font.pixelSize: 36
+            opacity: 0.7
+        }
+
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: hint.bottom
+            anchors.topMargin: 40
+            spacing: 40
+            RoundButton {
+                objectName: "offsetMinus"
+                width: 150
+                height: 150
+                text: "−"
+                font.pixelSize: 70
+                onClicked: root.section.verticalOffsetMinus.click()
+            }
+            TextField {
+                id: field
+                objectName: "offsetField"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 300
+                horizontalAlignment: Text.AlignHCenter
+                font.pixelSize: 64
+                inputMethodHints: Qt.ImhFormattedNumbersOnly
+                text: root.section.verticalOffsetInputField.text
+                onTextEdited: root.section.verticalOffsetInputField.text = text
+            }
+            RoundButton {
+                objectName: "offsetPlus"
+                width: 150
+                height: 150
+                text: "+"
+                font.pixelSize: 70
+                onClicked: root.section.verticalOffsetPlus.click()
+            }
+        }
+    }
+}

@@ -1,0 +1,68 @@
+#include "ui/ui_studio_start_settings.h"
+
+#include <QLocale>
+#include <algorithm>
+
+#include "ui/settings_manager.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+namespace {
+constexpr auto kOffset = SettingsManager::SettingType::BrushVerticalOffset;
+}
+
+UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
+    : SceneObject(parent, false),
+      verticalOffsetInputField(new InputField(this)),
+      verticalOffsetPlus(new Button(this)),
+      verticalOffsetMinus(new Button(this)),
+      infoText(new Label(this,
+                         QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
+                                        "brush paints, so your finger does not hide it. Use a negative number to paint "
+                                        "below it, 0 to paint right under it. From -100 to 100; it applies the next "
+                                        "time Halvane starts."))),
+      infoButton(new Button(this)) {}
+
+void UIStudioStart_Settings::Init() {
+  InitValues();
+  InitButtons();
+  Hide();
+}
+
+void UIStudioStart_Settings::InitValues() {
+  // Written before the change handler is attached, so this first write stores nothing.
+  verticalOffsetInputField->setText(QString::number(SettingsManager::GetSetting(kOffset)));
+  verticalOffsetInputField->onValueChanged().Add([this](const QString& t) { OnVerticalOfsetInputValueChange(t); });
+}
+
+void UIStudioStart_Settings::InitButtons() {
+  infoButton->onClick().Add([this] { OnInfoButton(); });
+  verticalOffsetPlus->onClick().Add([this] { OnVerticalOffsetPlus(); });
+  verticalOffsetMinus->onClick().Add([this] { OnVerticalOffsetMinus(); });
+}
+
+void UIStudioStart_Settings::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+
+std::optional<int> UIStudioStart_Settings::Parse(const QString& text) {
+  const QString t = text.trimmed();
+  if (t.isEmpty()) return std::nullopt;
+  bool ok = false;
+  const int v = QLocale().toInt(t, &ok);
+  if (ok) return v;
+  const int c = t.toInt(&ok);  // the C locale's form is always taken too
+  return ok ? std::optional<int>(c) : std::nullopt;
+}
+
+void UIStudioStart_Settings::OnVerticalOfsetInputValueChange(const QString& newVal) {
+  const int value = Parse(newVal).value_or(SettingsManager::GetSetting(kOffset));
+  // The field keeps what was typed; the stored value stays within the bounds.
+  SettingsManager::SetSetting(kOffset, std::clamp(value, kMinOffset, kMaxOffset));
+}
+
+void UIStudioStart_Settings::Step(int by) {
+  const long long next = static_cast<long long>(Parse(verticalOffsetInputField->text()).value_or(0)) + by;
+  verticalOffsetInputField->setText(QString::number(next));
+}
+
+}  // namespace halvane

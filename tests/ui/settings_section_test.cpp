@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include "platform/fakes/fake_app_services.h"
+#include "platform/fakes/fake_preference_store.h"
+#include "platform/services.h"
+#include "ui/settings_manager.h"
+#include "ui/ui_studio_start_settings.h"
+
+using namespace halvane;
+
+class SettingsSectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = InstallServices({&app, &prefs, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    prefs.SetString("HLV-settings_data", "{\"BrushVerticalOffset\":30}");
+    SettingsManager::ResetForTests();
+    SettingsManager::Init();
+    section.Init();
+  }
+  void TearDown() override {
+    SettingsManager::ResetForTests();
+    InstallServices(previous_);
+  }
+  int Stored() { return SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset); }
+  void Type(const QString& t) { section.verticalOffsetInputField->setText(t); }
+  QString Field() { return section.verticalOffsetInputField->text(); }
+
+  FakeAppServices app;
+  FakePreferenceStore prefs;
+  UIStudioStart_Settings section;
+
+ private:
+  Services previous_;
+};
+
+TEST_F(SettingsSectionTest, InitShowsTheStoredValueAndStoresNothing) {
+  EXPECT_EQ(Field(), "30");
+  EXPECT_EQ(prefs.Raw("HLV-settings_data").toString(), "{\"BrushVerticalOffset\":30}");
+  EXPECT_FALSE(section.IsActive());
+}
+
+TEST_F(SettingsSectionTest, TypedTextIsStoredWithinTheBoundsOrKeepsTheStoredValue) {
+  struct Case {
+    const char* typed;
+    int stored;
+  };
+  const Case cases[] = {{"150", 100}, {"-250", -100}, {"-", -100}, {"-20", -20}, {"", -20}, {" 7 ", 7},
+                        {"+12", 12},  {"12x", 12},    {"1.5", 12}, {"99999999999", 12}, {"0", 0}};
+  for (const Case& c : cases) {
+    Type(c.typed);
+    EXPECT_EQ(Stored(), c.stored) << "typed \"" << c.typed << "\"";
+    EXPECT_EQ(Field(), c.typed);  // the field keeps what was typed
+  }
+  EXPECT_EQ(prefs.Raw("HLV-settings_data").toString(), "{\"BrushVerticalOffset\":0}");  // saved at once
+}
+
+TEST_F(SettingsSectionTest, TheStepButtonsStepTheFieldOneAClick) {
+  Type("");
+  section.verticalOffsetPlus->click();
+  EXPECT_EQ(Field(), "1");
+  EXPECT_EQ(Stored(), 1);
+  Type("");
+  section.verticalOffsetMinus->click();
+  EXPECT_EQ(Field(), "-1");
+  EXPECT_EQ(Stored(), -1);
+  Type("100");
+  section.verticalOffsetPlus->click();
+  EXPECT_EQ(Field(), "101");
+  EXPECT_EQ(Stored(), 100);
+  section.verticalOffsetMinus->click();
+  EXPECT_EQ(Field(), "100");
+  EXPECT_EQ(Stored(), 100);
+}
