@@ -98,13 +98,11 @@ Item {
         }
     }
 
-    // The gallery section, until its contents come; the settings section.
-    Label {
-        anchors.centerIn: parent
-        visible: root.screen.gallerySection.active
-        text: qsTr("Your photos will show here")
-        font.pixelSize: 44
-        opacity: 0.7
+    // The gallery and the settings sections.
+    GallerySection {
+        anchors.fill: parent
+        anchors.bottomMargin: tabs.height
+        section: root.screen.gallerySection
     }
     SettingsSection {
         anchors.fill: parent
@@ -241,5 +239,11 @@ Item {
                 }
             }
         }
+    }
+
+    // Over the whole start screen, tabs included, until it is closed.
+    BigPhotoPanel {
+        anchors.fill: parent
+        section: root.screen.gallerySection
     }
 }

@@ -20,6 +20,7 @@
 #include "studios/studio_manual.h"
 #include "studios/studio_publish.h"
 #include "studios/studio_swap.h"
+#include "ui/image_view_provider.h"
 #include "ui/registry.h"
 #include "ui/ui_controller.h"
 
@@ -78,6 +79,7 @@ bool AppWindow::Start() {
   if (QQuickStyle::name() != QLatin1String("Material")) QQuickStyle::setStyle(QStringLiteral("Material"));
   engine_ = std::make_unique<QQmlApplicationEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
+  engine_->addImageProvider(QStringLiteral("views"), new ImageViewProvider);
   engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Halvane/Main.qml")));
   const auto roots = engine_->rootObjects();
   window_ = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

@@ -11,6 +11,7 @@
 #include "studios/studio.h"
 #include "ui/ui_controller.h"
 #include <QMouseEvent>
+#include <QKeyEvent>
 #include <QWheelEvent>
 #include "platform/frame_clock.h"
 #include "platform/log.h"
@@ -100,8 +101,17 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("start"), nullptr, 0.5});
   demo.AddStep({QStringLiteral("start-settings"),
                 [&app] { app.Ui().uiStudioStart->settingsSectionButton->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("start-gallery-photo"),
+                [&app] {
+                  app.Ui().uiStudioStart->gallerySectionButton->click();
+                  app.Ui().uiStudioStart->gallerySection->ShowBigImage(QStringLiteral(":/TestImages/test_tavrinok.png"));
+                },
+                0.5});
   demo.AddStep({QStringLiteral("start-select-photo"),
                 [&app] {
+                  // Escape closes the big photo, as the back key does.
+                  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+                  QCoreApplication::sendEvent(app.Window(), &escape);
                   app.Ui().uiStudioStart->startSectionButton->click();
                   app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
                 },

@@ -195,7 +195,7 @@ TEST_F(AppControllerTest, EscapeByState) {
 
   // Start: the big-photo panel first (open even while another section shows), then the start
   // section, then the exit question.
-  start.gallerySection->OpenPhotoPanel();
+  start.gallerySection->panelSeePhoto->SetActive(true);
   start.OnSettingsSectionButton();
   escape();
   EXPECT_FALSE(start.IsShowingPhotoPanel());

@@ -4,7 +4,10 @@
 #include <QPointF>
 #include <QSizeF>
 
+#include <QUrl>
+
 #include "core/color.h"
+#include "core/image.h"
 #include "ui/widgets/panel.h"
 
 namespace halvane {
@@ -20,8 +23,21 @@ class ImageView : public halvane::Panel {
   // pivot, y up), and its size; for views that C++ moves, such as a brush cursor.
   Q_PROPERTY(QPointF position READ position NOTIFY geometryChanged)
   Q_PROPERTY(QSizeF size READ size NOTIFY geometryChanged)
+  // The picture it shows, for a QML Image (image://views/...); empty without one. Changes with
+  // every new picture.
+  Q_PROPERTY(QUrl source READ source NOTIFY pictureChanged)
  public:
-  using Panel::Panel;
+  explicit ImageView(QObject* parent = nullptr) : Panel(parent), key_(NextKey()) {}
+  ~ImageView() override;
+
+  // Shows a picture (the whole image, centred, as QML lays it out); null shows none.
+  void SetPicture(ImagePtr picture);
+  const ImagePtr& Picture() const { return picture_; }
+  QUrl source() const {
+    if (!picture_) return {};
+    return QUrl(QStringLiteral("image://views/%1/%2").arg(key_).arg(pictureVersion_));
+  }
+
   const Color& GetColor() const { return color_; }
   void SetColor(const Color& c) {
     if (color_ == c) return;
@@ -49,11 +65,20 @@ class ImageView : public halvane::Panel {
  signals:
   void colorChanged();
   void geometryChanged();
+  void pictureChanged();
 
  private:
   Color color_{1.f, 1.f, 1.f, 1.f};
   QPointF position_;
   QSizeF size_;
+  ImagePtr picture_;
+  int pictureVersion_ = 0;
+  int key_;
+
+  static int NextKey() {
+    static int next = 0;
+    return ++next;
+  }
 };
 
 }  // namespace halvane

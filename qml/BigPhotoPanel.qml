@@ -1,0 +1,52 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halvane
+
+// The big-photo panel of the gallery section: the picked photo over the whole screen, to share.
+Rectangle {
+    id: root
+    required property UIStudioStart_Gallery section
+    visible: section.panelSeePhoto.active
+    color: "#101014"
+
+    MouseArea {
+        anchors.fill: parent
+    }
+
+    Image {
+        objectName: "bigPhoto"
+        anchors.fill: parent
+        anchors.topMargin: 200
+        anchors.bottomMargin: 360
+        fillMode: Image.PreserveAspectFit
+        source: root.section.imagePhoto.source
+        cache: false
+    }
+
+    IconButton {
+        objectName: "closeBigPhoto"
+        anchors.right: parent.right
+        anchors.rightMargin: 30
+        anchors.top: parent.top
+        anchors.topMargin: 30
+        button: root.section.closePanelButton
+        iconSource: "qrc:/icons/close.svg"
+    }
+
+    Button {
+        objectName: "sharePhoto"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 120
+        width: 900
+        height: 150
+        highlighted: true
+        Material.elevation: 0
+        enabled: root.section.shareButton.interactable
+        text: qsTr("Share")
+        font.pixelSize: 44
+        font.capitalization: Font.MixedCase
+        onClicked: root.section.shareButton.click()
+    }
+}

@@ -1,0 +1,96 @@
+#include "ui/ui_studio_start_gallery.h"
+
+#include "core/color_pack.h"
+#include "platform/gallery_service.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "platform/share_service.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+UIStudioStart_Gallery::UIStudioStart_Gallery(QObject* parent)
+    : SceneObject(parent, false),
+      baseBox(new Panel(this)),
+      emptyGridMessage(new Panel(this)),
+      ButtonGallery(new Button(this)),
+      panelSeePhoto(new Panel(this, false)),
+      imagePhoto(new ImageView(this)),
+      shareButton(new Button(this)),
+      closePanelButton(new Button(this)) {}
+
+void UIStudioStart_Gallery::Init() {
+  baseBox->SetActive(false);
+  emptyGridMessage->SetActive(true);
+  ButtonGallery->onClick().Add([this] { ShowGallery(); });
+  shareButton->onClick().Add([this] { OnSharePhoto(); });
+  closePanelButton->onClick().Add([this] { ClosePhotoPanel(); });
+  ClosePhotoPanel();
+  Hide();
+}
+
+void UIStudioStart_Gallery::Show() {
+  SetActive(true);
+  IGalleryService* gallery = Platform().gallery;
+  if (!gallery) return;
+  UIAlerts& alerts = *UIController::instance->uiAlerts;
+  switch (gallery->CheckPermission(GalleryAccess::Read)) {
+    case PermissionState::ShouldAsk:
+      alerts.ShowConfirmation(
+          QStringLiteral("Halvane has no permission to pick files from your gallery, please allow to continue."),
+          [](bool) {
+            if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Read, nullptr);
+          },
+          false);
+      break;
+    case PermissionState::Denied:
+      alerts.ShowConfirmation(
+          QStringLiteral(
+              "You have denied Halvane to pick files from your gallery, please allow us on app settings to continue."),
+          [](bool) {
+            if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+          },
+          false);
+      break;
+    case PermissionState::Granted:
+      break;
+  }
+}
+
+void UIStudioStart_Gallery::Hide() {
+  StopAllRoutines();
+  SetActive(false);
+}
+
+void UIStudioStart_Gallery::ShowGallery() {
+  IGalleryService* gallery = Platform().gallery;
+  if (!gallery || gallery->CheckPermission(GalleryAccess::Read) != PermissionState::Granted) return;
+  QPointer<UIStudioStart_Gallery> self(this);
+  gallery->PickImage([self](const QString& path) {
+    qCInfo(lcUi).noquote() << "Image path: " + path;
+    if (self && !path.isEmpty()) self->ShowBigImage(path);
+  });
+}
+
+void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
+  IGalleryService* gallery = Platform().gallery;
+  const ImageLoadResult loaded = gallery ? gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE) : ImageLoadResult{};
+  if (!loaded.Ok()) return;  // the loader logged why; the panel stays closed
+  bigPhoto = loaded.image;
+  imagePhoto->SetPicture(bigPhoto);
+  panelSeePhoto->SetActive(true);
+}
+
+void UIStudioStart_Gallery::OnSharePhoto() { StartRoutine(OnSharePhotoRoutine(), "OnSharePhotoRoutine"); }
+
+Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
+  UILoading& loading = *UIController::instance->loading;
+  loading.Show();
+  co_await NextFrame{};
+  if (bigPhoto && Platform().share) Platform().share->ShareImage(*bigPhoto);
+  co_await NextFrame{};
+  loading.Hide();
+  ClosePhotoPanel();
+}
+
+}  // namespace halvane
