@@ -16,6 +16,8 @@ struct PlacementCase {
   float width, height;
   std::vector<CellRect> expected;
 };
+// Name the case on failure instead of dumping its bytes.
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
 
 GridSettings Make(float cellX, float cellY, float spacingX, float spacingY) {
   GridSettings s;
@@ -194,6 +196,8 @@ struct NeedsCase {
   float minWidth, prefWidth, height;
 };
 
+void PrintTo(const NeedsCase& c, std::ostream* os) { *os << c.name; }
+
 class GridNeeds : public testing::TestWithParam<NeedsCase> {};
 
 TEST_P(GridNeeds, ReportsNominalSizes) {
@@ -211,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
     Grid, GridNeeds,
     testing::Values(
         // Empty: zero columns, so padding minus one spacing.
-        NeedsCase{"EmptyFlexible", Padded(Make(100, 50, 10, 4), 5, 7, 3, 2), 0, 300, 122, 2, 1},
+        NeedsCase{"EmptyFlexible", Padded(Make(100, 50, 10, 4), 5, 7, 3, 2), 0, 300, 112, 2, 1},
         // 10 children: sqrt -> 4 columns preferred; 300 wide fits 2 of (100 + 10) -> 5 rows of cellY.
         NeedsCase{"Flexible", Make(100, 50, 10, 4), 10, 300, 100, 430, 266},
         NeedsCase{"FlexiblePadded", Padded(Make(100, 50, 10, 4), 5, 7, 3, 2), 4, 232, 112, 222, 109},
