@@ -20,7 +20,25 @@ Item {
         font.weight: Font.DemiBold
     }
 
-    // The thumbnail grid; it holds no cells, so its message shows.
+    // The thumbnail grid: cells grow to share the width; the template cell stays hidden.
+    AutoExpandGridLayoutGroup {
+        objectName: "galleryGrid"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: heading.bottom
+        anchors.topMargin: 40
+        paddingLeft: 40
+        paddingRight: 40
+        cellSize: Qt.size(300, 300)
+        spacing: Qt.size(20, 20)
+        Rectangle {
+            visible: root.section.baseBox.active
+            radius: 24
+            color: "#2C2C33"
+        }
+    }
+
+    // The grid holds no cells, so its message shows.
     Label {
         anchors.centerIn: parent
         width: 860

@@ -1,4 +1,4 @@
-#include "auto_expand_grid_layout_group.h"
+#include "ui/auto_expand_grid_layout_group.h"
 
 #include <algorithm>
 #include <vector>
@@ -88,6 +88,9 @@ void AutoExpandGridLayoutGroup::itemChange(ItemChange change, const ItemChangeDa
     polish();
   } else if (change == ItemChildRemovedChange) {
     disconnect(value.item, &QQuickItem::visibleChanged, this, &QQuickItem::polish);
+    polish();
+  } else if (change == ItemSceneChange || change == ItemVisibleHasChanged) {
+    // A polish asked for before the item had a window, or while hidden, is lost: ask again.
     polish();
   }
   QQuickItem::itemChange(change, value);

@@ -1,3 +1,5 @@
+#include "app/app_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QQuickItem>
@@ -5,29 +7,32 @@
 #include <QTest>
 
 #include "app/app_controller.h"
-#include "app/app_window.h"
 #include "core/color_pack.h"
 #include "core/splash_grey_reference.h"
 #include "platform/frame_clock.h"
 #include "platform/services.h"
-#include "studios/studio.h"
 #include "render/raw_image_view.h"
+#include "studios/studio.h"
 #include "support/test_paths.h"
+#include "support/wait_for.h"
 #include "ui/ui_controller.h"
 
 using namespace halvane;
+using halvane::test::WaitFor;
 
 namespace {
 QRgb Pixel(const QImage& img, QPointF logical, qreal dpr) {
   return img.pixel(int(logical.x() * dpr), int(logical.y() * dpr)) & 0xffffff;
 }
 int Distance(QRgb a, QRgb b) {
-  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+  return std::max(
+      {std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
 }
 // Where the splash screen shows the photo's pixel (x, y), in window units.
 QPointF OnScreen(AppWindow& app, const Image& photo, float x, float y) {
   RawImageView* view = app.Ui().uiStudio->View();
-  return view->mapToScene({(x + 0.5) / photo.Width() * view->width(), (1 - (y + 0.5) / photo.Height()) * view->height()});
+  return view->mapToScene(
+      {(x + 0.5) / photo.Width() * view->width(), (1 - (y + 0.5) / photo.Height()) * view->height()});
 }
 }  // namespace
 
@@ -49,13 +54,13 @@ TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
   EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
   EXPECT_FALSE(app.Ui().loading->IsActive());
   const auto frames = app.Clock().FrameCount();
-  QTRY_VERIFY(app.Clock().FrameCount() > frames + 2);
+  ASSERT_TRUE(WaitFor([&] { return app.Clock().FrameCount() > frames + 2; }));
 }
 
 TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhereAFilterMatches) {
   app.StartEditing(StudioEditMode::TintelColor);
-  QTRY_COMPARE(app.Controller().GetAppState(), AppState::Studio);
-  QTRY_VERIFY(!app.Ui().loading->IsActive());
+  ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Studio; }));
+  ASSERT_TRUE(WaitFor([&] { return !app.Ui().loading->IsActive(); }));
   ASSERT_TRUE(app.Ui().uiStudio->IsActive());
   const ImagePtr photo = Studio::instance->GetOriginalTexture();
   ASSERT_NE(photo, nullptr);
@@ -69,21 +74,26 @@ TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhere
     const int l = Color::ToByte(Luminance(c.r / 255.f, c.g / 255.f, c.b / 255.f));
     return qRgb(l, l, l);
   };
-  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr), greyOf(red)) <= 12);
+  ASSERT_TRUE(WaitFor([&] {
+    return Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr), greyOf(red)) <= 12;
+  }));
   // Upright: the photo's bottom-left corner is at the view's bottom-left.
   EXPECT_LE(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 10, 10), dpr), greyOf(corner)), 12);
 
   Studio::instance->PrepareColorsAsync({std::make_shared<ColorPack>(Color::From32(red), InitialSpread)});
-  QTRY_VERIFY(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr), qRgb(red.r, red.g, red.b)) <= 12);
+  ASSERT_TRUE(WaitFor([&] {
+    return Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr),
+                    qRgb(red.r, red.g, red.b)) <= 12;
+  }));
 }
 
 TEST_F(AppWindowTest, ResizingLetterboxesThePortraitCanvas) {
   QQuickWindow* w = app.Window();
   w->resize(1000, 500);
-  QTRY_COMPARE(w->size(), QSize(1000, 500));
+  ASSERT_TRUE(WaitFor([&] { return w->size() == QSize(1000, 500); }));
   QQuickItem* canvas = w->findChild<QQuickItem*>("canvas");
   ASSERT_NE(canvas, nullptr);
-  QTRY_COMPARE(canvas->scale(), 500.0 / 1920.0);
+  ASSERT_TRUE(WaitFor([&] { return canvas->scale() == 500.0 / 1920.0; }));
   const QImage grab = w->grabWindow();
   const qreal dpr = w->devicePixelRatio();
   // Bars left and right of the canvas (1080 x 1920 at that scale is about 281 px wide).
@@ -100,50 +110,59 @@ QQuickItem* FindIn(QQuickItem* item, const QString& name) {
     if (QQuickItem* found = FindIn(child, name)) return found;
   return nullptr;
 }
-QQuickItem* Find(QQuickWindow* w, const char* name) { return FindIn(w->contentItem(), QString::fromLatin1(name)); }
-QPoint CentreOf(QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint(); }
+QQuickItem* Find(QQuickWindow* w, const char* name) {
+  return FindIn(w->contentItem(), QString::fromLatin1(name));
+}
+QPoint CentreOf(QQuickItem* item) {
+  return item->mapToScene({item->width() / 2, item->height() / 2}).toPoint();
+}
 }  // namespace
 
 // The real scene bound to its C++ objects: taps on QML items reach the C++ handlers, C++ changes show.
 TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
   QQuickWindow* w = app.Window();
   app.StartEditing(StudioEditMode::TintelColor);
-  QTRY_VERIFY(app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive());
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive(); }));
   UIStudio& screen = *app.Ui().uiStudio;
 
   // A tap on the photo fills the swatches; a tap on the first swatch adds its colour as a filter.
   QQuickItem* photo = Find(w, "imagePointer");
   ASSERT_NE(photo, nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(photo));
-  QTRY_VERIFY(screen.Preselect(0)->colorImage->GetColor() != (Color{1, 1, 1, 1}));
+  ASSERT_TRUE(WaitFor([&] { return screen.Preselect(0)->colorImage->GetColor() != (Color{1, 1, 1, 1}); }));
   QQuickItem* list = Find(w, "colorBoxes");
   ASSERT_NE(list, nullptr);
   EXPECT_EQ(list->property("count").toInt(), 0);
   QQuickItem* swatch = nullptr;
-  QTRY_VERIFY((swatch = Find(w, "swatch0")) != nullptr);
+  ASSERT_TRUE(WaitFor([&] { return (swatch = Find(w, "swatch0")) != nullptr; }));
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(swatch));
-  QTRY_COMPARE(int(screen.ColorBoxes().size()), 1);
-  QTRY_COMPARE(list->property("count").toInt(), 1);  // the C++ row shows in the QML list
+  ASSERT_TRUE(WaitFor([&] { return int(screen.ColorBoxes().size()) == 1; }));
+  ASSERT_TRUE(
+      WaitFor([&] { return list->property("count").toInt() == 1; }));  // the C++ row shows in the QML list
 
   // The remove button asks through the dialog; the dialog's OK reaches the C++ callback.
   QQuickItem* remove = nullptr;
-  QTRY_VERIFY((remove = Find(w, "removeButton")) != nullptr);  // the row's delegate comes at the list's layout
+  ASSERT_TRUE(WaitFor([&] {
+    return (remove = Find(w, "removeButton")) != nullptr;
+  }));  // the row's delegate comes at the list's layout
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(remove));
-  QTRY_VERIFY(app.Ui().uiAlerts->IsShowingConfirmation());
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiAlerts->IsShowingConfirmation(); }));
   QQuickItem* text = Find(w, "dialogText");
   ASSERT_NE(text, nullptr);
-  QTRY_COMPARE(text->property("text").toString(), QString("Are you sure to remove this color filter?"));
+  ASSERT_TRUE(WaitFor([&] {
+    return text->property("text").toString() == QString("Are you sure to remove this color filter?");
+  }));
   QQuickItem* ok = Find(w, "acceptButton");
-  QTRY_VERIFY(ok->isVisible());
+  ASSERT_TRUE(WaitFor([&] { return ok->isVisible(); }));
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(ok));
-  QTRY_VERIFY(screen.ColorBoxes().empty());
-  QTRY_COMPARE(list->property("count").toInt(), 0);
+  ASSERT_TRUE(WaitFor([&] { return screen.ColorBoxes().empty(); }));
+  ASSERT_TRUE(WaitFor([&] { return list->property("count").toInt() == 0; }));
 
   // The top bar's Next reaches the flow.
   QQuickItem* next = Find(w, "nextButton");
   ASSERT_NE(next, nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(next));
-  QTRY_COMPARE(app.Controller().GetAppState(), AppState::Manual);
+  ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Manual; }));
 }
 
 // The start screen's QML: a mode card opens the panel, its gallery button opens the file dialog,
@@ -151,18 +170,18 @@ TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
 TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
   QQuickWindow* w = app.Window();
   QQuickItem* card = nullptr;
-  QTRY_VERIFY((card = Find(w, "modeSplash")) != nullptr);
+  ASSERT_TRUE(WaitFor([&] { return (card = Find(w, "modeSplash")) != nullptr; }));
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(card));
-  QTRY_VERIFY(app.Ui().uiStudioStart->startSection->selectPhotoPanel->active());
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioStart->startSection->selectPhotoPanel->active(); }));
   QQuickItem* pick = nullptr;
-  QTRY_VERIFY((pick = Find(w, "pickGallery")) != nullptr);
+  ASSERT_TRUE(WaitFor([&] { return (pick = Find(w, "pickGallery")) != nullptr; }));
   QSignalSpy opened(app.Ui().filePicker, &UIFilePicker::openRequested);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(pick));
-  QTRY_COMPARE(opened.count(), 1);
+  ASSERT_TRUE(WaitFor([&] { return opened.count() == 1; }));
   app.Ui().filePicker->accepted(QUrl::fromLocalFile(PhotoPath("chelsea.png")));
-  QTRY_COMPARE(app.Controller().GetAppState(), AppState::Studio);
+  ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Studio; }));
   ASSERT_NE(app.Controller().GetInitialTexture(), nullptr);
   EXPECT_EQ(app.Controller().GetInitialTexture()->Width(), 451);
   EXPECT_EQ(Studio::instance->GetOriginalPhotoName(), "");
-  QTRY_VERIFY(app.Ui().uiStudio->IsActive() && !app.Ui().uiStudioStart->IsActive());
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().uiStudioStart->IsActive(); }));
 }
