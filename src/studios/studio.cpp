@@ -2,10 +2,8 @@
 
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
-#include "platform/image_loader.h"
 #include "platform/log.h"
 #include "platform/services.h"
-#include "studios/app_controller_interface.h"
 
 namespace halvane {
 
@@ -31,36 +29,19 @@ void Studio::Init() {
 }
 
 void Studio::StartPhoto() {
-  ImagePtr photo = IAppController::instance ? IAppController::instance->GetInitialTexture() : nullptr;
-  if (!photo && Platform().images) {
-    ImageLoadResult builtIn = Platform().images->LoadResource(QStringLiteral("TestImages/test_tavrinok"));
-    photo = builtIn.image;
-  }
+  const ImagePtr photo = HeldPhotoOrBuiltIn();
   if (!photo || photo->IsEmpty()) {
     qCWarning(lcStudio) << "Studio: no photo to start from";
     return;
   }
   initialPhoto = photo;
   originalTextureName = QString::fromStdString(photo->Name());
-
   blackTexture = std::make_shared<Image>(photo->Width(), photo->Height(), photo->Name());
   blackTexture->SetPixels32(photo->Pixels32());
   blackTexture->Apply();
-
-  const float height = kCanvasWidth / float(photo->Width()) * float(photo->Height());
-  Canvas().SetSize(kCanvasWidth, height);
-  Canvas().SetRect(kColourLayer, Canvas().Bounds());
-  Canvas().SetRect(kGreyLayer, Canvas().Bounds());
   Canvas().SetImage(kColourLayer, initialPhoto);
   Canvas().SetImage(kGreyLayer, blackTexture);
-  Camera().FitCanvas(Canvas());
-
-  const RenderTargetPtr& current = Camera().Target();
-  RenderTargetPtr target = current ? RenderTarget::CreateLike(*current, photo->Width(), photo->Height())
-                                   : RenderTarget::Create(photo->Width(), photo->Height());
-  if (!target) qCWarning(lcStudio) << "Studio: no render target for the photo";
-  Camera().SetTarget(target);
-  realTexture = target;
+  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
   SetActive(true);
 }
 

@@ -34,14 +34,7 @@ void StudioManual::StartPhoto() {
   blackTexture = grey;
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, blackTexture);
-  Canvas().SetSize(kCanvasWidth, kCanvasWidth * float(photo->Height()) / float(photo->Width()));
-  Canvas().SetRect(kColourLayer, Canvas().Bounds());
-  Canvas().SetRect(kGreyLayer, Canvas().Bounds());
-  Camera().FitCanvas(Canvas());
-  const RenderTargetPtr& current = Camera().Target();
-  realTexture = current ? RenderTarget::CreateLike(*current, photo->Width(), photo->Height())
-                        : RenderTarget::Create(photo->Width(), photo->Height());
-  Camera().SetTarget(realTexture);
+  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
   _allTexturePixels = blackTexture->Pixels32();
   _pixelsHelper.assign(_allTexturePixels.size(), Color32{});
   SetActive(true);

@@ -1,6 +1,9 @@
 #include "studios/studio_object.h"
 
 #include "platform/frame_clock.h"
+#include "platform/image_loader.h"
+#include "platform/log.h"
+#include "studios/app_controller_interface.h"
 #include "platform/services.h"
 
 namespace halvane {
@@ -25,6 +28,23 @@ void StudioObject::RenderIfNeeded() {
   const auto before = camera_.Target()->RenderCount();
   camera_.RenderIfChanged(canvas_);
   if (camera_.Target()->RenderCount() != before) emit rendered();
+}
+
+ImagePtr StudioObject::HeldPhotoOrBuiltIn() {
+  ImagePtr photo = IAppController::instance ? IAppController::instance->GetInitialTexture() : nullptr;
+  if (!photo && Platform().images) photo = Platform().images->LoadResource(QStringLiteral("TestImages/test_tavrinok")).image;
+  return photo;
+}
+
+RenderTargetPtr StudioObject::FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers) {
+  canvas_.SetSize(canvasWidth, canvasWidth * float(h) / float(w));
+  for (int layer : fullLayers) canvas_.SetRect(layer, canvas_.Bounds());
+  camera_.FitCanvas(canvas_);
+  const RenderTargetPtr& current = camera_.Target();
+  RenderTargetPtr target = current ? RenderTarget::CreateLike(*current, w, h) : RenderTarget::Create(w, h);
+  if (!target) qCWarning(lcStudio) << metaObject()->className() << ": no render target for the picture";
+  camera_.SetTarget(target);
+  return target;
 }
 
 }  // namespace halvane

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <initializer_list>
+
+#include "core/image.h"
 
 #include "render/render_target.h"
 #include "render/studio_camera.h"
@@ -29,6 +32,14 @@ class StudioObject : public QObject {
 
   // The render phase's work; public so tests can render without a running clock.
   void RenderIfNeeded();
+
+ protected:
+  // The photo the flow controller holds, or the built-in picture when it holds none.
+  static ImagePtr HeldPhotoOrBuiltIn();
+  // Sizes the canvas to a picture of w x h pixels (the width stays canvasWidth), stretches the
+  // given layers over it, fits the camera and gives it a new target of the picture's pixel size,
+  // made with the settings of the current one. Returns the target (null when the GPU refuses).
+  RenderTargetPtr FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers);
 
  signals:
   void activeChanged();

@@ -57,13 +57,7 @@ void StudioPublish::StartPhoto() {
   }
   finalPicture_ = picture;
   Canvas().SetImage(kPictureLayer, finalPicture_);
-  Canvas().SetSize(kCanvasWidth, kCanvasWidth * float(picture->Height()) / float(picture->Width()));
-  Canvas().SetRect(kPictureLayer, Canvas().Bounds());
-  Camera().FitCanvas(Canvas());
-  const RenderTargetPtr& current = Camera().Target();
-  realTexture = current ? RenderTarget::CreateLike(*current, picture->Width(), picture->Height())
-                        : RenderTarget::Create(picture->Width(), picture->Height());
-  Camera().SetTarget(realTexture);
+  realTexture = FitCanvasToPicture(picture->Width(), picture->Height(), kCanvasWidth, {kPictureLayer});
   ShowLogo();
   PlaceLogo();
   SetActive(true);
