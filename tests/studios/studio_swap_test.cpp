@@ -1,0 +1,130 @@
+#include "core/hsv.h"
+#include "core/splash_grey_reference.h"
+#include "core/swap_reference.h"
+#include "studio_fixture.h"
+#include "studios/studio_swap.h"
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+ColorPackPtr Swap(Color from, Color to, float spread = InitialSpread) { return std::make_shared<ColorPack>(from, spread, to); }
+}  // namespace
+
+class StudioSwapTest : public StudioTest {
+ protected:
+  void SetUp() override {
+    StudioTest::SetUp();
+    swap = std::make_unique<StudioSwap>();
+  }
+  void TearDown() override {
+    swap.reset();
+    StudioTest::TearDown();
+  }
+  std::unique_ptr<StudioSwap> swap;
+};
+
+// The shader against its reference, on photos, for several filter and destination sets, both modes.
+TEST_F(StudioSwapTest, ShaderMatchesTheReferenceWithin1Over255) {
+  for (const char* name : {"coffee.png", "chelsea.png", "astronaut.png"}) {
+    ImageLoadResult loaded = images.LoadFile(PhotoPath(name), 256);
+    ASSERT_TRUE(loaded.Ok());
+    flow.photo = loaded.image;
+    swap->StartPhoto();
+    const Image& photo = *flow.photo;
+    auto at = [&](int x, int y) { return photo.GetPixel(x, y); };
+    ColorPackList many;
+    for (int i = 0; i < MAX_COLORS; ++i)
+      many.push_back(Swap(at(i * 11 % photo.Width(), i * 5 % photo.Height()), HsvToRgb(i / 25.f, 0.8f, 0.9f), 0.06f + i * 0.01f));
+    const std::vector<ColorPackList> sets = {
+        {},
+        {Swap(at(photo.Width() / 2, photo.Height() / 2), {0.1f, 0.3f, 0.9f, 1})},
+        {Swap(at(10, 10), {1, 1, 1, 1}, 0.3f), Swap(at(50, 60), {0, 0, 0, 1}, 0.3f)},  // to white and black
+        {Swap({0.5f, 0.5f, 0.5f, 1}, {0.9f, 0.2f, 0.2f, 1}, 0.3f), Swap({1, 0, 0.03f, 1}, {0.2f, 0.9f, 0.3f, 1}, MaxSpread)},
+        many,
+    };
+    for (bool bw : {true, false}) {
+      swap->SetBlackAndWhiteMode(bw);
+      for (std::size_t s = 0; s < sets.size(); ++s) {
+        swap->PrepareColorsAsync(sets[s]);
+        swap->RenderIfNeeded();
+        const ImagePtr gpu = swap->GetRenderTexture()->ReadBack();
+        const Material& m = *swap->SwapMaterial();
+        const auto filters = m.GetColorArray("_ColorFilters");
+        const auto dests = m.GetColorArray("_ColorDestinies");
+        const auto spreads = m.GetFloatArray("_ColorSpreads");
+        const int count = m.GetInt("_ColorFilterCount");
+        const Image cpu = SwapReference(photo, {filters, dests, spreads, count, bw});
+        int worst = 0, compared = 0;
+        for (std::size_t i = 0; i < cpu.Pixels32().size(); ++i) {
+          if (SplashNearBoundary(Color::From32(photo.Pixels32()[i]), filters, spreads, count)) continue;
+          ++compared;
+          const Color32 g = gpu->Pixels32()[i], c = cpu.Pixels32()[i];
+          worst = std::max({worst, std::abs(g.r - c.r), std::abs(g.g - c.g), std::abs(g.b - c.b), std::abs(g.a - c.a)});
+        }
+        EXPECT_GT(compared, int(cpu.Pixels32().size()) * 9 / 10);
+        EXPECT_LE(worst, 1) << name << " set " << s << (bw ? " black and white" : " colour rest");
+      }
+    }
+  }
+}
+
+TEST(SwapReference, AMatchedColourTakesTheDestinationAndKeepsItsShading) {
+  const Color red{0.8f, 0.1f, 0.1f, 1}, darker{0.64f, 0.08f, 0.08f, 1};  // the same hue, 0.16 darker
+  const Color blue{0.1f, 0.2f, 0.9f, 1};
+  const Color filters[] = {red}, dests[] = {blue};
+  const float spreads[] = {0.3f};
+  const SwapInputs in{filters, dests, spreads, 1, true};
+  const Color same = SwapTexel(red, in);
+  EXPECT_NEAR(same.r, blue.r, 1e-5);
+  EXPECT_NEAR(same.b, blue.b, 1e-5);
+  const Hsv d = RgbToHsv(SwapTexel(darker, in));
+  EXPECT_NEAR(d.h, RgbToHsv(blue).h, 1e-5);         // the destination's hue
+  EXPECT_NEAR(d.v, RgbToHsv(blue).v - 0.16f, 1e-5);  // the texel's shade
+  const Color grass{0.2f, 0.7f, 0.2f, 1};
+  const Color g = SwapTexel(grass, in);  // unmatched: grey, or itself with the mode off
+  EXPECT_EQ(g.r, g.g);
+  EXPECT_EQ(SwapTexel(grass, {filters, dests, spreads, 1, false}), grass);
+}
+
+TEST_F(StudioSwapTest, NewPhotosStartInBlackAndWhiteAndTheModeSwaps) {
+  swap->StartPhoto();
+  EXPECT_TRUE(swap->IsBlackAndWhiteMode());
+  swap->SwapBlackAndWhiteMode();
+  EXPECT_EQ(swap->SwapMaterial()->GetInt("_BlackAndWhiteMode"), 0);
+  swap->SwapBlackAndWhiteMode();
+  EXPECT_EQ(swap->SwapMaterial()->GetInt("_BlackAndWhiteMode"), 1);
+  swap->SwapBlackAndWhiteMode();
+  swap->StartPhoto();
+  EXPECT_TRUE(swap->IsBlackAndWhiteMode());
+  EXPECT_EQ(swap->GetOriginalPhotoName(), "test_tavrinok");
+}
+
+TEST_F(StudioSwapTest, TheFinalPictureIsWhatTheScreenShows) {
+  swap->StartPhoto();
+  swap->PrepareColorsAsync({});
+  const ImagePtr grey = swap->GetFinalTexture();  // no filter, black and white: all grey
+  for (const Color32& p : grey->Pixels32()) ASSERT_EQ(p.r, p.g);
+  swap->SetBlackAndWhiteMode(false);
+  EXPECT_EQ(swap->GetFinalTexture()->Pixels32(), swap->GetOriginalTexture()->Pixels32());  // unchanged
+  swap->SetBlackAndWhiteMode(true);
+  swap->ShowOriginal(true);
+  EXPECT_EQ(swap->GetFinalTexture()->Pixels32(), swap->GetOriginalTexture()->Pixels32());
+}
+
+TEST_F(StudioSwapTest, TheBakeChangesOnlyAlpha) {
+  auto photo = std::make_shared<Image>(3, 1, "p");
+  const Color32 px[] = {{200, 20, 20, 255}, {200, 20, 20, 0}, {20, 200, 20, 0}};
+  photo->SetPixels32(px);
+  photo->Apply();
+  flow.photo = photo;
+  swap->StartPhoto();
+  swap->PrepareColorsAsync({Swap(Color::From32({200, 20, 20, 255}), {0, 0, 1, 1})});
+  swap->ApplyColorsOnTexture();
+  EXPECT_EQ(swap->WorkingImage()->GetPixel32(0, 0), (Color32{200, 20, 20, 255}));  // opaque: unchanged
+  EXPECT_EQ(swap->WorkingImage()->GetPixel32(1, 0).a, 0);    // matched and transparent: stays
+  EXPECT_EQ(swap->WorkingImage()->GetPixel32(2, 0).a, 255);  // unmatched and transparent: alpha 1
+  swap->StartFromBack();  // the filters are gone from the studio's list
+  EXPECT_TRUE(swap->LastRemoveColors().empty());
+  EXPECT_EQ(swap->SwapMaterial()->GetInt("_ColorFilterCount"), 1);  // the shader keeps them
+}
