@@ -59,7 +59,7 @@ void main() {
     float dv = p.z - f.z;
     if (dh * dh + ds * ds + dv * dv <= _ColorSpreads[i] * _ColorSpreads[i]) {
       vec3 d = rgbToHsv(_ColorDestinies[i].rgb);
-      gl_FragColor = vec4(hsvToRgb(d.x, clamp(d.y + ds, 0.0, 1.0), clamp(d.z, 0.0, 1.0)), 1.0);
+      gl_FragColor = vec4(hsvToRgb(d.x, clamp(d.y + ds, 0.0, 1.0), clamp(d.z + dv, 0.0, 1.0)), 1.0);
       return;
     }
   }
