@@ -1,4 +1,4 @@
-// halvane-cli: the engines headless, for batch work. See RunSplashCli for the commands.
+// halvane-cli: the engines headless, for batch work. See RunCli for the commands.
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -20,5 +20,5 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  return halvane::RunSplashCli(QCoreApplication::arguments().mid(1), out, err);
+  return halvane::RunCli(QCoreApplication::arguments().mid(1), out, err);
 }

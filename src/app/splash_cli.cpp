@@ -8,6 +8,7 @@
 
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
+#include "core/swap_reference.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
 
@@ -16,16 +17,23 @@ namespace halvane {
 namespace {
 
 const char kUsage[] = R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--mask]
+       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest]
 
-Keeps the colours of IN that a filter matches, turns the rest grey and writes OUT as PNG.
+splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
+colours a filter matches into its destination colour, keeping their shading, and the rest grey.
+Both write OUT as PNG.
 
   IN                      picture to read (PNG, JPEG, ...); one larger than 1920 on a side
                           is scaled down to that, as the app does
   OUT                     PNG to write; an existing file is replaced only when all went well
-  --filter R,G,B[:SPREAD] a colour to keep: R, G and B are integers 0..255, SPREAD a decimal
-                          number in (0, 1], 0.2 when left out; at most 25 filters
-  --mask                  write IN with the bake in its alpha (0 where a filter matched)
-                          instead of the grey-and-colour picture
+  --filter R,G,B[:SPREAD] splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
+                          decimal number in (0, 1], 0.2 when left out; at most 25 filters
+  --filter R,G,B[:SPREAD]=R,G,B
+                          swap: a colour to change, as for splash, and after '=' the colour
+                          it becomes; at most 25 filters, the first that matches wins
+  --mask                  splash: write IN with the bake in its alpha (0 where a filter
+                          matched) instead of the grey-and-colour picture
+  --color-rest            swap: leave the colours no filter matches as they are, not grey
   -h, --help              print this and exit
   --                      what follows is IN and OUT, even when it starts with '-'
 
@@ -36,7 +44,8 @@ Exit status: 0 done, 1 IN unreadable or OUT unwritable, 2 bad arguments.
 // whole, as "$" alone would let a final newline through.
 const QRegularExpression& FilterPattern() {
   static const QRegularExpression re(QRegularExpression::anchoredPattern(
-      QStringLiteral(R"(([0-9]+),([0-9]+),([0-9]+)(?::([0-9]+(?:\.[0-9]*)?|\.[0-9]+))?)")));
+      QStringLiteral(R"(([0-9]+),([0-9]+),([0-9]+)(?::([0-9]+(?:\.[0-9]*)?|\.[0-9]+))?)"
+                     R"((?:=([0-9]+),([0-9]+),([0-9]+))?)")));
   return re;
 }
 
@@ -74,21 +83,33 @@ QString WritePng(const QImage& picture, const QString& path) {
 
 }  // namespace
 
-std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error) {
-  const QRegularExpressionMatch m = FilterPattern().match(text);
-  if (!m.hasMatch()) {
-    *error = QStringLiteral("bad --filter '%1': expected R,G,B or R,G,B:SPREAD").arg(text);
-    return std::nullopt;
-  }
+namespace {
+
+// Integers 0..255 from captures first .. first + 2.
+bool CapturedRgb(const QRegularExpressionMatch& m, int first, Color* colour) {
   std::uint8_t rgb[3];
   for (int i = 0; i < 3; ++i) {
     bool ok = false;
-    const int v = m.captured(i + 1).toInt(&ok);
-    if (!ok || v > 255) {
-      *error = QStringLiteral("bad --filter '%1': R, G and B must be integers 0..255").arg(text);
-      return std::nullopt;
-    }
+    const int v = m.captured(first + i).toInt(&ok);
+    if (!ok || v > 255) return false;
     rgb[i] = static_cast<std::uint8_t>(v);
+  }
+  *colour = {Color::FromByte(rgb[0]), Color::FromByte(rgb[1]), Color::FromByte(rgb[2]), 1.f};
+  return true;
+}
+
+std::optional<ColorPack> ParseFilter(const QString& text, bool withDestination, QString* error) {
+  const QRegularExpressionMatch m = FilterPattern().match(text);
+  if (!m.hasMatch() || m.hasCaptured(5) != withDestination) {
+    *error = withDestination
+                 ? QStringLiteral("bad --filter '%1': expected R,G,B=R,G,B or R,G,B:SPREAD=R,G,B").arg(text)
+                 : QStringLiteral("bad --filter '%1': expected R,G,B or R,G,B:SPREAD").arg(text);
+    return std::nullopt;
+  }
+  Color colour, destination;
+  if (!CapturedRgb(m, 1, &colour) || (withDestination && !CapturedRgb(m, 5, &destination))) {
+    *error = QStringLiteral("bad --filter '%1': R, G and B must be integers 0..255").arg(text);
+    return std::nullopt;
   }
   float spread = InitialSpread;
   if (m.hasCaptured(4)) {
@@ -101,17 +122,45 @@ std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error) {
       return std::nullopt;
     }
   }
-  const Color colour{Color::FromByte(rgb[0]), Color::FromByte(rgb[1]), Color::FromByte(rgb[2]), 1.f};
-  return ColorPack(colour, spread);
+  return ColorPack(colour, spread, destination);
 }
 
-int RunSplashCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+QImage SplashPicture(Image& working, const ColorPackList& filters, bool mask) {
+  SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
+  working.Apply();
+  return mask ? QImageFromImage(working) : QImageFromImage(SplashComposite(working));
+}
+
+QImage SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite) {
+  std::vector<Color> colours, destinations;
+  std::vector<float> spreads;
+  for (const ColorPackPtr& f : filters) {
+    colours.push_back(f->c);
+    destinations.push_back(f->dest);
+    spreads.push_back(f->spread);
+  }
+  const SwapInputs inputs{colours, destinations, spreads, static_cast<int>(filters.size()), blackAndWhite};
+  return QImageFromImage(SwapReference(photo, inputs));
+}
+
+}  // namespace
+
+std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error) {
+  return ParseFilter(text, false, error);
+}
+
+std::optional<ColorPack> ParseCliSwapFilter(const QString& text, QString* error) {
+  return ParseFilter(text, true, error);
+}
+
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
   const QCommandLineOption filterOption(QStringLiteral("filter"), QString(),
                                         QStringLiteral("R,G,B[:SPREAD]"));
   const QCommandLineOption maskOption(QStringLiteral("mask"));
+  const QCommandLineOption colorRestOption(QStringLiteral("color-rest"));
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({filterOption, maskOption, helpOption});
+  parser.addOptions({filterOption, maskOption, colorRestOption, helpOption});
   // The parser expects the program name first.
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
@@ -125,10 +174,15 @@ int RunSplashCli(const QStringList& args, QTextStream& out, QTextStream& err) {
 
   const QStringList positional = parser.positionalArguments();
   if (positional.isEmpty()) return Usage(err, QStringLiteral("no command given"));
-  if (positional[0] != QLatin1String("splash"))
-    return Usage(err, QStringLiteral("unknown command '%1'").arg(positional[0]));
-  if (positional.size() < 3) return Usage(err, QStringLiteral("splash needs IN and OUT"));
+  const QString& command = positional[0];
+  const bool swapping = command == QLatin1String("swap");
+  if (!swapping && command != QLatin1String("splash"))
+    return Usage(err, QStringLiteral("unknown command '%1'").arg(command));
+  if (positional.size() < 3) return Usage(err, QStringLiteral("%1 needs IN and OUT").arg(command));
   if (positional.size() > 3) return Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3]));
+  const QCommandLineOption& foreign = swapping ? maskOption : colorRestOption;
+  if (parser.isSet(foreign))
+    return Usage(err, QStringLiteral("%1 takes no --%2").arg(command, foreign.names().constFirst()));
   const QString& inPath = positional[1];
   const QString& outPath = positional[2];
 
@@ -138,20 +192,16 @@ int RunSplashCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   ColorPackList filters;
   for (const QString& text : filterTexts) {
     QString error;
-    std::optional<ColorPack> filter = ParseCliFilter(text, &error);
+    std::optional<ColorPack> filter = ParseFilter(text, swapping, &error);
     if (!filter) return Usage(err, error);
     filters.push_back(std::make_shared<ColorPack>(*filter));
   }
 
   const ImageLoadResult loaded = QtImageLoader().LoadFile(inPath, MAX_IMAGE_SIZE);
   if (!loaded.Ok()) return Fail(err, kCliIoError, loaded.error);
-  // The loaded picture is this call's own: the bake goes straight into it.
-  Image& working = *loaded.image;
-  SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
-  working.Apply();
-
-  const QImage picture =
-      parser.isSet(maskOption) ? QImageFromImage(working) : QImageFromImage(SplashComposite(working));
+  // The loaded picture is this call's own: the splash bake goes straight into it.
+  const QImage picture = swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
+                                  : SplashPicture(*loaded.image, filters, parser.isSet(maskOption));
   const QString writeError = WritePng(picture, outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));

@@ -18,14 +18,20 @@ inline constexpr int kCliUsage = 2;    // bad arguments
 // colours near its hue, so a larger value is far more likely a typo than a wish.
 inline constexpr float kCliMaxSpread = 1.f;
 
-// halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}:
-// loads IN as the app does, bakes the filters into it and writes OUT as PNG (the grey-and-colour
-// picture, or with --mask the picture with the bake in its alpha). OUT is replaced only on success.
+// halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}.
+// Both commands load IN as the app does and write OUT as PNG, replaced only on success:
+//   splash  bakes the filters into IN: the grey-and-colour picture, or with --mask the picture with
+//           the bake in its alpha;
+//   swap    what the swap studio renders: matched colours moved to their filter's destination, the
+//           rest grey, or with --color-rest in their own colour.
 // Success prints nothing; a failure prints one "halvane-cli: ..." line on `err`; --help prints the
 // usage on `out`. Returns the exit status.
-int RunSplashCli(const QStringList& args, QTextStream& out, QTextStream& err);
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
 
-// "R,G,B" or "R,G,B:SPREAD" as a filter; nullopt with the reason in `error` otherwise.
+// "R,G,B" or "R,G,B:SPREAD" as a splash filter; nullopt with the reason in `error` otherwise.
 std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error);
+
+// "R,G,B[:SPREAD]=R,G,B" as a swap filter with its destination.
+std::optional<ColorPack> ParseCliSwapFilter(const QString& text, QString* error);
 
 }  // namespace halvane

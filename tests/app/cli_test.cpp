@@ -11,6 +11,7 @@
 
 #include "../support/test_paths.h"
 #include "app/splash_cli.h"
+#include "core/hsv.h"
 #include "core/splash_bake.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
@@ -28,7 +29,7 @@ struct CliResult {
 CliResult Cli(const QStringList& args) {
   QString out, err;
   QTextStream outStream(&out), errStream(&err);
-  const int status = RunSplashCli(args, outStream, errStream);
+  const int status = RunCli(args, outStream, errStream);
   outStream.flush();
   errStream.flush();
   return {status, out, err};
@@ -162,6 +163,48 @@ TEST_F(CliTest, DefaultOutputIsOpaqueColourWhereMatchedAndGreyElsewhere) {
   EXPECT_EQ(notGrey, 0u);
 }
 
+// The cup turned blue: what a filter matches (the first in order) takes the destination's hue,
+// the rest goes grey, or with --color-rest keeps its colour.
+TEST_F(CliTest, SwapTurnsMatchedColoursToTheDestinationAndTheRestGreyOrAsTheyWere) {
+  const Color32 blue{40, 70, 230, 255};
+  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(coffee.cup), 0.15f, Color::From32(blue))};
+  const QString filter = FilterArg(coffee.cup, "0.15") + QStringLiteral("=%1,%2,%3").arg(blue.r).arg(blue.g).arg(blue.b);
+  const auto& src = coffee.photo->Pixels32();
+
+  for (const bool colourRest : {false, true}) {
+    SCOPED_TRACE(colourRest ? "--color-rest" : "grey rest");
+    const QString out = Path("swap.png");
+    QStringList args{"swap", PhotoPath("coffee.png"), out, "--filter", filter};
+    if (colourRest) args << "--color-rest";
+    const CliResult r = Cli(args);
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
+
+    const ImagePtr picture = ReadPng(out);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->Pixels32().size(), src.size());
+    const auto& got = picture->Pixels32();
+    std::size_t matched = 0, notBluish = 0, notOpaque = 0, wrongRest = 0;
+    for (std::size_t i = 0; i < src.size(); ++i) {
+      const Color32 p = got[i];
+      notOpaque += p.a != 255;
+      if (FirstMatch(RgbToHsv(Color::From32(src[i])), filters) >= 0) {
+        ++matched;
+        notBluish += p.b <= p.r + 40;
+      } else if (colourRest) {
+        wrongRest += p.r != src[i].r || p.g != src[i].g || p.b != src[i].b;
+      } else {
+        wrongRest += p.r != p.g || p.g != p.b;
+      }
+    }
+    EXPECT_GT(matched, src.size() / 20);  // the cup is a good part of the photo, not all of it
+    EXPECT_LT(matched, src.size() * 3 / 4);
+    EXPECT_EQ(notBluish, 0u);
+    EXPECT_EQ(notOpaque, 0u);
+    EXPECT_EQ(wrongRest, 0u);
+  }
+}
+
 TEST_F(CliTest, ReplacesAnExistingOutputAndKeepsLargePicturesWithin1920) {
   QImage large(2500, 1000, QImage::Format_RGB32);
   for (int y = 0; y < large.height(); ++y)
@@ -197,6 +240,23 @@ TEST_F(CliTest, FilterValuesAndTheirLimits) {
     EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
   }
 
+  struct SwapCase {
+    const char* text;
+    Color32 colour;
+    float spread;
+    Color32 destination;
+  };
+  for (const SwapCase& c : {SwapCase{"200,30,30=0,0,255", {200, 30, 30, 255}, InitialSpread, {0, 0, 255, 255}},
+                            SwapCase{"1,2,3:0.5=255,255,255", {1, 2, 3, 255}, 0.5f, {255, 255, 255, 255}},
+                            SwapCase{"0,0,0:1=007,8,9", {0, 0, 0, 255}, 1.f, {7, 8, 9, 255}}}) {
+    QString error;
+    const std::optional<ColorPack> f = ParseCliSwapFilter(QLatin1String(c.text), &error);
+    ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
+    EXPECT_EQ(f->c.To32(), c.colour) << c.text;
+    EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
+    EXPECT_EQ(f->dest.To32(), c.destination) << c.text;
+  }
+
   QStringList args{"splash", PhotoPath("coffee.png"), Path("25.png")};
   for (int i = 0; i < MAX_COLORS; ++i) args << "--filter" << QStringLiteral("%1,0,0").arg(i * 10);
   const CliResult r = Cli(args);
@@ -215,12 +275,25 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
   ASSERT_EQ(Cli(splash({"--filter", "200,30,30:0.3"})).status, kCliOk);
   ASSERT_TRUE(QFile::remove(out));
 
+  const auto swap = [&](QStringList extra) { return QStringList{"swap", in, out} + extra; };
+  ASSERT_EQ(Cli(swap({"--filter", "200,30,30:0.3=0,0,255", "--color-rest"})).status, kCliOk);
+  ASSERT_TRUE(QFile::remove(out));
+  QStringList tooManySwaps = swap({});
+  for (int i = 0; i <= MAX_COLORS; ++i)
+    tooManySwaps << "--filter"
+                 << "200,30,30=0,0,255";
+
   const QList<QStringList> cases = {
       {},
       {"blur", in, out},
       {"splash"},
       {"splash", in},
+      {"swap", in},
       splash({"extra"}),
+      splash({"--color-rest"}),
+      swap({"--mask"}),
+      swap({"--filter"}),
+      tooManySwaps,
       splash({"--bogus"}),
       splash({"-x"}),
       splash({"--filter"}),
@@ -254,8 +327,32 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
                           "200,30,30:0.1:0.2",
                           "200;30;30",
                           "200,30,30\n",
-                          "200,30\n,30"})
+                          "200,30\n,30",
+                          "200,30,30=0,0,255"})
     all << splash({"--filter", "200,30,30", "--filter", QString::fromLatin1(bad)});
+  // The destination part; the colour and spread before it are parsed as splash's above.
+  for (const char* bad : {"200,30,30",
+                          "200,30,30:0.2",
+                          "200,30,30=",
+                          "=0,0,255",
+                          "200,30,30==0,0,255",
+                          "200,30,30=0,0",
+                          "200,30,30=0,0,255,0",
+                          "200,30,30=0,0,256",
+                          "200,30,30=-1,0,0",
+                          "200,30,30=99999999999,0,0",
+                          "200,30,30=a,b,c",
+                          "200,30,30=0x10,0,0",
+                          "200,30,30=0,0,255x",
+                          "200,30,30= 0,0,255",
+                          "200,30,30 =0,0,255",
+                          "200,30,30=0,0,255:0.2",
+                          "200,30,30=0,0,255=1,1,1",
+                          "200,30,30:0=0,0,255",
+                          "200,30,30:1.01=0,0,255",
+                          "256,30,30=0,0,255",
+                          "200,30,30=0,0,255\n"})
+    all << swap({"--filter", "200,30,30=0,0,255", "--filter", QString::fromLatin1(bad)});
 
   for (const QStringList& args : all) {
     SCOPED_TRACE(args.join(u' ').toStdString());
@@ -327,10 +424,12 @@ TEST_F(CliTest, UnreadableInputOrUnwritableOutputIsOneLineAndLeavesNothing) {
 
 TEST(Cli, HelpGoesToStdout) {
   for (const QStringList& args :
-       {QStringList{"--help"}, QStringList{"splash", "-h"}, QStringList{"splash", "a", "--help"}}) {
+       {QStringList{"--help"}, QStringList{"splash", "-h"}, QStringList{"splash", "a", "--help"},
+        QStringList{"swap", "-h"}}) {
     const CliResult r = Cli(args);
     EXPECT_EQ(r.status, kCliOk);
     EXPECT_TRUE(r.out.startsWith("Usage: halvane-cli splash IN OUT")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\n       halvane-cli swap IN OUT")) << r.out.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
   }
 }
@@ -351,6 +450,13 @@ TEST_F(CliTest, BinaryIsQuietOnSuccessAndFailsWithOneLine) {
   EXPECT_EQ(ok.status, kCliOk) << ok.err.toStdString();
   EXPECT_TRUE(ok.out.isEmpty() && ok.err.isEmpty()) << ok.out.toStdString() << ok.err.toStdString();
   EXPECT_EQ(QImageReader(out).size(), QSize(600, 400));
+
+  const QString swapped = Path("swapped.png");
+  const CliResult swap =
+      run({"swap", PhotoPath("coffee.png"), swapped, "--filter", FilterArg(coffee.cup) + "=0,0,255", "--color-rest"});
+  EXPECT_EQ(swap.status, kCliOk) << swap.err.toStdString();
+  EXPECT_TRUE(swap.out.isEmpty() && swap.err.isEmpty()) << swap.out.toStdString() << swap.err.toStdString();
+  EXPECT_EQ(QImageReader(swapped).size(), QSize(600, 400));
 
   const CliResult bad = run({"splash", PhotoPath("broken-truncated.jpg"), out});
   EXPECT_EQ(bad.status, kCliIoError);

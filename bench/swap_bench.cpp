@@ -1,0 +1,149 @@
+// The swap at the largest photo brought in (1920 x 1920) with the most filters (25): the swap layer
+// rendered on the GPU and read back, against a pass-through render and read-back of the same size;
+// and its CPU reference, against the splash bake of the same photo and filters on one thread.
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <array>
+#include <cstdio>
+
+#include "bench_report.h"
+#include "core/color_pack.h"
+#include "core/hsv.h"
+#include "core/splash_bake.h"
+#include "core/swap_reference.h"
+#include "platform/qimage_convert.h"
+#include "render/material.h"
+#include "render/render_target.h"
+#include "render/studio_camera.h"
+#include "render/studio_canvas.h"
+
+using namespace halvane;
+
+namespace {
+
+constexpr int kSide = MAX_IMAGE_SIZE;
+
+// coffee.png (600 x 400, a red cup on wood) stretched to the size: the colours of a real photo.
+ImagePtr LoadPhoto() {
+  const QImage coffee(QStringLiteral(HALVANE_PHOTOS_DIR "/coffee.png"));
+  if (coffee.isNull()) return nullptr;
+  return ImageFromQImage(coffee.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+// Colours picked from the photo on a 5 x 5 grid, as a user picks them, each sent to its own hue.
+struct Fixture {
+  Fixture() : photo(LoadPhoto()) {
+    if (!photo) return;
+    for (int i = 0; i < MAX_COLORS; ++i) {
+      const int x = (2 * (i % 5) + 1) * kSide / 10, y = (2 * (i / 5) + 1) * kSide / 10;
+      const Color picked = Color::From32(photo->GetPixel32(x, y));
+      filters.push_back(std::make_shared<ColorPack>(picked, InitialSpread,
+                                                    HsvToRgb(float(i) / MAX_COLORS, 0.8f, 0.9f)));
+      colours[i] = filters.back()->c;
+      destinations[i] = filters.back()->dest;
+      spreads[i] = filters.back()->spread;
+    }
+    for (const Color32 p : photo->Pixels32()) matched += FirstMatch(RgbToHsv(Color::From32(p)), filters) >= 0;
+  }
+  SwapInputs Inputs() const { return {colours, destinations, spreads, MAX_COLORS, true}; }
+
+  ImagePtr photo;
+  ColorPackList filters;
+  std::array<Color, MAX_COLORS> colours{}, destinations{};
+  std::array<float, MAX_COLORS> spreads{};
+  std::size_t matched = 0;
+};
+
+const Fixture& Photo() {
+  static const Fixture fixture;
+  return fixture;
+}
+
+bool HavePhoto(benchmark::State& state) {
+  if (Photo().photo) return true;
+  state.SkipWithError("coffee.png not found");
+  return false;
+}
+
+// One layer over the whole canvas, as the swap studio's swap layer covers its colour layer.
+struct Scene {
+  explicit Scene(const char* shader) : canvas(kSide, kSide), material(std::make_shared<Material>(shader)) {
+    canvas.AddLayer({canvas.Bounds(), Photo().photo, material, true});
+    camera.FitCanvas(canvas);
+    camera.SetTarget(RenderTarget::Create(kSide, kSide));
+  }
+  StudioCanvas canvas;
+  MaterialPtr material;
+  StudioCamera camera;
+};
+
+// The host's noise comes in bursts longer than one measurement: each figure is the median of a few.
+void Measured(benchmark::internal::Benchmark* b) {
+  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
+}
+
+std::string Median(const std::string& name) { return name + "_median"; }
+
+void RenderReadBack(benchmark::State& state, Scene& scene) {
+  for (auto _ : state) {
+    scene.camera.Render(scene.canvas);
+    benchmark::DoNotOptimize(scene.camera.Target()->ReadBack());
+  }
+}
+
+// Baseline: the same size through the plainest shader.
+void BM_SwapPassThroughReadBack(benchmark::State& state) {
+  if (!HavePhoto(state)) return;
+  Scene scene(":/shaders/passthrough.frag");
+  RenderReadBack(state, scene);
+}
+BENCHMARK(BM_SwapPassThroughReadBack)->Apply(Measured);
+
+void BM_SwapRenderReadBack(benchmark::State& state) {
+  if (!HavePhoto(state)) return;
+  Scene scene(":/shaders/swap.frag");
+  const Fixture& f = Photo();
+  scene.material->SetColorArray(swap::kColorFilters, f.colours);
+  scene.material->SetColorArray(swap::kColorDestinies, f.destinations);
+  scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
+  scene.material->SetInt(swap::kColorFilterCount, MAX_COLORS);
+  scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
+  RenderReadBack(state, scene);
+}
+BENCHMARK(BM_SwapRenderReadBack)->Apply(Measured);
+
+// Baseline: the splash bake, one thread, the same filters.
+void BM_SwapSplashBake(benchmark::State& state) {
+  if (!HavePhoto(state)) return;
+  std::vector<Color32> pixels = Photo().photo->Pixels32();
+  for (auto _ : state) {
+    SplashBake(Photo().filters).Run(pixels, kSide, kSide, 1);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SwapSplashBake)->Apply(Measured);
+
+void BM_SwapReference(benchmark::State& state) {
+  if (!HavePhoto(state)) return;
+  const SwapInputs inputs = Photo().Inputs();
+  for (auto _ : state) benchmark::DoNotOptimize(SwapReference(*Photo().photo, inputs));
+}
+BENCHMARK(BM_SwapReference)->Apply(Measured);
+
+void Notes(const bench::Times&) {
+  const Fixture& f = Photo();
+  std::printf("  filters: %d picked from the photo, spread %.2f; %zu of %zu pixels matched\n", MAX_COLORS,
+              InitialSpread, f.matched, f.photo ? f.photo->Pixels32().size() : 0);
+}
+
+[[maybe_unused]] const bool kFigures = [] {
+  bench::AddSection({"Swap, 1920 x 1920, 25 filters:",
+                     {{Median("BM_SwapRenderReadBack"), Median("BM_SwapPassThroughReadBack"),
+                       "pass-through render and read-back"},
+                      {Median("BM_SwapReference"), Median("BM_SwapSplashBake"), "splash bake, 1 thread"}},
+                     Notes});
+  return true;
+}();
+
+}  // namespace
