@@ -2,6 +2,7 @@
 
 #include "core/color_pack.h"
 #include "core/hsv.h"
+#include "core/swap_palette.h"
 
 using namespace halvane;
 
@@ -88,4 +89,13 @@ TEST(ColorPack, SpreadCornersAndFirstMatch) {
   EXPECT_EQ(FirstMatch(RgbToHsv(0, 1, 0), list), -1);
   list[1]->spread = 0.f;  // shared by reference: the list sees the change
   EXPECT_EQ(FirstMatch(RgbToHsv(1, 0.005f, 0), list), 2);
+}
+
+TEST(SwapPalette, TwentyFourHuesInSixteenShades) {
+  const std::vector<Color> c = SwapPaletteColors();
+  ASSERT_EQ(c.size(), 384u);
+  ExpectRgb(c[0], 0.0625f, 0, 0);
+  ExpectRgb(c[15], 1, 0, 0);
+  ExpectRgb(c[16], 0.0625f, 0.015625f, 0);
+  for (const Color& col : c) EXPECT_FALSE(col.r == col.g && col.g == col.b);  // no grey
 }
