@@ -2,21 +2,18 @@
 
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
-#include "platform/log.h"
-#include "platform/services.h"
 
 namespace halvane {
 
-Studio::Studio(QObject* parent)
-    : StudioObject(parent),
-      colourMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
-      greyMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/splash_grey.frag"), Material::Blend::Alpha)) {
+namespace {
+MaterialPtr GreyLayerMaterial() {
+  return std::make_shared<Material>(QStringLiteral(":/shaders/splash_grey.frag"), Material::Blend::Alpha);
+}
+}  // namespace
+
+Studio::Studio(QObject* parent) : PhotoStudio(GreyLayerMaterial(), parent) {
+  greyMaterial_ = Canvas().Layer(kGreyLayer).material;
   instance = this;
-  Canvas().SetSize(kCanvasWidth, kCanvasWidth);
-  Canvas().AddLayer({Canvas().Bounds(), nullptr, colourMaterial_, true});
-  Canvas().AddLayer({Canvas().Bounds(), nullptr, greyMaterial_, true});
-  // The camera's first target: every photo's target is made with its settings.
-  Camera().SetTarget(RenderTarget::Create(1, 1));
 }
 
 Studio::~Studio() {
@@ -29,32 +26,13 @@ void Studio::Init() {
 }
 
 void Studio::StartPhoto() {
-  const ImagePtr photo = HeldPhotoOrBuiltIn();
-  if (!photo || photo->IsEmpty()) {
-    qCWarning(lcStudio) << "Studio: no photo to start from";
-    return;
-  }
-  initialPhoto = photo;
-  originalTextureName = QString::fromStdString(photo->Name());
-  blackTexture = std::make_shared<Image>(photo->Width(), photo->Height(), photo->Name());
-  blackTexture->SetPixels32(photo->Pixels32());
-  blackTexture->Apply();
-  Canvas().SetImage(kColourLayer, initialPhoto);
-  Canvas().SetImage(kGreyLayer, blackTexture);
-  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
-  SetActive(true);
+  if (StartOnHeldPhoto()) SetActive(true);
 }
 
 void Studio::StartFromBack() {
   ResetColorsOnBack();
   SetActive(true);
 }
-
-void Studio::End() { SetActive(false); }
-
-ImagePtr Studio::GetBlackTextureCopy() const { return blackTexture ? blackTexture->Copy() : nullptr; }
-
-void Studio::ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
 
 void Studio::PrepareColorsAsync(const ColorPackList& removeColors) {
   _lastRemoveColors = removeColors;
@@ -78,10 +56,6 @@ void Studio::ApplyColorsOnTexture() {
 void Studio::ResetColorsOnBack() {
   _lastRemoveColors.clear();
   ApplyColorsOnTexture();
-}
-
-Color Studio::GetColorAtPosition(int x, int y) const {
-  return initialPhoto ? initialPhoto->GetPixel(x, y) : Color{};
 }
 
 }  // namespace halvane

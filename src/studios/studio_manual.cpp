@@ -7,15 +7,10 @@
 
 namespace halvane {
 
-StudioManual::StudioManual(QObject* parent)
-    : StudioObject(parent),
-      colourMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
-      greyMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/manual_grey.frag"), Material::Blend::Alpha)) {
+StudioManual::StudioManual(QObject* parent) : StudioObject(parent) {
   instance = this;
-  Canvas().SetSize(kCanvasWidth, kCanvasWidth);
-  Canvas().AddLayer({Canvas().Bounds(), nullptr, colourMaterial_, true});
-  Canvas().AddLayer({Canvas().Bounds(), nullptr, greyMaterial_, true});
-  Camera().SetTarget(RenderTarget::Create(1, 1));
+  SetUpTwoLayers(kCanvasWidth,
+                 std::make_shared<Material>(QStringLiteral(":/shaders/manual_grey.frag"), Material::Blend::Alpha));
 }
 
 StudioManual::~StudioManual() {
@@ -83,9 +78,5 @@ void StudioManual::UndoLastMove() {
   ClearUndo();
 }
 
-ImagePtr StudioManual::GetFinalTexture() {
-  if (!realTexture || !Camera().Render(Canvas())) return nullptr;
-  return realTexture->ReadBack();
-}
 
 }  // namespace halvane

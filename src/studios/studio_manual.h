@@ -44,7 +44,7 @@ class StudioManual : public StudioObject {
   void UndoLastMove();
   bool CanUndoMove() const { return !lastMoveUndo.empty(); }
   // The rendered result, as a new image the caller owns.
-  ImagePtr GetFinalTexture();
+  ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
 
   const ImagePtr& WorkingImage() const { return blackTexture; }
   const std::vector<UndoMove>& LastMoveUndo() const { return lastMoveUndo; }
@@ -53,8 +53,6 @@ class StudioManual : public StudioObject {
   static constexpr int kColourLayer = 0;
   static constexpr int kGreyLayer = 1;
 
-  MaterialPtr colourMaterial_;
-  MaterialPtr greyMaterial_;
   ImagePtr blackTexture;  // the working image
   RenderTargetPtr realTexture;
   std::vector<UndoMove> lastMoveUndo;

@@ -47,4 +47,17 @@ RenderTargetPtr StudioObject::FitCanvasToPicture(int w, int h, float canvasWidth
   return target;
 }
 
+void StudioObject::SetUpTwoLayers(float canvasWidth, MaterialPtr top) {
+  canvas_.SetSize(canvasWidth, canvasWidth);
+  canvas_.AddLayer({canvas_.Bounds(), nullptr, std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag")), true});
+  canvas_.AddLayer({canvas_.Bounds(), nullptr, std::move(top), true});
+  camera_.SetTarget(RenderTarget::Create(1, 1));
+}
+
+ImagePtr StudioObject::RenderAndReadBack() {
+  const RenderTargetPtr& target = camera_.Target();
+  if (!target || !camera_.Render(canvas_)) return nullptr;
+  return target->ReadBack();
+}
+
 }  // namespace halvane

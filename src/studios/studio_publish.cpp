@@ -63,10 +63,6 @@ void StudioPublish::StartPhoto() {
   SetActive(true);
 }
 
-ImagePtr StudioPublish::GetFinalTexture() {
-  if (!realTexture || !Camera().Render(Canvas())) return nullptr;
-  return realTexture->ReadBack();
-}
 
 QString StudioPublish::SaveBaseName() const {
   QString name;

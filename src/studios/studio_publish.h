@@ -32,7 +32,7 @@ class StudioPublish : public StudioObject {
   void ShowLogo() { Canvas().SetActive(kLogoLayer, true); }
   void HideLogo() { Canvas().SetActive(kLogoLayer, false); }
   bool IsLogoShown() const { return Canvas().Layer(kLogoLayer).active; }
-  ImagePtr GetFinalTexture();
+  ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
   // True when the picture was handed to the gallery; `done` then hears, on the main thread, whether
   // it was written. False, with the permission message up, when the write permission is missing.
   bool SaveOnDevice(std::function<void(const GallerySaveResult&)> done = {});

@@ -1,19 +1,13 @@
 #include "studios/studio_swap.h"
 
 #include "core/swap_reference.h"
-#include "platform/log.h"
 
 namespace halvane {
 
 StudioSwap::StudioSwap(QObject* parent)
-    : StudioObject(parent),
-      colourMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
-      swapMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/swap.frag"))) {
+    : PhotoStudio(std::make_shared<Material>(QStringLiteral(":/shaders/swap.frag")), parent) {
+  swapMaterial_ = Canvas().Layer(kGreyLayer).material;
   instance = this;
-  Canvas().SetSize(kCanvasWidth, kCanvasWidth);
-  Canvas().AddLayer({Canvas().Bounds(), nullptr, colourMaterial_, true});
-  Canvas().AddLayer({Canvas().Bounds(), nullptr, swapMaterial_, true});
-  Camera().SetTarget(RenderTarget::Create(1, 1));
   swapMaterial_->SetInt(swap::kBlackAndWhiteMode, 1);
 }
 
@@ -27,19 +21,7 @@ void StudioSwap::Init() {
 }
 
 void StudioSwap::StartPhoto() {
-  const ImagePtr photo = HeldPhotoOrBuiltIn();
-  if (!photo || photo->IsEmpty()) {
-    qCWarning(lcStudio) << "StudioSwap: no photo to start from";
-    return;
-  }
-  initialPhoto = photo;
-  originalTextureName = QString::fromStdString(photo->Name());
-  blackTexture = std::make_shared<Image>(photo->Width(), photo->Height(), photo->Name());
-  blackTexture->SetPixels32(photo->Pixels32());
-  blackTexture->Apply();
-  Canvas().SetImage(kColourLayer, initialPhoto);
-  Canvas().SetImage(kGreyLayer, blackTexture);
-  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
+  if (!StartOnHeldPhoto()) return;
   SetBlackAndWhiteMode(true);
   SetActive(true);
 }
@@ -52,11 +34,6 @@ void StudioSwap::StartFromBack() {
 void StudioSwap::SetBlackAndWhiteMode(bool newMode) {
   BlackAndWhiteMode = newMode;
   swapMaterial_->SetInt(swap::kBlackAndWhiteMode, newMode ? 1 : 0);
-}
-
-ImagePtr StudioSwap::GetFinalTexture() {
-  if (!realTexture || !Camera().Render(Canvas())) return nullptr;
-  return realTexture->ReadBack();
 }
 
 void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/color_pack.h"
+#include "core/image.h"
+#include "render/material.h"
+#include "studios/studio_object.h"
+
+namespace halvane {
+
+// What the splash and swap studios share: the source photo in colour below, a working copy of it
+// above drawn by the studio's own material, both filling a canvas as wide as kCanvasWidth, rendered
+// into a target of the photo's pixel size; and the filter list of the last PrepareColorsAsync.
+class PhotoStudio : public StudioObject {
+  Q_OBJECT
+ public:
+  // The canvas is this many units wide; its height follows the photo's aspect.
+  static constexpr float kCanvasWidth = 1000.f;
+
+  QString GetOriginalPhotoName() const { return originalTextureName; }
+  RenderTargetPtr GetRenderTexture() const { return realTexture; }
+  // The source photo itself, not a copy.
+  ImagePtr GetOriginalTexture() const { return initialPhoto; }
+  // A new, separate copy of the working image; the caller owns it.
+  ImagePtr GetBlackTextureCopy() const { return blackTexture ? blackTexture->Copy() : nullptr; }
+  // True shows only the colour photo; false shows the working layer again.
+  void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
+  // The source photo's colour at (x, y), row 0 at the bottom, clamped to the edges.
+  Color GetColorAtPosition(int x, int y) const { return initialPhoto ? initialPhoto->GetPixel(x, y) : Color{}; }
+  void End() { SetActive(false); }
+
+  const ImagePtr& WorkingImage() const { return blackTexture; }
+  const ColorPackList& LastRemoveColors() const { return _lastRemoveColors; }
+
+ protected:
+  static constexpr int kColourLayer = 0;  // originalImage
+  static constexpr int kGreyLayer = 1;    // blackImage
+
+  // `material` draws the working layer.
+  PhotoStudio(MaterialPtr material, QObject* parent);
+  // Sets up the photo the flow holds (or the built-in picture) with a fresh working copy and a new
+  // target; false, with a log line, when there is no photo.
+  bool StartOnHeldPhoto();
+
+  ImagePtr initialPhoto;
+  ImagePtr blackTexture;  // the working image
+  RenderTargetPtr realTexture;
+  QString originalTextureName = QStringLiteral("Halvane");
+  ColorPackList _lastRemoveColors;
+};
+
+}  // namespace halvane
