@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench_photo.h"
 #include "bench_report.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
@@ -33,9 +34,8 @@ constexpr int kQuality = 90;
 // made at start rather than stored.
 struct Fixture {
   Fixture() {
-    const QImage coffee(QStringLiteral(HALVANE_PHOTOS_DIR "/coffee.png"));
-    if (coffee.isNull() || !dir.isValid()) return;
-    const QImage big = coffee.scaled(kWidth, kHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage big = bench::CoffeeAt(kWidth, kHeight);
+    if (big.isNull() || !dir.isValid()) return;
     const QString file = dir.filePath(QStringLiteral("photo.jpg"));
     if (!big.save(file, "JPEG", kQuality)) return;
     path = file;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "bench_photo.h"
 #include "bench_report.h"
 #include "core/color_pack.h"
 #include "core/hsv.h"
@@ -28,13 +29,6 @@ namespace {
 
 constexpr int kSide = MAX_IMAGE_SIZE;
 
-// coffee.png (600 x 400, a red cup on wood) stretched to the size: real colours with the smooth
-// gradients of a photo, made at start rather than stored.
-ImagePtr LoadPhoto() {
-  const QImage coffee(QStringLiteral(HALVANE_PHOTOS_DIR "/coffee.png"));
-  if (coffee.isNull()) return nullptr;
-  return ImageFromQImage(coffee.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
 
 // The photo's hues run from red to orange (0 to about 0.1: the wood, the cup, the crema). The
 // filters' hues are spread over 0.02 .. 0.08, so their hue windows cover most of the photo and the
@@ -54,7 +48,7 @@ ColorPackList SlowPathFilters() {
 }
 
 struct Fixture {
-  Fixture() : photo(LoadPhoto()), filters(SlowPathFilters()) {
+  Fixture() : photo(bench::CoffeeImage(kSide, kSide)), filters(SlowPathFilters()) {
     if (!photo) return;
     const SplashBake bake(filters);
     double inReach = 0;

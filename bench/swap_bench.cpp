@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "bench_photo.h"
 #include "bench_report.h"
 #include "core/color_pack.h"
 #include "core/hsv.h"
@@ -24,16 +25,10 @@ namespace {
 
 constexpr int kSide = MAX_IMAGE_SIZE;
 
-// coffee.png (600 x 400, a red cup on wood) stretched to the size: the colours of a real photo.
-ImagePtr LoadPhoto() {
-  const QImage coffee(QStringLiteral(HALVANE_PHOTOS_DIR "/coffee.png"));
-  if (coffee.isNull()) return nullptr;
-  return ImageFromQImage(coffee.scaled(kSide, kSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
-}
 
 // Colours picked from the photo on a 5 x 5 grid, as a user picks them, each sent to its own hue.
 struct Fixture {
-  Fixture() : photo(LoadPhoto()) {
+  Fixture() : photo(bench::CoffeeImage(kSide, kSide)) {
     if (!photo) return;
     for (int i = 0; i < MAX_COLORS; ++i) {
       const int x = (2 * (i % 5) + 1) * kSide / 10, y = (2 * (i / 5) + 1) * kSide / 10;
