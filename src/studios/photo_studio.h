@@ -26,10 +26,29 @@ class PhotoStudio : public StudioObject {
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
   // The source photo's colour at (x, y), row 0 at the bottom, clamped to the edges.
   Color GetColorAtPosition(int x, int y) const { return initialPhoto ? initialPhoto->GetPixel(x, y) : Color{}; }
+  // At start-up: no filters, closed.
+  void Init() {
+    _lastRemoveColors = {};
+    End();
+  }
+  // Back from the next step: the bake undone, the studio open again.
+  void StartFromBack() {
+    ResetColorsOnBack();
+    SetActive(true);
+  }
   void End() { SetActive(false); }
+  // The bake of the filters of the last PrepareColorsAsync into the working image.
+  virtual void ApplyColorsOnTexture() = 0;
 
   const ImagePtr& WorkingImage() const { return blackTexture; }
   const ColorPackList& LastRemoveColors() const { return _lastRemoveColors; }
+
+ private:
+  // The filters leave the list (the shader keeps them) and the bake runs again without them.
+  void ResetColorsOnBack() {
+    _lastRemoveColors.clear();
+    ApplyColorsOnTexture();
+  }
 
  protected:
   static constexpr int kColourLayer = 0;  // originalImage

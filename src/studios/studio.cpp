@@ -20,18 +20,8 @@ Studio::~Studio() {
   if (instance == this) instance = nullptr;
 }
 
-void Studio::Init() {
-  _lastRemoveColors = {};
-  End();
-}
-
 void Studio::StartPhoto() {
   if (StartOnHeldPhoto()) SetActive(true);
-}
-
-void Studio::StartFromBack() {
-  ResetColorsOnBack();
-  SetActive(true);
 }
 
 void Studio::PrepareColorsAsync(const ColorPackList& removeColors) {
@@ -51,11 +41,6 @@ void Studio::ApplyColorsOnTexture() {
   // Runs on the main thread, within the frame the flow gives it (the loading overlay is up).
   SplashBake(_lastRemoveColors).Run(blackTexture->WritePixels32(), blackTexture->Width(), blackTexture->Height());
   blackTexture->Apply();
-}
-
-void Studio::ResetColorsOnBack() {
-  _lastRemoveColors.clear();
-  ApplyColorsOnTexture();
 }
 
 }  // namespace halvane

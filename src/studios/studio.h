@@ -18,20 +18,16 @@ class Studio : public PhotoStudio {
   explicit Studio(QObject* parent = nullptr);
   ~Studio() override;
 
-  void Init();
   void StartPhoto();
-  void StartFromBack();
 
   // Keeps the list and sends its filters to the grey layer's shader. No pass over the pixels.
   void PrepareColorsAsync(const ColorPackList& removeColors);
   // The bake: the filters of the last PrepareColorsAsync into the working image's alpha.
-  void ApplyColorsOnTexture();
+  void ApplyColorsOnTexture() override;
 
   const MaterialPtr& GreyMaterial() const { return greyMaterial_; }
 
  private:
-  void ResetColorsOnBack();
-
   MaterialPtr greyMaterial_;
   std::array<Color, MAX_COLORS> colorFilters_ForShader{};
   std::array<float, MAX_COLORS> colorSpreads_ForShader{};

@@ -15,19 +15,9 @@ StudioSwap::~StudioSwap() {
   if (instance == this) instance = nullptr;
 }
 
-void StudioSwap::Init() {
-  _lastRemoveColors = {};
-  End();
-}
-
 void StudioSwap::StartPhoto() {
   if (!StartOnHeldPhoto()) return;
   SetBlackAndWhiteMode(true);
-  SetActive(true);
-}
-
-void StudioSwap::StartFromBack() {
-  ResetColorsOnBack();
   SetActive(true);
 }
 
@@ -54,11 +44,6 @@ void StudioSwap::ApplyColorsOnTexture() {
   if (!blackTexture) return;
   SwapBake(blackTexture->WritePixels32(), _lastRemoveColors);
   blackTexture->Apply();
-}
-
-void StudioSwap::ResetColorsOnBack() {
-  _lastRemoveColors.clear();
-  ApplyColorsOnTexture();
 }
 
 }  // namespace halvane

@@ -18,9 +18,7 @@ class StudioSwap : public PhotoStudio {
   explicit StudioSwap(QObject* parent = nullptr);
   ~StudioSwap() override;
 
-  void Init();
   void StartPhoto();
-  void StartFromBack();
 
   void SetBlackAndWhiteMode(bool newMode);
   void SwapBlackAndWhiteMode() { SetBlackAndWhiteMode(!BlackAndWhiteMode); }
@@ -28,13 +26,11 @@ class StudioSwap : public PhotoStudio {
   // The rendered picture, exactly as the screen shows it; the caller owns it.
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
   void PrepareColorsAsync(const ColorPackList& removeColors);
-  void ApplyColorsOnTexture();
+  void ApplyColorsOnTexture() override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }
 
  private:
-  void ResetColorsOnBack();
-
   MaterialPtr swapMaterial_;
   bool BlackAndWhiteMode = true;
   std::array<Color, MAX_COLORS> colorFilters_ForShader{};

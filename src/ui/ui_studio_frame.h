@@ -1,20 +1,17 @@
 #pragma once
 
-#include "ui/scene_object.h"
+#include "ui/ui_overlay.h"
 
 namespace halvane {
 
-// The "Color Frame" screen.
-class UIStudioFrame : public halvane::SceneObject {
+// The "Color Frame" screen. For now it shows and hides as a whole.
+class UIStudioFrame : public halvane::UIOverlay {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
  public:
-  using SceneObject::SceneObject;
-  void Init() { Hide(); }
-  void Show() { SetActive(true); }
-  void ShowFromBack() { SetActive(true); }
-  void Hide() { SetActive(false); }
+  using UIOverlay::UIOverlay;
+  void ShowFromBack() { Show(); }
 };
 
 }  // namespace halvane
