@@ -1,10 +1,10 @@
 #include "app/app_window.h"
 
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <QQuickStyle>
+
 #include "app/app_controller.h"
-#include "ui/settings_manager.h"
 #include "platform/desktop_app_services.h"
 #include "platform/desktop_camera_service.h"
 #include "platform/desktop_gallery_service.h"
@@ -22,6 +22,7 @@
 #include "studios/studio_swap.h"
 #include "ui/image_view_provider.h"
 #include "ui/registry.h"
+#include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
 
 // The QML modules are static plugins of this executable.
@@ -58,11 +59,10 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
   registry_ = std::make_unique<Registry>(QStringLiteral(HALVANE_VERSION));
   registry_->SetUi(ui_.get());
   connect(registry_.get(), &Registry::viewAttached, this, &AppWindow::OnViewAttached);
-  static_cast<DesktopShareService*>(share_.get())->SetPanel([ui = ui_.get()](const QString& path) { ui->sharePanel->Open(path); });
-  static_cast<DesktopGalleryService*>(gallery_.get())->SetPicker([ui = ui_.get()](std::function<void(const QString&)> done) {
-    ui->filePicker->Open(std::move(done));
-  });
-  static_cast<DesktopCameraService*>(camera_.get())->SetCapture([ui = ui_.get()](std::function<void(const QString&)> done) {
+  share_->SetPanel([ui = ui_.get()](const QString& path) { ui->sharePanel->Open(path); });
+  gallery_->SetPicker(
+      [ui = ui_.get()](std::function<void(const QString&)> done) { ui->filePicker->Open(std::move(done)); });
+  camera_->SetCapture([ui = ui_.get()](std::function<void(const QString&)> done) {
     ui->cameraCapture->Open(std::move(done));
   });
 }
@@ -100,12 +100,17 @@ void AppWindow::StartEditing(StudioEditMode mode) {
   controller_->Next();
 }
 
-void AppWindow::SetStartupPhoto(const QString& path) { ui_->uiStudioStart->startSection->SetStartupPhoto(path); }
+void AppWindow::SetStartupPhoto(const QString& path) {
+  ui_->uiStudioStart->startSection->SetStartupPhoto(path);
+}
 
 void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
-  if (name == QLatin1String("studio")) ui_->uiStudio->SetView(view);
-  else if (name == QLatin1String("manual")) ui_->uiStudioManual->SetView(view);
-  else if (name == QLatin1String("publish")) ui_->uiStudioPublish->SetView(view);
+  if (name == QLatin1String("studio"))
+    ui_->uiStudio->SetView(view);
+  else if (name == QLatin1String("manual"))
+    ui_->uiStudioManual->SetView(view);
+  else if (name == QLatin1String("publish"))
+    ui_->uiStudioPublish->SetView(view);
 }
 
 }  // namespace halvane

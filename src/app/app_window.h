@@ -13,6 +13,9 @@ namespace halvane {
 
 class AppController;
 class DesktopAppServices;
+class DesktopCameraService;
+class DesktopGalleryService;
+class DesktopShareService;
 class FrameClock;
 class QtInput;
 class RawImageView;
@@ -56,9 +59,10 @@ class AppWindow : public QObject {
   std::unique_ptr<DesktopAppServices> app_;
   std::unique_ptr<IPreferenceStore> preferences_;
   std::unique_ptr<IImageLoader> images_;
-  std::unique_ptr<IGalleryService> gallery_;
-  std::unique_ptr<ICameraService> camera_;
-  std::unique_ptr<IShareService> share_;
+  // The desktop's own kinds: the app gives them its picker, capture view and share panel.
+  std::unique_ptr<DesktopGalleryService> gallery_;
+  std::unique_ptr<DesktopCameraService> camera_;
+  std::unique_ptr<DesktopShareService> share_;
 
   std::unique_ptr<Studio> studio_;
   std::unique_ptr<StudioSwap> studioSwap_;
