@@ -37,7 +37,12 @@ ApplicationWindow {
 
         SplashScreen {
             anchors.fill: parent
-            screen: Registry.ui.uiStudio
+            splash: Registry.ui.uiStudio
+        }
+
+        SwapScreen {
+            anchors.fill: parent
+            swap: Registry.ui.uiStudioSwap
         }
 
         ManualScreen {
@@ -54,6 +59,11 @@ ApplicationWindow {
             anchors.left: parent.left
             anchors.right: parent.right
             bar: Registry.ui.uiTopBar
+        }
+
+        ColorPicker {
+            anchors.fill: parent
+            screen: Registry.ui.uiStudioSwap
         }
 
         InfoPanel {

@@ -107,6 +107,8 @@ void AppWindow::SetStartupPhoto(const QString& path) {
 void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
   if (name == QLatin1String("studio"))
     ui_->uiStudio->SetView(view);
+  else if (name == QLatin1String("swap"))
+    ui_->uiStudioSwap->SetView(view);
   else if (name == QLatin1String("manual"))
     ui_->uiStudioManual->SetView(view);
   else if (name == QLatin1String("publish"))

@@ -37,6 +37,8 @@ class PhotoStudio : public StudioObject {
     SetActive(true);
   }
   void End() { SetActive(false); }
+  // Keeps the list and sends its filters to the working layer's shader; no pass over the pixels.
+  virtual void PrepareColorsAsync(const ColorPackList& removeColors) = 0;
   // The bake of the filters of the last PrepareColorsAsync into the working image.
   virtual void ApplyColorsOnTexture() = 0;
 

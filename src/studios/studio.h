@@ -21,7 +21,7 @@ class Studio : public PhotoStudio {
   void StartPhoto();
 
   // Keeps the list and sends its filters to the grey layer's shader. No pass over the pixels.
-  void PrepareColorsAsync(const ColorPackList& removeColors);
+  void PrepareColorsAsync(const ColorPackList& removeColors) override;
   // The bake: the filters of the last PrepareColorsAsync into the working image's alpha.
   void ApplyColorsOnTexture() override;
 

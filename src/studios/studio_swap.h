@@ -25,7 +25,7 @@ class StudioSwap : public PhotoStudio {
   bool IsBlackAndWhiteMode() const { return BlackAndWhiteMode; }
   // The rendered picture, exactly as the screen shows it; the caller owns it.
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
-  void PrepareColorsAsync(const ColorPackList& removeColors);
+  void PrepareColorsAsync(const ColorPackList& removeColors) override;
   void ApplyColorsOnTexture() override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }

@@ -1,17 +1,75 @@
 #pragma once
 
-#include "ui/ui_overlay.h"
+#include <QPointer>
+#include <vector>
+
+#include "ui/ui_filter_screen.h"
+#include "ui/ui_studio_swap_color_box.h"
 
 namespace halvane {
 
-// The "Swap Color" screen. For now it shows and hides as a whole.
-class UIStudioSwap : public halvane::UIOverlay {
+// The "Swap Color" screen: the swap studio's picture, live. Touches fill the suggestion swatches; a
+// swatch press adds a filter whose colour turns into a destination chosen from a 384-colour
+// picker. A button switches the rest of the photo between grey and its own colours.
+class UIStudioSwap : public halvane::UIFilterScreen {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Button* swapBlackAndWhiteMode MEMBER swapBlackAndWhiteMode CONSTANT)
+  Q_PROPERTY(halvane::Panel* panelColorPicker MEMBER panelColorPicker CONSTANT)
+  // The picker's cells, hue-major: 24 hues of 16 shades, dark to bright.
+  Q_PROPERTY(halvane::ObjectListModel* colorPickerGridContainer MEMBER colorPickerGridContainer CONSTANT)
+  Q_PROPERTY(halvane::Button* panelColorCloseButton MEMBER panelColorCloseButton CONSTANT)
+  // The row whose destination the open picker changes; null before the first destination press.
+  Q_PROPERTY(halvane::UIStudioSwapColorBox* pendingRow READ pendingRow NOTIFY pickerChanged)
+  // The cell of the pending row's destination; -1 when it is none of them.
+  Q_PROPERTY(int chosenCell READ chosenCell NOTIFY pickerChanged)
  public:
-  using UIOverlay::UIOverlay;
-  void ShowFromBack() { Show(); }
+  // The destination of the first filter of a run.
+  static constexpr Color kFirstDestiny{0.f, 0.f, 1.f, 1.f};
+
+  explicit UIStudioSwap(QObject* parent = nullptr);
+
+  void Init();
+  void Show();
+  void OnSwapBlackAndWhiteMode();
+  void RemoveColor(UIStudioSwapColorBox* box) { UIFilterScreen::RemoveColor(box); }
+
+  void InitColorPicker();
+  void OpenColorPicker() { panelColorPicker->SetActive(true); }
+  void CloseColorPicker() { panelColorPicker->SetActive(false); }
+  void ChangeDestinyColor_Request(UIStudioSwapColorBox* pendingBox);
+  void ChangeDestinyColor_Apply(const Color& newColor);
+
+  UIStudioSwapColorBox* pendingRow() const { return pendingDestinyChange_ColorBox; }
+  int chosenCell() const;
+  const Color& LastDestinyColor() const { return lastDestinyColor; }
+  // The rows in the order added.
+  std::vector<UIStudioSwapColorBox*> ColorBoxes() const;
+  UIStudioSwapColor_ColorPickBox* PickBox(int i) const {
+    return static_cast<UIStudioSwapColor_ColorPickBox*>(colorPickerGridContainer->At(i));
+  }
+
+  Button* const swapBlackAndWhiteMode;
+  Panel* const panelColorPicker;
+  ObjectListModel* const colorPickerGridContainer;
+  Button* const panelColorCloseButton;
+
+ signals:
+  void pickerChanged();
+
+ protected:
+  PhotoStudio* CurrentStudio() const override;
+  ColorPackPtr NewPack(const Color& c) const override {
+    return std::make_shared<ColorPack>(c, InitialSpread, lastDestinyColor);
+  }
+  void GenerateNewColorBox(ColorPackPtr cp) override;
+
+ private:
+  // Lasts for the whole run, across photos.
+  Color lastDestinyColor = kFirstDestiny;
+  QPointer<UIStudioSwapColorBox> pendingDestinyChange_ColorBox;
+  bool _colorPickerInitialized = false;
 };
 
 }  // namespace halvane

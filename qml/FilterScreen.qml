@@ -1,0 +1,160 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halvane
+import Halvane.Platform
+import Halvane.Render
+
+// What the splash and swap screens share: the photo, live from the studio; suggestions from the
+// touch; the compare and help buttons, after any of the screen's own; the filter rows.
+Item {
+    id: root
+    required property UIFilterScreen screen
+    // The name the studio's view is attached under.
+    required property string viewName
+    // The delegate of a filter row; its root takes `required property <row type> row`.
+    required property Component rowDelegate
+    property string hintText: qsTr("Touch the photo, then press a colour to keep it")
+    // The screen's own buttons, shown before the compare button.
+    default property alias tools: ownTools.data
+    visible: screen.active
+
+    Column {
+        anchors.fill: parent
+        anchors.topMargin: 160
+
+        // The photo, as large as the screen allows; C++ gives its size.
+        Item {
+            id: photoArea
+            width: parent.width
+            height: root.screen.imageSize.height
+
+            RawImageView {
+                id: studioView
+                objectName: "studioView"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: parent.top
+                Component.onCompleted: Registry.attachView(root.viewName, studioView)
+            }
+
+            PointerArea {
+                objectName: "imagePointer"
+                anchors.fill: studioView
+                handler: root.screen.imagePointer
+            }
+        }
+
+        // Suggestions around the touch, then the buttons.
+        Item {
+            width: parent.width
+            height: 200
+
+            Row {
+                id: swatches
+                // Smaller where the screen has more buttons of its own.
+                scale: Math.min(1, (buttons.x - anchors.leftMargin - 20) / Math.max(1, implicitWidth))
+                transformOrigin: Item.Left
+                anchors.left: parent.left
+                anchors.leftMargin: 28
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 22
+
+                Repeater {
+                    model: root.screen.preselectModel
+                    delegate: Item {
+                        id: slot
+                        required property UIStudioPreselectColor row
+                        required property int index
+                        objectName: "swatch" + index
+                        width: 130
+                        height: 130
+                        Swatch {
+                            anchors.fill: parent
+                            view: slot.row.colorImage
+                        }
+                        MouseArea {
+                            anchors.fill: parent
+                            enabled: slot.row.actionButton.interactable
+                            onClicked: slot.row.actionButton.click()
+                        }
+                    }
+                }
+            }
+
+            Row {
+                id: buttons
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                Row {
+                    id: ownTools
+                    spacing: 4
+                }
+
+                // On, the unedited photo shows.
+                RoundButton {
+                    objectName: "showOriginal"
+                    width: 132
+                    height: 132
+                    checkable: true
+                    flat: !checked
+                    checked: root.screen.showOriginalToggle.isOn
+                    highlighted: checked
+                    onToggled: root.screen.showOriginalToggle.isOn = checked
+                    Image {
+                        anchors.centerIn: parent
+                        source: "qrc:/icons/eye.svg"
+                        sourceSize.width: 72; sourceSize.height: 72
+                    }
+                }
+
+                IconButton {
+                    objectName: "infoButton"
+                    width: 132
+                    height: 132
+                    button: root.screen.infoButton
+                    iconSource: "qrc:/icons/info.svg"
+                }
+            }
+        }
+
+        // Shown while there is no filter yet.
+        Item {
+            id: hint
+            width: parent.width
+            height: root.screen.addColorHintBox.active ? 260 : 0
+            visible: root.screen.addColorHintBox.active
+            Column {
+                anchors.centerIn: parent
+                spacing: 10
+                Image {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    source: "qrc:/icons/touch.svg"
+                    sourceSize.width: 110
+                    sourceSize.height: 110
+                    opacity: 0.8
+                }
+                Label {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: root.hintText
+                    font.pixelSize: 40
+                    opacity: 0.7
+                }
+            }
+        }
+
+        // The filter rows, newest first.
+        ListView {
+            objectName: "colorBoxes"
+            width: parent.width
+            height: root.screen.scrollHeight - hint.height
+            clip: true
+            model: root.screen.colorBoxesModel
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            delegate: root.rowDelegate
+        }
+    }
+}
