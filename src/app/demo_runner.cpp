@@ -8,7 +8,9 @@
 #include "app/app_window.h"
 #include "core/color_pack.h"
 #include "platform/services.h"
+#include "core/swap_palette.h"
 #include "studios/studio.h"
+#include "studios/studio_swap.h"
 #include "ui/ui_controller.h"
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -27,7 +29,8 @@ Routine DemoRunner::Walk() {
   for (std::size_t i = 0; i < steps_.size(); ++i) {
     if (steps_[i].action) steps_[i].action();
     co_await WaitSeconds{steps_[i].settleSeconds};
-    if (!Shoot(static_cast<int>(i) + 1, steps_[i].name)) failed_ = true;
+    if (steps_[i].name.isEmpty()) continue;
+    if (!Shoot(++shots_, steps_[i].name)) failed_ = true;
   }
   QCoreApplication::exit(failed_ ? 1 : 0);
 }
@@ -62,11 +65,13 @@ void Tap(QQuickWindow& window, QPointF at) {
   }
 }
 
-void TapPixel(AppWindow& app, int x, int y) {
-  RawImageView* view = app.Ui().uiStudio->View();
-  const ImagePtr photo = Studio::instance->GetOriginalTexture();
+// A tap on the pixel (x, y) of the photo that `screen` shows from `studio`.
+void TapPixel(AppWindow& app, const UIFilterScreen& screen, const PhotoStudio& studio, int x, int y) {
+  RawImageView* view = screen.View();
+  const ImagePtr photo = studio.GetOriginalTexture();
   if (view && photo) Tap(*app.Window(), WindowPointOfPixel(*view, x, y, photo->Width(), photo->Height()));
 }
+void TapPixel(AppWindow& app, int x, int y) { TapPixel(app, *app.Ui().uiStudio, *Studio::instance, x, y); }
 
 void Mouse(QQuickWindow& window, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
   QMouseEvent e(type, at, at, window.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -195,13 +200,44 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.3});
   demo.AddStep({QStringLiteral("share-panel"),
                 [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.5});
-  // A landscape window: the portrait canvas letterboxed.
-  demo.AddStep({QStringLiteral("letterboxed"),
+  demo.AddStep({QStringLiteral("publish-rate-question"),
                 [&app] {
                   app.Ui().sharePanel->close();
-                  app.Window()->resize(960, 540);
+                  app.Ui().uiTopBar->nextButton->click();
+                },
+                0.3});
+  // Declining the rating finishes: back to the start screen, then the swap mode on the same photo.
+  demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->cancelButton->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("swap"), [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
+  // The saucer turns blue (the first destination of a run), the table green. A tap is taken at the
+  // next frame, so each gets its own step.
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 100, 149); }, 0.1});
+  demo.AddStep({{},
+                [&app] {
+                  app.Ui().uiStudioSwap->Preselect(0)->actionButton->click();
+                  TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 42, 130);
+                },
+                0.1});
+  demo.AddStep({QStringLiteral("swap-two-colours"),
+                [&app] {
+                  UIStudioSwap& s = *app.Ui().uiStudioSwap;
+                  s.Preselect(0)->actionButton->click();
+                  s.ColorBoxes().back()->colorButton2->click();
+                  s.PickBox(8 * kSwapPaletteShades + 11)->mybutton->click();  // hue 1/3, value 3/4
                 },
                 0.5});
+  demo.AddStep({QStringLiteral("swap-picker"),
+                [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("swap-colour-rest"),
+                [&app] {
+                  UIStudioSwap& s = *app.Ui().uiStudioSwap;
+                  s.panelColorCloseButton->click();
+                  s.swapBlackAndWhiteMode->click();
+                },
+                0.4});
+  demo.AddStep({QStringLiteral("swap-publish"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+  // A landscape window: the portrait canvas letterboxed.
+  demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
 }
 
 }  // namespace halvane

@@ -16,7 +16,7 @@ class AppWindow;
 class DemoRunner : public RoutineOwner {
  public:
   struct Step {
-    QString name;                   // the file is "<nn>-<name>.png"
+    QString name;                   // the file is "<nn>-<name>.png"; empty takes no screenshot
     std::function<void()> action;   // may be empty
     double settleSeconds = 0.5;     // frame time to let pass before the screenshot
   };
@@ -37,6 +37,7 @@ class DemoRunner : public RoutineOwner {
   AppWindow& app_;
   QString folder_;
   std::vector<Step> steps_;
+  int shots_ = 0;
   bool failed_ = false;
 };
 

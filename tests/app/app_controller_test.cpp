@@ -153,7 +153,9 @@ TEST_F(AppControllerTest, BackReopensTheEarlierStepInOneFrame) {
     f.Tick();
     EXPECT_EQ(f.controller->GetAppState(), r.to) << where;
     EXPECT_TRUE(IsOpen(newStep)) << where;
-    if (r.from != r.to) EXPECT_TRUE(IsClosed(oldStep)) << where;
+    if (r.from != r.to) {
+      EXPECT_TRUE(IsClosed(oldStep)) << where;
+    }
     EXPECT_TRUE(f.ui->loading->IsActive()) << where;
     f.Tick();
     EXPECT_FALSE(f.ui->loading->IsActive()) << where;

@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "render/raw_image_view.h"
 #include "studios/studio.h"
+#include "studios/studio_swap.h"
 #include "support/test_paths.h"
 #include "support/wait_for.h"
 #include "ui/ui_controller.h"
@@ -163,6 +164,41 @@ TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
   ASSERT_NE(next, nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(next));
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Manual; }));
+}
+
+// The swap screen's QML: a swatch adds a row, the row's destination opens the picker, a cell
+// chooses, the black-and-white button reaches the studio.
+TEST_F(AppWindowTest, TheSwapScreensQmlDrivesItsRowsAndPicker) {
+  QQuickWindow* w = app.Window();
+  app.StartEditing(StudioEditMode::SwapColor);
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioSwap->IsActive() && !app.Ui().loading->IsActive(); }));
+  UIStudioSwap& screen = *app.Ui().uiStudioSwap;
+
+  QQuickItem* photo = Find(w, "imagePointer");
+  ASSERT_NE(photo, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(photo));
+  ASSERT_TRUE(WaitFor([&] { return screen.Preselect(0)->colorImage->GetColor() != (Color{1, 1, 1, 1}); }));
+  QQuickItem* swatch = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (swatch = Find(w, "swatch0")) != nullptr; }));
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(swatch));
+  ASSERT_TRUE(WaitFor([&] { return screen.ColorBoxes().size() == 1u; }));
+
+  QQuickItem* dest = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (dest = Find(w, "destinySwatch")) != nullptr; }));
+  EXPECT_EQ(Find(w, "pickerSheet"), nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(dest));
+  ASSERT_TRUE(WaitFor([&] { return Find(w, "pickerSheet") != nullptr; }));
+  QQuickItem* cell = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (cell = Find(w, "pick139")) != nullptr; }));
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(cell));
+  ASSERT_TRUE(WaitFor([&] { return Find(w, "pickerSheet") == nullptr; }));
+  EXPECT_EQ(screen.ColorBoxes().front()->Pack()->dest, screen.PickBox(139)->MyColor());
+
+  QQuickItem* bw = Find(w, "blackAndWhite");
+  ASSERT_NE(bw, nullptr);
+  ASSERT_TRUE(StudioSwap::instance->IsBlackAndWhiteMode());
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(bw));
+  ASSERT_TRUE(WaitFor([&] { return !StudioSwap::instance->IsBlackAndWhiteMode(); }));
 }
 
 // The start screen's QML: a mode card opens the panel, its gallery button opens the file dialog,

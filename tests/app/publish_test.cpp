@@ -93,6 +93,47 @@ TEST_F(PublishTest, TheSplashRoadEndsInAJpegOfThePictureWithAndWithoutTheLogo) {
   EXPECT_GT(Difference(*noLogo, *withLogo).second, 100);  // the logo's corner differs
 }
 
+// The swap road: what the swap screen shows is what the gallery gets, and back keeps the rows.
+TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
+  w.controller->ChangeEditMode(StudioEditMode::SwapColor);
+  w.controller->Next();
+  w.Tick(3);
+  UIStudioSwap& swapScreen = *w.ui->uiStudioSwap;
+  ASSERT_TRUE(swapScreen.IsActive());
+  swapScreen.AddNewColorBox(w.swap->GetColorAtPosition(100, 149));
+  swapScreen.ColorBoxes().front()->colorButton2->click();
+  swapScreen.PickBox(8 * 16 + 11)->mybutton->click();
+  swapScreen.swapBlackAndWhiteMode->click();
+  w.swap->RenderIfNeeded();
+  const ImagePtr shown = w.swap->GetRenderTexture()->ReadBack();
+
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  EXPECT_FALSE(swapScreen.IsActive());
+  screen().removeLogoButton->click();  // without the logo
+  w.Tick(4);
+  ASSERT_EQ(Saved(w).size(), 1u);
+  const ImagePtr file = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->Width(), shown->Width());
+  ASSERT_EQ(file->Height(), shown->Height());
+  const auto [mean, worst] = Difference(*file, *shown);
+  EXPECT_LT(mean, 1.0) << "worst " << worst;
+
+  w.ui->uiTopBar->backButton->click();
+  w.Tick(3);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+  EXPECT_TRUE(swapScreen.IsActive());
+  EXPECT_EQ(swapScreen.ColorBoxes().size(), 1u);
+  w.swap->RenderIfNeeded();
+  EXPECT_EQ(Difference(*w.swap->GetRenderTexture()->ReadBack(), *shown).second, 0);
+  w.ui->uiTopBar->backButton->click();
+  w.Tick(3);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_TRUE(w.ui->uiStudioStart->IsActive());
+}
+
 TEST_F(PublishTest, PermissionAnswers) {
   DriveToPublish(w);
   w.UseFakeGallery();

@@ -65,8 +65,12 @@ TEST_P(SplashParity, ShaderMatchesTheReferenceWithin1Over255AndTheBakeAgreesWith
     EXPECT_GT(compared, photo.Width() * photo.Height() * 9 / 10) << set.name;
     EXPECT_LE(worst, 1) << GetParam() << ", " << set.name;
     EXPECT_EQ(splitMismatch, 0) << GetParam() << ", " << set.name;
-    if (std::string(set.name) == "none") EXPECT_EQ(colourPixels, 0);
-    if (std::string(set.name) == "one") EXPECT_GT(colourPixels, 0);
+    if (std::string(set.name) == "none") {
+      EXPECT_EQ(colourPixels, 0);
+    }
+    if (std::string(set.name) == "one") {
+      EXPECT_GT(colourPixels, 0);
+    }
   }
 }
 

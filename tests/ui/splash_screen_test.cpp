@@ -1,69 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <QQuickWindow>
-
-#include "platform/fakes/fake_app_services.h"
-#include "platform/frame_clock.h"
-#include "platform/qt_image_loader.h"
-#include "platform/services.h"
-#include "render/raw_image_view.h"
-#include "render/render_context.h"
+#include "filter_screen_fixture.h"
 #include "studios/studio.h"
-#include "support/fake_app_controller.h"
-#include "support/test_paths.h"
-#include "ui/ui_controller.h"
 
 using namespace halvane;
-using halvane::test::FakeAppController;
+using halvane::test::Uniform;
 
-namespace {
-ImagePtr Uniform(int w, int h, Color32 c) {
-  auto img = std::make_shared<Image>(w, h, "uniform");
-  for (Color32& p : img->WritePixels32()) p = c;
-  img->Apply();
-  return img;
-}
-}  // namespace
-
-// The splash screen driven as its C++ objects, with the studio and a view in a window (not shown).
-class SplashScreenTest : public ::testing::Test {
+class SplashScreenTest : public test::FilterScreenTest<Studio, UIStudio, &UIController::uiStudio> {
  protected:
-  void SetUp() override {
-    ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
-    previous_ = InstallServices({&app, nullptr, nullptr, &images, nullptr, nullptr, nullptr, &clock});
-    studio = std::make_unique<Studio>();
-    ui = std::make_unique<UIController>();
-    ui->Init();
-    window.resize(1080, 1920);
-    view = new RawImageView(window.contentItem());
-    screen().SetView(view);
-  }
-  void TearDown() override {
-    ui.reset();
-    studio.reset();
-    InstallServices(previous_);
-  }
-
-  UIStudio& screen() { return *ui->uiStudio; }
-
-  // Opens the screen on `photo` (the built-in picture when null), as the flow does.
-  void Open(ImagePtr photo = nullptr) {
-    flow.photo = std::move(photo);
-    studio->StartPhoto();
-    screen().Show();
-    view->setX((1080 - view->width()) / 2);  // the scene centres the view at the top
-  }
-
-  // The screen point (pixels, origin bottom-left) over the shown photo's pixel (x, y).
-  Vec2 ScreenPoint(int x, int y) {
-    const ImagePtr p = studio->GetOriginalTexture();
-    const QPointF scene =
-        view->mapToScene({(x + 0.5) / p->Width() * view->width(), (1 - (y + 0.5) / p->Height()) * view->height()});
-    const qreal dpr = window.devicePixelRatio();
-    return {float(scene.x() * dpr), float((window.height() - scene.y()) * dpr)};
-  }
-  void Touch(int x, int y) { screen().imagePointer->OnPointerDown({0, ScreenPoint(x, y), {}}); }
-  Color Swatch(int i) { return screen().Preselect(i)->colorImage->GetColor(); }
   // The conversion truncates twice, so the pixel read may be a neighbour of the one aimed at.
   bool NearPixel(const Color& c, int x, int y) {
     for (int dy = -1; dy <= 1; ++dy)
@@ -72,18 +14,6 @@ class SplashScreenTest : public ::testing::Test {
     return false;
   }
   int FilterCount() { return studio->GreyMaterial()->GetInt("_ColorFilterCount"); }
-
-  FakeAppServices app;
-  FrameClock clock;
-  QtImageLoader images{SourcePath("assets")};
-  FakeAppController flow;
-  std::unique_ptr<Studio> studio;
-  std::unique_ptr<UIController> ui;
-  QQuickWindow window;
-  RawImageView* view = nullptr;
-
- private:
-  Services previous_;
 };
 
 TEST_F(SplashScreenTest, ShowStartsCleanAndSetsTheTopBar) {
