@@ -103,6 +103,21 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   virtual void GenerateNewColorBox(ColorPackPtr cp) { (void)cp; }
   // Newest first: right after the list's first child, the hint.
   void AddRow(UIFilterRow* box);
+  // A new row of the screen's own kind for `cp`, initialised and added.
+  template <class Row, class Screen>
+  void GenerateRow(Screen* screen, ColorPackPtr cp) {
+    auto* box = new Row(this);
+    box->Init(screen, std::move(cp));
+    AddRow(box);
+  }
+  // The rows, in the order added, as the screen's own kind.
+  template <class Row>
+  std::vector<Row*> RowsAs() const {
+    std::vector<Row*> rows;
+    rows.reserve(colorBoxes.size());
+    for (UIFilterRow* row : colorBoxes) rows.push_back(static_cast<Row*>(row));
+    return rows;
+  }
 
   std::vector<UIFilterRow*> colorBoxes;
 

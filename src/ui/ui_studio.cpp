@@ -24,17 +24,4 @@ void UIStudio::OnNext() {
 
 PhotoStudio* UIStudio::CurrentStudio() const { return Studio::instance; }
 
-void UIStudio::GenerateNewColorBox(ColorPackPtr cp) {
-  auto* box = new UIStudioColorBox(this);
-  box->Init(this, std::move(cp));
-  AddRow(box);
-}
-
-std::vector<UIStudioColorBox*> UIStudio::ColorBoxes() const {
-  std::vector<UIStudioColorBox*> rows;
-  rows.reserve(colorBoxes.size());
-  for (UIFilterRow* row : colorBoxes) rows.push_back(static_cast<UIStudioColorBox*>(row));
-  return rows;
-}
-
 }  // namespace halvane

@@ -23,11 +23,11 @@ class UIStudio : public halvane::UIFilterScreen {
   void RemoveColor(UIStudioColorBox* box) { UIFilterScreen::RemoveColor(box); }
 
   // The rows in the order added.
-  std::vector<UIStudioColorBox*> ColorBoxes() const;
+  std::vector<UIStudioColorBox*> ColorBoxes() const { return RowsAs<UIStudioColorBox>(); }
 
  protected:
   PhotoStudio* CurrentStudio() const override;
-  void GenerateNewColorBox(ColorPackPtr cp) override;
+  void GenerateNewColorBox(ColorPackPtr cp) override { GenerateRow<UIStudioColorBox>(this, std::move(cp)); }
 };
 
 }  // namespace halvane

@@ -35,19 +35,6 @@ void UIStudioSwap::OnSwapBlackAndWhiteMode() {
 
 PhotoStudio* UIStudioSwap::CurrentStudio() const { return StudioSwap::instance; }
 
-void UIStudioSwap::GenerateNewColorBox(ColorPackPtr cp) {
-  auto* box = new UIStudioSwapColorBox(this);
-  box->Init(this, std::move(cp));
-  AddRow(box);
-}
-
-std::vector<UIStudioSwapColorBox*> UIStudioSwap::ColorBoxes() const {
-  std::vector<UIStudioSwapColorBox*> rows;
-  rows.reserve(colorBoxes.size());
-  for (UIFilterRow* row : colorBoxes) rows.push_back(static_cast<UIStudioSwapColorBox*>(row));
-  return rows;
-}
-
 void UIStudioSwap::InitColorPicker() {
   CloseColorPicker();
   // The grid is built once a run; later photos reuse it.

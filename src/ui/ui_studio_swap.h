@@ -45,7 +45,7 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   int chosenCell() const;
   const Color& LastDestinyColor() const { return lastDestinyColor; }
   // The rows in the order added.
-  std::vector<UIStudioSwapColorBox*> ColorBoxes() const;
+  std::vector<UIStudioSwapColorBox*> ColorBoxes() const { return RowsAs<UIStudioSwapColorBox>(); }
   UIStudioSwapColor_ColorPickBox* PickBox(int i) const {
     return static_cast<UIStudioSwapColor_ColorPickBox*>(colorPickerGridContainer->At(i));
   }
@@ -63,7 +63,7 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   ColorPackPtr NewPack(const Color& c) const override {
     return std::make_shared<ColorPack>(c, InitialSpread, lastDestinyColor);
   }
-  void GenerateNewColorBox(ColorPackPtr cp) override;
+  void GenerateNewColorBox(ColorPackPtr cp) override { GenerateRow<UIStudioSwapColorBox>(this, std::move(cp)); }
 
  private:
   // Lasts for the whole run, across photos.
