@@ -81,6 +81,13 @@ void Material::SetTextureScale(std::string_view name, Vec2 scale) {
   Set(name, std::move(t));
 }
 
+void Material::SetTextureRepeat(std::string_view name, bool repeat) {
+  TextureProperty t = GetTexture(name);
+  if (t.repeat == repeat && HasProperty(name)) return;
+  t.repeat = repeat;
+  Set(name, std::move(t));
+}
+
 int Material::GetInt(std::string_view name) const { return Get<int>(name); }
 float Material::GetFloat(std::string_view name) const { return Get<float>(name); }
 Color Material::GetColor(std::string_view name) const { return Get<Color>(name); }
@@ -140,6 +147,10 @@ bool Material::Bind(const ImagePtr& mainTexture, const QMatrix4x4& mvp) {
   auto bindTexture = [&](const std::string& name, const TextureProperty& t, int unit) {
     gl->glActiveTexture(GL_TEXTURE0 + unit);
     gl->glBindTexture(GL_TEXTURE_2D, textures.Texture(t.image));
+    // Wrapping is the property's, not the picture's: set at every bind.
+    const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     program_->setUniformValue(name.c_str(), unit);
     program_->setUniformValue((name + "_ST").c_str(), QVector4D(t.scale.x, t.scale.y, t.offset.x, t.offset.y));
   };

@@ -17,12 +17,14 @@
 
 namespace halvane {
 
-// A texture property: the picture and how its coordinates map (uv * scale + offset).
-// The shader sees `<name>` (sampler2D) and `<name>_ST` (vec4: scale.xy, offset.xy).
+// A texture property: the picture, how its coordinates map (uv * scale + offset), and whether it
+// repeats outside 0..1 (else its edge texels continue). The shader sees `<name>` (sampler2D) and
+// `<name>_ST` (vec4: scale.xy, offset.xy).
 struct TextureProperty {
   ImagePtr image;
   Vec2 offset{0.f, 0.f};
   Vec2 scale{1.f, 1.f};
+  bool repeat = false;
 };
 
 // A shader with named properties, uploaded as uniforms when a layer is drawn. Property names are
@@ -51,6 +53,7 @@ class Material {
   void SetTexture(std::string_view name, ImagePtr image);
   void SetTextureOffset(std::string_view name, Vec2 offset);
   void SetTextureScale(std::string_view name, Vec2 scale);
+  void SetTextureRepeat(std::string_view name, bool repeat);
 
   // Reads; a missing property or one of another kind gives the type's default.
   int GetInt(std::string_view name) const;

@@ -1,28 +1,71 @@
 #pragma once
 
+#include <vector>
+
 #include "core/image.h"
+#include "core/vec2.h"
+#include "render/material.h"
+#include "studios/frame_definition.h"
 #include "studios/studio_object.h"
 
 namespace halvane {
 
-// The frame mode's engine: a frame picture over the photo.
-// For now it opens and closes; its work on the photo comes with its mode.
+// The frame mode's engine: the photo drawn through one material that lays a frame picture over it,
+// in colour inside the frame's colour area and grey outside. The frame moves (texture offset),
+// scales (texture scale, kept square on any photo) and swaps its areas; all of it is the shader's
+// work. "Next" publishes what it renders.
 class StudioFrame : public StudioObject {
   Q_OBJECT
  public:
   static inline StudioFrame* instance = nullptr;
+  // The canvas is this many units wide; its height follows the photo's aspect.
+  static constexpr float kCanvasWidth = 1000.f;
 
-  explicit StudioFrame(QObject* parent = nullptr) : StudioObject(parent) { instance = this; }
-  ~StudioFrame() override {
-    if (instance == this) instance = nullptr;
-  }
+  // `frames` are the frames offered, the first the default: the app's own unless given.
+  explicit StudioFrame(QObject* parent = nullptr, std::vector<FrameDefinitionPtr> frames = LoadFrameList());
+  ~StudioFrame() override;
 
-  void StartPhoto() { SetActive(true); }
+  void Init() { End(); }
+  void StartPhoto();
   void StartFromBack() { SetActive(true); }
   void End() { SetActive(false); }
-  // The finished picture; none until the mode's work on the photo exists.
-  ImagePtr GetFinalTexture() { return nullptr; }
-  QString GetOriginalPhotoName() const { return QStringLiteral("Halvane"); }
+
+  // `newFrame` current, at offset (0, 0), scale 1, areas not swapped.
+  void InitNewFrame(const FrameDefinitionPtr& newFrame);
+  // The frame picture's offset, absolute.
+  void SetOffset(Vec2 delta);
+  // The frame picture's scale: x across, x / imageHeightRatio up, so a unit stays square.
+  void SetScale(float x);
+  void SwapFrameColorAreas() { SetSwapColorAreas(!IsSwapFrameColorAreas); }
+  void SetSwapColorAreas(bool newState);
+
+  RenderTargetPtr GetRenderTexture() const { return realTexture; }
+  // The rendered picture, exactly as the screen shows it; the caller owns it.
+  ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
+  QString GetOriginalPhotoName() const { return originalTextureName; }
+
+  const std::vector<FrameDefinitionPtr>& AvailableFrames() const { return availableFrameList; }
+  const FrameDefinitionPtr& CurrentFrame() const { return currentFrame; }
+  Vec2 Offset() const { return FrameOffset; }
+  Vec2 Size() const { return FrameSize; }
+  bool IsSwapped() const { return IsSwapFrameColorAreas; }
+  float ImageHeightRatio() const { return imageHeightRatio; }
+  const ImagePtr& Photo() const { return initialPhoto; }
+  const MaterialPtr& FrameMaterial() const { return imageFrameMaterial; }
+
+ private:
+  static constexpr int kPhotoLayer = 0;  // originalImage
+
+  ImagePtr initialPhoto;
+  QString originalTextureName = QStringLiteral("Halvane");
+  RenderTargetPtr realTexture;
+  float imageHeightRatio = 1.f;
+  Vec2 FrameOffset{0.f, 0.f};
+  Vec2 FrameSize{1.f, 1.f};
+  bool IsSwapFrameColorAreas = false;
+  std::vector<FrameDefinitionPtr> availableFrameList;
+  MaterialPtr imageFrameMaterial;
+  FrameDefinitionPtr currentFrame;
 };
 
 }  // namespace halvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string_view>
+
+#include "core/color.h"
+#include "core/image.h"
+#include "core/vec2.h"
+
+namespace halvane {
+
+// The frame material: its property names, shared with the shader (frame.frag).
+namespace frame {
+inline constexpr std::string_view kFrameTex = "_FrameTex";              // texture, with offset and scale
+inline constexpr std::string_view kSwapColorAreas = "_SwapColorAreas";  // int, 1 or 0
+}  // namespace frame
+
+struct FrameInputs {
+  const Image* picture = nullptr;  // the frame picture (see frame_pictures.h); none: all colour
+  Vec2 offset{0.f, 0.f};
+  Vec2 scale{1.f, 1.f};
+  bool swap = false;    // exchange the colour and grey areas
+  bool repeat = false;  // outside 0..1 the picture repeats; else its edge texels continue
+};
+
+// The frame picture at (s, t) as the GPU samples it: bilinear between the four nearest texel
+// centres, wrapping by `repeat` or clamping to the edge.
+Color SampleFramePicture(const Image& picture, float s, float t, bool repeat);
+
+// One fragment of the frame shader: the photo's texel in colour or as its grey (Rec. 601 luma)
+// by the picture's colour area (swapped on request), then the picture's line laid over in white.
+Color FrameTexel(const Color& photo, const Color& pictureSample, bool swap);
+
+// What the frame studio renders: each photo pixel (x, y) at texture coordinate
+// (u, v) = ((x + 0.5) / W, (y + 0.5) / H) meets the picture at (u, v) * scale + offset.
+Image FrameReference(const Image& photo, const FrameInputs& in);
+
+}  // namespace halvane
