@@ -88,6 +88,13 @@ void Material::SetTextureRepeat(std::string_view name, bool repeat) {
   Set(name, std::move(t));
 }
 
+void Material::SetTextureNearest(std::string_view name, bool nearest) {
+  TextureProperty t = GetTexture(name);
+  if (t.nearest == nearest && HasProperty(name)) return;
+  t.nearest = nearest;
+  Set(name, std::move(t));
+}
+
 int Material::GetInt(std::string_view name) const { return Get<int>(name); }
 float Material::GetFloat(std::string_view name) const { return Get<float>(name); }
 Color Material::GetColor(std::string_view name) const { return Get<Color>(name); }
@@ -147,11 +154,16 @@ bool Material::Bind(const ImagePtr& mainTexture, const QMatrix4x4& mvp) {
   auto bindTexture = [&](const std::string& name, const TextureProperty& t, int unit) {
     gl->glActiveTexture(GL_TEXTURE0 + unit);
     gl->glBindTexture(GL_TEXTURE_2D, textures.Texture(t.image));
-    // Wrapping is the property's, not the picture's: set at every bind.
+    // Wrapping and filtering are the property's, not the picture's: set at every bind.
     const GLint wrap = t.repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    const GLint filter = t.nearest ? GL_NEAREST : GL_LINEAR;
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     program_->setUniformValue(name.c_str(), unit);
+    const float w = t.image ? float(t.image->Width()) : 1.f, h = t.image ? float(t.image->Height()) : 1.f;
+    program_->setUniformValue((name + "_TexelSize").c_str(), QVector4D(1.f / w, 1.f / h, w, h));
     program_->setUniformValue((name + "_ST").c_str(), QVector4D(t.scale.x, t.scale.y, t.offset.x, t.offset.y));
   };
 

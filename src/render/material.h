@@ -17,14 +17,16 @@
 
 namespace halvane {
 
-// A texture property: the picture, how its coordinates map (uv * scale + offset), and whether it
-// repeats outside 0..1 (else its edge texels continue). The shader sees `<name>` (sampler2D) and
-// `<name>_ST` (vec4: scale.xy, offset.xy).
+// A texture property: the picture, how its coordinates map (uv * scale + offset), whether it
+// repeats outside 0..1 (else its edge texels continue) and whether it is sampled nearest (else
+// bilinear). The shader sees `<name>` (sampler2D), `<name>_ST` (vec4: scale.xy, offset.xy) and
+// `<name>_TexelSize` (vec4: 1 / width, 1 / height, width, height).
 struct TextureProperty {
   ImagePtr image;
   Vec2 offset{0.f, 0.f};
   Vec2 scale{1.f, 1.f};
   bool repeat = false;
+  bool nearest = false;
 };
 
 // A shader with named properties, uploaded as uniforms when a layer is drawn. Property names are
@@ -54,6 +56,7 @@ class Material {
   void SetTextureOffset(std::string_view name, Vec2 offset);
   void SetTextureScale(std::string_view name, Vec2 scale);
   void SetTextureRepeat(std::string_view name, bool repeat);
+  void SetTextureNearest(std::string_view name, bool nearest);
 
   // Reads; a missing property or one of another kind gives the type's default.
   int GetInt(std::string_view name) const;

@@ -27,6 +27,7 @@ StudioFrame::StudioFrame(QObject* parent, std::vector<FrameDefinitionPtr> frames
   Canvas().AddLayer({Canvas().Bounds(), nullptr, imageFrameMaterial, true});
   Camera().SetTarget(RenderTarget::Create(1, 1));
   imageFrameMaterial->SetTexture(frame::kFrameTex, AllColourPicture());
+  imageFrameMaterial->SetTextureNearest(frame::kFrameTex, true);  // the shader filters it
   imageFrameMaterial->SetInt(frame::kSwapColorAreas, 0);
   if (availableFrameList.empty()) qCWarning(lcStudio) << "StudioFrame: no frames to offer";
 }
