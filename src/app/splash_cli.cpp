@@ -1,27 +1,37 @@
 #include "app/splash_cli.h"
 
 #include <QCommandLineParser>
+#include <QFile>
+#include <QHash>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
 
+#include "core/frame_reference.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
+#include "studios/frame_definition.h"
 
 namespace halvane {
 
 namespace {
 
+// %1: the app's frames, wrapped to the description's column.
 const char kUsage[] = R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--mask]
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest]
+       halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap]
 
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
-colours a filter matches into its destination colour, keeping their shading, and the rest grey.
-Both write OUT as PNG.
+colours a filter matches into its destination colour, keeping their shading, and the rest grey;
+frame lays one of the app's frames over IN: IN in colour inside the frame, grey outside.
+All write OUT as PNG.
 
   IN                      picture to read (PNG, JPEG, ...); one larger than 1920 on a side
                           is scaled down to that, as the app does
@@ -34,9 +44,17 @@ Both write OUT as PNG.
   --mask                  splash: write IN with the bake in its alpha (0 where a filter
                           matched) instead of the grey-and-colour picture
   --color-rest            swap: leave the colours no filter matches as they are, not grey
+  --frame NAME            %1
+  --scale S               frame: how many frame widths span IN's width, a decimal number
+                          0.45..2, 1 when left out; the frame keeps its shape on any IN
+  --offset X,Y            frame: the point of the frame (0..1 across and up) at IN's
+                          bottom-left corner; decimal numbers each within half of S either
+                          way, 0,0 when left out
+  --swap                  frame: IN grey inside the frame and in colour outside it
   -h, --help              print this and exit
   --                      what follows is IN and OUT, even when it starts with '-'
 
+A frame the app does not let you scale or move takes only --scale 1 or --offset 0,0.
 Exit status: 0 done, 1 IN unreadable or OUT unwritable, 2 bad arguments.
 )";
 
@@ -143,6 +161,168 @@ QImage SwapPicture(const Image& photo, const ColorPackList& filters, bool blackA
   return QImageFromImage(SwapReference(photo, inputs));
 }
 
+// One of the app's frames, with the picture id its manifest gives it, which the definition does not keep.
+struct CliFrame {
+  FrameDefinitionPtr definition;
+  QString id;
+};
+
+std::vector<CliFrame> AppFrames() {
+  const QString folder = QStringLiteral(":/frames");
+  QHash<QString, QString> ids;  // by name
+  QFile manifest(folder + QStringLiteral("/frames.json"));
+  if (manifest.open(QIODevice::ReadOnly)) {
+    const QJsonArray entries =
+        QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("frames")).toArray();
+    for (const QJsonValue& entry : entries) {
+      const QJsonObject o = entry.toObject();
+      ids.insert(o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("picture")).toString());
+    }
+  }
+  std::vector<CliFrame> frames;
+  for (const FrameDefinitionPtr& d : LoadFrameList(folder)) frames.push_back({d, ids.value(d->FrameName)});
+  return frames;
+}
+
+// "Circle, Heart, Window (rounded), ...": the names, and the picture id where it is not the name.
+QString FrameNames(const std::vector<CliFrame>& frames) {
+  QStringList names;
+  for (const CliFrame& f : frames) {
+    const QString& name = f.definition->FrameName;
+    names << (f.id.isEmpty() || f.id.compare(name, Qt::CaseInsensitive) == 0
+                  ? name
+                  : QStringLiteral("%1 (%2)").arg(name, f.id));
+  }
+  return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
+}
+
+// `text` broken into lines at most `width` wide after the first, the later ones indented by `indent`.
+QString Wrapped(const QString& text, int indent, int width) {
+  QString wrapped, line;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    if (!line.isEmpty() && indent + line.size() + 1 + word.size() > width) {
+      wrapped += line + u'\n' + QString(indent, u' ');
+      line.clear();
+    }
+    line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+  }
+  return wrapped + line;
+}
+
+QString UsageText() {
+  const QString frame =
+      QStringLiteral("frame: the frame to lay over, by its name or picture id in any case: ") +
+      FrameNames(AppFrames());
+  return QString::fromLatin1(kUsage).arg(Wrapped(frame, 26, 94));
+}
+
+// A name or picture id, in any case; names first, so an id cannot hide another frame's name.
+const CliFrame* FindFrame(const std::vector<CliFrame>& frames, const QString& name) {
+  for (const CliFrame& f : frames)
+    if (f.definition->FrameName.compare(name, Qt::CaseInsensitive) == 0) return &f;
+  for (const CliFrame& f : frames)
+    if (!f.id.isEmpty() && f.id.compare(name, Qt::CaseInsensitive) == 0) return &f;
+  return nullptr;
+}
+
+// A plain decimal with an optional sign, as --scale and --offset take it: no exponent, "inf" or "nan".
+const QString kDecimal = QStringLiteral(R"([+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+))");
+
+std::optional<float> ParseDecimal(const QString& text) {
+  static const QRegularExpression re(QRegularExpression::anchoredPattern(kDecimal));
+  if (!re.match(text).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const float v = text.toFloat(&ok);
+  if (!ok || !std::isfinite(v)) return std::nullopt;
+  return v;
+}
+
+struct FrameSettings {
+  FrameDefinitionPtr frame;
+  Vec2 offset{0.f, 0.f};
+  float scale = 1.f;  // across; up it is scale * H / W, so a frame unit stays square
+};
+
+struct FrameOptions {
+  const QCommandLineOption& frame;
+  const QCommandLineOption& offset;
+  const QCommandLineOption& scale;
+};
+
+// The frame and its settings, checked against the limits the frame screen keeps; nullopt with the
+// reason in `error` otherwise.
+std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser, const FrameOptions& o,
+                                                QString* error) {
+  for (const QCommandLineOption* option : {&o.frame, &o.offset, &o.scale}) {
+    if (parser.values(*option).size() > 1) {
+      *error = QStringLiteral("--%1 given more than once").arg(option->names().constFirst());
+      return std::nullopt;
+    }
+  }
+  const std::vector<CliFrame> frames = AppFrames();
+  if (!parser.isSet(o.frame)) {
+    *error = QStringLiteral("frame needs --frame NAME, one of %1").arg(FrameNames(frames));
+    return std::nullopt;
+  }
+  const QString name = parser.value(o.frame);
+  const CliFrame* found = FindFrame(frames, name);
+  if (!found) {
+    *error = QStringLiteral("unknown frame '%1': one of %2").arg(name, FrameNames(frames));
+    return std::nullopt;
+  }
+  FrameSettings settings;
+  settings.frame = found->definition;
+  const QString& frameName = settings.frame->FrameName;
+
+  if (parser.isSet(o.scale)) {
+    const QString text = parser.value(o.scale);
+    const std::optional<float> scale = ParseDecimal(text);
+    if (!scale || *scale < kCliMinFrameScale || *scale > kCliMaxFrameScale) {
+      *error = QStringLiteral("bad --scale '%1': S must be a decimal number from %2 to %3")
+                   .arg(text)
+                   .arg(kCliMinFrameScale)
+                   .arg(kCliMaxFrameScale);
+      return std::nullopt;
+    }
+    if (!settings.frame->CanChangeScale && *scale != 1.f) {
+      *error = QStringLiteral("frame '%1' does not scale: --scale must be 1").arg(frameName);
+      return std::nullopt;
+    }
+    settings.scale = *scale;
+  }
+
+  if (parser.isSet(o.offset)) {
+    const QString text = parser.value(o.offset);
+    const qsizetype comma = text.indexOf(u',');
+    const std::optional<float> x = comma < 0 ? std::nullopt : ParseDecimal(text.left(comma));
+    const std::optional<float> y = comma < 0 ? std::nullopt : ParseDecimal(text.mid(comma + 1));
+    if (!x || !y) {
+      *error = QStringLiteral("bad --offset '%1': expected X,Y, two decimal numbers").arg(text);
+      return std::nullopt;
+    }
+    // Halving is exact in floats, so "0.225" at scale 0.45 is still in.
+    const float reach = 0.5f * settings.scale;
+    if (std::abs(*x) > reach || std::abs(*y) > reach) {
+      *error = QStringLiteral("bad --offset '%1': X and Y must lie within -%2..%2 at scale %3")
+                   .arg(text)
+                   .arg(reach)
+                   .arg(settings.scale);
+      return std::nullopt;
+    }
+    if (!settings.frame->CanChangeOffset && (*x != 0.f || *y != 0.f)) {
+      *error = QStringLiteral("frame '%1' does not move: --offset must be 0,0").arg(frameName);
+      return std::nullopt;
+    }
+    settings.offset = {*x, *y};
+  }
+  return settings;
+}
+
+QImage FramePicture(const Image& photo, const Image& framePicture, const FrameSettings& s, bool swap) {
+  const Vec2 scale{s.scale, s.scale * float(photo.Height()) / float(photo.Width())};
+  return QImageFromImage(FrameReference(photo, {&framePicture, s.offset, scale, swap, s.frame->Repeats}));
+}
+
 }  // namespace
 
 std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error) {
@@ -159,8 +339,13 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
                                         QStringLiteral("R,G,B[:SPREAD]"));
   const QCommandLineOption maskOption(QStringLiteral("mask"));
   const QCommandLineOption colorRestOption(QStringLiteral("color-rest"));
+  const QCommandLineOption frameOption(QStringLiteral("frame"), QString(), QStringLiteral("NAME"));
+  const QCommandLineOption offsetOption(QStringLiteral("offset"), QString(), QStringLiteral("X,Y"));
+  const QCommandLineOption scaleOption(QStringLiteral("scale"), QString(), QStringLiteral("S"));
+  const QCommandLineOption swapOption(QStringLiteral("swap"));
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({filterOption, maskOption, colorRestOption, helpOption});
+  parser.addOptions({filterOption, maskOption, colorRestOption, frameOption, offsetOption, scaleOption,
+                     swapOption, helpOption});
   // The parser expects the program name first.
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
@@ -168,7 +353,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     return Usage(err, error);
   }
   if (parser.isSet(helpOption)) {
-    out << kUsage << Qt::flush;
+    out << UsageText() << Qt::flush;
     return kCliOk;
   }
 
@@ -176,32 +361,54 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (positional.isEmpty()) return Usage(err, QStringLiteral("no command given"));
   const QString& command = positional[0];
   const bool swapping = command == QLatin1String("swap");
-  if (!swapping && command != QLatin1String("splash"))
+  const bool framing = command == QLatin1String("frame");
+  if (!swapping && !framing && command != QLatin1String("splash"))
     return Usage(err, QStringLiteral("unknown command '%1'").arg(command));
   if (positional.size() < 3) return Usage(err, QStringLiteral("%1 needs IN and OUT").arg(command));
   if (positional.size() > 3) return Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3]));
-  const QCommandLineOption& foreign = swapping ? maskOption : colorRestOption;
-  if (parser.isSet(foreign))
-    return Usage(err, QStringLiteral("%1 takes no --%2").arg(command, foreign.names().constFirst()));
+  // Each command's options, and the others' it refuses.
+  const QList<const QCommandLineOption*> foreign =
+      framing    ? QList<const QCommandLineOption*>{&filterOption, &maskOption, &colorRestOption}
+      : swapping ? QList<const QCommandLineOption*>{&maskOption, &frameOption, &offsetOption, &scaleOption,
+                                                    &swapOption}
+                 : QList<const QCommandLineOption*>{&colorRestOption, &frameOption, &offsetOption,
+                                                    &scaleOption, &swapOption};
+  for (const QCommandLineOption* option : foreign)
+    if (parser.isSet(*option))
+      return Usage(err, QStringLiteral("%1 takes no --%2").arg(command, option->names().constFirst()));
   const QString& inPath = positional[1];
   const QString& outPath = positional[2];
 
-  const QStringList filterTexts = parser.values(filterOption);
-  if (filterTexts.size() > MAX_COLORS)
-    return Usage(err, QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS));
+  std::optional<FrameSettings> frameSettings;
   ColorPackList filters;
-  for (const QString& text : filterTexts) {
+  if (framing) {
     QString error;
-    std::optional<ColorPack> filter = ParseFilter(text, swapping, &error);
-    if (!filter) return Usage(err, error);
-    filters.push_back(std::make_shared<ColorPack>(*filter));
+    frameSettings = ParseFrameSettings(parser, {frameOption, offsetOption, scaleOption}, &error);
+    if (!frameSettings) return Usage(err, error);
+  } else {
+    const QStringList filterTexts = parser.values(filterOption);
+    if (filterTexts.size() > MAX_COLORS)
+      return Usage(err,
+                   QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS));
+    for (const QString& text : filterTexts) {
+      QString error;
+      std::optional<ColorPack> filter = ParseFilter(text, swapping, &error);
+      if (!filter) return Usage(err, error);
+      filters.push_back(std::make_shared<ColorPack>(*filter));
+    }
   }
+  const ImagePtr framePicture = framing ? frameSettings->frame->FrameTexture() : nullptr;
+  if (framing && !framePicture)
+    return Fail(err, kCliIoError,
+                QStringLiteral("cannot read the picture of frame '%1'").arg(frameSettings->frame->FrameName));
 
   const ImageLoadResult loaded = QtImageLoader().LoadFile(inPath, MAX_IMAGE_SIZE);
   if (!loaded.Ok()) return Fail(err, kCliIoError, loaded.error);
   // The loaded picture is this call's own: the splash bake goes straight into it.
-  const QImage picture = swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
-                                  : SplashPicture(*loaded.image, filters, parser.isSet(maskOption));
+  const QImage picture =
+      framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))
+      : swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
+                 : SplashPicture(*loaded.image, filters, parser.isSet(maskOption));
   const QString writeError = WritePng(picture, outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));

@@ -18,12 +18,19 @@ inline constexpr int kCliUsage = 2;    // bad arguments
 // colours near its hue, so a larger value is far more likely a typo than a wish.
 inline constexpr float kCliMaxSpread = 1.f;
 
+// The frame's scale factor a --scale may give, as the frame screen allows it; its offset stays
+// within half the scale factor either way on each axis.
+inline constexpr float kCliMinFrameScale = 0.45f;
+inline constexpr float kCliMaxFrameScale = 2.f;
+
 // halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}.
-// Both commands load IN as the app does and write OUT as PNG, replaced only on success:
+// Every command loads IN as the app does and writes OUT as PNG, replaced only on success:
 //   splash  bakes the filters into IN: the grey-and-colour picture, or with --mask the picture with
 //           the bake in its alpha;
 //   swap    what the swap studio renders: matched colours moved to their filter's destination, the
-//           rest grey, or with --color-rest in their own colour.
+//           rest grey, or with --color-rest in their own colour;
+//   frame   what the frame studio renders: one of the app's frames (core/frame_reference.h) laid
+//           over IN at --offset and --scale, its areas exchanged with --swap.
 // Success prints nothing; a failure prints one "halvane-cli: ..." line on `err`; --help prints the
 // usage on `out`. Returns the exit status.
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);

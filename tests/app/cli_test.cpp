@@ -11,6 +11,7 @@
 
 #include "../support/test_paths.h"
 #include "app/splash_cli.h"
+#include "core/frame_reference.h"
 #include "core/hsv.h"
 #include "core/splash_bake.h"
 #include "platform/qimage_convert.h"
@@ -205,6 +206,63 @@ TEST_F(CliTest, SwapTurnsMatchedColoursToTheDestinationAndTheRestGreyOrAsTheyWer
   }
 }
 
+// The frame by its name or picture id in any case, at its settings and the limits of each, with the
+// frame's own repeat: what the frame studio renders, its scale kept square on the 600 x 400 photo.
+TEST_F(CliTest, FrameLaysTheNamedFrameOverThePhotoAsTheReferenceDoes) {
+  struct Case {
+    const char* name;
+    const char* picture;
+    bool repeat;
+    Vec2 offset;
+    float scale;
+    QStringList args;  // --swap among them or not
+  };
+  const Case cases[] = {
+      {"circle", "circle", false, {0.f, 0.f}, 1.f, {}},
+      {"hEaRt", "heart", false, {-0.1f, 0.2f}, 0.8f, {"--offset", "-0.1,0.2", "--scale", "0.8", "--swap"}},
+      {"WINDOW", "rounded", false, {0.225f, -0.225f}, 0.45f, {"--scale=0.45", "--offset=0.225,-0.225"}},
+      {"Rounded", "rounded", false, {0.1f, 0.f}, 1.f, {"--offset", "+.1,-0"}},
+      {"Stripes", "stripes", true, {-1.f, 1.f}, 2.f, {"--scale", "2", "--offset", "-1,1."}},
+      {"half", "half", false, {0.3f, 0.f}, 1.f, {"--scale", "1", "--offset", "0.3,0", "--swap"}},
+      {"squares", "squares", true, {0.f, 0.f}, 1.5f, {"--offset", "0,0", "--scale", "1.5"}},
+  };
+  const Image& photo = *coffee.photo;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.args.join(u' ').toStdString());
+    const QString out = Path("frame.png");
+    const CliResult r = Cli(QStringList{"frame", PhotoPath("coffee.png"), out, "--frame", c.name} + c.args);
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
+
+    const ImagePtr picture = ImageFromQImage(QImage(QStringLiteral(":/frames/%1.png").arg(c.picture)));
+    ASSERT_TRUE(picture);
+    const bool swap = c.args.contains("--swap");
+    const FrameInputs in{picture.get(), c.offset, {c.scale, c.scale * 400.f / 600.f}, swap, c.repeat};
+    const ImagePtr got = ReadPng(out);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->Width(), 600);
+    EXPECT_EQ(got->Height(), 400);
+    EXPECT_TRUE(got->Pixels32() == FrameReference(photo, in).Pixels32());
+  }
+  // The stripes reach past their unit square, so there the repeat shows.
+  const ImagePtr stripes = ImageFromQImage(QImage(QStringLiteral(":/frames/stripes.png")));
+  ASSERT_TRUE(stripes);
+  EXPECT_FALSE(
+      FrameReference(photo, {stripes.get(), {-1.f, 1.f}, {2.f, 4.f / 3.f}, false, true}).Pixels32() ==
+      FrameReference(photo, {stripes.get(), {-1.f, 1.f}, {2.f, 4.f / 3.f}, false, false}).Pixels32());
+}
+
+TEST_F(CliTest, AnUnknownFrameListsTheFrames) {
+  const CliResult r = Cli({"frame", PhotoPath("coffee.png"), Path("out.png"), "--frame", "blob"});
+  EXPECT_EQ(r.status, kCliUsage);
+  ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.startsWith("halvane-cli: unknown frame 'blob': one of Circle, Heart, "))
+      << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Window (rounded)")) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("Dots")) << r.err.toStdString();
+  EXPECT_TRUE(Entries(dir.path()).isEmpty());
+}
+
 TEST_F(CliTest, ReplacesAnExistingOutputAndKeepsLargePicturesWithin1920) {
   QImage large(2500, 1000, QImage::Format_RGB32);
   for (int y = 0; y < large.height(); ++y)
@@ -212,15 +270,18 @@ TEST_F(CliTest, ReplacesAnExistingOutputAndKeepsLargePicturesWithin1920) {
   const QString in = Path("large.png");
   ASSERT_TRUE(large.save(in, "png"));
   const QString out = Path("out.png");
-  WriteFile(out, "old");
-
-  const CliResult r = Cli({"splash", in, out, "--filter", "200,30,30"});
-  ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
-  const ImagePtr picture = ReadPng(out);
-  ASSERT_TRUE(picture);
-  EXPECT_EQ(picture->Width(), 1920);
-  EXPECT_EQ(picture->Height(), 768);
-  EXPECT_EQ(Entries(dir.path()), (QStringList{"large.png", "out.png"}));  // no temporary left beside it
+  for (const QStringList& args : {QStringList{"splash", in, out, "--filter", "200,30,30"},
+                                  QStringList{"frame", in, out, "--frame", "circle"}}) {
+    SCOPED_TRACE(args[0].toStdString());
+    WriteFile(out, "old");
+    const CliResult r = Cli(args);
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    const ImagePtr picture = ReadPng(out);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->Width(), 1920);
+    EXPECT_EQ(picture->Height(), 768);
+    EXPECT_EQ(Entries(dir.path()), (QStringList{"large.png", "out.png"}));  // no temporary left beside it
+  }
 }
 
 TEST_F(CliTest, FilterValuesAndTheirLimits) {
@@ -283,6 +344,10 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
     tooManySwaps << "--filter"
                  << "200,30,30=0,0,255";
 
+  const auto frame = [&](QStringList extra) { return QStringList{"frame", in, out} + extra; };
+  ASSERT_EQ(Cli(frame({"--frame", "heart", "--offset", "0.1,0.1", "--scale", "1", "--swap"})).status, kCliOk);
+  ASSERT_TRUE(QFile::remove(out));
+
   const QList<QStringList> cases = {
       {},
       {"blur", in, out},
@@ -298,8 +363,38 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
       splash({"-x"}),
       splash({"--filter"}),
       tooMany,
+      {"frame", in},
+      frame({}),
+      frame({"--swap"}),
+      frame({"--frame"}),
+      frame({"--frame", "blob"}),
+      frame({"--frame", ""}),
+      frame({"--frame", "heart", "--frame", "star"}),
+      frame({"--frame", "heart", "--scale", "1", "--scale", "1"}),
+      frame({"--frame", "heart", "--offset", "0,0", "--offset", "0,0"}),
+      frame({"--frame", "heart", "--filter", "200,30,30"}),
+      frame({"--frame", "heart", "--mask"}),
+      frame({"--frame", "heart", "--color-rest"}),
+      frame({"--frame", "heart", "extra"}),
+      splash({"--frame", "heart"}),
+      splash({"--swap"}),
+      swap({"--scale", "1"}),
+      swap({"--offset", "0,0"}),
+      swap({"--swap"}),
+      // The frame screen neither scales Half nor moves Squares.
+      frame({"--frame", "half", "--scale", "1.5"}),
+      frame({"--frame", "squares", "--offset", "0.1,0"}),
   };
   QList<QStringList> all = cases;
+  for (const char* bad : {"", "0", "0.44", "2.01", "-1", "1e0", "inf", "nan", "1,5", " 1", "1 ", "1x", "1\n",
+                          "0x1", "99999999999999999999999999999999999999999"})
+    all << frame({"--frame", "heart", "--scale", QString::fromLatin1(bad)});
+  // Within half the scale factor either way, each axis.
+  for (const char* bad : {"", "0", "0,", ",0", "0,0,0", "0;0", "0.51,0", "0,-0.51", "a,b", "1e-1,0", "0,nan",
+                          "0 ,0", "0, 0", "0,0\n", "--0.1,0", "0.5.1,0"})
+    all << frame({"--frame", "heart", "--offset", QString::fromLatin1(bad)});
+  all << frame({"--frame", "heart", "--scale", "0.45", "--offset", "0.23,0"})
+      << frame({"--frame", "heart", "--scale", "2", "--offset", "0,-1.01"});
   for (const char* bad : {"",
                           "200",
                           "200,30",
@@ -401,35 +496,39 @@ TEST_F(CliTest, UnreadableInputOrUnwritableOutputIsOneLineAndLeavesNothing) {
   if (readonlyHolds) cases.push_back({good, Path("readonly/out.png"), Path("readonly/out.png")});
 
   const QStringList before = Entries(dir.path());
-  for (const Case& c : cases) {
-    SCOPED_TRACE((c.in + " -> " + c.out).toStdString());
-    const bool outIsFile = c.out == out;
-    if (outIsFile) WriteFile(out, "keep");
-    const CliResult r = Cli({"splash", c.in, c.out, "--filter", "200,30,30"});
-    EXPECT_EQ(r.status, kCliIoError);
-    const QStringList lines = Lines(r.err);
-    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
-    EXPECT_TRUE(lines[0].startsWith("halvane-cli: ")) << lines[0].toStdString();
-    EXPECT_TRUE(lines[0].contains(c.named)) << lines[0].toStdString();
-    if (outIsFile) {
-      EXPECT_EQ(ReadAll(out), "keep");
-      QFile::remove(out);
+  for (const Case& c : cases)
+    for (const bool framing : {false, true}) {
+      SCOPED_TRACE((c.in + " -> " + c.out).toStdString() + (framing ? " frame" : " splash"));
+      const bool outIsFile = c.out == out;
+      if (outIsFile) WriteFile(out, "keep");
+      const CliResult r = Cli(framing ? QStringList{"frame", c.in, c.out, "--frame", "circle"}
+                                      : QStringList{"splash", c.in, c.out, "--filter", "200,30,30"});
+      EXPECT_EQ(r.status, kCliIoError);
+      const QStringList lines = Lines(r.err);
+      ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+      EXPECT_TRUE(lines[0].startsWith("halvane-cli: ")) << lines[0].toStdString();
+      EXPECT_TRUE(lines[0].contains(c.named)) << lines[0].toStdString();
+      if (outIsFile) {
+        EXPECT_EQ(ReadAll(out), "keep");
+        QFile::remove(out);
+      }
+      EXPECT_EQ(Entries(dir.path()), before);
+      EXPECT_TRUE(Entries(Path("adir")).isEmpty());
+      EXPECT_TRUE(Entries(Path("readonly")).isEmpty());
     }
-    EXPECT_EQ(Entries(dir.path()), before);
-    EXPECT_TRUE(Entries(Path("adir")).isEmpty());
-    EXPECT_TRUE(Entries(Path("readonly")).isEmpty());
-  }
   QFile::setPermissions(Path("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 TEST(Cli, HelpGoesToStdout) {
   for (const QStringList& args :
        {QStringList{"--help"}, QStringList{"splash", "-h"}, QStringList{"splash", "a", "--help"},
-        QStringList{"swap", "-h"}}) {
+        QStringList{"swap", "-h"}, QStringList{"frame", "--frame", "blob", "-h"}}) {
     const CliResult r = Cli(args);
     EXPECT_EQ(r.status, kCliOk);
     EXPECT_TRUE(r.out.startsWith("Usage: halvane-cli splash IN OUT")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("\n       halvane-cli swap IN OUT")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("\n       halvane-cli frame IN OUT --frame NAME")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Window (rounded)")) << r.out.toStdString();  // the app's frames
     EXPECT_TRUE(r.err.isEmpty());
   }
 }
@@ -457,6 +556,15 @@ TEST_F(CliTest, BinaryIsQuietOnSuccessAndFailsWithOneLine) {
   EXPECT_EQ(swap.status, kCliOk) << swap.err.toStdString();
   EXPECT_TRUE(swap.out.isEmpty() && swap.err.isEmpty()) << swap.out.toStdString() << swap.err.toStdString();
   EXPECT_EQ(QImageReader(swapped).size(), QSize(600, 400));
+
+  // The frames are the binary's own.
+  const QString framed = Path("framed.png");
+  const CliResult frame =
+      run({"frame", PhotoPath("coffee.png"), framed, "--frame", "star", "--scale", "0.7"});
+  EXPECT_EQ(frame.status, kCliOk) << frame.err.toStdString();
+  EXPECT_TRUE(frame.out.isEmpty() && frame.err.isEmpty())
+      << frame.out.toStdString() << frame.err.toStdString();
+  EXPECT_EQ(QImageReader(framed).size(), QSize(600, 400));
 
   const CliResult bad = run({"splash", PhotoPath("broken-truncated.jpg"), out});
   EXPECT_EQ(bad.status, kCliIoError);
