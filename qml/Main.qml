@@ -45,6 +45,11 @@ ApplicationWindow {
             swap: Registry.ui.uiStudioSwap
         }
 
+        FrameScreen {
+            anchors.fill: parent
+            screen: Registry.ui.uiStudioFrame
+        }
+
         ManualScreen {
             anchors.fill: parent
             screen: Registry.ui.uiStudioManual

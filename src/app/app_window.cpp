@@ -109,6 +109,8 @@ void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
     ui_->uiStudio->SetView(view);
   else if (name == QLatin1String("swap"))
     ui_->uiStudioSwap->SetView(view);
+  else if (name == QLatin1String("frame"))
+    ui_->uiStudioFrame->SetView(view);
   else if (name == QLatin1String("manual"))
     ui_->uiStudioManual->SetView(view);
   else if (name == QLatin1String("publish"))

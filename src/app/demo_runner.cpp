@@ -71,6 +71,11 @@ void TapPixel(AppWindow& app, const UIFilterScreen& screen, const PhotoStudio& s
   const ImagePtr photo = studio.GetOriginalTexture();
   if (view && photo) Tap(*app.Window(), WindowPointOfPixel(*view, x, y, photo->Width(), photo->Height()));
 }
+// The middle of the frame screen's photo, in window units.
+QPointF ViewCentre(const UIStudioFrame& screen) {
+  RawImageView* view = screen.View();
+  return view ? view->mapToScene({view->width() / 2, view->height() / 2}) : QPointF();
+}
 void TapPixel(AppWindow& app, int x, int y) { TapPixel(app, *app.Ui().uiStudio, *Studio::instance, x, y); }
 
 void Mouse(QQuickWindow& window, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
@@ -236,6 +241,37 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 },
                 0.4});
   demo.AddStep({QStringLiteral("swap-publish"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+  // Finished without saving (yes to the question), then the frame mode on the same photo.
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.2});
+  demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("frame"), [&app] { app.StartEditing(StudioEditMode::Frame); }, 0.6});
+  // The heart, made larger with the wheel and dragged up and to the right with the mouse.
+  demo.AddStep({{},
+                [&app] {
+                  UIStudioFrame& s = *app.Ui().uiStudioFrame;
+                  s.FrameBoxes().at(1)->actionButton->click();
+                  Wheel(*app.Window(), ViewCentre(s), 4);
+                },
+                0.2});
+  demo.AddStep({QStringLiteral("frame-heart-moved-scaled"),
+                [&app] {
+                  QQuickWindow& w = *app.Window();
+                  const QPointF from = ViewCentre(*app.Ui().uiStudioFrame);
+                  Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+                  for (int i = 1; i <= 10; ++i)
+                    Mouse(w, QEvent::MouseMove, from + QPointF(i * 6, -i * 4), Qt::LeftButton);
+                  Mouse(w, QEvent::MouseButtonRelease, from + QPointF(60, -40), Qt::NoButton);
+                },
+                0.5});
+  demo.AddStep({QStringLiteral("frame-stripes-swapped"),
+                [&app] {
+                  UIStudioFrame& s = *app.Ui().uiStudioFrame;
+                  s.FrameBoxes().at(6)->actionButton->click();
+                  s.SwapFrameColorAreasButton->click();
+                },
+                0.4});
+  demo.AddStep({QStringLiteral("frame-window"), [&app] { app.Ui().uiStudioFrame->FrameBoxes().at(3)->actionButton->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("frame-publish"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
   // A landscape window: the portrait canvas letterboxed.
   demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
 }

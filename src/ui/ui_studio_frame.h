@@ -1,17 +1,154 @@
 #pragma once
 
-#include "ui/ui_overlay.h"
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "core/vec2.h"
+#include "render/raw_image_view.h"
+#include "studios/frame_definition.h"
+#include "ui/i_studio_parent.h"
+#include "ui/scene_object.h"
+#include "ui/ui_studio_image_pointer.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/image_view.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/object_list_model.h"
+#include "ui/widgets/panel.h"
 
 namespace halvane {
 
-// The "Color Frame" screen. For now it shows and hides as a whole.
-class UIStudioFrame : public halvane::UIOverlay {
+// One frame button: the frame's icon and name; pressing it applies the frame.
+class UIStudioFrame_FrameBox : public halvane::Panel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the screens")
+  Q_PROPERTY(halvane::Button* actionButton MEMBER actionButton CONSTANT)
+  Q_PROPERTY(halvane::ImageView* frameIcon MEMBER frameIcon CONSTANT)
+  Q_PROPERTY(halvane::Label* frameName MEMBER frameName CONSTANT)
+  // True while its frame is the one applied.
+  Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged)
+ public:
+  explicit UIStudioFrame_FrameBox(QObject* parent = nullptr)
+      : Panel(parent, false), actionButton(new Button(this)), frameIcon(new ImageView(this)), frameName(new Label(this)) {}
+
+  void Init(FrameDefinitionPtr _frame, std::function<void(const FrameDefinitionPtr&)> _ActivateFrameAction);
+  void OnClick() {
+    if (ActivateFrameAction) ActivateFrameAction(frame);
+  }
+  const FrameDefinitionPtr& Frame() const { return frame; }
+  bool selected() const { return selected_; }
+  void SetSelected(bool on) {
+    if (selected_ == on) return;
+    selected_ = on;
+    emit selectedChanged();
+  }
+
+  Button* const actionButton;
+  ImageView* const frameIcon;
+  Label* const frameName;
+
+ signals:
+  void selectedChanged();
+
+ private:
+  FrameDefinitionPtr frame;
+  std::function<void(const FrameDefinitionPtr&)> ActivateFrameAction;
+  bool selected_ = false;
+};
+
+// The "Color Frame" screen: the frame studio's picture, live, and a button per frame. One finger
+// moves the frame, two fingers pinch it larger or smaller (on a computer: drag, and the wheel);
+// the photo itself stays where it is. A button swaps the frame's colour and grey areas.
+class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Button* SwapFrameColorAreasButton MEMBER SwapFrameColorAreasButton CONSTANT)
+  Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
+  Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
+  Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
+  // The frame buttons, in frame order.
+  Q_PROPERTY(halvane::ObjectListModel* framesContainer MEMBER framesContainer CONSTANT)
+  // The shown image's size in canvas units, set by Show.
+  Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageSizeChanged)
+  // What the fingers can do with the frame applied; empty when nothing.
+  Q_PROPERTY(QString gestureHint READ gestureHint NOTIFY frameChanged)
  public:
-  using UIOverlay::UIOverlay;
-  void ShowFromBack() { Show(); }
+  static constexpr float orthoDrageSpeed = 0.5f;
+  static constexpr float orthoZoomSpeed = 20.f;
+  static constexpr float Max_Height = 950.f;
+  static constexpr float MIN_ZOOM = 0.45f;
+  static constexpr float MAX_ZOOM = 2.0f;
+  static constexpr float MAX_OFFSET = 0.5f;
+  // One wheel step scales the frame by this factor (away from the user: larger).
+  static constexpr float kWheelZoomStep = 1.1f;
+  static constexpr float kScreenWidth = 1080.f;
+
+  explicit UIStudioFrame(QObject* parent = nullptr);
+  ~UIStudioFrame() override;
+
+  void Init();
+  void Show();
+  void ShowFromBack();
+  void Hide() { SetActive(false); }
+  void OnBack();
+  void OnNext();
+  void OnSwapFrameColorAreasButton();
+  void OnInfoButton();
+
+  void OnStudioPointerDown(const PointerEvent&) override {}
+  void OnStudioDrag(const PointerEvent& e) override;
+  void OnStudioPointerUp(const PointerEvent&) override {}
+  void ProccessColors() override {}
+  void AddNewColorBox(const Color&) override {}
+
+  // Applies `frame` afresh (scale 1, offset (0, 0), areas not swapped) unless it is already applied.
+  void SetNewFrame(const FrameDefinitionPtr& frame);
+  // Each display update: the two-finger pinch, and the wheel over the photo.
+  void Update();
+
+  // The image view the scene gives for the studio's picture.
+  void SetView(RawImageView* view);
+  RawImageView* View() const { return imageRender; }
+
+  QSizeF imageSize() const { return {baseWidth, baseHeight}; }
+  QString gestureHint() const;
+  const std::vector<UIStudioFrame_FrameBox*>& FrameBoxes() const { return allFrameBoxes; }
+  const FrameDefinitionPtr& CurrentFrame() const { return currentFrame; }
+  float Zoom() const { return currentZoomPercentage; }
+  Vec2 Offset() const { return currentOffset; }
+  bool HasZoomedRecently() const { return hasZoomedRecently; }
+
+  Button* const SwapFrameColorAreasButton;
+  Label* const infoText;
+  Button* const infoButton;
+  UIStudioImagePointer* const imagePointer;
+  ObjectListModel* const framesContainer;
+
+ signals:
+  void imageSizeChanged();
+  void frameChanged();
+
+ private:
+  void ShowTopBar();
+  void InitFrameList(const std::vector<FrameDefinitionPtr>& frames);
+  void PinchToZoom();
+  void CheckImageLimits();
+
+  QPointer<RawImageView> imageRender;
+  QMetaObject::Connection rendered_;
+  std::vector<UIStudioFrame_FrameBox*> allFrameBoxes;
+  std::vector<QPointer<UIStudioFrame_FrameBox>> retired_;
+  FrameDefinitionPtr currentFrame;
+  float baseWidth = kScreenWidth;
+  float baseHeight = Max_Height;
+  Vec2 initSize{kScreenWidth, Max_Height};
+  float currentZoomPercentage = 1.f;
+  Vec2 currentOffset{0.f, 0.f};
+  bool hasZoomedRecently = false;
+  class FrameClock* clock_ = nullptr;
+  int updateHook_ = 0;
 };
 
 }  // namespace halvane

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Halvane
+import Halvane.Platform
+import Halvane.Render
+
+// The "Color Frame" screen: the photo, live from the frame studio, under the fingers that move and
+// scale the frame; the swap and help buttons; a button per frame.
+Item {
+    id: root
+    required property UIStudioFrame screen
+    visible: screen.active
+
+    Column {
+        anchors.fill: parent
+        anchors.topMargin: 160
+
+        // The photo: the view never moves; every gesture goes to the frame.
+        Item {
+            width: parent.width
+            height: root.screen.imageSize.height
+
+            RawImageView {
+                id: frameView
+                objectName: "frameView"
+                anchors.centerIn: parent
+                Component.onCompleted: Registry.attachView("frame", frameView)
+            }
+
+            PointerArea {
+                objectName: "framePointer"
+                anchors.fill: frameView
+                handler: root.screen.imagePointer
+            }
+        }
+
+        // What the fingers can do, then the swap and help buttons.
+        Item {
+            width: parent.width
+            height: 170
+
+            Label {
+                objectName: "gestureHint"
+                anchors.left: parent.left
+                anchors.leftMargin: 40
+                anchors.right: buttons.left
+                anchors.verticalCenter: parent.verticalCenter
+                text: root.screen.gestureHint
+                font.pixelSize: 36
+                opacity: 0.7
+                wrapMode: Text.WordWrap
+            }
+
+            Row {
+                id: buttons
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 4
+
+                IconButton {
+                    objectName: "swapAreas"
+                    button: root.screen.SwapFrameColorAreasButton
+                    iconSource: "qrc:/icons/contrast.svg"
+                }
+                IconButton {
+                    objectName: "infoButton"
+                    button: root.screen.infoButton
+                    iconSource: "qrc:/icons/info.svg"
+                }
+            }
+        }
+
+        // The frames, in their order, five a row; the one applied is marked.
+        GridView {
+            objectName: "frames"
+            x: 25
+            width: parent.width - 50
+            height: root.height - 160 - root.screen.imageSize.height - 170
+            cellWidth: width / 5
+            cellHeight: 270
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: root.screen.framesContainer
+            delegate: Item {
+                id: box
+                required property UIStudioFrame_FrameBox row
+                required property int index
+                objectName: "frame" + index
+                width: 206
+                height: 270
+                visible: row.active
+
+                Rectangle {
+                    id: tile
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    y: 10
+                    width: 180
+                    height: 180
+                    radius: 30
+                    color: "#2C2C33"
+                    border.width: box.row.selected ? 6 : 0
+                    border.color: Material.accent
+                    Image {
+                        anchors.fill: parent
+                        anchors.margins: 20
+                        source: box.row.frameIcon.source
+                        sourceSize.width: 150
+                        sourceSize.height: 150
+                        fillMode: Image.PreserveAspectFit
+                    }
+                }
+                Label {
+                    anchors.top: tile.bottom
+                    anchors.topMargin: 10
+                    anchors.horizontalCenter: tile.horizontalCenter
+                    text: box.row.frameName.text
+                    font.pixelSize: 32
+                    font.weight: box.row.selected ? Font.DemiBold : Font.Normal
+                    color: box.row.selected ? Material.accent : "#D0FFFFFF"
+                }
+                MouseArea {
+                    anchors.fill: parent
+                    enabled: box.row.actionButton.interactable
+                    onClicked: box.row.actionButton.click()
+                }
+            }
+        }
+    }
+}

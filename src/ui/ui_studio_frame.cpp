@@ -1,0 +1,204 @@
+#include "ui/ui_studio_frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/frame_clock.h"
+#include "platform/input.h"
+#include "platform/services.h"
+#include "studios/app_controller_interface.h"
+#include "studios/studio_frame.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+void UIStudioFrame_FrameBox::Init(FrameDefinitionPtr _frame,
+                                  std::function<void(const FrameDefinitionPtr&)> _ActivateFrameAction) {
+  frame = std::move(_frame);
+  ActivateFrameAction = std::move(_ActivateFrameAction);
+  actionButton->onClick().RemoveAll();
+  actionButton->onClick().Add([this] { OnClick(); });
+  frameIcon->SetPicture(frame ? frame->FrameIcon() : nullptr);
+  frameName->SetText(frame ? frame->FrameName : QString());
+  SetActive(true);
+}
+
+UIStudioFrame::UIStudioFrame(QObject* parent)
+    : SceneObject(parent),
+      SwapFrameColorAreasButton(new Button(this)),
+      infoText(new Label(this,
+                         QStringLiteral("Choose a frame below: the photo shows in colour inside it and grey outside."
+                                        "<br><br>Drag the photo with one finger to move the frame; pinch with two "
+                                        "to make it larger or smaller (on a computer: drag, and the mouse wheel). "
+                                        "Some frames stay put or keep their size.<br><br>The half circle swaps "
+                                        "the colour and the grey."))),
+      infoButton(new Button(this)),
+      imagePointer(new UIStudioImagePointer(this)),
+      framesContainer(new ObjectListModel(this)),
+      clock_(Platform().clock) {
+  if (clock_) updateHook_ = clock_->AddUpdate([this](double) { Update(); });
+}
+
+UIStudioFrame::~UIStudioFrame() {
+  if (clock_) clock_->Remove(updateHook_);
+}
+
+void UIStudioFrame::Init() {
+  imagePointer->Init(this);
+  infoButton->onClick().Add([this] { OnInfoButton(); });
+  SwapFrameColorAreasButton->onClick().Add([this] { OnSwapFrameColorAreasButton(); });
+  initSize = {kScreenWidth, Max_Height};
+  Hide();
+}
+
+void UIStudioFrame::ShowTopBar() {
+  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Color Frame"), QStringLiteral("Next"),
+                                              [this] { OnBack(); }, [this] { OnNext(); });
+}
+
+void UIStudioFrame::Show() {
+  ShowTopBar();
+  StudioFrame* studio = StudioFrame::instance;
+  const RenderTargetPtr target = studio ? studio->GetRenderTexture() : nullptr;
+  // Full width, unless that makes the image Max_Height or taller: then Max_Height high.
+  baseWidth = initSize.x;
+  baseHeight = Max_Height;
+  if (target && target->Width() > 0 && target->Height() > 0) {
+    const float w = float(target->Width()), h = float(target->Height());
+    baseHeight = h / (w / baseWidth);
+    if (baseHeight >= Max_Height) {
+      baseHeight = Max_Height;
+      baseWidth = w / (h / Max_Height);
+    }
+  }
+  emit imageSizeChanged();
+  SetView(imageRender);
+
+  // Every photo starts on the first frame afresh, so its vertical scale follows this photo's aspect.
+  currentFrame = nullptr;
+  const std::vector<FrameDefinitionPtr> frames = studio ? studio->AvailableFrames() : std::vector<FrameDefinitionPtr>{};
+  if (!frames.empty()) SetNewFrame(frames.front());
+  InitFrameList(frames);
+  SetActive(true);
+  UIController::instance->blocker->Hide();
+}
+
+void UIStudioFrame::ShowFromBack() {
+  ShowTopBar();
+  SetActive(true);
+}
+
+void UIStudioFrame::OnBack() {
+  if (IAppController::instance) IAppController::instance->Back();
+}
+
+void UIStudioFrame::OnNext() {
+  if (IAppController::instance) IAppController::instance->Next();
+}
+
+void UIStudioFrame::OnSwapFrameColorAreasButton() {
+  if (StudioFrame::instance) StudioFrame::instance->SwapFrameColorAreas();
+}
+
+void UIStudioFrame::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+
+void UIStudioFrame::SetView(RawImageView* view) {
+  imageRender = view;
+  StudioFrame* studio = StudioFrame::instance;
+  if (!imageRender || !studio) return;
+  imageRender->SetSize({baseWidth, baseHeight});
+  imageRender->SetTarget(studio->GetRenderTexture());
+  disconnect(rendered_);
+  rendered_ = connect(studio, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
+}
+
+void UIStudioFrame::SetNewFrame(const FrameDefinitionPtr& frame) {
+  if (!frame || frame == currentFrame) return;
+  currentFrame = frame;
+  currentZoomPercentage = 1.f;
+  currentOffset = {0.f, 0.f};
+  if (StudioFrame::instance) StudioFrame::instance->InitNewFrame(frame);
+  for (UIStudioFrame_FrameBox* box : allFrameBoxes) box->SetSelected(box->Frame() == currentFrame);
+  emit frameChanged();
+}
+
+void UIStudioFrame::InitFrameList(const std::vector<FrameDefinitionPtr>& frames) {
+  // Buttons of the build before last are shown nowhere by now; the last build's leave the list
+  // now and are freed at the next build, once QML has let go of their delegates.
+  for (auto& old : retired_)
+    if (old) old->deleteLater();
+  retired_.clear();
+  framesContainer->Clear();
+  for (UIStudioFrame_FrameBox* box : allFrameBoxes) {
+    box->SetActive(false);
+    retired_.push_back(box);
+  }
+  allFrameBoxes.clear();
+  allFrameBoxes.reserve(frames.size());
+  for (const FrameDefinitionPtr& frame : frames) {
+    auto* box = new UIStudioFrame_FrameBox(this);
+    box->Init(frame, [this](const FrameDefinitionPtr& f) { SetNewFrame(f); });
+    box->SetSelected(frame == currentFrame);
+    framesContainer->Append(box);
+    allFrameBoxes.push_back(box);
+  }
+}
+
+void UIStudioFrame::OnStudioDrag(const PointerEvent& e) {
+  if (!currentFrame || !currentFrame->CanChangeOffset || hasZoomedRecently) return;
+  const float z = currentZoomPercentage;
+  currentOffset.x -= e.delta.x * orthoDrageSpeed * z / baseWidth;
+  currentOffset.y -= e.delta.y * orthoDrageSpeed * z / baseHeight;
+  CheckImageLimits();
+}
+
+void UIStudioFrame::Update() {
+  if (!IsActive()) return;
+  PinchToZoom();
+  const IInput* input = Platform().input;
+  if (!input || input->WheelSteps() == 0.f || !currentFrame || !currentFrame->CanChangeScale || !imageRender) return;
+  // The wheel scales only over the photo.
+  Vec2 local;
+  if (!imageRender->ScreenPointToLocal(input->PointerPosition(), &local)) return;
+  if (std::abs(local.x) > baseWidth / 2 || std::abs(local.y) > baseHeight / 2) return;  // centre origin
+  currentZoomPercentage /= std::pow(kWheelZoomStep, input->WheelSteps());
+  CheckImageLimits();
+}
+
+void UIStudioFrame::PinchToZoom() {
+  if (!currentFrame || !currentFrame->CanChangeScale) return;
+  const IInput* input = Platform().input;
+  if (!input || input->TouchCount() != 2) {
+    hasZoomedRecently = false;
+    return;
+  }
+  const TouchPoint t0 = input->GetTouch(0), t1 = input->GetTouch(1);
+  const Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
+  const float prev = std::hypot(p0.x - p1.x, p0.y - p1.y);
+  const float cur = std::hypot(t0.position.x - t1.position.x, t0.position.y - t1.position.y);
+  const float dt = clock_ ? float(clock_->DeltaTime()) : 0.f;
+  currentZoomPercentage += dt * ((prev - cur) / baseWidth * orthoZoomSpeed);
+  CheckImageLimits();
+  hasZoomedRecently = true;
+}
+
+void UIStudioFrame::CheckImageLimits() {
+  currentZoomPercentage = std::clamp(currentZoomPercentage, MIN_ZOOM, MAX_ZOOM);
+  StudioFrame* studio = StudioFrame::instance;
+  if (studio) studio->SetScale(currentZoomPercentage);
+  const float limit = MAX_OFFSET * currentZoomPercentage;
+  currentOffset.x = std::clamp(currentOffset.x, -limit, limit);
+  currentOffset.y = std::clamp(currentOffset.y, -limit, limit);
+  if (studio) studio->SetOffset(currentOffset);
+}
+
+QString UIStudioFrame::gestureHint() const {
+  if (!currentFrame) return {};
+  if (currentFrame->CanChangeOffset && currentFrame->CanChangeScale)
+    return QStringLiteral("Drag to move the frame, pinch to size it");
+  if (currentFrame->CanChangeOffset) return QStringLiteral("Drag to move the frame");
+  if (currentFrame->CanChangeScale) return QStringLiteral("Pinch to resize the frame");
+  return {};
+}
+
+}  // namespace halvane
