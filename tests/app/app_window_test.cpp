@@ -13,6 +13,7 @@
 #include "platform/services.h"
 #include "render/raw_image_view.h"
 #include "studios/studio.h"
+#include "studios/studio_frame.h"
 #include "studios/studio_swap.h"
 #include "support/test_paths.h"
 #include "support/wait_for.h"
@@ -199,6 +200,34 @@ TEST_F(AppWindowTest, TheSwapScreensQmlDrivesItsRowsAndPicker) {
   ASSERT_TRUE(StudioSwap::instance->IsBlackAndWhiteMode());
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(bw));
   ASSERT_TRUE(WaitFor([&] { return !StudioSwap::instance->IsBlackAndWhiteMode(); }));
+}
+
+// The frame screen's QML: a frame button applies its frame, a mouse drag moves it, the swap
+// button swaps its areas.
+TEST_F(AppWindowTest, TheFrameScreensQmlDrivesTheStudio) {
+  QQuickWindow* w = app.Window();
+  app.StartEditing(StudioEditMode::Frame);
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioFrame->IsActive() && !app.Ui().loading->IsActive(); }));
+  StudioFrame& studio = *StudioFrame::instance;
+  ASSERT_EQ(studio.CurrentFrame(), studio.AvailableFrames().front());
+
+  QQuickItem* heart = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (heart = Find(w, "frame1")) != nullptr; }));
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(heart));
+  ASSERT_TRUE(WaitFor([&] { return studio.CurrentFrame() == studio.AvailableFrames().at(1); }));
+
+  QQuickItem* photo = Find(w, "framePointer");
+  ASSERT_NE(photo, nullptr);
+  const QPoint from = CentreOf(photo);
+  QTest::mousePress(w, Qt::LeftButton, {}, from);
+  for (int i = 1; i <= 5; ++i) QTest::mouseMove(w, from + QPoint(10 * i, 0));
+  QTest::mouseRelease(w, Qt::LeftButton, {}, from + QPoint(50, 0));
+  ASSERT_TRUE(WaitFor([&] { return studio.Offset().x < 0.f; }));  // the frame follows the mouse right
+
+  QQuickItem* swap = Find(w, "swapAreas");
+  ASSERT_NE(swap, nullptr);
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(swap));
+  ASSERT_TRUE(WaitFor([&] { return studio.IsSwapped(); }));
 }
 
 // The start screen's QML: a mode card opens the panel, its gallery button opens the file dialog,

@@ -134,6 +134,40 @@ TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
   EXPECT_TRUE(w.ui->uiStudioStart->IsActive());
 }
 
+// The frame road: the frame as the screen showed it is what the gallery gets; back keeps it.
+TEST_F(PublishTest, TheFrameRoadSavesWhatTheFrameScreenShowed) {
+  w.controller->ChangeEditMode(StudioEditMode::Frame);
+  w.controller->Next();
+  w.Tick(3);
+  UIStudioFrame& frameScreen = *w.ui->uiStudioFrame;
+  ASSERT_TRUE(frameScreen.IsActive());
+  frameScreen.FrameBoxes().at(2)->actionButton->click();
+  frameScreen.OnStudioDrag({0, {}, {80, 40}});
+  frameScreen.SwapFrameColorAreasButton->click();
+  w.frame->RenderIfNeeded();
+  const ImagePtr shown = w.frame->GetRenderTexture()->ReadBack();
+
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  EXPECT_FALSE(frameScreen.IsActive());
+  EXPECT_FALSE(w.frame->IsActive());
+  screen().removeLogoButton->click();
+  w.Tick(4);
+  ASSERT_EQ(Saved(w).size(), 1u);
+  const ImagePtr file = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
+  ASSERT_NE(file, nullptr);
+  ASSERT_EQ(file->Width(), shown->Width());
+  EXPECT_LT(Difference(*file, *shown).first, 1.0);
+
+  w.ui->uiTopBar->backButton->click();
+  w.Tick(3);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+  EXPECT_TRUE(frameScreen.IsActive());
+  w.frame->RenderIfNeeded();
+  EXPECT_EQ(Difference(*w.frame->GetRenderTexture()->ReadBack(), *shown).second, 0);
+}
+
 TEST_F(PublishTest, PermissionAnswers) {
   DriveToPublish(w);
   w.UseFakeGallery();
