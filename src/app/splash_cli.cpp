@@ -1,12 +1,7 @@
 #include "app/splash_cli.h"
 
 #include <QCommandLineParser>
-#include <QFile>
-#include <QHash>
 #include <QImageWriter>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cmath>
@@ -161,37 +156,15 @@ QImage SwapPicture(const Image& photo, const ColorPackList& filters, bool blackA
   return QImageFromImage(SwapReference(photo, inputs));
 }
 
-// One of the app's frames, with the picture id its manifest gives it, which the definition does not keep.
-struct CliFrame {
-  FrameDefinitionPtr definition;
-  QString id;
-};
-
-std::vector<CliFrame> AppFrames() {
-  const QString folder = QStringLiteral(":/frames");
-  QHash<QString, QString> ids;  // by name
-  QFile manifest(folder + QStringLiteral("/frames.json"));
-  if (manifest.open(QIODevice::ReadOnly)) {
-    const QJsonArray entries =
-        QJsonDocument::fromJson(manifest.readAll()).object().value(QStringLiteral("frames")).toArray();
-    for (const QJsonValue& entry : entries) {
-      const QJsonObject o = entry.toObject();
-      ids.insert(o.value(QStringLiteral("name")).toString(), o.value(QStringLiteral("picture")).toString());
-    }
-  }
-  std::vector<CliFrame> frames;
-  for (const FrameDefinitionPtr& d : LoadFrameList(folder)) frames.push_back({d, ids.value(d->FrameName)});
-  return frames;
-}
+std::vector<FrameDefinitionPtr> AppFrames() { return LoadFrameList(QStringLiteral(":/frames")); }
 
 // "Circle, Heart, Window (rounded), ...": the names, and the picture id where it is not the name.
-QString FrameNames(const std::vector<CliFrame>& frames) {
+QString FrameNames(const std::vector<FrameDefinitionPtr>& frames) {
   QStringList names;
-  for (const CliFrame& f : frames) {
-    const QString& name = f.definition->FrameName;
-    names << (f.id.isEmpty() || f.id.compare(name, Qt::CaseInsensitive) == 0
-                  ? name
-                  : QStringLiteral("%1 (%2)").arg(name, f.id));
+  for (const FrameDefinitionPtr& f : frames) {
+    const QString& name = f->FrameName;
+    names << (f->PictureId.compare(name, Qt::CaseInsensitive) == 0 ? name
+                                                                   : QStringLiteral("%1 (%2)").arg(name, f->PictureId));
   }
   return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
 }
@@ -217,11 +190,11 @@ QString UsageText() {
 }
 
 // A name or picture id, in any case; names first, so an id cannot hide another frame's name.
-const CliFrame* FindFrame(const std::vector<CliFrame>& frames, const QString& name) {
-  for (const CliFrame& f : frames)
-    if (f.definition->FrameName.compare(name, Qt::CaseInsensitive) == 0) return &f;
-  for (const CliFrame& f : frames)
-    if (!f.id.isEmpty() && f.id.compare(name, Qt::CaseInsensitive) == 0) return &f;
+FrameDefinitionPtr FindFrame(const std::vector<FrameDefinitionPtr>& frames, const QString& name) {
+  for (const FrameDefinitionPtr& f : frames)
+    if (f->FrameName.compare(name, Qt::CaseInsensitive) == 0) return f;
+  for (const FrameDefinitionPtr& f : frames)
+    if (f->PictureId.compare(name, Qt::CaseInsensitive) == 0) return f;
   return nullptr;
 }
 
@@ -259,19 +232,19 @@ std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser
       return std::nullopt;
     }
   }
-  const std::vector<CliFrame> frames = AppFrames();
+  const std::vector<FrameDefinitionPtr> frames = AppFrames();
   if (!parser.isSet(o.frame)) {
     *error = QStringLiteral("frame needs --frame NAME, one of %1").arg(FrameNames(frames));
     return std::nullopt;
   }
   const QString name = parser.value(o.frame);
-  const CliFrame* found = FindFrame(frames, name);
+  const FrameDefinitionPtr found = FindFrame(frames, name);
   if (!found) {
     *error = QStringLiteral("unknown frame '%1': one of %2").arg(name, FrameNames(frames));
     return std::nullopt;
   }
   FrameSettings settings;
-  settings.frame = found->definition;
+  settings.frame = found;
   const QString& frameName = settings.frame->FrameName;
 
   if (parser.isSet(o.scale)) {

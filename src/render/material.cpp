@@ -60,39 +60,26 @@ void Material::SetFloatArray(std::string_view name, std::span<const float> value
   Set(name, std::vector<float>(values.begin(), values.end()));
 }
 
+template <typename V>
+void Material::SetTextureField(std::string_view name, V TextureProperty::*field, V value) {
+  TextureProperty t = GetTexture(name);
+  if (t.*field == value && HasProperty(name)) return;
+  t.*field = std::move(value);
+  Set(name, std::move(t));
+}
+
 void Material::SetTexture(std::string_view name, ImagePtr image) {
-  TextureProperty t = GetTexture(name);
-  if (t.image == image && HasProperty(name)) return;
-  t.image = std::move(image);
-  Set(name, std::move(t));
+  SetTextureField(name, &TextureProperty::image, std::move(image));
 }
-
 void Material::SetTextureOffset(std::string_view name, Vec2 offset) {
-  TextureProperty t = GetTexture(name);
-  if (t.offset == offset && HasProperty(name)) return;
-  t.offset = offset;
-  Set(name, std::move(t));
+  SetTextureField(name, &TextureProperty::offset, offset);
 }
-
-void Material::SetTextureScale(std::string_view name, Vec2 scale) {
-  TextureProperty t = GetTexture(name);
-  if (t.scale == scale && HasProperty(name)) return;
-  t.scale = scale;
-  Set(name, std::move(t));
-}
-
+void Material::SetTextureScale(std::string_view name, Vec2 scale) { SetTextureField(name, &TextureProperty::scale, scale); }
 void Material::SetTextureRepeat(std::string_view name, bool repeat) {
-  TextureProperty t = GetTexture(name);
-  if (t.repeat == repeat && HasProperty(name)) return;
-  t.repeat = repeat;
-  Set(name, std::move(t));
+  SetTextureField(name, &TextureProperty::repeat, repeat);
 }
-
 void Material::SetTextureNearest(std::string_view name, bool nearest) {
-  TextureProperty t = GetTexture(name);
-  if (t.nearest == nearest && HasProperty(name)) return;
-  t.nearest = nearest;
-  Set(name, std::move(t));
+  SetTextureField(name, &TextureProperty::nearest, nearest);
 }
 
 int Material::GetInt(std::string_view name) const { return Get<int>(name); }

@@ -83,6 +83,9 @@ class Material {
   void Set(std::string_view name, T value);
   template <typename T>
   T Get(std::string_view name) const;
+  // Changes one field of a texture property, bumping the version only when it changes.
+  template <typename V>
+  void SetTextureField(std::string_view name, V TextureProperty::*field, V value);
   bool Build();
 
   QString shaderPath_;

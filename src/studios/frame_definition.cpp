@@ -19,9 +19,10 @@ ImagePtr ReadPicture(const QString& path) {
 }
 }  // namespace
 
-FrameDefinition::FrameDefinition(QString name, QString picturePath, QString iconPath, bool canChangeOffset,
-                                 bool canChangeScale, bool repeats)
+FrameDefinition::FrameDefinition(QString name, QString pictureId, QString picturePath, QString iconPath,
+                                 bool canChangeOffset, bool canChangeScale, bool repeats)
     : FrameName(std::move(name)),
+      PictureId(std::move(pictureId)),
       CanChangeOffset(canChangeOffset),
       CanChangeScale(canChangeScale),
       Repeats(repeats),
@@ -69,7 +70,7 @@ std::vector<FrameDefinitionPtr> LoadFrameList(const QString& folder) {
       continue;
     }
     frames.push_back(std::make_shared<FrameDefinition>(
-        name, folder + u'/' + picture + QStringLiteral(".png"), folder + u'/' + picture + QStringLiteral("-icon.png"),
+        name, picture, folder + u'/' + picture + QStringLiteral(".png"), folder + u'/' + picture + QStringLiteral("-icon.png"),
         o.value(QStringLiteral("canChangeOffset")).toBool(true), o.value(QStringLiteral("canChangeScale")).toBool(true),
         o.value(QStringLiteral("repeat")).toBool(false)));
   }

@@ -12,11 +12,13 @@ namespace halvane {
 // on first use and kept.
 class FrameDefinition {
  public:
-  FrameDefinition(QString name, QString picturePath, QString iconPath, bool canChangeOffset, bool canChangeScale,
-                  bool repeats);
+  FrameDefinition(QString name, QString pictureId, QString picturePath, QString iconPath, bool canChangeOffset,
+                  bool canChangeScale, bool repeats);
 
   // The name on the frame's button.
   const QString FrameName;
+  // The manifest's name for its picture files.
+  const QString PictureId;
   // The user may move, and scale, this frame.
   const bool CanChangeOffset;
   const bool CanChangeScale;
