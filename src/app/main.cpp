@@ -32,8 +32,8 @@ int main(int argc, char** argv) {
                              QStringLiteral("dir"));
   parser.addOption(demoDir);
   QCommandLineOption mode(QStringLiteral("mode"),
-                          QStringLiteral("Where to start: \"start\" (the start screen, the default) or \"splash\" (Color "
-                                         "Splash on the built-in picture)."),
+                          QStringLiteral("Where to start: \"start\" (the start screen, the default), or straight "
+                                         "in \"splash\", \"swap\" or \"frame\" on the built-in picture."),
                           QStringLiteral("mode"), QStringLiteral("start"));
   parser.addOption(mode);
   QCommandLineOption galleryDir(QStringLiteral("gallery-dir"),
@@ -57,8 +57,12 @@ int main(int argc, char** argv) {
   const QString where = parser.value(mode);
   if (where == QLatin1String("splash")) {
     window.StartEditing(halvane::StudioEditMode::TintelColor);
+  } else if (where == QLatin1String("swap")) {
+    window.StartEditing(halvane::StudioEditMode::SwapColor);
+  } else if (where == QLatin1String("frame")) {
+    window.StartEditing(halvane::StudioEditMode::Frame);
   } else if (where != QLatin1String("start")) {
-    std::fprintf(stderr, "halvane: unknown --mode '%s' (start or splash)\n", qPrintable(where));
+    std::fprintf(stderr, "halvane: unknown --mode '%s' (start, splash, swap or frame)\n", qPrintable(where));
     return 2;
   }
   return app.exec();
