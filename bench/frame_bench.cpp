@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_common.h"
 #include "bench_photo.h"
 #include "bench_report.h"
 #include "core/color_pack.h"
@@ -35,11 +36,7 @@ struct Fixture {
       picture = frame->FrameTexture();
     }
     if (!photo) return;
-    // Colours picked from the photo on a 5 x 5 grid, as a user picks them.
-    for (int i = 0; i < MAX_COLORS; ++i) {
-      const int x = (2 * (i % 5) + 1) * kSide / 10, y = (2 * (i / 5) + 1) * kSide / 10;
-      filters.push_back(std::make_shared<ColorPack>(Color::From32(photo->GetPixel32(x, y)), InitialSpread));
-    }
+    for (const Color& c : bench::GridPicks(*photo)) filters.push_back(std::make_shared<ColorPack>(c, InitialSpread));
   }
   // As the frame studio starts a frame on a square photo: offset 0, scale 1 both ways.
   FrameInputs Inputs() const {
@@ -69,18 +66,6 @@ bool HavePhoto(benchmark::State& state) {
   return true;
 }
 
-// One layer over the whole canvas, as the frame studio draws its photo.
-struct Scene {
-  explicit Scene(const char* shader) : canvas(kSide, kSide), material(std::make_shared<Material>(shader)) {
-    canvas.AddLayer({canvas.Bounds(), Photo().photo, material, true});
-    camera.FitCanvas(canvas);
-    camera.SetTarget(RenderTarget::Create(kSide, kSide));
-  }
-  StudioCanvas canvas;
-  MaterialPtr material;
-  StudioCamera camera;
-};
-
 // The frame material set up as the frame studio sets it.
 void SetUpFrame(Material& material, const FrameInputs& in) {
   material.SetTexture(frame::kFrameTex, Photo().picture);
@@ -91,35 +76,22 @@ void SetUpFrame(Material& material, const FrameInputs& in) {
   material.SetInt(frame::kSwapColorAreas, in.swap ? 1 : 0);
 }
 
-// The host's noise comes in bursts longer than one measurement: each figure is the median of a few.
-void Measured(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
-}
-
-std::string Median(const std::string& name) { return name + "_median"; }
-
-void RenderReadBack(benchmark::State& state, Scene& scene) {
-  for (auto _ : state) {
-    scene.camera.Render(scene.canvas);
-    benchmark::DoNotOptimize(scene.camera.Target()->ReadBack());
-  }
-}
 
 // Baseline: the same size through the plainest shader.
 void BM_FramePassThroughReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  Scene scene(":/shaders/passthrough.frag");
-  RenderReadBack(state, scene);
+  bench::LayerScene scene(":/shaders/passthrough.frag", Photo().photo);
+  bench::RenderReadBack(state, scene);
 }
-BENCHMARK(BM_FramePassThroughReadBack)->Apply(Measured);
+BENCHMARK(BM_FramePassThroughReadBack)->Apply(bench::Measured);
 
 void BM_FrameRenderReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  Scene scene(":/shaders/frame.frag");
+  bench::LayerScene scene(":/shaders/frame.frag", Photo().photo);
   SetUpFrame(*scene.material, Photo().Inputs());
-  RenderReadBack(state, scene);
+  bench::RenderReadBack(state, scene);
 }
-BENCHMARK(BM_FrameRenderReadBack)->Apply(Measured);
+BENCHMARK(BM_FrameRenderReadBack)->Apply(bench::Measured);
 
 // Baseline: the splash bake, on as many threads as the reference takes (one a core, at most 8).
 void BM_FrameSplashBake(benchmark::State& state) {
@@ -130,21 +102,21 @@ void BM_FrameSplashBake(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_FrameSplashBake)->Apply(Measured);
+BENCHMARK(BM_FrameSplashBake)->Apply(bench::Measured);
 
 void BM_FrameReference(benchmark::State& state) {
   if (!HavePhoto(state)) return;
   const FrameInputs inputs = Photo().Inputs();
   for (auto _ : state) benchmark::DoNotOptimize(FrameReference(*Photo().photo, inputs));
 }
-BENCHMARK(BM_FrameReference)->Apply(Measured);
+BENCHMARK(BM_FrameReference)->Apply(bench::Measured);
 
 // The figures are only worth having if the render is the frame studio's picture: the GPU's against
 // the reference, once.
 void Notes(const bench::Times&) {
   const Fixture& f = Photo();
   if (!f.photo || !f.picture) return;
-  Scene scene(":/shaders/frame.frag");
+  bench::LayerScene scene(":/shaders/frame.frag", Photo().photo);
   SetUpFrame(*scene.material, f.Inputs());
   const ImagePtr gpu = scene.camera.Render(scene.canvas) ? scene.camera.Target()->ReadBack() : nullptr;
   if (!gpu) {
@@ -166,9 +138,9 @@ void Notes(const bench::Times&) {
 [[maybe_unused]] const bool kFigures = [] {
   bench::AddSection(
       {"Frame, 1920 x 1920, the first frame as it starts:",
-       {{Median("BM_FrameRenderReadBack"), Median("BM_FramePassThroughReadBack"),
+       {{bench::Median("BM_FrameRenderReadBack"), bench::Median("BM_FramePassThroughReadBack"),
          "pass-through render and read-back"},
-        {Median("BM_FrameReference"), Median("BM_FrameSplashBake"), "splash bake, 25 filters, same threads"}},
+        {bench::Median("BM_FrameReference"), bench::Median("BM_FrameSplashBake"), "splash bake, 25 filters, same threads"}},
        Notes});
   return true;
 }();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_photo.h"
+#include "bench_common.h"
 #include "bench_report.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
@@ -59,12 +60,7 @@ bool Ready(benchmark::State& state) {
   return true;
 }
 
-// The machine's noise comes in bursts longer than one measurement: each figure is the median of a few.
-void Measured(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
-}
 
-std::string Median(const std::string& name) { return name + "_median"; }
 
 QImage FullDecodeAndScale(const QString& path) {
   QImageReader reader(path);
@@ -86,7 +82,7 @@ void BM_LoadOurs(benchmark::State& state) {
     benchmark::DoNotOptimize(result.image.get());
   }
 }
-BENCHMARK(BM_LoadOurs)->Apply(Measured);
+BENCHMARK(BM_LoadOurs)->Apply(bench::MeasuredLong);
 
 // Baseline: every pixel decoded, then scaled down.
 void BM_LoadFullDecode(benchmark::State& state) {
@@ -100,7 +96,7 @@ void BM_LoadFullDecode(benchmark::State& state) {
     benchmark::DoNotOptimize(picture.constBits());
   }
 }
-BENCHMARK(BM_LoadFullDecode)->Apply(Measured);
+BENCHMARK(BM_LoadFullDecode)->Apply(bench::MeasuredLong);
 
 #ifdef HALVANE_HAVE_TURBOJPEG
 // The factor our loader decodes at: the smallest of 1/8, 1/4, 1/2 that still gives the target
@@ -167,7 +163,7 @@ void BM_LoadTurboJpeg(benchmark::State& state) {
     benchmark::DoNotOptimize(picture.constBits());
   }
 }
-BENCHMARK(BM_LoadTurboJpeg)->Apply(Measured);
+BENCHMARK(BM_LoadTurboJpeg)->Apply(bench::MeasuredLong);
 
 const char* SamplingName(int sampling) {
   switch (sampling) {
@@ -241,8 +237,8 @@ void Notes(const bench::Times&) {
 [[maybe_unused]] const bool kFigures = [] {
   bench::AddSection(
       {"Loading a 4000 x 3000 JPEG to at most 1920 pixels:",
-       {{Median("BM_LoadOurs"), Median("BM_LoadFullDecode"), "faster than a full decode", true, 2.0},
-        {Median("BM_LoadOurs"), Median("BM_LoadTurboJpeg"), "TurboJPEG's time", false, 1.5}},
+       {{bench::Median("BM_LoadOurs"), bench::Median("BM_LoadFullDecode"), "faster than a full decode", true, 2.0},
+        {bench::Median("BM_LoadOurs"), bench::Median("BM_LoadTurboJpeg"), "TurboJPEG's time", false, 1.5}},
        Notes});
   return true;
 }();

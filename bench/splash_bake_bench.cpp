@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "bench_photo.h"
+#include "bench_common.h"
 #include "bench_report.h"
 #include "core/color_pack.h"
 #include "core/hsv.h"
@@ -79,13 +80,7 @@ std::vector<Color32> Pixels(benchmark::State& state) {
   return Photo().photo->Pixels32();
 }
 
-// The host's noise comes in bursts longer than one measurement: each figure is the median of a few.
-void Measured(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
-}
 
-// The name the figures give a benchmark's median.
-std::string Median(const std::string& name) { return name + "_median"; }
 
 // Baseline: one read-modify-write pass over the same pixels, one thread.
 void BM_PlainPass(benchmark::State& state) {
@@ -96,7 +91,7 @@ void BM_PlainPass(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlainPass)->Apply(Measured);
+BENCHMARK(BM_PlainPass)->Apply(bench::Measured);
 
 // Ours, on 1 .. all the cores' threads.
 void BM_SplashBake(benchmark::State& state) {
@@ -110,9 +105,9 @@ void BM_SplashBake(benchmark::State& state) {
 
 int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
-BENCHMARK(BM_SplashBake)->ArgName("threads")->DenseRange(1, Cores())->Apply(Measured);
+BENCHMARK(BM_SplashBake)->ArgName("threads")->DenseRange(1, Cores())->Apply(bench::Measured);
 
-std::string BakeName(int threads) { return Median("BM_SplashBake/threads:" + std::to_string(threads)); }
+std::string BakeName(int threads) { return bench::Median("BM_SplashBake/threads:" + std::to_string(threads)); }
 
 #ifdef HALVANE_HAVE_OPENCV
 // The same bake as OpenCV would have it written: the picture to float HSV, then per filter the
@@ -203,7 +198,7 @@ void BM_OpenCvSplashBake(benchmark::State& state) {
   }
   cv::setNumThreads(threadsBefore);
 }
-BENCHMARK(BM_OpenCvSplashBake)->Apply(Measured);
+BENCHMARK(BM_OpenCvSplashBake)->Apply(bench::Measured);
 #endif
 
 void Notes(const bench::Times& times) {
@@ -231,8 +226,8 @@ void Notes(const bench::Times& times) {
 
 [[maybe_unused]] const bool kFigures = [] {
   std::vector<bench::Figure> figures = {
-      {BakeName(1), Median("BM_PlainPass"), "plain pass"},
-      {BakeName(1), Median("BM_OpenCvSplashBake"), "OpenCV's time", false, 0.5},
+      {BakeName(1), bench::Median("BM_PlainPass"), "plain pass"},
+      {BakeName(1), bench::Median("BM_OpenCvSplashBake"), "OpenCV's time", false, 0.5},
   };
   for (int t = 2; t <= Cores(); ++t)
     figures.push_back({BakeName(t), BakeName(1), "faster than 1 thread", true});

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 
+#include "bench_common.h"
 #include "bench_photo.h"
 #include "bench_report.h"
 #include "core/color_pack.h"
@@ -30,9 +31,9 @@ constexpr int kSide = MAX_IMAGE_SIZE;
 struct Fixture {
   Fixture() : photo(bench::CoffeeImage(kSide, kSide)) {
     if (!photo) return;
+    const std::vector<Color> picks = bench::GridPicks(*photo);
     for (int i = 0; i < MAX_COLORS; ++i) {
-      const int x = (2 * (i % 5) + 1) * kSide / 10, y = (2 * (i / 5) + 1) * kSide / 10;
-      const Color picked = Color::From32(photo->GetPixel32(x, y));
+      const Color picked = picks[std::size_t(i)];
       filters.push_back(std::make_shared<ColorPack>(picked, InitialSpread,
                                                     HsvToRgb(float(i) / MAX_COLORS, 0.8f, 0.9f)));
       colours[i] = filters.back()->c;
@@ -61,52 +62,27 @@ bool HavePhoto(benchmark::State& state) {
   return false;
 }
 
-// One layer over the whole canvas, as the swap studio's swap layer covers its colour layer.
-struct Scene {
-  explicit Scene(const char* shader) : canvas(kSide, kSide), material(std::make_shared<Material>(shader)) {
-    canvas.AddLayer({canvas.Bounds(), Photo().photo, material, true});
-    camera.FitCanvas(canvas);
-    camera.SetTarget(RenderTarget::Create(kSide, kSide));
-  }
-  StudioCanvas canvas;
-  MaterialPtr material;
-  StudioCamera camera;
-};
-
-// The host's noise comes in bursts longer than one measurement: each figure is the median of a few.
-void Measured(benchmark::internal::Benchmark* b) {
-  b->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.2)->Repetitions(5)->ReportAggregatesOnly(true);
-}
-
-std::string Median(const std::string& name) { return name + "_median"; }
-
-void RenderReadBack(benchmark::State& state, Scene& scene) {
-  for (auto _ : state) {
-    scene.camera.Render(scene.canvas);
-    benchmark::DoNotOptimize(scene.camera.Target()->ReadBack());
-  }
-}
 
 // Baseline: the same size through the plainest shader.
 void BM_SwapPassThroughReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  Scene scene(":/shaders/passthrough.frag");
-  RenderReadBack(state, scene);
+  bench::LayerScene scene(":/shaders/passthrough.frag", Photo().photo);
+  bench::RenderReadBack(state, scene);
 }
-BENCHMARK(BM_SwapPassThroughReadBack)->Apply(Measured);
+BENCHMARK(BM_SwapPassThroughReadBack)->Apply(bench::Measured);
 
 void BM_SwapRenderReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  Scene scene(":/shaders/swap.frag");
+  bench::LayerScene scene(":/shaders/swap.frag", Photo().photo);
   const Fixture& f = Photo();
   scene.material->SetColorArray(swap::kColorFilters, f.colours);
   scene.material->SetColorArray(swap::kColorDestinies, f.destinations);
   scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
   scene.material->SetInt(swap::kColorFilterCount, MAX_COLORS);
   scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
-  RenderReadBack(state, scene);
+  bench::RenderReadBack(state, scene);
 }
-BENCHMARK(BM_SwapRenderReadBack)->Apply(Measured);
+BENCHMARK(BM_SwapRenderReadBack)->Apply(bench::Measured);
 
 // Baseline: the splash bake, one thread, the same filters.
 void BM_SwapSplashBake(benchmark::State& state) {
@@ -117,14 +93,14 @@ void BM_SwapSplashBake(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_SwapSplashBake)->Apply(Measured);
+BENCHMARK(BM_SwapSplashBake)->Apply(bench::Measured);
 
 void BM_SwapReference(benchmark::State& state) {
   if (!HavePhoto(state)) return;
   const SwapInputs inputs = Photo().Inputs();
   for (auto _ : state) benchmark::DoNotOptimize(SwapReference(*Photo().photo, inputs));
 }
-BENCHMARK(BM_SwapReference)->Apply(Measured);
+BENCHMARK(BM_SwapReference)->Apply(bench::Measured);
 
 void Notes(const bench::Times&) {
   const Fixture& f = Photo();
@@ -134,9 +110,9 @@ void Notes(const bench::Times&) {
 
 [[maybe_unused]] const bool kFigures = [] {
   bench::AddSection({"Swap, 1920 x 1920, 25 filters:",
-                     {{Median("BM_SwapRenderReadBack"), Median("BM_SwapPassThroughReadBack"),
+                     {{bench::Median("BM_SwapRenderReadBack"), bench::Median("BM_SwapPassThroughReadBack"),
                        "pass-through render and read-back"},
-                      {Median("BM_SwapReference"), Median("BM_SwapSplashBake"), "splash bake, 1 thread"}},
+                      {bench::Median("BM_SwapReference"), bench::Median("BM_SwapSplashBake"), "splash bake, 1 thread"}},
                      Notes});
   return true;
 }();
