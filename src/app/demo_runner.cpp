@@ -233,10 +233,16 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 0.5});
   demo.AddStep({QStringLiteral("swap-picker"),
                 [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("swap-info"),
+                [&app] {
+                  app.Ui().uiStudioSwap->panelColorCloseButton->click();
+                  app.Ui().uiStudioSwap->infoButton->click();
+                },
+                0.3});
   demo.AddStep({QStringLiteral("swap-colour-rest"),
                 [&app] {
                   UIStudioSwap& s = *app.Ui().uiStudioSwap;
-                  s.panelColorCloseButton->click();
+                  app.Ui().uiInfo->closeButton->click();
                   s.swapBlackAndWhiteMode->click();
                 },
                 0.4});
@@ -271,7 +277,13 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 },
                 0.4});
   demo.AddStep({QStringLiteral("frame-window"), [&app] { app.Ui().uiStudioFrame->FrameBoxes().at(3)->actionButton->click(); }, 0.4});
-  demo.AddStep({QStringLiteral("frame-publish"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+  demo.AddStep({QStringLiteral("frame-info"), [&app] { app.Ui().uiStudioFrame->infoButton->click(); }, 0.3});
+  demo.AddStep({QStringLiteral("frame-publish"),
+                [&app] {
+                  app.Ui().uiInfo->closeButton->click();
+                  app.Ui().uiTopBar->nextButton->click();
+                },
+                0.6});
   // A landscape window: the portrait canvas letterboxed.
   demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
 }
