@@ -3,18 +3,13 @@
 
 #include "core/frame_reference.h"
 #include "studio_fixture.h"
+#include "support/pictures.h"
 #include "studios/studio_frame.h"
 
 using namespace halvane;
 using namespace halvane::test;
 
 namespace {
-ImagePtr Uniform(int w, int h, Color32 c) {
-  auto img = std::make_shared<Image>(w, h, "uniform");
-  for (Color32& p : img->WritePixels32()) p = c;
-  img->Apply();
-  return img;
-}
 // The photo turned on its side: a portrait of a landscape.
 ImagePtr Transposed(const Image& photo) {
   auto out = std::make_shared<Image>(photo.Height(), photo.Width(), photo.Name());

@@ -1,17 +1,9 @@
 #include "render/texture_cache.h"
 #include "studio_fixture.h"
+#include "support/pictures.h"
 
 using namespace halvane;
 using namespace halvane::test;
-
-namespace {
-ImagePtr Photo(int w, int h, Color32 fill, std::string name = "photo") {
-  auto img = std::make_shared<Image>(w, h, std::move(name));
-  for (Color32& p : img->WritePixels32()) p = fill;
-  img->Apply();
-  return img;
-}
-}  // namespace
 
 TEST_F(StudioTest, StartPhotoWithNoPhotoHeldUsesTheBuiltInPicture) {
   EXPECT_EQ(studio->GetOriginalPhotoName(), "Halvane");
@@ -30,7 +22,7 @@ TEST_F(StudioTest, StartPhotoWithNoPhotoHeldUsesTheBuiltInPicture) {
 }
 
 TEST_F(StudioTest, EveryStartPhotoMakesANewWorkingImageAndTargetAndKeepsThePhotoItself) {
-  flow.photo = Photo(30, 20, {10, 20, 30, 255}, "");
+  flow.photo = Uniform(30, 20, {10, 20, 30, 255}, "");
   studio->StartPhoto();
   EXPECT_EQ(studio->GetOriginalTexture(), flow.photo);  // shared, not copied
   EXPECT_EQ(studio->GetOriginalPhotoName(), "");
@@ -38,7 +30,7 @@ TEST_F(StudioTest, EveryStartPhotoMakesANewWorkingImageAndTargetAndKeepsThePhoto
   EXPECT_EQ(studio->WorkingImage()->Pixels32(), flow.photo->Pixels32());
   const RenderTargetPtr first = studio->GetRenderTexture();
   const ImagePtr firstWorking = studio->WorkingImage();
-  flow.photo = Photo(8, 40, {1, 2, 3, 255});
+  flow.photo = Uniform(8, 40, {1, 2, 3, 255});
   studio->StartPhoto();
   EXPECT_NE(studio->GetRenderTexture(), first);
   EXPECT_NE(studio->WorkingImage(), firstWorking);
@@ -115,7 +107,7 @@ TEST_F(StudioTest, TheBakeWritesAlphaOnlyAndBackUnmasksKeepingThePreview) {
 }
 
 TEST_F(StudioTest, FiltersThatMatchEverythingLeaveNoAlpha) {
-  flow.photo = Photo(5, 5, {90, 90, 90, 255});
+  flow.photo = Uniform(5, 5, {90, 90, 90, 255});
   studio->StartPhoto();
   studio->PrepareColorsAsync({Filter({90 / 255.f, 90 / 255.f, 90 / 255.f, 1})});
   studio->ApplyColorsOnTexture();

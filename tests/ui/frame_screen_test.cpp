@@ -1,62 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <QQuickWindow>
-
-#include "platform/fakes/fake_app_services.h"
-#include "platform/fakes/fake_input.h"
-#include "platform/frame_clock.h"
-#include "platform/qt_image_loader.h"
-#include "platform/services.h"
-#include "render/raw_image_view.h"
-#include "render/render_context.h"
+#include "screen_fixture.h"
 #include "studios/studio_frame.h"
-#include "support/fake_app_controller.h"
-#include "support/test_paths.h"
-#include "ui/ui_controller.h"
 
 using namespace halvane;
-using halvane::test::FakeAppController;
+using halvane::test::Uniform;
 
-namespace {
-ImagePtr Uniform(int w, int h) {
-  auto img = std::make_shared<Image>(w, h, "uniform");
-  for (Color32& p : img->WritePixels32()) p = {90, 140, 200, 255};
-  img->Apply();
-  return img;
-}
-}  // namespace
-
-// The frame screen as its C++ objects, with the frame studio, scripted input and a hand-driven
-// clock; its view sits in a (hidden) window the canvas' size, centred where the scene puts it.
-class FrameScreenTest : public ::testing::Test {
+class FrameScreenTest : public test::EditScreenTest<StudioFrame, UIStudioFrame, &UIController::uiStudioFrame> {
  protected:
-  void SetUp() override {
-    ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
-    previous_ = InstallServices({&app, nullptr, &input, &images, nullptr, nullptr, nullptr, &clock});
-    clock.SetInput(&input);
-    studio = std::make_unique<StudioFrame>();
-    ui = std::make_unique<UIController>();
-    ui->Init();
-    window.resize(1080, 1920);
-    view = new RawImageView(window.contentItem());
-    screen().SetView(view);
-  }
-  void TearDown() override {
-    ui.reset();
-    studio.reset();
-    InstallServices(previous_);
-  }
-
-  UIStudioFrame& screen() { return *ui->uiStudioFrame; }
-  void Open(ImagePtr photo = nullptr) {
-    flow.photo = std::move(photo);
-    studio->StartPhoto();
-    screen().Show();
-    view->setPosition({(1080 - view->width()) / 2, 160});
-  }
-  void Tick(int n = 1) {
-    for (int i = 0; i < n; ++i) clock.Tick(1.0 / 30);
-  }
   void Drag(float dx, float dy) { screen().imagePointer->OnDrag({0, {540, 1000}, {dx, dy}}); }
   // Two fingers moving apart by `spread` screen pixels over one frame (negative: together).
   void Pinch(float spread) {
@@ -76,19 +25,6 @@ class FrameScreenTest : public ::testing::Test {
       if (b->Frame()->FrameName == name) return b;
     return nullptr;
   }
-
-  FakeAppServices app;
-  FakeInput input;
-  FrameClock clock;
-  QtImageLoader images{SourcePath("assets")};
-  FakeAppController flow;
-  std::unique_ptr<StudioFrame> studio;
-  std::unique_ptr<UIController> ui;
-  QQuickWindow window;
-  RawImageView* view = nullptr;
-
- private:
-  Services previous_;
 };
 
 TEST_F(FrameScreenTest, ShowListsEveryFrameOnceAndAppliesTheFirstAfresh) {
@@ -116,7 +52,7 @@ TEST_F(FrameScreenTest, ShowListsEveryFrameOnceAndAppliesTheFirstAfresh) {
   // frame applied afresh with the new photo's aspect.
   Drag(100, 0);
   studio->SwapFrameColorAreas();
-  Open(Uniform(400, 800));
+  Open(Uniform(400, 800, {90, 140, 200, 255}));
   EXPECT_EQ(screen().FrameBoxes().size(), frames.size());
   EXPECT_EQ(screen().framesContainer->rowCount(), int(frames.size()));
   EXPECT_EQ(screen().Offset(), (Vec2{0, 0}));

@@ -1,4 +1,4 @@
-#include "filter_screen_fixture.h"
+#include "screen_fixture.h"
 #include "studios/studio.h"
 
 using namespace halvane;

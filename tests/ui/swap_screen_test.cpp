@@ -1,6 +1,6 @@
 #include "core/swap_palette.h"
 #include "core/swap_reference.h"
-#include "filter_screen_fixture.h"
+#include "screen_fixture.h"
 #include "studios/studio_swap.h"
 
 using namespace halvane;

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QQuickWindow>
+#include <memory>
+
+#include "platform/fakes/fake_app_services.h"
+#include "platform/fakes/fake_input.h"
+#include "platform/frame_clock.h"
+#include "platform/qt_image_loader.h"
+#include "platform/services.h"
+#include "render/raw_image_view.h"
+#include "render/render_context.h"
+#include "support/fake_app_controller.h"
+#include "support/pictures.h"
+#include "support/test_paths.h"
+#include "ui/ui_controller.h"
+
+namespace halvane::test {
+
+// An editing screen driven as its C++ objects, with its studio, scripted input, a hand-driven
+// clock and a view in a window the canvas' size (not shown). `Screen` is reached from the UI
+// controller through `member`.
+template <class StudioT, class ScreenT, ScreenT* UIController::*member>
+class EditScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
+    previous_ = InstallServices({&app, nullptr, &input, &images, nullptr, nullptr, nullptr, &clock});
+    clock.SetInput(&input);
+    studio = std::make_unique<StudioT>();
+    ui = std::make_unique<UIController>();
+    ui->Init();
+    window.resize(1080, 1920);
+    view = new RawImageView(window.contentItem());
+    screen().SetView(view);
+  }
+  void TearDown() override {
+    ui.reset();
+    studio.reset();
+    InstallServices(previous_);
+  }
+
+  ScreenT& screen() { return *((*ui).*member); }
+
+  // Opens the screen on `photo` (the built-in picture when null), as the flow does.
+  void Open(ImagePtr photo = nullptr) {
+    flow.photo = std::move(photo);
+    studio->StartPhoto();
+    screen().Show();
+    view->setPosition({(1080 - view->width()) / 2, 160});  // the scene centres the view under the top bar
+  }
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) clock.Tick(1.0 / 30);
+  }
+
+  FakeAppServices app;
+  FakeInput input;
+  FrameClock clock;
+  QtImageLoader images{SourcePath("assets")};
+  FakeAppController flow;
+  std::unique_ptr<StudioT> studio;
+  std::unique_ptr<UIController> ui;
+  QQuickWindow window;
+  RawImageView* view = nullptr;
+
+ private:
+  Services previous_;
+};
+
+// A filter screen: touches on the photo and the suggestion swatches.
+template <class StudioT, class ScreenT, ScreenT* UIController::*member>
+class FilterScreenTest : public EditScreenTest<StudioT, ScreenT, member> {
+ protected:
+  using Base = EditScreenTest<StudioT, ScreenT, member>;
+  using Base::screen;
+  using Base::studio;
+  using Base::view;
+  using Base::window;
+
+  // The screen point (pixels, origin bottom-left) over the shown photo's pixel (x, y).
+  Vec2 ScreenPoint(int x, int y) {
+    const ImagePtr p = studio->GetOriginalTexture();
+    const QPointF scene =
+        view->mapToScene({(x + 0.5) / p->Width() * view->width(), (1 - (y + 0.5) / p->Height()) * view->height()});
+    const qreal dpr = window.devicePixelRatio();
+    return {float(scene.x() * dpr), float((window.height() - scene.y()) * dpr)};
+  }
+  void Touch(int x, int y) { screen().imagePointer->OnPointerDown({0, ScreenPoint(x, y), {}}); }
+  Color Swatch(int i) { return screen().Preselect(i)->colorImage->GetColor(); }
+};
+
+}  // namespace halvane::test
