@@ -39,7 +39,7 @@ ShapeSample Heart(float x, float y) {
     d = Length(px - 0.25f, py - 0.75f) - std::sqrt(2.f) / 4.f;
   } else {
     const float m = 0.5f * std::max(px + py, 0.f);
-    const float a = (px) * (px) + (py - 1.f) * (py - 1.f);
+    const float a = px * px + (py - 1.f) * (py - 1.f);
     const float b = (px - m) * (px - m) + (py - m) * (py - m);
     d = std::sqrt(std::min(a, b)) * (px - py > 0.f ? 1.f : -1.f);
   }

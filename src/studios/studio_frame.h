@@ -49,7 +49,6 @@ class StudioFrame : public StudioObject {
   Vec2 Offset() const { return FrameOffset; }
   Vec2 Size() const { return FrameSize; }
   bool IsSwapped() const { return IsSwapFrameColorAreas; }
-  float ImageHeightRatio() const { return imageHeightRatio; }
   const ImagePtr& Photo() const { return initialPhoto; }
   const MaterialPtr& FrameMaterial() const { return imageFrameMaterial; }
 

@@ -75,7 +75,6 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   QSizeF imageSize() const { return imageSize_; }
   double scrollHeight() const { return initialScrollSize - imageSize_.height(); }
   UIStudioPreselectColor* Preselect(int i) const { return preselectColorBoxes.at(static_cast<std::size_t>(i)); }
-  const std::vector<UIFilterRow*>& Rows() const { return colorBoxes; }
 
   Toggle* const showOriginalToggle;
   Panel* const addColorHintBox;

@@ -20,7 +20,6 @@ class UIStudio : public halvane::UIFilterScreen {
   void Show();
   // The filters are sent once more, so the bake that follows has them even after a return.
   void OnNext() override;
-  void RemoveColor(UIStudioColorBox* box) { UIFilterScreen::RemoveColor(box); }
 
   // The rows in the order added.
   std::vector<UIStudioColorBox*> ColorBoxes() const { return RowsAs<UIStudioColorBox>(); }

@@ -33,7 +33,6 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   void Init();
   void Show();
   void OnSwapBlackAndWhiteMode();
-  void RemoveColor(UIStudioSwapColorBox* box) { UIFilterScreen::RemoveColor(box); }
 
   void InitColorPicker();
   void OpenColorPicker() { panelColorPicker->SetActive(true); }
@@ -43,7 +42,6 @@ class UIStudioSwap : public halvane::UIFilterScreen {
 
   UIStudioSwapColorBox* pendingRow() const { return pendingDestinyChange_ColorBox; }
   int chosenCell() const;
-  const Color& LastDestinyColor() const { return lastDestinyColor; }
   // The rows in the order added.
   std::vector<UIStudioSwapColorBox*> ColorBoxes() const { return RowsAs<UIStudioSwapColorBox>(); }
   UIStudioSwapColor_ColorPickBox* PickBox(int i) const {
