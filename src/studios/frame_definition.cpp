@@ -19,19 +19,18 @@ ImagePtr ReadPicture(const QString& path) {
 }
 }  // namespace
 
-FrameDefinition::FrameDefinition(QString name, QString pictureId, QString picturePath, QString iconPath,
-                                 bool canChangeOffset, bool canChangeScale, bool repeats)
+FrameDefinition::FrameDefinition(QString name, QString pictureId, QString folder, bool canChangeOffset,
+                                 bool canChangeScale, bool repeats)
     : FrameName(std::move(name)),
       PictureId(std::move(pictureId)),
       CanChangeOffset(canChangeOffset),
       CanChangeScale(canChangeScale),
       Repeats(repeats),
-      picturePath_(std::move(picturePath)),
-      iconPath_(std::move(iconPath)) {}
+      folder_(std::move(folder)) {}
 
 const ImagePtr& FrameDefinition::FrameTexture() const {
   if (!textureRead_) {
-    texture_ = ReadPicture(picturePath_);
+    texture_ = ReadPicture(folder_ + u'/' + PictureId + QStringLiteral(".png"));
     textureRead_ = true;
   }
   return texture_;
@@ -39,7 +38,7 @@ const ImagePtr& FrameDefinition::FrameTexture() const {
 
 const ImagePtr& FrameDefinition::FrameIcon() const {
   if (!iconRead_) {
-    icon_ = ReadPicture(iconPath_);
+    icon_ = ReadPicture(folder_ + u'/' + PictureId + QStringLiteral("-icon.png"));
     iconRead_ = true;
   }
   return icon_;
@@ -70,9 +69,8 @@ std::vector<FrameDefinitionPtr> LoadFrameList(const QString& folder) {
       continue;
     }
     frames.push_back(std::make_shared<FrameDefinition>(
-        name, picture, folder + u'/' + picture + QStringLiteral(".png"), folder + u'/' + picture + QStringLiteral("-icon.png"),
-        o.value(QStringLiteral("canChangeOffset")).toBool(true), o.value(QStringLiteral("canChangeScale")).toBool(true),
-        o.value(QStringLiteral("repeat")).toBool(false)));
+        name, picture, folder, o.value(QStringLiteral("canChangeOffset")).toBool(true),
+        o.value(QStringLiteral("canChangeScale")).toBool(true), o.value(QStringLiteral("repeat")).toBool(false)));
   }
   return frames;
 }

@@ -12,8 +12,9 @@ namespace halvane {
 // on first use and kept.
 class FrameDefinition {
  public:
-  FrameDefinition(QString name, QString pictureId, QString picturePath, QString iconPath, bool canChangeOffset,
-                  bool canChangeScale, bool repeats);
+  // Its picture and icon are `folder`/<pictureId>.png and `folder`/<pictureId>-icon.png.
+  FrameDefinition(QString name, QString pictureId, QString folder, bool canChangeOffset, bool canChangeScale,
+                  bool repeats);
 
   // The name on the frame's button.
   const QString FrameName;
@@ -30,8 +31,7 @@ class FrameDefinition {
   const ImagePtr& FrameIcon() const;
 
  private:
-  QString picturePath_;
-  QString iconPath_;
+  QString folder_;
   mutable ImagePtr texture_;
   mutable ImagePtr icon_;
   mutable bool textureRead_ = false;
