@@ -13,6 +13,14 @@ struct Vec2 {
   friend constexpr bool operator==(Vec2 a, Vec2 b) = default;
 };
 
+// The size of a w x h picture shown as wide as `width`, unless that makes it `maxHeight` or
+// taller: then `maxHeight` high. w and h must be positive.
+constexpr Vec2 FitToWidth(float w, float h, float width, float maxHeight) {
+  const float height = h / (w / width);
+  if (height >= maxHeight) return {w / (h / maxHeight), maxHeight};
+  return {width, height};
+}
+
 // An integer rectangle of pixels; x, y is the bottom-left pixel (row 0 at the bottom).
 struct RectI {
   int x = 0;

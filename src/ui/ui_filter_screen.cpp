@@ -66,17 +66,10 @@ void UIFilterScreen::ShowScreen() {
   imageWidth = target ? target->Width() : 0;
   imageHeight = target ? target->Height() : 0;
 
-  // Full width, unless that makes the image Max_Height or taller: then Max_Height high.
-  float w = initSize.x, h = 0.f;
-  if (imageWidth > 0 && imageHeight > 0) {
-    const float r = float(imageWidth) / initSize.x;
-    h = float(imageHeight) / r;
-    if (h >= Max_Height) {
-      h = Max_Height;
-      w = float(imageWidth) / (float(imageHeight) / Max_Height);
-    }
-  }
-  imageSize_ = QSizeF(w, h);
+  const Vec2 size = imageWidth > 0 && imageHeight > 0
+                         ? FitToWidth(float(imageWidth), float(imageHeight), initSize.x, Max_Height)
+                         : Vec2{initSize.x, 0.f};
+  imageSize_ = QSizeF(size.x, size.y);
   emit imageSizeChanged();
   ShowStudioPicture();
 

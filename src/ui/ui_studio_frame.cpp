@@ -60,17 +60,11 @@ void UIStudioFrame::Show() {
   ShowTopBar();
   StudioFrame* studio = StudioFrame::instance;
   const RenderTargetPtr target = studio ? studio->GetRenderTexture() : nullptr;
-  // Full width, unless that makes the image Max_Height or taller: then Max_Height high.
-  baseWidth = initSize.x;
-  baseHeight = Max_Height;
-  if (target && target->Width() > 0 && target->Height() > 0) {
-    const float w = float(target->Width()), h = float(target->Height());
-    baseHeight = h / (w / baseWidth);
-    if (baseHeight >= Max_Height) {
-      baseHeight = Max_Height;
-      baseWidth = w / (h / Max_Height);
-    }
-  }
+  const Vec2 size = target && target->Width() > 0 && target->Height() > 0
+                         ? FitToWidth(float(target->Width()), float(target->Height()), initSize.x, Max_Height)
+                         : Vec2{initSize.x, Max_Height};
+  baseWidth = size.x;
+  baseHeight = size.y;
   emit imageSizeChanged();
   SetView(imageRender);
 

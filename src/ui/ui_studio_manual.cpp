@@ -76,12 +76,9 @@ void UIStudioManual::Show() {
   const float th = target ? float(target->Height()) : Max_Height;
   imageSizePotential = tw / initSize.x;
   HideBrushIndicator();
-  baseWidth = initSize.x;
-  baseHeight = th / (tw / baseWidth);
-  if (baseHeight >= Max_Height) {
-    baseHeight = Max_Height;
-    baseWidth = tw / (th / Max_Height);
-  }
+  const Vec2 size = FitToWidth(tw, th, initSize.x, Max_Height);
+  baseWidth = size.x;
+  baseHeight = size.y;
   currentSize = {baseWidth, baseHeight};
   SetViewSize(currentSize);
   imageRatioWH = baseWidth / baseHeight;

@@ -36,13 +36,7 @@ void UIStudioPublish::Show() {
                                               [this] { OnBack(); }, [this] { OnNext(); });
   const RenderTargetPtr target = StudioPublish::instance ? StudioPublish::instance->GetRenderTexture() : nullptr;
   if (imageRender && target) {
-    const float w = float(target->Width()), h = float(target->Height());
-    float width = initWidth, height = h / (w / initWidth);
-    if (height >= Max_Height) {
-      height = Max_Height;
-      width = w / (h / Max_Height);
-    }
-    imageRender->SetSize({width, height});
+    imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
     imageRender->SetTarget(target);
   }
   removeLogoButton->SetInteractable(true);
