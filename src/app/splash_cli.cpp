@@ -250,11 +250,11 @@ std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser
   if (parser.isSet(o.scale)) {
     const QString text = parser.value(o.scale);
     const std::optional<float> scale = ParseDecimal(text);
-    if (!scale || *scale < kCliMinFrameScale || *scale > kCliMaxFrameScale) {
+    if (!scale || *scale < kFrameMinScale || *scale > kFrameMaxScale) {
       *error = QStringLiteral("bad --scale '%1': S must be a decimal number from %2 to %3")
                    .arg(text)
-                   .arg(kCliMinFrameScale)
-                   .arg(kCliMaxFrameScale);
+                   .arg(kFrameMinScale)
+                   .arg(kFrameMaxScale);
       return std::nullopt;
     }
     if (!settings.frame->CanChangeScale && *scale != 1.f) {
@@ -274,7 +274,7 @@ std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser
       return std::nullopt;
     }
     // Halving is exact in floats, so "0.225" at scale 0.45 is still in.
-    const float reach = 0.5f * settings.scale;
+    const float reach = kFrameMaxOffset * settings.scale;
     if (std::abs(*x) > reach || std::abs(*y) > reach) {
       *error = QStringLiteral("bad --offset '%1': X and Y must lie within -%2..%2 at scale %3")
                    .arg(text)
@@ -292,7 +292,7 @@ std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser
 }
 
 QImage FramePicture(const Image& photo, const Image& framePicture, const FrameSettings& s, bool swap) {
-  const Vec2 scale{s.scale, s.scale * float(photo.Height()) / float(photo.Width())};
+  const Vec2 scale = FrameTextureScale(s.scale, float(photo.Width()) / float(photo.Height()));
   return QImageFromImage(FrameReference(photo, {&framePicture, s.offset, scale, swap, s.frame->Repeats}));
 }
 

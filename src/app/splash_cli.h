@@ -18,11 +18,6 @@ inline constexpr int kCliUsage = 2;    // bad arguments
 // colours near its hue, so a larger value is far more likely a typo than a wish.
 inline constexpr float kCliMaxSpread = 1.f;
 
-// The frame's scale factor a --scale may give, as the frame screen allows it; its offset stays
-// within half the scale factor either way on each axis.
-inline constexpr float kCliMinFrameScale = 0.45f;
-inline constexpr float kCliMaxFrameScale = 2.f;
-
 // halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}.
 // Every command loads IN as the app does and writes OUT as PNG, replaced only on success:
 //   splash  bakes the filters into IN: the grey-and-colour picture, or with --mask the picture with

@@ -14,6 +14,16 @@ inline constexpr std::string_view kFrameTex = "_FrameTex";              // textu
 inline constexpr std::string_view kSwapColorAreas = "_SwapColorAreas";  // int, 1 or 0
 }  // namespace frame
 
+// How far a user may take a frame: its scale factor x within these, and its offset within
+// kFrameMaxOffset * x either way on each axis.
+inline constexpr float kFrameMinScale = 0.45f;
+inline constexpr float kFrameMaxScale = 2.f;
+inline constexpr float kFrameMaxOffset = 0.5f;
+
+// The frame picture's texture scale for scale factor x on a photo `widthOverHeight` wide for its
+// height: x across and x / widthOverHeight up, so one unit of the picture stays square.
+constexpr Vec2 FrameTextureScale(float x, float widthOverHeight) { return {x, x / widthOverHeight}; }
+
 struct FrameInputs {
   const Image* picture = nullptr;  // the frame picture (see frame_pictures.h); none: all colour
   Vec2 offset{0.f, 0.f};

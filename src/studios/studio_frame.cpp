@@ -67,7 +67,7 @@ void StudioFrame::SetOffset(Vec2 delta) {
 }
 
 void StudioFrame::SetScale(float x) {
-  FrameSize = {x, x / imageHeightRatio};
+  FrameSize = FrameTextureScale(x, imageHeightRatio);
   imageFrameMaterial->SetTextureScale(frame::kFrameTex, FrameSize);
 }
 

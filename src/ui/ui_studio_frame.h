@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "core/frame_reference.h"
 #include "core/vec2.h"
 #include "render/raw_image_view.h"
 #include "studios/frame_definition.h"
@@ -78,9 +79,9 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   static constexpr float orthoDrageSpeed = 0.5f;
   static constexpr float orthoZoomSpeed = 20.f;
   static constexpr float Max_Height = 950.f;
-  static constexpr float MIN_ZOOM = 0.45f;
-  static constexpr float MAX_ZOOM = 2.0f;
-  static constexpr float MAX_OFFSET = 0.5f;
+  static constexpr float MIN_ZOOM = kFrameMinScale;
+  static constexpr float MAX_ZOOM = kFrameMaxScale;
+  static constexpr float MAX_OFFSET = kFrameMaxOffset;
   // One wheel step scales the frame by this factor (away from the user: larger).
   static constexpr float kWheelZoomStep = 1.1f;
   static constexpr float kScreenWidth = 1080.f;
