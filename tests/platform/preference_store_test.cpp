@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <climits>
 
@@ -119,5 +121,17 @@ TEST(QSettingsPreferenceStore, TypedValuesOfOtherKindsReadAsTheDefault) {
   for (const Case& c : cases) {
     EXPECT_EQ(store.GetInt(c.name, -7), c.asInt) << c.name;
     EXPECT_EQ(store.GetString(c.name, "dflt"), c.asString) << c.name;
+  }
+}
+
+// Every Qt test process runs in a home of its own (the test main sets it), so the default store,
+// the album and the caches never reach the user's files and parallel tests never meet.
+TEST(TestHome, DefaultLocationsLieInTheProcessOwnHome) {
+  const QString home = QDir::homePath();
+  EXPECT_TRUE(home.startsWith(QDir::tempPath())) << home.toStdString();
+  for (const auto location : {QStandardPaths::AppConfigLocation, QStandardPaths::CacheLocation,
+                              QStandardPaths::PicturesLocation, QStandardPaths::AppDataLocation}) {
+    const QString path = QStandardPaths::writableLocation(location);
+    EXPECT_TRUE(path.startsWith(home + QLatin1Char('/'))) << path.toStdString();
   }
 }

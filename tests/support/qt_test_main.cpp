@@ -5,9 +5,21 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+
+#include "support/test_home.h"
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
+  // Preferences, the album, the share cache and the camera's files go under a home of this
+  // process's own, never the user's, so tests run in parallel without meeting.
+  QTemporaryDir home;
+  if (!home.isValid() || !halvane::test::UseHome(home.path())) {
+    std::fprintf(stderr, "test main: no temporary home could be made\n");
+    return 1;
+  }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
