@@ -2,6 +2,10 @@
 PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+# WERROR=1 turns compiler warnings into errors (CI sets it); a change of it reconfigures.
+WERROR ?= 0
+WERROR_CMAKE := $(if $(filter 1 ON on yes YES true,$(WERROR)),ON,OFF)
+CONFIGURED := $(BUILD)/.configured-werror-$(WERROR_CMAKE)
 
 .PHONY: all bootstrap configure build run test demo bench clean
 
@@ -10,10 +14,11 @@ all: build
 bootstrap:
 	@scripts/bootstrap
 
-$(BUILD)/build.ninja: CMakeLists.txt CMakePresets.json | bootstrap
-	@cmake --preset $(PRESET) >/dev/null
+$(CONFIGURED): CMakeLists.txt CMakePresets.json | bootstrap
+	@cmake --preset $(PRESET) -DWERROR=$(WERROR_CMAKE) >/dev/null
+	@rm -f $(BUILD)/.configured-werror-* && touch $@
 
-configure: bootstrap $(BUILD)/build.ninja
+configure: bootstrap $(CONFIGURED)
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -30,7 +35,7 @@ demo: build
 # OpenCV, the bake's baseline, is installed for the benchmarks only; the reconfigure lets CMake find it.
 bench: configure
 	@scripts/bootstrap bench
-	@cmake --preset $(PRESET) >/dev/null
+	@cmake --preset $(PRESET) -DWERROR=$(WERROR_CMAKE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench
 	@scripts/with-display $(BUILD)/bench/halvane-bench
 
