@@ -1,5 +1,7 @@
 #include "platform/qsettings_preference_store.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <limits>
 
 #include "platform/log.h"
@@ -28,6 +30,47 @@ bool IsIntegerKind(const QVariant& v) {
   }
 }
 
+std::unique_ptr<QSettings> Open(const QString& filePath) {
+  return filePath.isEmpty() ? std::make_unique<QSettings>()
+                            : std::make_unique<QSettings>(filePath, QSettings::IniFormat);
+}
+
+// What only outside damage leaves in a settings file: the store itself writes plain text and
+// integers, which read back as text (or, within one process, as integers). Empty when sound.
+QString Damage(const QSettings& settings) {
+  const QStringList keys = settings.allKeys();  // reads the file: the status is known only after
+  if (settings.status() == QSettings::FormatError) return QStringLiteral("it is not a settings file");
+  for (const QString& key : keys) {
+    const QVariant value = settings.value(key);
+    if (value.typeId() == QMetaType::QString || IsIntegerKind(value)) continue;
+    QString kind;
+    switch (value.typeId()) {
+      case QMetaType::QStringList:
+        kind = QStringLiteral("a list");
+        break;
+      case QMetaType::QByteArray:
+        kind = QStringLiteral("a byte array");
+        break;
+      case QMetaType::UnknownType:
+        kind = QStringLiteral("an unreadable value");
+        break;
+      default:
+        kind = QStringLiteral("a value of kind %1").arg(QString::fromLatin1(value.typeName()));
+    }
+    return QStringLiteral("\"%1\" holds %2").arg(key, kind);
+  }
+  return {};
+}
+
+// The first free name beside `file` ("prefs.ini.damaged", then "prefs.ini.damaged-2", ...), so an
+// earlier copy is never overwritten.
+QString FreeDamagedName(const QString& file) {
+  const QString base = file + QStringLiteral(".damaged");
+  QString name = base;
+  for (int n = 2; QFileInfo::exists(name); ++n) name = base + QStringLiteral("-%1").arg(n);
+  return name;
+}
+
 }  // namespace
 
 int ReadIntPreference(const QVariant& stored, int defaultValue) {
@@ -50,12 +93,31 @@ QString ReadStringPreference(const QVariant& stored, const QString& defaultValue
   return defaultValue;
 }
 
-QSettingsPreferenceStore::QSettingsPreferenceStore(const QString& filePath)
-    : settings_(filePath.isEmpty() ? std::make_unique<QSettings>()
-                                   : std::make_unique<QSettings>(filePath, QSettings::IniFormat)) {
-  if (settings_->status() != QSettings::NoError)
+QSettingsPreferenceStore::QSettingsPreferenceStore(const QString& filePath) : settings_(Open(filePath)) {
+  if (settings_->status() == QSettings::AccessError) {
     qCWarning(lcPlatform, "Preferences in %s could not be read; starting from defaults",
               qUtf8Printable(settings_->fileName()));
+    return;
+  }
+  const QString damage = Damage(*settings_);
+  if (damage.isEmpty()) return;
+  // A damaged file is moved aside whole, never rewritten: what is in it may still be recovered by
+  // hand, and the next write starts a sound file from the defaults.
+  const QString file = settings_->fileName();
+  settings_.reset();
+  const QString kept = FreeDamagedName(file);
+  if (QFile::rename(file, kept)) {
+    qCWarning(lcPlatform, "Preferences in %s are damaged (%s); kept as %s, starting from defaults",
+              qUtf8Printable(file), qUtf8Printable(damage), qUtf8Printable(kept));
+    settings_ = Open(filePath);
+    return;
+  }
+  // It cannot be moved aside, so it must not be written either: this run keeps its settings in
+  // a file of its own that goes when the run ends.
+  qCWarning(lcPlatform, "Preferences in %s are damaged (%s) and could not be kept aside; starting from "
+            "defaults, not saved this run", qUtf8Printable(file), qUtf8Printable(damage));
+  scratch_ = std::make_unique<QTemporaryDir>();
+  settings_ = Open(scratch_->filePath(QStringLiteral("preferences.ini")));
 }
 
 QSettingsPreferenceStore::~QSettingsPreferenceStore() = default;
@@ -87,7 +149,7 @@ void QSettingsPreferenceStore::DeleteKey(const QString& key) {
 
 void QSettingsPreferenceStore::Sync() {
   settings_->sync();
-  if (settings_->status() != QSettings::NoError)
+  if (settings_->status() == QSettings::AccessError)
     qCWarning(lcPlatform, "Preferences could not be written to %s", qUtf8Printable(settings_->fileName()));
 }
 

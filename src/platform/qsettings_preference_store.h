@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QTemporaryDir>
 #include <QVariant>
 #include <memory>
 
@@ -15,6 +16,9 @@ namespace halvane {
 // (optional '-', digits, within int range); "abc", "12x", " 12", "1.5" and "1e3" read as the default.
 // GetString returns text, and an integer as its decimal text; lists, floats and other kinds read as
 // the default. Every write is synced at once, so a crash loses nothing already set.
+// A file that only outside damage explains (not a settings file at all, or a value that is a list,
+// a byte array or another kind the store never writes) is renamed beside itself with a ".damaged"
+// suffix, never overwritten, and the store starts empty, so the callers' defaults apply.
 class QSettingsPreferenceStore : public IPreferenceStore {
  public:
   // An empty path means the user's config folder, named by the application's organisation and name.
@@ -33,6 +37,7 @@ class QSettingsPreferenceStore : public IPreferenceStore {
  private:
   void Sync();
 
+  std::unique_ptr<QTemporaryDir> scratch_;  // where this run's settings go when a damaged file could not be moved
   std::unique_ptr<QSettings> settings_;
 };
 

@@ -4,6 +4,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -51,7 +52,16 @@ std::optional<SettingsManager::SettingsTable> Parse(const QString& text, QString
       reason = QStringLiteral("%1 is out of range").arg(name);
       return std::nullopt;
     }
-    table[type] = static_cast<std::int32_t>(d);
+    std::int32_t stored = static_cast<std::int32_t>(d);
+    if (type == SettingType::BrushVerticalOffset) {
+      const std::int32_t clamped = std::clamp(stored, std::int32_t{SettingsManager::kMinBrushVerticalOffset},
+                                              std::int32_t{SettingsManager::kMaxBrushVerticalOffset});
+      if (clamped != stored)
+        qCWarning(lcSettings, "SettingsManager: stored %s %d is out of range; using %d", qUtf8Printable(name),
+                  stored, clamped);
+      stored = clamped;
+    }
+    table[type] = stored;
   }
   return table;
 }

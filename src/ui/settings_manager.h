@@ -14,6 +14,11 @@ class SettingsManager {
   enum class SettingType { BrushVerticalOffset = 0 };
   using SettingsTable = std::map<SettingType, std::int32_t>;
 
+  // The range the settings section keeps the brush offset in; a stored value outside it (only a
+  // hand edit makes one) is clamped on reading.
+  static constexpr int kMinBrushVerticalOffset = -100;
+  static constexpr int kMaxBrushVerticalOffset = 100;
+
   // Preference key of the stored text.
   static inline const QString kStoreKey = QStringLiteral("HLV-settings_data");
 

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "ui/scene_object.h"
+#include "ui/settings_manager.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/input_field.h"
 #include "ui/widgets/label.h"
@@ -21,8 +22,8 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
   Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
  public:
-  static constexpr int kMinOffset = -100;
-  static constexpr int kMaxOffset = 100;
+  static constexpr int kMinOffset = SettingsManager::kMinBrushVerticalOffset;
+  static constexpr int kMaxOffset = SettingsManager::kMaxBrushVerticalOffset;
 
   explicit UIStudioStart_Settings(QObject* parent = nullptr);
 

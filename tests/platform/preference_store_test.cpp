@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <climits>
 
+#include "platform/fakes/log_capture.h"
 #include "platform/qsettings_preference_store.h"
 
 using namespace halvane;
@@ -78,8 +80,7 @@ TEST(QSettingsPreferenceStore, TextOnDiskReadsByItsKind) {
       {"0x10", -7, "0x10"},   {"+5", -7, "+5"},
       {"\" 12\"", -7, " 12"}, {"2147483648", -7, "2147483648"},
       {"true", -7, "true"},   {"", -7, ""},
-      {"a, b", -7, "dflt"},  // INI reads this as a list
-  };
+  };  // "a, b" reads as a list, which the store never writes: see the damaged-file cases
   QTemporaryDir dir;
   int n = 0;
   for (const Case& c : cases) {
@@ -94,6 +95,7 @@ TEST(QSettingsPreferenceStore, TextOnDiskReadsByItsKind) {
   EXPECT_EQ(empty.GetString("k", "dflt"), "dflt");
 }
 
+// The reading rules, which the store and its test double share, on values of every kind.
 TEST(QSettingsPreferenceStore, TypedValuesOfOtherKindsReadAsTheDefault) {
   struct Case {
     const char* name;
@@ -110,18 +112,85 @@ TEST(QSettingsPreferenceStore, TypedValuesOfOtherKindsReadAsTheDefault) {
       {"long long", qlonglong(40), 40, "40"},
       {"long long too big", qlonglong(INT_MAX) + 1, -7, "2147483648"},
       {"unsigned too big", quint64(1) << 40, -7, "1099511627776"},
+      {"nothing", QVariant(), -7, "dflt"},
   };
-  QTemporaryDir dir;
-  const QString file = dir.filePath("typed.ini");
-  // Written by another piece of code in the same process, which keeps the kinds in memory.
-  QSettings writer(file, QSettings::IniFormat);
-  for (const Case& c : cases) writer.setValue(c.name, c.value);
-  writer.sync();
-  QSettingsPreferenceStore store(file);
   for (const Case& c : cases) {
-    EXPECT_EQ(store.GetInt(c.name, -7), c.asInt) << c.name;
-    EXPECT_EQ(store.GetString(c.name, "dflt"), c.asString) << c.name;
+    EXPECT_EQ(ReadIntPreference(c.value, -7), c.asInt) << c.name;
+    EXPECT_EQ(ReadStringPreference(c.value, "dflt"), c.asString) << c.name;
   }
+}
+
+// A file that only outside damage explains is kept beside itself, byte for byte, and the store
+// starts empty; the next write makes a sound file, and no failure is logged for it.
+TEST(QSettingsPreferenceStore, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+  QByteArray binary;
+  for (int i = 0; i < 256; ++i) binary.append(static_cast<char>(i));
+  const struct {
+    const char* name;
+    QByteArray content;
+    const char* found;  // in the log line
+  } cases[] = {
+      {"binary file", binary, "not a settings file"},
+      {"list", "[General]\nHLV-settings_data=a, b\nother=1\n", "\"HLV-settings_data\" holds a list"},
+      {"byte array", "[General]\nk=@ByteArray(xyz)\n", "\"k\" holds a byte array"},
+      {"typed variant", "[General]\nk=@Point(1 2)\n", "\"k\" holds a value of kind QPoint"},
+      {"unknown variant", "[General]\nk=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5junk)\n", "\"k\" holds"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("prefs%1.ini").arg(n++));
+    {
+      QFile f(file);
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.content);
+    }
+    LogCapture log;
+    QSettingsPreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("HLV-settings_data")) << c.name;
+    EXPECT_FALSE(store.HasKey("k")) << c.name;
+    QFile kept(file + ".damaged");
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.name;
+    EXPECT_EQ(kept.readAll(), c.content) << c.name;
+    // Qt may add a line of its own about a value it cannot load; the store says one.
+    const QStringList ours = log.Errors().filter("halvane.platform");
+    ASSERT_EQ(ours.size(), 1) << c.name;
+    EXPECT_TRUE(ours[0].contains(c.found)) << c.name << ": " << ours[0].toStdString();
+    EXPECT_TRUE(ours[0].contains(file + ".damaged")) << c.name;
+
+    store.SetString("HLV-settings_data", "{}");
+    EXPECT_EQ(log.Errors().filter("halvane.platform").size(), 1) << c.name << ": a write that worked is not a failure";
+    QSettingsPreferenceStore reopened(CopyOnDisk(file, dir.filePath("again.ini")));
+    EXPECT_EQ(reopened.GetString("HLV-settings_data"), "{}") << c.name;
+  }
+}
+
+TEST(QSettingsPreferenceStore, AnEarlierDamagedCopyIsNeverOverwritten) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("prefs.ini");
+  for (const QByteArray& first : {QByteArray("first"), QByteArray("second")}) {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[General]\nk=@ByteArray(" + first + ")\n");
+    f.close();
+    QSettingsPreferenceStore store(file);
+  }
+  QFile a(file + ".damaged"), b(file + ".damaged-2");
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+  ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(a.readAll().contains("first"));
+  EXPECT_TRUE(b.readAll().contains("second"));
+}
+
+TEST(QSettingsPreferenceStore, AFailedWriteIsLogged) {
+  QTemporaryDir dir;
+  // A folder that is a file: no write can succeed there, whatever the user's rights.
+  WriteIni(dir.filePath("folder"), "");
+  LogCapture log;
+  QSettingsPreferenceStore store(dir.filePath("folder/prefs.ini"));
+  EXPECT_TRUE(log.Errors().isEmpty());
+  store.SetInt("k", 2);
+  EXPECT_TRUE(log.Contains("could not be written"));
 }
 
 // Every Qt test process runs in a home of its own (the test main sets it), so the default store,

@@ -82,14 +82,16 @@ TEST_F(SettingsManagerTest, ASetValueIsStoredAtOnceAndSurvivesARestart) {
   Restart();
   EXPECT_EQ(Offset(), -100);
 
-  // Into an empty table, the entry is added; the extremes of the range are kept.
+  // Into an empty table, the entry is added; the extremes of int are stored as given (the setter
+  // checks no range) and clamped when read back.
   prefs.SetString(kKey, "{}");
   Restart();
   SettingsManager::SetSetting(Type::BrushVerticalOffset, INT32_MIN);
   EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":-2147483648}"));
   SettingsManager::SetSetting(Type::BrushVerticalOffset, INT32_MAX);
-  Restart();
   EXPECT_EQ(Offset(), INT32_MAX);
+  Restart();
+  EXPECT_EQ(Offset(), SettingsManager::kMaxBrushVerticalOffset);
 }
 
 TEST_F(SettingsManagerTest, StoredTextIsReadWhateverItsLayout) {
@@ -102,7 +104,7 @@ TEST_F(SettingsManagerTest, StoredTextIsReadWhateverItsLayout) {
       {"{\"Other\":\"x\",\"BrushVerticalOffset\":12,\"More\":[1,{}]}", 12},  // unknown members are ignored
       {"{\"Unknown\":1}", 0},
       {"{\"BrushVerticalOffset\":1e2}", 100},  // a whole number, however written
-      {"{\"BrushVerticalOffset\":2147483647}", 2147483647},
+      {"{\"BrushVerticalOffset\":-100}", -100},
   };
   for (const auto& c : cases) {
     prefs.SetString(kKey, c.text);
@@ -111,6 +113,26 @@ TEST_F(SettingsManagerTest, StoredTextIsReadWhateverItsLayout) {
     EXPECT_EQ(Offset(), c.offset) << c.text;
     EXPECT_TRUE(log.Errors().isEmpty()) << c.text;
     EXPECT_EQ(Stored(), QVariant(c.text)) << "reading rewrote " << c.text;
+  }
+}
+
+// Only a hand edit stores a value outside the settings section's range; it is clamped on reading,
+// said once, and the stored text stays as it was until the user changes the setting.
+TEST_F(SettingsManagerTest, AnOffsetOutOfRangeIsClampedOnReading) {
+  const std::pair<const char*, int> cases[] = {
+      {"{\"BrushVerticalOffset\":-100000}", -100},
+      {"{\"BrushVerticalOffset\":-101}", -100},
+      {"{\"BrushVerticalOffset\":101}", 100},
+      {"{\"BrushVerticalOffset\":2147483647}", 100},
+  };
+  for (const auto& [text, offset] : cases) {
+    prefs.SetString(kKey, text);
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(Offset(), offset) << text;
+    ASSERT_EQ(log.Errors().size(), 1) << text;
+    EXPECT_TRUE(log.Errors()[0].contains("out of range; using")) << log.Errors()[0].toStdString();
+    EXPECT_EQ(Stored(), QVariant(text)) << text;
   }
 }
 
