@@ -1,19 +1,42 @@
 #include "platform/desktop_share_service.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QStandardPaths>
 #include <QTemporaryFile>
+#include <algorithm>
 
 #include "platform/log.h"
 #include "platform/qimage_convert.h"
 
 namespace halvane {
 
+namespace {
+
+const QString kSharePattern = QStringLiteral("halvane-share-*.png");
+
+}  // namespace
+
 DesktopShareService::DesktopShareService(QString folder) : folder_(std::move(folder)) {
   if (folder_.isEmpty()) {
     const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (!cache.isEmpty()) folder_ = cache + QStringLiteral("/share");
+  }
+  // A new run has no share in progress: what earlier runs left is only clutter.
+  RemoveSharesBeyond(0);
+}
+
+void DesktopShareService::RemoveSharesBeyond(int keep) {
+  if (folder_.isEmpty()) return;
+  // Newest first; only the files this service names, never anything else in the folder.
+  // Pictures written within one clock tick sort in any order, so the one just written is kept by name.
+  QFileInfoList files = QDir(folder_).entryInfoList({kSharePattern}, QDir::Files, QDir::Time);
+  files.removeIf([this](const QFileInfo& f) { return f.absoluteFilePath() == QFileInfo(lastSharedPath_).absoluteFilePath(); });
+  if (!lastSharedPath_.isEmpty()) --keep;
+  for (qsizetype i = std::max(keep, 0); i < files.size(); ++i) {
+    if (!QFile::remove(files[i].absoluteFilePath()))
+      qCWarning(lcPlatform, "Share: cannot remove the old shared picture %s", qUtf8Printable(files[i].fileName()));
   }
 }
 
@@ -46,6 +69,8 @@ void DesktopShareService::ShareImage(const Image& image) {
   }
   file.close();
   lastSharedPath_ = file.fileName();
+  // The last few stay, since a viewer or another app may still be reading them.
+  RemoveSharesBeyond(kKeptShares);
   qCInfo(lcPlatform, "Share: picture written to %s", qUtf8Printable(lastSharedPath_));
   if (panel_) panel_(lastSharedPath_);
 }

@@ -9,9 +9,12 @@ namespace halvane {
 
 // The share sheet on a desktop: the picture is written as PNG, under a new unique name, into the
 // app's private cache (CacheLocation + "/share" by default), and the app's share panel is offered
-// the file. Failures are logged with qCWarning.
+// the file. Failures are logged with qCWarning. The folder holds at most the last kKeptShares
+// pictures, and a new service (the next start) removes those that earlier runs left.
 class DesktopShareService : public IShareService {
  public:
+  static constexpr int kKeptShares = 3;
+
   explicit DesktopShareService(QString folder = {});
 
   void ShareImage(const Image& image) override;
@@ -23,6 +26,9 @@ class DesktopShareService : public IShareService {
   const QString& Folder() const { return folder_; }
 
  private:
+  // Removes this service's pictures in the folder but the newest `keep`.
+  void RemoveSharesBeyond(int keep);
+
   QString folder_;
   QString lastSharedPath_;
   std::function<void(const QString&)> panel_;

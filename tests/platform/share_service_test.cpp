@@ -76,3 +76,30 @@ TEST(DesktopShareService, FailuresAreLoggedAndLeaveNoPath) {
     EXPECT_EQ(log.Errors().filter("halvane.platform: ").size(), 1) << c.what;
   }
 }
+
+// The cache never grows past a few pictures, and the next start clears what a run left; files
+// the service did not name are never touched.
+TEST(DesktopShareService, TheCacheKeepsOnlyTheLastFewShares) {
+  QTemporaryDir dir;
+  const QString folder = dir.filePath("share");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QFile other(folder + "/notes.png");
+  ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+  other.close();
+
+  QStringList paths;
+  {
+    DesktopShareService share(folder);
+    for (int i = 0; i < DesktopShareService::kKeptShares + 3; ++i) {
+      share.ShareImage(Gradient(2 + i, 2));
+      paths << share.LastSharedPath();
+      const QStringList left = QDir(folder).entryList({"halvane-share-*.png"}, QDir::Files);
+      EXPECT_LE(left.size(), DesktopShareService::kKeptShares) << i;
+      EXPECT_TRUE(QFileInfo::exists(paths.last())) << i;
+    }
+  }
+  EXPECT_TRUE(QFileInfo::exists(paths.last()));
+  DesktopShareService nextStart(folder);
+  EXPECT_TRUE(QDir(folder).entryList({"halvane-share-*.png"}, QDir::Files).isEmpty());
+  EXPECT_TRUE(other.exists());
+}
