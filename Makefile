@@ -7,7 +7,7 @@ WERROR ?= 0
 WERROR_CMAKE := $(if $(filter 1 ON on yes YES true,$(WERROR)),ON,OFF)
 CONFIGURED := $(BUILD)/.configured-werror-$(WERROR_CMAKE)
 
-.PHONY: all bootstrap configure build run test demo bench clean
+.PHONY: all bootstrap configure build run test demo bench fuzz clean
 
 all: build
 
@@ -38,6 +38,16 @@ bench: configure
 	@cmake --preset $(PRESET) -DWERROR=$(WERROR_CMAKE) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench
 	@scripts/with-display $(BUILD)/bench/halvane-bench
+
+# libFuzzer targets under the sanitizers, built with clang in build/fuzz; each runs FUZZ_RUNS
+# executions or FUZZ_SECONDS seconds, whichever ends first.
+FUZZ_RUNS ?= 1000000
+FUZZ_SECONDS ?= 1200
+fuzz:
+	@scripts/bootstrap fuzz
+	@cmake --preset fuzz -DWERROR=$(WERROR_CMAKE) >/dev/null
+	@cmake --build build/fuzz -j $(JOBS)
+	@scripts/fuzz build/fuzz $(FUZZ_RUNS) $(FUZZ_SECONDS)
 
 clean:
 	@rm -rf build
