@@ -3,7 +3,7 @@ PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all bootstrap configure build run test demo bench clean
+.PHONY: all bootstrap configure build run test demo bench golden golden-update clean
 
 all: build
 
@@ -23,6 +23,21 @@ run: build
 
 test: build
 	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The golden cases (tests/golden): each made through the CLI, then through the studios on the GPU,
+# against its expected.png; a difference leaves actual.png and diff.png in $(BUILD)/golden/<case>/.
+GOLDEN_CASES := $(wildcard tests/golden/[0-9][0-9][0-9]-*)
+GOLDEN := $(BUILD)/tests/golden/halvane-golden --cli $(BUILD)/src/app/halvane-cli --data tests/data \
+          --out $(BUILD)/golden $(GOLDEN_CASES)
+
+golden: build
+	@status=0; $(GOLDEN) || status=1; \
+	QT_QPA_PLATFORM=xcb scripts/with-display $(BUILD)/tests/golden/golden_gpu_tests --gtest_brief=1 || status=1; \
+	exit $$status
+
+# After a deliberate change: rewrites each expected.png whose pixels the CLI now makes differently.
+golden-update: build
+	@$(GOLDEN) --update
 
 demo: build
 	@scripts/demo $(BUILD)/src/app/halvane build/demo
