@@ -5,6 +5,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
+#include <algorithm>
+#include <cstdio>
 
 #include "app/splash_cli.h"
 #include "core/splash_grey_reference.h"
@@ -45,14 +47,15 @@ std::optional<Edit> ReadEdit(const Recipe& recipe, QString* error) {
   const QCommandLineOption maxSide(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
   parser.addOptions({filter, colourRest, frame, offset, scale, swap, maxSide});
   if (!parser.parse(QStringList{QStringLiteral("golden")} + recipe.command.mid(2))) {
-    *error = QStringLiteral("the studios cannot express it: %1 (say 'gpu off' and why)").arg(parser.errorText());
+    *error =
+        QStringLiteral("the studios cannot express it: %1 (say 'gpu off' and why)").arg(parser.errorText());
     return std::nullopt;
   }
   Edit edit;
   edit.command = recipe.command[0];
   for (const QString& text : parser.values(filter)) {
-    std::optional<ColorPack> f = edit.command == QLatin1String("swap") ? ParseCliSwapFilter(text, error)
-                                                                        : ParseCliFilter(text, error);
+    std::optional<ColorPack> f =
+        edit.command == QLatin1String("swap") ? ParseCliSwapFilter(text, error) : ParseCliFilter(text, error);
     if (!f) return std::nullopt;
     edit.filters.push_back(std::make_shared<ColorPack>(*f));
   }
@@ -68,19 +71,21 @@ std::optional<Edit> ReadEdit(const Recipe& recipe, QString* error) {
   return edit;
 }
 
-QStringList CaseNames() {
-  QStringList names;
-  for (const QString& dir : CaseDirs(QStringLiteral(HALVANE_GOLDEN_DIR))) names << QDir(dir).dirName();
+std::vector<std::string> CaseNames() {
+  std::vector<std::string> names;
+  for (const QString& dir : CaseDirs(QStringLiteral(HALVANE_GOLDEN_DIR)))
+    names.push_back(QDir(dir).dirName().toStdString());
   return names;
 }
 
 }  // namespace
 
-class GoldenGpu : public StudioTest, public ::testing::WithParamInterface<QString> {};
+class GoldenGpu : public StudioTest, public ::testing::WithParamInterface<std::string> {};
 
 TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
   QString error;
-  const std::optional<Recipe> recipe = ReadRecipe(QDir(QStringLiteral(HALVANE_GOLDEN_DIR)).filePath(GetParam()), &error);
+  const std::optional<Recipe> recipe = ReadRecipe(
+      QDir(QStringLiteral(HALVANE_GOLDEN_DIR)).filePath(QString::fromStdString(GetParam())), &error);
   ASSERT_TRUE(recipe) << error.toStdString();
   if (!recipe->gpu) GTEST_SKIP() << "gpu off: " << recipe->gpuOff.toStdString();
   const std::optional<Edit> edit = ReadEdit(*recipe, &error);
@@ -145,13 +150,18 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
 
   // (x, y) counts rows from the top; the photo's rows run from the bottom.
   const Skip onBoundary = [&](int x, int y) {
-    return count > 0 && SplashNearBoundary(photo.GetPixel(x, photo.Height() - 1 - y), colours, spreads, count);
+    return count > 0 &&
+           SplashNearBoundary(photo.GetPixel(x, photo.Height() - 1 - y), colours, spreads, count);
   };
   const QImage actual = QImageFromImage(*rendered);
   const Tolerance& t = *recipe->gpu;
   const Comparison c = Compare(expected, actual, t, onBoundary);
+  const qint64 all = qint64(expected.width()) * expected.height();
   if (c.Passes(t)) {
-    EXPECT_GT(c.compared, qint64(expected.width()) * expected.height() * 9 / 10) << "too much left out";
+    std::printf("golden: ok %s (gpu, worst %d, %lld of %lld pixels on a match boundary left out)\n",
+                qPrintable(recipe->name), c.worst, static_cast<long long>(all - c.compared),
+                static_cast<long long>(all));
+    EXPECT_GT(c.compared, all * 9 / 10) << "too much left out";
     return;
   }
   out.mkpath(QStringLiteral("."));
@@ -164,6 +174,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GoldenGpu, ::testing::ValuesIn(CaseNames()), [](const auto& info) {
-  QString name = info.param;
-  return name.replace(u'-', u'_').toStdString();
+  std::string name = info.param;
+  std::replace(name.begin(), name.end(), '-', '_');
+  return name;
 });

@@ -50,7 +50,7 @@ enum class Outcome { kFailed, kPassed, kRewritten };
 
 // One case: compared, or with `update` its expected picture brought up to date.
 Outcome RunCase(const QString& caseDir, const QString& cli, const QString& dataDir, const QString& outRoot,
-             bool update) {
+                bool update) {
   const QString name = QDir(caseDir).dirName();
   const QString tag = update ? QStringLiteral("golden-update") : QStringLiteral("golden");
   QString error;
@@ -90,11 +90,11 @@ Outcome RunCase(const QString& caseDir, const QString& cli, const QString& dataD
       return Outcome::kFailed;
     }
     if (expected.isNull())
-      Out() << tag << ": written " << name << " (new, " << made.picture.width() << "x" << made.picture.height()
-            << ")" << Qt::endl;
+      Out() << tag << ": written " << name << " (new, " << made.picture.width() << "x"
+            << made.picture.height() << ")" << Qt::endl;
     else
-      Out() << tag << ": REWRITTEN " << name << ": " << c.Describe({0, 0}, made.picture.size(), expected.size())
-            << Qt::endl;
+      Out() << tag << ": REWRITTEN " << name << ": "
+            << c.Describe({0, 0}, made.picture.size(), expected.size()) << Qt::endl;
     return Outcome::kRewritten;
   }
 
@@ -111,8 +111,9 @@ Outcome RunCase(const QString& caseDir, const QString& cli, const QString& dataD
     return Outcome::kPassed;
   }
   QFile::rename(madePath, actualPath);
-  QString line = QStringLiteral("%1: FAIL %2: %3; actual %4")
-                     .arg(tag, name, c.Describe(recipe->cpu, made.picture.size(), expected.size()), actualPath);
+  QString line =
+      QStringLiteral("%1: FAIL %2: %3; actual %4")
+          .arg(tag, name, c.Describe(recipe->cpu, made.picture.size(), expected.size()), actualPath);
   const QImage diff = DiffPicture(expected, made.picture, recipe->cpu);
   if (!diff.isNull() && WriteSmallPng(diff, diffPath).isEmpty()) line += QStringLiteral(", diff ") + diffPath;
   Out() << line << Qt::endl;
@@ -150,8 +151,9 @@ int main(int argc, char** argv) {
           << (rewritten ? " (look at them, then commit them with the change)" : "")
           << (failed ? QStringLiteral(", %1 failed").arg(failed) : QString()) << Qt::endl;
   else if (total > 1)
-    Out() << "golden: " << (failed ? QStringLiteral("%1 of %2 cases failed").arg(failed).arg(total)
-                                   : QStringLiteral("all %1 cases passed").arg(total))
+    Out() << "golden: "
+          << (failed ? QStringLiteral("%1 of %2 cases failed").arg(failed).arg(total)
+                     : QStringLiteral("all %1 cases passed").arg(total))
           << Qt::endl;
   return failed ? 1 : 0;
 }
