@@ -94,7 +94,12 @@ Outcome RunCase(const QString& caseDir, const QString& cli, const QString& dataD
             << made.picture.height() << ")" << Qt::endl;
     else
       Out() << tag << ": REWRITTEN " << name << ": "
-            << c.Describe({0, 0}, made.picture.size(), expected.size()) << Qt::endl;
+            << (c.sameSize ? QStringLiteral("%1 of %2 pixels changed (worst %3)")
+                                 .arg(c.differing)
+                                 .arg(c.compared)
+                                 .arg(c.worst)
+                           : c.Describe({0, 0}, made.picture.size(), expected.size()))
+            << Qt::endl;
     return Outcome::kRewritten;
   }
 
