@@ -386,8 +386,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (values.size() > 1) return Usage(err, QStringLiteral("--max-side given more than once"));
     const std::optional<int> side = ParseMaxSide(values.constFirst());
     if (!side)
-      return Usage(err,
-                   QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst()));
+      return Usage(
+          err, QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst()));
     maxSide = *side;
   }
 
