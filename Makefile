@@ -7,7 +7,7 @@ WERROR ?= 0
 WERROR_CMAKE := $(if $(filter 1 ON on yes YES true,$(WERROR)),ON,OFF)
 CONFIGURED := $(BUILD)/.configured-werror-$(WERROR_CMAKE)
 
-.PHONY: all bootstrap configure build run test demo bench fuzz clean
+.PHONY: all bootstrap configure build run test demo bench golden golden-update fuzz clean
 
 all: build
 
@@ -28,6 +28,23 @@ run: build
 
 test: build
 	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The golden cases (tests/golden): each made through the CLI, then through the studios on the GPU,
+# against its expected.png; a difference leaves actual.png and diff.png in $(BUILD)/golden/<case>/.
+# Leak checks stay off for the GPU run, as under ctest: Mesa keeps allocations no suppression can name.
+GOLDEN_CASES := $(wildcard tests/golden/[0-9][0-9][0-9]-*)
+GOLDEN := $(BUILD)/tests/golden/halvane-golden --cli $(BUILD)/src/app/halvane-cli --data tests/data \
+          --out $(BUILD)/golden $(GOLDEN_CASES)
+
+golden: build
+	@status=0; $(GOLDEN) || status=1; \
+	QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+	  scripts/with-display $(BUILD)/tests/golden/golden_gpu_tests --gtest_brief=1 || status=1; \
+	exit $$status
+
+# After a deliberate change: rewrites each expected.png whose pixels the CLI now makes differently.
+golden-update: build
+	@$(GOLDEN) --update
 
 demo: build
 	@scripts/demo $(BUILD)/src/app/halvane build/demo

@@ -1,6 +1,7 @@
 #include "app/splash_cli.h"
 
 #include <QCommandLineParser>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -19,17 +20,18 @@ namespace halvane {
 namespace {
 
 // %1: the app's frames, wrapped to the description's column.
-const char kUsage[] = R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--mask]
-       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest]
-       halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap]
+const char kUsage[] = R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--mask] [--max-side N]
+       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--max-side N]
+       halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
 
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
 colours a filter matches into its destination colour, keeping their shading, and the rest grey;
 frame lays one of the app's frames over IN: IN in colour inside the frame, grey outside.
 All write OUT as PNG.
 
-  IN                      picture to read (PNG, JPEG, ...); one larger than 1920 on a side
-                          is scaled down to that, as the app does
+  IN                      picture to read (PNG, JPEG, ...), turned upright by its EXIF
+                          orientation, at its full size; one of more than 50 megapixels is
+                          refused
   OUT                     PNG to write; an existing file is replaced only when all went well
   --filter R,G,B[:SPREAD] splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
                           decimal number in (0, 1], 0.2 when left out; at most 25 filters
@@ -46,11 +48,13 @@ All write OUT as PNG.
                           bottom-left corner; decimal numbers each within half of S either
                           way, 0,0 when left out
   --swap                  frame: IN grey inside the frame and in colour outside it
+  --max-side N            IN scaled down, aspect kept, so that its longer side is at most N
+                          pixels (an integer from 1); full size when left out
   -h, --help              print this and exit
   --                      what follows is IN and OUT, even when it starts with '-'
 
 A frame the app does not let you scale or move takes only --scale 1 or --offset 0,0.
-Exit status: 0 done, 1 IN unreadable or OUT unwritable, 2 bad arguments.
+Exit status: 0 done, 1 IN unreadable or too large or OUT unwritable, 2 bad arguments.
 )";
 
 // Plain decimals only: no sign, exponent, "inf" or "nan", which toFloat() would take. Anchored
@@ -210,6 +214,29 @@ std::optional<float> ParseDecimal(const QString& text) {
   return v;
 }
 
+// --max-side: a positive integer in plain digits; nullopt otherwise.
+std::optional<int> ParseMaxSide(const QString& text) {
+  static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
+  if (!re.match(text).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const int v = text.toInt(&ok);
+  if (!ok || v < 1) return std::nullopt;
+  return v;
+}
+
+// The pixel count of IN, refused past kCliMaxPixels. The header is read before the decode, so a
+// picture too large is turned away before it takes its memory; the loaded size is checked again
+// for formats whose header gives none.
+QString TooLarge(const QString& path, QSize size) {
+  if (!size.isValid() || qint64(size.width()) * size.height() <= kCliMaxPixels) return {};
+  return QStringLiteral("cannot load %1: %2 x %3 is %4 megapixels, more than the %5 a photo may have")
+      .arg(path)
+      .arg(size.width())
+      .arg(size.height())
+      .arg(double(size.width()) * size.height() / 1e6, 0, 'f', 2)
+      .arg(kCliMaxPixels / 1'000'000);
+}
+
 struct FrameSettings {
   FrameDefinitionPtr frame;
   Vec2 offset{0.f, 0.f};
@@ -316,9 +343,10 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   const QCommandLineOption offsetOption(QStringLiteral("offset"), QString(), QStringLiteral("X,Y"));
   const QCommandLineOption scaleOption(QStringLiteral("scale"), QString(), QStringLiteral("S"));
   const QCommandLineOption swapOption(QStringLiteral("swap"));
+  const QCommandLineOption maxSideOption(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   parser.addOptions({filterOption, maskOption, colorRestOption, frameOption, offsetOption, scaleOption,
-                     swapOption, helpOption});
+                     swapOption, maxSideOption, helpOption});
   // The parser expects the program name first.
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
@@ -352,6 +380,17 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   const QString& inPath = positional[1];
   const QString& outPath = positional[2];
 
+  int maxSide = 0;  // full size
+  if (parser.isSet(maxSideOption)) {
+    const QStringList values = parser.values(maxSideOption);
+    if (values.size() > 1) return Usage(err, QStringLiteral("--max-side given more than once"));
+    const std::optional<int> side = ParseMaxSide(values.constFirst());
+    if (!side)
+      return Usage(
+          err, QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst()));
+    maxSide = *side;
+  }
+
   std::optional<FrameSettings> frameSettings;
   ColorPackList filters;
   if (framing) {
@@ -375,8 +414,14 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     return Fail(err, kCliIoError,
                 QStringLiteral("cannot read the picture of frame '%1'").arg(frameSettings->frame->FrameName));
 
-  const ImageLoadResult loaded = QtImageLoader().LoadFile(inPath, MAX_IMAGE_SIZE);
+  if (const QString e = TooLarge(inPath, QImageReader(inPath).size()); !e.isEmpty())
+    return Fail(err, kCliIoError, e);
+  const ImageLoadResult loaded = QtImageLoader().LoadFile(inPath, maxSide);
   if (!loaded.Ok()) return Fail(err, kCliIoError, loaded.error);
+  if (maxSide == 0) {
+    const QString e = TooLarge(inPath, QSize(loaded.image->Width(), loaded.image->Height()));
+    if (!e.isEmpty()) return Fail(err, kCliIoError, e);
+  }
   // The loaded picture is this call's own: the splash bake goes straight into it.
   const QImage picture =
       framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))

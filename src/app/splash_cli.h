@@ -18,8 +18,12 @@ inline constexpr int kCliUsage = 2;    // bad arguments
 // colours near its hue, so a larger value is far more likely a typo than a wish.
 inline constexpr float kCliMaxSpread = 1.f;
 
+// The largest picture IN may be, as the app's intake takes it: 50 megapixels.
+inline constexpr qint64 kCliMaxPixels = 50'000'000;
+
 // halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}.
-// Every command loads IN as the app does and writes OUT as PNG, replaced only on success:
+// Every command loads IN as the app does, at full size or with --max-side N at most N pixels on
+// its longer side, and writes OUT as PNG, replaced only on success:
 //   splash  bakes the filters into IN: the grey-and-colour picture, or with --mask the picture with
 //           the bake in its alpha;
 //   swap    what the swap studio renders: matched colours moved to their filter's destination, the

@@ -263,24 +263,91 @@ TEST_F(CliTest, AnUnknownFrameListsTheFrames) {
   EXPECT_TRUE(Entries(dir.path()).isEmpty());
 }
 
-TEST_F(CliTest, ReplacesAnExistingOutputAndKeepsLargePicturesWithin1920) {
+// Full size by default, whatever the app's working size; --max-side caps the longer side, aspect
+// kept, on every command, and a picture within the cap keeps its size.
+TEST_F(CliTest, WritesFullSizeUnlessMaxSideCapsItAndReplacesAnExistingOutput) {
   QImage large(2500, 1000, QImage::Format_RGB32);
   for (int y = 0; y < large.height(); ++y)
     for (int x = 0; x < large.width(); ++x) large.setPixel(x, y, qRgb(x % 256, y % 256, 90));
   const QString in = Path("large.png");
   ASSERT_TRUE(large.save(in, "png"));
   const QString out = Path("out.png");
-  for (const QStringList& args : {QStringList{"splash", in, out, "--filter", "200,30,30"},
-                                  QStringList{"frame", in, out, "--frame", "circle"}}) {
-    SCOPED_TRACE(args[0].toStdString());
+  struct Case {
+    QStringList args;
+    QSize size;
+  };
+  const Case cases[] = {
+      {{"splash", in, out, "--filter", "200,30,30"}, {2500, 1000}},
+      {{"swap", in, out, "--filter", "200,30,30=0,0,255"}, {2500, 1000}},
+      {{"frame", in, out, "--frame", "circle"}, {2500, 1000}},
+      {{"splash", in, out, "--filter", "200,30,30", "--max-side", "1920"}, {1920, 768}},
+      {{"swap", in, out, "--max-side=1000", "--color-rest"}, {1000, 400}},
+      {{"frame", in, out, "--frame", "heart", "--max-side", "100", "--swap"}, {100, 40}},
+      {{"splash", in, out, "--max-side", "2500"}, {2500, 1000}},
+      {{"splash", PhotoPath("coffee.png"), out, "--max-side", "0601"}, {600, 400}},
+      {{"splash", PhotoPath("coffee.png"), out, "--max-side", "300", "--mask"}, {300, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
     WriteFile(out, "old");
-    const CliResult r = Cli(args);
+    const CliResult r = Cli(c.args);
     ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
     const ImagePtr picture = ReadPng(out);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->Width(), 1920);
-    EXPECT_EQ(picture->Height(), 768);
+    EXPECT_EQ(QSize(picture->Width(), picture->Height()), c.size);
     EXPECT_EQ(Entries(dir.path()), (QStringList{"large.png", "out.png"}));  // no temporary left beside it
+  }
+}
+
+// A PNG that only claims its size: the signature, a header chunk and a data chunk too short for
+// any row.
+QByteArray PngHeaderOnly(quint32 width, quint32 height) {
+  const auto be32 = [](QByteArray& b, quint32 v) {
+    for (int shift : {24, 16, 8, 0}) b.append(char((v >> shift) & 0xFF));
+  };
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  const auto chunk = [&](const char* type, const QByteArray& data) {
+    const QByteArray body = QByteArray(type) + data;
+    quint32 crc = 0xFFFFFFFFu;
+    for (const char ch : body) {
+      crc ^= quint8(ch);
+      for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    be32(png, quint32(data.size()));
+    png += body;
+    be32(png, crc ^ 0xFFFFFFFFu);
+  };
+  QByteArray header;
+  be32(header, width);
+  be32(header, height);
+  header.append("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, no interlace
+  chunk("IHDR", header);
+  chunk("IDAT", QByteArray("\x78\x9c\x03\x00\x00\x00\x00\x01", 8));  // an empty zlib stream
+  chunk("IEND", {});
+  return png;
+}
+
+// Past 50 megapixels IN is refused from its header, before its pixels take any memory, with
+// --max-side or without.
+TEST_F(CliTest, APictureOfMoreThan50MegapixelsIsRefusedInOneLine) {
+  const QString in = Path("huge.png");
+  WriteFile(in, PngHeaderOnly(10000, 5001));
+  ASSERT_EQ(QImageReader(in).size(), QSize(10000, 5001));
+  const QString out = Path("out.png");
+  for (const QStringList& args : {QStringList{"splash", in, out, "--filter", "200,30,30"},
+                                  QStringList{"swap", in, out, "--max-side", "1920"},
+                                  QStringList{"frame", in, out, "--frame", "circle"}}) {
+    SCOPED_TRACE(args.join(u' ').toStdString());
+    WriteFile(out, "keep");
+    const CliResult r = Cli(args);
+    EXPECT_EQ(r.status, kCliIoError);
+    EXPECT_TRUE(r.out.isEmpty());
+    ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+    EXPECT_EQ(r.err.trimmed(),
+              QStringLiteral("halvane-cli: cannot load %1: 10000 x 5001 is 50.01 megapixels, more than the 50 "
+                             "a photo may have")
+                  .arg(in));
+    EXPECT_EQ(ReadAll(out), "keep");
   }
 }
 
@@ -378,6 +445,8 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
       frame({"--frame", "heart", "extra"}),
       splash({"--frame", "heart"}),
       splash({"--swap"}),
+      splash({"--max-side"}),
+      splash({"--max-side", "100", "--max-side", "100"}),
       swap({"--scale", "1"}),
       swap({"--offset", "0,0"}),
       swap({"--swap"}),
@@ -393,6 +462,10 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
   for (const char* bad : {"", "0", "0,", ",0", "0,0,0", "0;0", "0.51,0", "0,-0.51", "a,b", "1e-1,0", "0,nan",
                           "0 ,0", "0, 0", "0,0\n", "--0.1,0", "0.5.1,0"})
     all << frame({"--frame", "heart", "--offset", QString::fromLatin1(bad)});
+  for (const char* bad : {"", "0", "00", "-1", "+5", "1.5", "1e3", "0x10", " 100", "100 ", "100\n", "inf",
+                          "99999999999999999999"})
+    all << splash({"--max-side", QString::fromLatin1(bad)})
+        << frame({"--frame", "heart", "--max-side", QString::fromLatin1(bad)});
   all << frame({"--frame", "heart", "--scale", "0.45", "--offset", "0.23,0"})
       << frame({"--frame", "heart", "--scale", "2", "--offset", "0,-1.01"});
   for (const char* bad : {"",
@@ -529,6 +602,7 @@ TEST(Cli, HelpGoesToStdout) {
     EXPECT_TRUE(r.out.contains("\n       halvane-cli swap IN OUT")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("\n       halvane-cli frame IN OUT --frame NAME")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Window (rounded)")) << r.out.toStdString();  // the app's frames
+    EXPECT_TRUE(r.out.contains("\n  --max-side N ")) << r.out.toStdString();
     EXPECT_TRUE(r.err.isEmpty());
   }
 }
