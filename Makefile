@@ -2,8 +2,9 @@
 PRESET ?= dev
 BUILD  := build/$(PRESET)
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: all bootstrap configure build run test demo bench clean
+.PHONY: all bootstrap configure build run test demo demo-wayland bench install package clean
 
 all: build
 
@@ -26,6 +27,18 @@ test: build
 
 demo: build
 	@scripts/demo $(BUILD)/src/app/halvane build/demo
+
+demo-wayland: build
+	@scripts/bootstrap wayland
+	@scripts/demo-wayland $(BUILD)/src/app/halvane build/demo-wayland
+
+# Into PREFIX, under DESTDIR when it is given (a staging root for a package).
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the build into $(BUILD)/package/.
+package: build
+	@cmake --build $(BUILD) --target package
 
 # OpenCV, the bake's baseline, is installed for the benchmarks only; the reconfigure lets CMake find it.
 bench: configure
