@@ -7,7 +7,9 @@ WERROR ?= 0
 WERROR_CMAKE := $(if $(filter 1 ON on yes YES true,$(WERROR)),ON,OFF)
 CONFIGURED := $(BUILD)/.configured-werror-$(WERROR_CMAKE)
 
-.PHONY: all bootstrap configure build run test demo bench golden golden-update fuzz clean
+PREFIX ?= /usr/local
+
+.PHONY: all bootstrap configure build run test demo demo-wayland bench golden golden-update fuzz install package clean
 
 all: build
 
@@ -48,6 +50,18 @@ golden-update: build
 
 demo: build
 	@scripts/demo $(BUILD)/src/app/halvane build/demo
+
+demo-wayland: build
+	@scripts/bootstrap wayland
+	@scripts/demo-wayland $(BUILD)/src/app/halvane build/demo-wayland
+
+# Into PREFIX, under DESTDIR when it is given (a staging root for a package).
+install: build
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the build into $(BUILD)/package/.
+package: build
+	@cmake --build $(BUILD) --target package
 
 # OpenCV, the bake's baseline, is installed for the benchmarks only; the reconfigure lets CMake find it.
 bench: configure
