@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <optional>
 
+#include "core/brush_stroke.h"
 #include "core/color_pack.h"
 
 namespace halvane {
@@ -17,6 +18,9 @@ inline constexpr int kCliUsage = 2;    // bad arguments
 // Spreads a --filter may give: (0, kCliMaxSpread]. Past 1 a filter keeps most of the photo's
 // colours near its hue, so a larger value is far more likely a typo than a wish.
 inline constexpr float kCliMaxSpread = 1.f;
+
+// The largest --stroke SIZE, in IN's pixels: past what the app's brush reaches on a 50-megapixel photo.
+inline constexpr int kCliMaxStrokeSize = 1000;
 
 // halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}.
 // Every command loads IN as the app does and writes OUT as PNG, replaced only on success:
@@ -35,5 +39,9 @@ std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error);
 
 // "R,G,B[:SPREAD]=R,G,B" as a swap filter with its destination.
 std::optional<ColorPack> ParseCliSwapFilter(const QString& text, QString* error);
+
+// "paint|erase:SIZE:X,Y[;X,Y]..." as a brush stroke, its points as given: IN's pixels counted
+// from the top-left, y down. nullopt with the reason in `error` otherwise.
+std::optional<BrushStroke> ParseCliStroke(const QString& text, QString* error);
 
 }  // namespace halvane
