@@ -14,6 +14,7 @@
 #include "render/raw_image_view.h"
 #include "studios/studio.h"
 #include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
 #include "studios/studio_swap.h"
 #include "support/test_paths.h"
 #include "support/wait_for.h"
@@ -165,6 +166,37 @@ TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
   ASSERT_NE(next, nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(next));
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Manual; }));
+}
+
+// The manual screen's QML: Undo and Redo reach the studio, and Redo is greyed out and takes no
+// press while there is nothing to redo.
+TEST_F(AppWindowTest, TheManualScreensUndoAndRedoStepThroughTheStrokes) {
+  QQuickWindow* w = app.Window();
+  app.StartEditing(StudioEditMode::TintelColor);
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive(); }));
+  app.Controller().Next();
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioManual->IsActive() && !app.Ui().loading->IsActive(); }));
+  StudioManual& studio = *StudioManual::instance;
+  QQuickItem* photo = Find(w, "manualPointer");
+  QQuickItem* undo = Find(w, "toolUndo");
+  QQuickItem* redo = Find(w, "toolRedo");
+  ASSERT_TRUE(photo && undo && redo);
+  EXPECT_LT(redo->opacity(), 0.5);
+  EXPECT_DOUBLE_EQ(undo->opacity(), 1.0);
+
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(photo));  // a stroke of one dab
+  ASSERT_TRUE(WaitFor([&] { return studio.CanUndoMove(); }));
+  const auto stroked = studio.WorkingImage()->Pixels32();
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(redo));  // nothing to redo: no effect
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(undo));
+  ASSERT_TRUE(WaitFor([&] { return !studio.CanUndoMove(); }));
+  EXPECT_NE(studio.WorkingImage()->Pixels32(), stroked);
+  ASSERT_TRUE(WaitFor([&] { return redo->opacity() == 1.0; }));
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(redo));
+  ASSERT_TRUE(WaitFor([&] { return studio.CanUndoMove(); }));
+  EXPECT_EQ(studio.WorkingImage()->Pixels32(), stroked);
+  EXPECT_EQ(studio.Edit().Strokes().size(), 1u);
+  ASSERT_TRUE(WaitFor([&] { return redo->opacity() < 0.5; }));
 }
 
 // The swap screen's QML: a swatch adds a row, the row's destination opens the picker, a cell
