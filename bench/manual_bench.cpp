@@ -153,14 +153,15 @@ void BM_WholeWrite(benchmark::State& state) {
 BENCHMARK(BM_WholeWrite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 const bool registered = [] {
-  bench::AddSection({"Manual brush, one dab of diameter 64 (with its upload):",
-                     {{"BM_Dab/1920", "BM_Dab/480", "the same dab on a 480 x 480 photo", false, 1.2},
-                      {"BM_Dab/1920", "BM_WholeUpload/1920", "a whole-image write and upload of 1920 x 1920"},
-                      {"BM_UndoAfter50Strokes", "BM_WholeWrite",
-                       "one whole-image write (undo replaying 49 strokes of 100 dabs)"},
-                      {"BM_ReplayFullSize", "BM_FullSizeAlphaPass",
-                       "one alpha pass over 4000 x 3000 (50 strokes of a 1920 x 1440 preview replayed at 4000 x 3000)"}},
-                     {}});
+  bench::AddSection(
+      {"Manual brush, one dab of diameter 64 (with its upload):",
+       {{"BM_Dab/1920", "BM_Dab/480", "the same dab on a 480 x 480 photo", false, 1.2},
+        {"BM_Dab/1920", "BM_WholeUpload/1920", "a whole-image write and upload of 1920 x 1920"},
+        {"BM_UndoAfter50Strokes", "BM_WholeWrite",
+         "one whole-image write (undo replaying 49 strokes of 100 dabs)"},
+        {"BM_ReplayFullSize", "BM_FullSizeAlphaPass",
+         "one alpha pass over 4000 x 3000 (50 strokes of a 1920 x 1440 preview replayed at 4000 x 3000)"}},
+       {}});
   return true;
 }();
 

@@ -181,7 +181,8 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 },
                 0.4});
   // Undone, the band can come back: Redo is pressable. It comes back in the next step.
-  demo.AddStep({QStringLiteral("manual-undone"), [&app] { app.Ui().uiStudioManual->selectorUndo->click(); }, 0.4});
+  demo.AddStep(
+      {QStringLiteral("manual-undone"), [&app] { app.Ui().uiStudioManual->selectorUndo->click(); }, 0.4});
   demo.AddStep({QStringLiteral("manual-cursor"),
                 [&app] {
                   app.Ui().uiStudioManual->selectorRedo->click();

@@ -21,7 +21,8 @@ namespace halvane {
 namespace {
 
 // %1: the app's frames, wrapped to the description's column.
-const char kUsage[] = R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--stroke STROKE]... [--mask]
+const char kUsage[] =
+    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--stroke STROKE]... [--mask]
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap]
 
@@ -393,8 +394,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   const QCommandLineOption scaleOption(QStringLiteral("scale"), QString(), QStringLiteral("S"));
   const QCommandLineOption swapOption(QStringLiteral("swap"));
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({filterOption, strokeOption, maskOption, colorRestOption, frameOption, offsetOption, scaleOption,
-                     swapOption, helpOption});
+  parser.addOptions({filterOption, strokeOption, maskOption, colorRestOption, frameOption, offsetOption,
+                     scaleOption, swapOption, helpOption});
   // The parser expects the program name first.
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
@@ -417,9 +418,9 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (positional.size() > 3) return Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3]));
   // Each command's options, and the others' it refuses.
   const QList<const QCommandLineOption*> foreign =
-      framing    ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption}
-      : swapping ? QList<const QCommandLineOption*>{&strokeOption, &maskOption, &frameOption, &offsetOption,
-                                                    &scaleOption, &swapOption}
+      framing ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption}
+      : swapping ? QList<const QCommandLineOption*>{&strokeOption, &maskOption,  &frameOption,
+                                                    &offsetOption, &scaleOption, &swapOption}
                  : QList<const QCommandLineOption*>{&colorRestOption, &frameOption, &offsetOption,
                                                     &scaleOption, &swapOption};
   for (const QCommandLineOption* option : foreign)
@@ -447,7 +448,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
   }
   CliStrokes strokes;
-  if (QString error; !ParseCliStrokes(parser.values(strokeOption), inPath, &strokes, &error)) return Usage(err, error);
+  if (QString error; !ParseCliStrokes(parser.values(strokeOption), inPath, &strokes, &error))
+    return Usage(err, error);
   const ImagePtr framePicture = framing ? frameSettings->frame->FrameTexture() : nullptr;
   if (framing && !framePicture)
     return Fail(err, kCliIoError,

@@ -9,14 +9,15 @@
 namespace halvane {
 
 bool BrushJumpRule::Accept(PointI p) {
-  if (started_ && (std::abs(last_.x - p.x) > kBrushJump || std::abs(last_.y - p.y) > kBrushJump)) return false;
+  if (started_ && (std::abs(last_.x - p.x) > kBrushJump || std::abs(last_.y - p.y) > kBrushJump))
+    return false;
   started_ = true;
   last_ = p;
   return true;
 }
 
-RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha, int firstRow,
-                 int endRow) {
+RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha,
+                 int firstRow, int endRow) {
   if (d <= 0) return {};
   const int c = d / 2;
   const int x0 = p.x - c, y0 = p.y - c;
@@ -77,8 +78,8 @@ void ReplayRows(std::span<const BrushStroke> strokes, int strokeWidth, int strok
 
 }  // namespace
 
-void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight, std::span<Color32> pixels,
-                   int width, int height, int threads) {
+void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight,
+                   std::span<Color32> pixels, int width, int height, int threads) {
   if (strokes.empty() || width <= 0 || height <= 0 || strokeWidth <= 0 || strokeHeight <= 0) return;
   if (pixels.size() != static_cast<std::size_t>(width) * height) return;
   Scale scale;

@@ -24,8 +24,9 @@ struct BrushStroke {
     Erase,  // the Erase tool: grey covers it again (alpha 1)
   };
   Mode mode = Mode::Paint;
-  int size = 0;         // the brush diameter in photo pixels; 0 stamps nothing
-  float offset = 0.f;   // how far above the finger the brush was drawn, in screen pixels (the points include it)
+  int size = 0;  // the brush diameter in photo pixels; 0 stamps nothing
+  // How far above the finger the brush was drawn, in screen pixels; the points already include it.
+  float offset = 0.f;
   std::vector<PointI> points;
 
   friend bool operator==(const BrushStroke&, const BrushStroke&) = default;
@@ -53,16 +54,19 @@ constexpr bool BrushInPhoto(PointI p, int width, int height) {
 }
 
 // The alpha a stroke of `mode` gives the pixels under it.
-constexpr std::uint8_t BrushAlpha(BrushStroke::Mode mode) { return mode == BrushStroke::Mode::Paint ? 0 : 255; }
+constexpr std::uint8_t BrushAlpha(BrushStroke::Mode mode) {
+  return mode == BrushStroke::Mode::Paint ? 0 : 255;
+}
 
 // Stamps one disc of diameter d centred on pixel (px, py) into the alpha of `pixels` (a width x
 // height picture), rows [firstRow, endRow) only. The disc is the square's positions (f, h) with
 // (f - c)^2 + (h - c)^2 <= c^2, c = d / 2, the square's corner at (px - c, py - c); for even d it
 // loses its far column and top row. Column 0 and row 0 are never changed. O(d^2), colour untouched.
 // Returns the square's part inside the picture (clipped to the rows): what to upload.
-RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha, int firstRow,
-                 int endRow);
-inline RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha) {
+RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha,
+                 int firstRow, int endRow);
+inline RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p,
+                        std::uint8_t alpha) {
   return StampBrush(pixels, width, height, d, p, alpha, 0, height);
 }
 
@@ -71,7 +75,7 @@ inline RectI StampBrush(std::span<Color32> pixels, int width, int height, int d,
 // the widths (the heights for y); which points stamp is decided at the strokes' own size, so every
 // size stamps the same points. At the strokes' own size this is exactly what painting them live
 // gave. Rows are split across up to `threads` threads (0: one a core).
-void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight, std::span<Color32> pixels,
-                   int width, int height, int threads = 0);
+void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight,
+                   std::span<Color32> pixels, int width, int height, int threads = 0);
 
 }  // namespace halvane

@@ -44,7 +44,8 @@ class ManualEdit {
 };
 
 // The edit's strokes in effect, replayed onto a mask of any size (see ReplayStrokes).
-inline void ReplayEdit(const ManualEdit& edit, std::span<Color32> pixels, int width, int height, int threads = 0) {
+inline void ReplayEdit(const ManualEdit& edit, std::span<Color32> pixels, int width, int height,
+                       int threads = 0) {
   ReplayStrokes(edit.Applied(), edit.Width(), edit.Height(), pixels, width, height, threads);
 }
 

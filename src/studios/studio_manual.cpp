@@ -46,7 +46,8 @@ void StudioManual::StartPhoto() {
   SetActive(true);
 }
 
-void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint, float offset) {
+void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
+                                    float offset) {
   if (!blackTexture) return;
   const PointI p{posx, posy};
   // A point with no stroke open (the first after an undo, say) begins one.
@@ -97,8 +98,8 @@ void StudioManual::RedoLastMove() {
   if (!blackTexture || !edit_.Redo()) return;
   strokeOpen_ = false;
   // The strokes before it are in the mask already: only this one is drawn.
-  ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), _allTexturePixels, blackTexture->Width(),
-                blackTexture->Height());
+  ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), _allTexturePixels,
+                blackTexture->Width(), blackTexture->Height());
   ApplyAll();
 }
 

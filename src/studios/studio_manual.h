@@ -36,7 +36,8 @@ class StudioManual : public StudioObject {
   // alpha 0 (the colour shows), false alpha 1 (grey covers). isFirstPoint begins a stroke, which
   // keeps the brush (erase, cursorSize, offset) of its first point; later points only add to it. A
   // stroke becomes an undo step, and drops what could be redone, once it has stamped.
-  void ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint, float offset = 0.f);
+  void ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
+                        float offset = 0.f);
   // Takes back the last stroke in effect: the bake with the strokes before it replayed.
   void UndoLastMove();
   // Puts back the last stroke undone.

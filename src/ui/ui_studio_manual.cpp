@@ -145,8 +145,8 @@ void UIStudioManual::OnSelectRedo() {
 }
 
 void UIStudioManual::RefreshRedo() {
-  selectorRedo->SetInteractable((editMode == EditMode::Draw || editMode == EditMode::Erase) && StudioManual::instance &&
-                                StudioManual::instance->CanRedoMove());
+  selectorRedo->SetInteractable((editMode == EditMode::Draw || editMode == EditMode::Erase) &&
+                                StudioManual::instance && StudioManual::instance->CanRedoMove());
 }
 
 void UIStudioManual::OnBrushSizeChanged(float v) {
@@ -186,8 +186,9 @@ void UIStudioManual::Paint(const PointerEvent& e, bool first) {
   SetCursorPosition(p);
   const Vec2 q = GetImagePoint(p);
   if (StudioManual::instance)
-    StudioManual::instance->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(), static_cast<int>(q.x),
-                                             static_cast<int>(q.y), first, CursorVerticalCorrection);
+    StudioManual::instance->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(),
+                                             static_cast<int>(q.x), static_cast<int>(q.y), first,
+                                             CursorVerticalCorrection);
   RefreshRedo();
 }
 

@@ -644,18 +644,19 @@ TEST_F(CliTest, AStrokePaintsTheMaskOverTheBakeInInsOwnPixelsFromTheTopLeft) {
   const auto at = [&](double x, double y) {
     return mask->GetPixel32(int(x * k), mask->Height() - 1 - int(y * k)).a;
   };
-  EXPECT_EQ(at(300, 400), 0);    // the paint
+  EXPECT_EQ(at(300, 400), 0);  // the paint
   EXPECT_EQ(at(300, 415), 0);
   EXPECT_EQ(at(300, 430), 255);  // the erase around it
   EXPECT_EQ(at(300, 490), 255);
   EXPECT_EQ(at(300, 510), 0);    // past the erase: the bake
   EXPECT_EQ(at(160, 400), 255);  // the first point's disc reaches left of the second's
   EXPECT_EQ(at(140, 400), 0);
-  EXPECT_EQ(at(300, 1200), 0);   // nothing where Y would be counted from the bottom
+  EXPECT_EQ(at(300, 1200), 0);  // nothing where Y would be counted from the bottom
   EXPECT_EQ(at(1000, 1000), 0);
 
   // Pixel for pixel, the replay of the same strokes (rows from the bottom) at the mask's size.
-  std::vector<Color32> expected(static_cast<std::size_t>(mask->Width()) * mask->Height(), Color32{200, 30, 30, 0});
+  std::vector<Color32> expected(static_cast<std::size_t>(mask->Width()) * mask->Height(),
+                                Color32{200, 30, 30, 0});
   const std::vector<BrushStroke> strokes = {
       {BrushStroke::Mode::Erase, 201, 0.f, {{250, 1599 - 400}, {300, 1599 - 400}}},
       {BrushStroke::Mode::Paint, 41, 0.f, {{300, 1599 - 400}}}};

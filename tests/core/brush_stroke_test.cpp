@@ -1,3 +1,5 @@
+#include "core/brush_stroke.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 #include <functional>
 #include <random>
 
-#include "core/brush_stroke.h"
 #include "core/manual_edit.h"
 
 using namespace halvane;
@@ -15,7 +16,8 @@ namespace {
 // A mask with a pattern of alphas, so a stamp that lands where it should not shows.
 std::vector<Color32> Mask(int w, int h) {
   std::vector<Color32> m(static_cast<std::size_t>(w) * h);
-  for (int i = 0; i < w * h; ++i) m[i] = {std::uint8_t(i * 3), std::uint8_t(i / 7), 40, std::uint8_t((i % 5) * 60)};
+  for (int i = 0; i < w * h; ++i)
+    m[i] = {std::uint8_t(i * 3), std::uint8_t(i / 7), 40, std::uint8_t((i % 5) * 60)};
   return m;
 }
 
@@ -48,13 +50,16 @@ std::vector<BrushStroke> RandomStrokes(int W, int H, int count, unsigned seed) {
   std::mt19937 rng(seed);
   std::vector<BrushStroke> strokes;
   for (int s = 0; s < count; ++s) {
-    BrushStroke stroke{rng() % 2 ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, int(rng() % 41), 0.f, {}};
+    BrushStroke stroke{
+        rng() % 2 ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, int(rng() % 41), 0.f, {}};
     PointI p{int(rng() % (W + 20)) - 10, int(rng() % (H + 20)) - 10};
     const int n = 1 + int(rng() % 30);
     for (int i = 0; i < n; ++i) {
       stroke.points.push_back(p);
-      if (rng() % 9 == 0) p.x += 250;  // a stray touch
-      else if (rng() % 9 == 0) p.x -= 250;
+      if (rng() % 9 == 0)
+        p.x += 250;  // a stray touch
+      else if (rng() % 9 == 0)
+        p.x -= 250;
       p.x += int(rng() % 15) - 7;
       p.y += int(rng() % 15) - 7;
     }
@@ -123,7 +128,8 @@ TEST(BrushStrokeTest, ReplayAtTwiceTheSizeIsTheMaskScaledUp) {
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       int a = 0;
-      for (int k = 0; k < 4; ++k) a += large[static_cast<std::size_t>(2 * y + k / 2) * 2 * W + 2 * x + k % 2].a;
+      for (int k = 0; k < 4; ++k)
+        a += large[static_cast<std::size_t>(2 * y + k / 2) * 2 * W + 2 * x + k % 2].a;
       sum += std::abs(a / 4.0 - small[static_cast<std::size_t>(y) * W + x].a);
     }
   EXPECT_LT(sum / (W * H), 4.0) << "mean difference " << sum / (W * H);
@@ -134,7 +140,8 @@ TEST(BrushStrokeTest, ReplayAtTwiceTheSizeIsTheMaskScaledUp) {
       if (a == small[static_cast<std::size_t>(y / 2) * W + x / 2].a) continue;
       bool edge = false;
       for (int dy = -1; dy <= 1; ++dy)
-        for (int dx = -1; dx <= 1; ++dx) edge |= small[static_cast<std::size_t>(y / 2 + dy) * W + x / 2 + dx].a == a;
+        for (int dx = -1; dx <= 1; ++dx)
+          edge |= small[static_cast<std::size_t>(y / 2 + dy) * W + x / 2 + dx].a == a;
       EXPECT_TRUE(edge) << x << "," << y;
     }
 }
@@ -151,9 +158,30 @@ TEST(ManualEditTest, UndoAndRedoStepThroughTheStrokesAndANewStrokeDropsWhatWasUn
   };
   const Step steps[] = {
       {"undo on nothing", [](ManualEdit& e) { return e.Undo(); }, false, {}, 0},
-      {"paint", [&](ManualEdit& e) { e.Add(stroke(1)); return true; }, true, {1}, 1},
-      {"erase", [&](ManualEdit& e) { e.Add(stroke(2)); return true; }, true, {1, 2}, 2},
-      {"third", [&](ManualEdit& e) { e.Add(stroke(3)); return true; }, true, {1, 2, 3}, 3},
+      {"paint",
+       [&](ManualEdit& e) {
+         e.Add(stroke(1));
+         return true;
+       },
+       true,
+       {1},
+       1},
+      {"erase",
+       [&](ManualEdit& e) {
+         e.Add(stroke(2));
+         return true;
+       },
+       true,
+       {1, 2},
+       2},
+      {"third",
+       [&](ManualEdit& e) {
+         e.Add(stroke(3));
+         return true;
+       },
+       true,
+       {1, 2, 3},
+       3},
       {"redo with nothing undone", [](ManualEdit& e) { return e.Redo(); }, false, {1, 2, 3}, 3},
       {"undo", [](ManualEdit& e) { return e.Undo(); }, true, {1, 2, 3}, 2},
       {"undo", [](ManualEdit& e) { return e.Undo(); }, true, {1, 2, 3}, 1},
@@ -162,7 +190,14 @@ TEST(ManualEditTest, UndoAndRedoStepThroughTheStrokesAndANewStrokeDropsWhatWasUn
       {"undo to the start", [](ManualEdit& e) { return e.Undo(); }, true, {1, 2, 3}, 0},
       {"undo past the start", [](ManualEdit& e) { return e.Undo(); }, false, {1, 2, 3}, 0},
       {"redo", [](ManualEdit& e) { return e.Redo(); }, true, {1, 2, 3}, 1},
-      {"a new stroke drops the tail", [&](ManualEdit& e) { e.Add(stroke(4)); return true; }, true, {1, 4}, 2},
+      {"a new stroke drops the tail",
+       [&](ManualEdit& e) {
+         e.Add(stroke(4));
+         return true;
+       },
+       true,
+       {1, 4},
+       2},
       {"nothing to redo", [](ManualEdit& e) { return e.Redo(); }, false, {1, 4}, 2},
   };
   for (const Step& s : steps) {
