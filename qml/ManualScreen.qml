@@ -5,7 +5,7 @@ import Halvane
 import Halvane.Platform
 import Halvane.Render
 
-// The "Manual Edit" screen: paint colour back in or grey it out, zoom and move, compare, undo.
+// The "Manual Edit" screen: paint colour back in or grey it out, zoom and move, compare, undo, redo.
 Item {
     id: root
     required property UIStudioManual screen
@@ -138,7 +138,8 @@ Item {
         ManualTool { objectName: "toolErase"; button: root.screen.selectorErase; iconSource: "qrc:/icons/eraser.svg"; caption: qsTr("Erase") }
         ManualTool { objectName: "toolMove"; button: root.screen.selectorMove; iconSource: "qrc:/icons/move.svg"; caption: qsTr("Move") }
         ManualTool { objectName: "toolOriginal"; button: root.screen.selectorOriginal; iconSource: "qrc:/icons/eye.svg"; caption: qsTr("Original") }
-        ManualTool { objectName: "toolUndo"; button: root.screen.selectorUndo; iconSource: "qrc:/icons/undo.svg"; caption: qsTr("Undo") }
+        ManualTool { objectName: "toolUndo"; button: root.screen.selectorUndo; iconSource: "qrc:/icons/undo.svg"; caption: qsTr("Undo"); action: true }
+        ManualTool { objectName: "toolRedo"; button: root.screen.selectorRedo; iconSource: "qrc:/icons/redo.svg"; caption: qsTr("Redo"); action: true }
     }
 
     IconButton {

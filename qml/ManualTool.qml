@@ -3,16 +3,19 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
 
-// A tool of the manual screen: icon over caption. The selected tool is the one not interactable.
+// A tool of the manual screen: icon over caption. The selected tool is the one not interactable;
+// an action (Undo, Redo) is never selected, and not interactable it is greyed out.
 Item {
     id: root
     required property ButtonState button
     property url iconSource: ""
     property string caption: ""
-    readonly property bool selected: !button.interactable
-    width: 190
+    property bool action: false
+    readonly property bool selected: !action && !button.interactable
+    width: 172
     height: 190
     visible: button.active
+    opacity: action && !button.interactable ? 0.35 : 1
 
     Rectangle {
         anchors.fill: parent
@@ -40,7 +43,7 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
-        // A selected tool takes no press; Undo is always pressable.
+        // A selected tool or a greyed-out action takes no press; Undo is always pressable.
         onClicked: root.button.click()
     }
 }

@@ -180,8 +180,12 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   Stroke(app, 110, 340, 105, true);
                 },
                 0.4});
+  // Undone, the band can come back: Redo is pressable. It comes back in the next step.
+  demo.AddStep(
+      {QStringLiteral("manual-undone"), [&app] { app.Ui().uiStudioManual->selectorUndo->click(); }, 0.4});
   demo.AddStep({QStringLiteral("manual-cursor"),
                 [&app] {
+                  app.Ui().uiStudioManual->selectorRedo->click();
                   app.Ui().uiStudioManual->selectorColor->click();
                   Stroke(app, 420, 470, 250, false);
                 },

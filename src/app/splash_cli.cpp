@@ -7,6 +7,7 @@
 #include <QSaveFile>
 #include <cmath>
 
+#include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
@@ -20,7 +21,8 @@ namespace halvane {
 namespace {
 
 // %1: the app's frames, wrapped to the description's column.
-const char kUsage[] = R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--mask] [--max-side N]
+const char kUsage[] =
+    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--stroke STROKE]... [--mask] [--max-side N]
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
 
@@ -38,8 +40,16 @@ All write OUT as PNG.
   --filter R,G,B[:SPREAD]=R,G,B
                           swap: a colour to change, as for splash, and after '=' the colour
                           it becomes; at most 25 filters, the first that matches wins
+  --stroke paint|erase:SIZE:X,Y[;X,Y]...
+                          splash: a stroke of the manual brush over the bake, in the order
+                          given: paint brings the colour back, erase greys it again. SIZE
+                          is the brush's diameter, X,Y its centre at each point (a disc a
+                          point, nothing drawn between them; a point more than 200 pixels
+                          from the last one kept is skipped, as in the app), all in IN's
+                          pixels with the origin at IN's top-left pixel, X to the right and
+                          Y down; SIZE 1..1000, points inside IN; quote it for the shell
   --mask                  splash: write IN with the bake in its alpha (0 where a filter
-                          matched) instead of the grey-and-colour picture
+                          matched or a stroke painted) instead of the grey-and-colour picture
   --color-rest            swap: leave the colours no filter matches as they are, not grey
   --frame NAME            %1
   --scale S               frame: how many frame widths span IN's width, a decimal number
@@ -142,8 +152,50 @@ std::optional<ColorPack> ParseFilter(const QString& text, bool withDestination, 
   return ColorPack(colour, spread, destination);
 }
 
-QImage SplashPicture(Image& working, const ColorPackList& filters, bool mask) {
+// IN's size as shown (EXIF turns applied), which --stroke's points refer to; invalid when unreadable.
+QSize ShownSize(const QString& path) {
+  QImageReader reader(path);
+  reader.setAutoTransform(true);
+  const QSize stored = reader.size();
+  return reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
+}
+
+// The --stroke options, in IN's own pixels with rows from the bottom, as the brush counts them.
+struct CliStrokes {
+  std::vector<BrushStroke> strokes;
+  QSize in;
+};
+
+// Every --stroke, and each point checked against IN's size (left to the load when IN is unreadable).
+bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes* out, QString* error) {
+  if (texts.isEmpty()) return true;
+  out->in = ShownSize(inPath);
+  for (const QString& text : texts) {
+    std::optional<BrushStroke> stroke = ParseCliStroke(text, error);
+    if (!stroke) return false;
+    for (PointI& p : stroke->points) {
+      if (out->in.isValid() && (p.x >= out->in.width() || p.y >= out->in.height())) {
+        *error = QStringLiteral("bad --stroke '%1': point %2,%3 lies outside IN (%4 x %5)")
+                     .arg(text)
+                     .arg(p.x)
+                     .arg(p.y)
+                     .arg(out->in.width())
+                     .arg(out->in.height());
+        return false;
+      }
+      p.y = out->in.height() - 1 - p.y;
+    }
+    out->strokes.push_back(std::move(*stroke));
+  }
+  return true;
+}
+
+// IN may have been loaded smaller than its own size: the strokes replay at scale.
+QImage SplashPicture(Image& working, const ColorPackList& filters, const CliStrokes& strokes, bool mask) {
   SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
+  if (!strokes.strokes.empty())
+    ReplayStrokes(strokes.strokes, strokes.in.width(), strokes.in.height(), working.WritePixels32(),
+                  working.Width(), working.Height());
   working.Apply();
   return mask ? QImageFromImage(working) : QImageFromImage(SplashComposite(working));
 }
@@ -333,10 +385,34 @@ std::optional<ColorPack> ParseCliSwapFilter(const QString& text, QString* error)
   return ParseFilter(text, true, error);
 }
 
+std::optional<BrushStroke> ParseCliStroke(const QString& text, QString* error) {
+  static const QRegularExpression re(QRegularExpression::anchoredPattern(
+      QStringLiteral(R"((paint|erase):([0-9]{1,9}):([0-9]{1,9},[0-9]{1,9}(?:;[0-9]{1,9},[0-9]{1,9})*))")));
+  const QRegularExpressionMatch m = re.match(text);
+  if (!m.hasMatch()) {
+    *error = QStringLiteral("bad --stroke '%1': expected paint:SIZE:X,Y[;X,Y]... or erase:SIZE:X,Y[;X,Y]...")
+                 .arg(text);
+    return std::nullopt;
+  }
+  BrushStroke stroke;
+  stroke.mode = m.captured(1) == QLatin1String("paint") ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase;
+  stroke.size = m.captured(2).toInt();
+  if (stroke.size < 1 || stroke.size > kCliMaxStrokeSize) {
+    *error = QStringLiteral("bad --stroke '%1': SIZE must be 1..%2").arg(text).arg(kCliMaxStrokeSize);
+    return std::nullopt;
+  }
+  for (const QString& point : m.captured(3).split(u';')) {
+    const qsizetype comma = point.indexOf(u',');
+    stroke.points.push_back({point.left(comma).toInt(), point.mid(comma + 1).toInt()});
+  }
+  return stroke;
+}
+
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   QCommandLineParser parser;
   const QCommandLineOption filterOption(QStringLiteral("filter"), QString(),
                                         QStringLiteral("R,G,B[:SPREAD]"));
+  const QCommandLineOption strokeOption(QStringLiteral("stroke"), QString(), QStringLiteral("STROKE"));
   const QCommandLineOption maskOption(QStringLiteral("mask"));
   const QCommandLineOption colorRestOption(QStringLiteral("color-rest"));
   const QCommandLineOption frameOption(QStringLiteral("frame"), QString(), QStringLiteral("NAME"));
@@ -345,8 +421,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   const QCommandLineOption swapOption(QStringLiteral("swap"));
   const QCommandLineOption maxSideOption(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({filterOption, maskOption, colorRestOption, frameOption, offsetOption, scaleOption,
-                     swapOption, maxSideOption, helpOption});
+  parser.addOptions({filterOption, strokeOption, maskOption, colorRestOption, frameOption, offsetOption,
+                     scaleOption, swapOption, maxSideOption, helpOption});
   // The parser expects the program name first.
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
@@ -369,9 +445,9 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (positional.size() > 3) return Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3]));
   // Each command's options, and the others' it refuses.
   const QList<const QCommandLineOption*> foreign =
-      framing    ? QList<const QCommandLineOption*>{&filterOption, &maskOption, &colorRestOption}
-      : swapping ? QList<const QCommandLineOption*>{&maskOption, &frameOption, &offsetOption, &scaleOption,
-                                                    &swapOption}
+      framing ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption}
+      : swapping ? QList<const QCommandLineOption*>{&strokeOption, &maskOption,  &frameOption,
+                                                    &offsetOption, &scaleOption, &swapOption}
                  : QList<const QCommandLineOption*>{&colorRestOption, &frameOption, &offsetOption,
                                                     &scaleOption, &swapOption};
   for (const QCommandLineOption* option : foreign)
@@ -409,6 +485,9 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       filters.push_back(std::make_shared<ColorPack>(*filter));
     }
   }
+  CliStrokes strokes;
+  if (QString error; !ParseCliStrokes(parser.values(strokeOption), inPath, &strokes, &error))
+    return Usage(err, error);
   const ImagePtr framePicture = framing ? frameSettings->frame->FrameTexture() : nullptr;
   if (framing && !framePicture)
     return Fail(err, kCliIoError,
@@ -426,7 +505,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   const QImage picture =
       framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))
       : swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
-                 : SplashPicture(*loaded.image, filters, parser.isSet(maskOption));
+                 : SplashPicture(*loaded.image, filters, strokes, parser.isSet(maskOption));
   const QString writeError = WritePng(picture, outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));

@@ -5,6 +5,7 @@
 #include <QTextStream>
 #include <optional>
 
+#include "core/brush_stroke.h"
 #include "core/color_pack.h"
 
 namespace halvane {
@@ -20,6 +21,9 @@ inline constexpr float kCliMaxSpread = 1.f;
 
 // The largest picture IN may be, as the app's intake takes it: 50 megapixels.
 inline constexpr qint64 kCliMaxPixels = 50'000'000;
+
+// The largest --stroke SIZE, in IN's pixels: past what the app's brush reaches on a 50-megapixel photo.
+inline constexpr int kCliMaxStrokeSize = 1000;
 
 // halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}.
 // Every command loads IN as the app does, at full size or with --max-side N at most N pixels on
@@ -39,5 +43,9 @@ std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error);
 
 // "R,G,B[:SPREAD]=R,G,B" as a swap filter with its destination.
 std::optional<ColorPack> ParseCliSwapFilter(const QString& text, QString* error);
+
+// "paint|erase:SIZE:X,Y[;X,Y]..." as a brush stroke, its points as given: IN's pixels counted
+// from the top-left, y down. nullopt with the reason in `error` otherwise.
+std::optional<BrushStroke> ParseCliStroke(const QString& text, QString* error);
 
 }  // namespace halvane

@@ -1,6 +1,6 @@
 #include "studios/studio_manual.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "platform/log.h"
 #include "studios/studio.h"
@@ -18,7 +18,6 @@ StudioManual::~StudioManual() {
 }
 
 void StudioManual::StartPhoto() {
-  lastMoveUndo = {};
   Studio* splash = Studio::instance;
   const ImagePtr photo = splash ? splash->GetOriginalTexture() : nullptr;
   const ImagePtr grey = splash ? splash->GetBlackTextureCopy() : nullptr;
@@ -26,57 +25,92 @@ void StudioManual::StartPhoto() {
     qCWarning(lcStudio) << "StudioManual: no photo in the splash studio";
     return;
   }
+  // Back to the splash step and on again is the same photo: its strokes go over the new bake.
+  if (editPhoto_.lock() != photo || edit_.Width() != grey->Width() || edit_.Height() != grey->Height()) {
+    edit_ = ManualEdit(grey->Width(), grey->Height());
+    editPhoto_ = photo;
+  }
+  strokeOpen_ = false;
   blackTexture = grey;
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, blackTexture);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
   _allTexturePixels = blackTexture->Pixels32();
   _pixelsHelper.assign(_allTexturePixels.size(), Color32{});
+  bakedAlpha_.resize(_allTexturePixels.size());
+  for (std::size_t i = 0; i < _allTexturePixels.size(); ++i) bakedAlpha_[i] = _allTexturePixels[i].a;
+  if (edit_.CanUndo()) {
+    ReplayEdit(edit_, _allTexturePixels, blackTexture->Width(), blackTexture->Height());
+    ApplyAll();
+  }
   SetActive(true);
 }
 
-void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint) {
+void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
+                                    float offset) {
   if (!blackTexture) return;
-  const float fx = float(posx), fy = float(posy);
-  // A jump of more than 200 pixels is a stray touch, not a stroke.
-  if (!isFirstPoint && (std::fabs(lastPoint.x - fx) > 200.f || std::fabs(lastPoint.y - fy) > 200.f)) return;
-  lastPoint = {fx, fy};
-  const int W = blackTexture->Width(), H = blackTexture->Height();
-  if (posx < 0 || posy < 0 || posx > W || posy > H) return;
-
-  const int d = cursorSize;
-  const int c = d / 2;
-  const int x0 = posx - c, y0 = posy - c;
-  const bool inside = x0 >= 1 && y0 >= 1 && posx + c <= W - 1 && posy + c <= H - 1;
-  const std::uint8_t t = erase ? 0 : 255;
-  const int count = d > 0 ? d * d : 0;
-  for (int i = 0; i < count; ++i) {
-    const int f = i % d, h = i / d;
-    const int x = x0 + f, y = y0 + h;
-    // The brush never touches column 0 or row 0.
-    if (!inside && (x < 1 || x > W - 1 || y < 1 || y > H - 1)) continue;
-    Color32& p = _allTexturePixels[static_cast<std::size_t>(y) * W + x];
-    if ((f - c) * (f - c) + (h - c) * (h - c) <= c * c && p.a != t) {
-      lastMoveUndo.push_back({x, y, p});
-      p.a = t;
-      if (!inside) blackTexture->SetPixel32(x, y, p);
-    }
-    if (inside) _pixelsHelper[static_cast<std::size_t>(i)] = p;
+  const PointI p{posx, posy};
+  // A point with no stroke open (the first after an undo, say) begins one.
+  if (isFirstPoint || !strokeOpen_) {
+    pending_ = {erase ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, cursorSize, offset, {}};
+    jumps_ = {};
+    strokeOpen_ = true;
+    strokeInEdit_ = false;
   }
-  if (inside && count > 0)
-    blackTexture->SetPixels32(RectI{x0, y0, d, d}, std::span<const Color32>(_pixelsHelper.data(), count));
+  if (strokeInEdit_)
+    edit_.ExtendLast(p);
+  else
+    pending_.points.push_back(p);
+  // The live dab is the replay's own: the same rule decides what stamps, the same stamp draws it.
+  if (!jumps_.Accept(p)) return;
+  const int W = blackTexture->Width(), H = blackTexture->Height();
+  const BrushStroke& stroke = strokeInEdit_ ? edit_.Applied().back() : pending_;
+  // A brush of no pixels (a small photo at a high zoom) paints nothing and is no undo step.
+  if (!BrushInPhoto(p, W, H) || stroke.size <= 0) return;
+  const RectI square = StampBrush(_allTexturePixels, W, H, stroke.size, p, BrushAlpha(stroke.mode));
+  if (!strokeInEdit_) {
+    edit_.Add(std::move(pending_));
+    pending_ = {};
+    strokeInEdit_ = true;
+  }
+  // Only the dab's square goes to the image, so a dab costs O(d^2) whatever the photo's size.
+  if (!square.IsEmpty()) {
+    std::size_t n = 0;
+    for (int y = square.y; y < square.Top(); ++y) {
+      const auto row = _allTexturePixels.begin() + static_cast<std::ptrdiff_t>(y) * W + square.x;
+      std::copy(row, row + square.width, _pixelsHelper.begin() + static_cast<std::ptrdiff_t>(n));
+      n += static_cast<std::size_t>(square.width);
+    }
+    blackTexture->SetPixels32(square, std::span<const Color32>(_pixelsHelper.data(), n));
+  }
   blackTexture->Apply();
 }
 
 void StudioManual::UndoLastMove() {
-  if (lastMoveUndo.empty() || !blackTexture) return;
-  const int W = blackTexture->Width();
-  // Every recorded pixel goes back, greys, black and white included: undo takes back the whole stroke.
-  for (const UndoMove& m : lastMoveUndo) _allTexturePixels[static_cast<std::size_t>(m.y) * W + m.x] = m.c;
-  blackTexture->SetPixels32(_allTexturePixels);
-  blackTexture->Apply();
-  ClearUndo();
+  if (!blackTexture || !edit_.Undo()) return;
+  strokeOpen_ = false;
+  ResetToBake();
+  ReplayEdit(edit_, _allTexturePixels, blackTexture->Width(), blackTexture->Height());
+  ApplyAll();
 }
 
+void StudioManual::RedoLastMove() {
+  if (!blackTexture || !edit_.Redo()) return;
+  strokeOpen_ = false;
+  // The strokes before it are in the mask already: only this one is drawn.
+  ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), _allTexturePixels,
+                blackTexture->Width(), blackTexture->Height());
+  ApplyAll();
+}
+
+void StudioManual::ResetToBake() {
+  if (bakedAlpha_.size() != _allTexturePixels.size()) return;
+  for (std::size_t i = 0; i < _allTexturePixels.size(); ++i) _allTexturePixels[i].a = bakedAlpha_[i];
+}
+
+void StudioManual::ApplyAll() {
+  blackTexture->SetPixels32(_allTexturePixels);
+  blackTexture->Apply();
+}
 
 }  // namespace halvane

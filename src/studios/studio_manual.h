@@ -1,24 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "core/color.h"
 #include "core/image.h"
+#include "core/manual_edit.h"
 #include "core/vec2.h"
 #include "render/material.h"
 #include "studios/studio_object.h"
 
 namespace halvane {
 
-// One pixel as it was before the brush changed it.
-struct UndoMove {
-  int x = 0;
-  int y = 0;
-  Color32 c;
-};
-
 // The manual brush engine: the photo in colour below a grey layer whose alpha the brush sets to 0
-// (colour shows) or 1 (grey covers), with one level of undo.
+// (colour shows) or 1 (grey covers). The edit is kept as its strokes (ManualEdit): undo and redo
+// step through them, and the mask is the bake with them replayed.
 class StudioManual : public StudioObject {
   Q_OBJECT
  public:
@@ -37,29 +33,47 @@ class StudioManual : public StudioObject {
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
 
   // Stamps one brush disc of diameter cursorSize image pixels at (posx, posy): erase true sets
-  // alpha 0 (the colour shows), false alpha 1 (grey covers).
-  void ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint);
-  void ClearUndo() { lastMoveUndo.clear(); }
-  // Puts back every pixel the current stroke changed.
+  // alpha 0 (the colour shows), false alpha 1 (grey covers). isFirstPoint begins a stroke, which
+  // keeps the brush (erase, cursorSize, offset) of its first point; later points only add to it. A
+  // stroke becomes an undo step, and drops what could be redone, once it has stamped.
+  void ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
+                        float offset = 0.f);
+  // Takes back the last stroke in effect: the bake with the strokes before it replayed.
   void UndoLastMove();
-  bool CanUndoMove() const { return !lastMoveUndo.empty(); }
+  // Puts back the last stroke undone.
+  void RedoLastMove();
+  bool CanUndoMove() const { return edit_.CanUndo(); }
+  bool CanRedoMove() const { return edit_.CanRedo(); }
   // The rendered result, as a new image the caller owns.
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
 
   const ImagePtr& WorkingImage() const { return blackTexture; }
-  const std::vector<UndoMove>& LastMoveUndo() const { return lastMoveUndo; }
+  // The strokes, in the working image's pixels; ReplayEdit draws them onto a mask of any size.
+  const ManualEdit& Edit() const { return edit_; }
 
  private:
   static constexpr int kColourLayer = 0;
   static constexpr int kGreyLayer = 1;
 
+  // The working image's alpha from the bake, without strokes.
+  void ResetToBake();
+  // The whole working image from _allTexturePixels.
+  void ApplyAll();
+
   ImagePtr blackTexture;  // the working image
   RenderTargetPtr realTexture;
-  std::vector<UndoMove> lastMoveUndo;
-  Vec2 lastPoint{0.f, 0.f};
+  ManualEdit edit_;
+  // The photo the edit was drawn on: the same photo again (Back to the splash step and on) keeps it.
+  std::weak_ptr<const Image> editPhoto_;
+  // The stroke being drawn, until its first stamp makes it part of the edit.
+  BrushStroke pending_;
+  bool strokeOpen_ = false;
+  bool strokeInEdit_ = false;
+  BrushJumpRule jumps_;
   // Always equal to the working image, so a dab never reads the image back.
   std::vector<Color32> _allTexturePixels;
   std::vector<Color32> _pixelsHelper;
+  std::vector<std::uint8_t> bakedAlpha_;
 };
 
 }  // namespace halvane

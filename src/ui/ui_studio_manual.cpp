@@ -21,6 +21,7 @@ UIStudioManual::UIStudioManual(QObject* parent)
       selectorMove(new Button(this)),
       selectorOriginal(new Button(this)),
       selectorUndo(new Button(this)),
+      selectorRedo(new Button(this)),
       drawGroup(new Panel(this)),
       navigationGroup(new Panel(this, false)),
       brushSizeSlider(new Slider(this)),
@@ -32,7 +33,7 @@ UIStudioManual::UIStudioManual(QObject* parent)
                                         "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
                                         "drag with one to move (on a computer: the wheel zooms, dragging moves)."
                                         "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
-                                        "the last stroke."))),
+                                        "the last stroke, one at a time; <b>Redo</b> puts it back."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
       clock_(Platform().clock) {
@@ -53,6 +54,7 @@ void UIStudioManual::Init() {
   selectorMove->onClick().Add([this] { OnSelectNavigation(); });
   selectorOriginal->onClick().Add([this] { OnSelectOriginal(); });
   selectorUndo->onClick().Add([this] { OnSelectUndo(); });
+  selectorRedo->onClick().Add([this] { OnSelectRedo(); });
   brushSizeSlider->SetMinimum(StudioManual::MinBrushSize);
   brushSizeSlider->SetMaximum(StudioManual::MaxBrushSize);
   brushSizeSlider->onValueChanged().Add([this](float v) { OnBrushSizeChanged(v); });
@@ -93,6 +95,7 @@ void UIStudioManual::ShowFromBack() {
   UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Manual Edit"), QStringLiteral("Next"),
                                               [this] { OnBack(); }, [this] { OnNext(); });
   HideBrushIndicator();
+  RefreshRedo();
   SetActive(true);
 }
 
@@ -125,12 +128,25 @@ void UIStudioManual::SelectTool(EditMode mode, Button* selected) {
   navigationGroup->SetActive(mode == EditMode::Move);
   for (Button* b : {selectorColor, selectorErase, selectorMove, selectorOriginal}) b->SetInteractable(b != selected);
   selectorUndo->SetInteractable(true);
+  RefreshRedo();
   if (StudioManual::instance) StudioManual::instance->ShowOriginal(mode == EditMode::Original);
 }
 
 void UIStudioManual::OnSelectUndo() {
   if ((editMode == EditMode::Draw || editMode == EditMode::Erase) && StudioManual::instance)
     StudioManual::instance->UndoLastMove();
+  RefreshRedo();
+}
+
+void UIStudioManual::OnSelectRedo() {
+  if ((editMode == EditMode::Draw || editMode == EditMode::Erase) && StudioManual::instance)
+    StudioManual::instance->RedoLastMove();
+  RefreshRedo();
+}
+
+void UIStudioManual::RefreshRedo() {
+  selectorRedo->SetInteractable((editMode == EditMode::Draw || editMode == EditMode::Erase) &&
+                                StudioManual::instance && StudioManual::instance->CanRedoMove());
 }
 
 void UIStudioManual::OnBrushSizeChanged(float v) {
@@ -170,13 +186,14 @@ void UIStudioManual::Paint(const PointerEvent& e, bool first) {
   SetCursorPosition(p);
   const Vec2 q = GetImagePoint(p);
   if (StudioManual::instance)
-    StudioManual::instance->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(), static_cast<int>(q.x),
-                                             static_cast<int>(q.y), first);
+    StudioManual::instance->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(),
+                                             static_cast<int>(q.x), static_cast<int>(q.y), first,
+                                             CursorVerticalCorrection);
+  RefreshRedo();
 }
 
 void UIStudioManual::OnStudioPointerDown(const PointerEvent& e) {
   if (editMode != EditMode::Draw && editMode != EditMode::Erase) return;
-  if (StudioManual::instance) StudioManual::instance->ClearUndo();
   Paint(e, true);
 }
 

@@ -19,7 +19,7 @@ class FrameClock;
 
 // The "Manual Edit" screen: paint the photo's colour back in (Draw) or cover it with grey (Erase)
 // with a round brush drawn above the finger, zoom with two fingers and pan with one (Move), compare
-// with the original, and undo the last stroke.
+// with the original, and undo and redo strokes.
 class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Q_OBJECT
   QML_ELEMENT
@@ -29,6 +29,8 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::Button* selectorMove MEMBER selectorMove CONSTANT)
   Q_PROPERTY(halvane::Button* selectorOriginal MEMBER selectorOriginal CONSTANT)
   Q_PROPERTY(halvane::Button* selectorUndo MEMBER selectorUndo CONSTANT)
+  // Interactable only while a stroke undone can be put back and the tool is Draw or Erase.
+  Q_PROPERTY(halvane::Button* selectorRedo MEMBER selectorRedo CONSTANT)
   Q_PROPERTY(halvane::Panel* drawGroup MEMBER drawGroup CONSTANT)
   Q_PROPERTY(halvane::Panel* navigationGroup MEMBER navigationGroup CONSTANT)
   Q_PROPERTY(halvane::Slider* brushSizeSlider MEMBER brushSizeSlider CONSTANT)
@@ -64,6 +66,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void OnSelectNavigation() { SelectTool(EditMode::Move, selectorMove); }
   void OnSelectOriginal() { SelectTool(EditMode::Original, selectorOriginal); }
   void OnSelectUndo();
+  void OnSelectRedo();
   void OnBrushSizeChanged(float v);
 
   void OnStudioPointerDown(const PointerEvent& e) override;
@@ -93,6 +96,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Button* const selectorMove;
   Button* const selectorOriginal;
   Button* const selectorUndo;
+  Button* const selectorRedo;
   Panel* const drawGroup;
   Panel* const navigationGroup;
   Slider* const brushSizeSlider;
@@ -107,6 +111,8 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
 
  private:
   void SelectTool(EditMode mode, Button* selected);
+  // Redo is pressable only when it would do something.
+  void RefreshRedo();
   void Paint(const PointerEvent& e, bool first);
   void SetCursorPosition(Vec2 p);
   void SetZoomZero();

@@ -269,7 +269,7 @@ TEST_F(AppControllerTest, HasValoratedAppIsTheStoredIntegerOne) {
   EXPECT_EQ(w.preferences.Raw("HLV-HasValoratedApp").toInt(), 0);
 }
 
-TEST_F(AppControllerTest, ManualStrokesSurviveAVisitToPublishButNotToTheSplashStep) {
+TEST_F(AppControllerTest, ManualStrokesSurviveBackAndNextOverANewBakeButNotANewPhoto) {
   DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
   w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149));
   w.ui->uiTopBar->nextButton->click();  // "Next" on the splash screen
@@ -277,25 +277,60 @@ TEST_F(AppControllerTest, ManualStrokesSurviveAVisitToPublishButNotToTheSplashSt
   ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
   ASSERT_TRUE(w.ui->uiStudioManual->IsActive());
   const auto baked = w.manual->WorkingImage()->Pixels32();
-  w.manual->ChangeVisibility(false, 30, 300, 200, true);  // a stroke greying a patch
+  for (int s = 0; s < 10; ++s)  // ten strokes, greying patches and clearing some again
+    for (int i = 0; i < 5; ++i) w.manual->ChangeVisibility(s % 3 == 2, 30, 60 + 40 * s + 4 * i, 200, i == 0);
+  w.manual->UndoLastMove();
   const auto stroked = w.manual->WorkingImage()->Pixels32();
+  const ManualEdit edit = w.manual->Edit();
   ASSERT_NE(stroked, baked);
+  ASSERT_EQ(edit.AppliedCount(), 9u);
 
-  w.controller->Next();  // to publish and back: strokes and undo kept
+  w.controller->Next();  // to publish and back: everything kept
   w.Tick(4);
   w.controller->Back();
   w.Tick(3);
   ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
   EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), stroked);
-  EXPECT_TRUE(w.manual->CanUndoMove());
+  EXPECT_EQ(w.manual->Edit(), edit);
 
   w.ui->uiTopBar->backButton->click();  // to the splash screen: its filters are still there
   w.Tick(3);
   ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
   EXPECT_EQ(w.ui->uiStudio->ColorBoxes().size(), 1u);
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);  // unmasked again
-  w.ui->uiTopBar->nextButton->click();  // and on again: a fresh bake, the strokes gone
+  w.ui->uiTopBar->nextButton->click();  // and on again: the same bake, the strokes over it
   w.Tick(4);
   ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
-  EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), baked);
+  EXPECT_EQ(w.manual->Edit(), edit);
+  EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), stroked);
+  EXPECT_TRUE(w.ui->uiStudioManual->selectorRedo->interactable());  // the undone stroke can come back
+  w.ui->uiStudioManual->selectorRedo->click();
+  EXPECT_EQ(w.manual->Edit().AppliedCount(), 10u);
+  w.manual->UndoLastMove();
+
+  // Back again and on with no filter: the strokes replayed over that bake instead.
+  w.ui->uiTopBar->backButton->click();
+  w.Tick(3);
+  w.ui->uiStudio->RemoveColor(w.ui->uiStudio->ColorBoxes().front());
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
+  std::vector<Color32> expected = w.studio->WorkingImage()->Pixels32();
+  ASSERT_NE(expected, baked);
+  ReplayEdit(edit, expected, w.manual->WorkingImage()->Width(), w.manual->WorkingImage()->Height());
+  EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), expected);
+  EXPECT_TRUE(w.manual->CanUndoMove());
+
+  // A new photo starts with no strokes.
+  w.controller->Back();
+  w.Tick(3);
+  w.controller->Back();
+  w.Tick(3);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Start);
+  w.controller->SetInitialTexture(w.studio->GetOriginalTexture()->Copy());
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Manual);
+  EXPECT_TRUE(w.manual->Edit().IsEmpty());
+  EXPECT_FALSE(w.manual->CanUndoMove());
+  EXPECT_FALSE(w.ui->uiStudioManual->selectorRedo->interactable());
+  EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), w.studio->WorkingImage()->Pixels32());
 }

@@ -14,6 +14,7 @@
 #include "render/raw_image_view.h"
 #include "studios/studio.h"
 #include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
 #include "studios/studio_swap.h"
 #include "support/test_paths.h"
 #include "support/wait_for.h"
@@ -165,6 +166,63 @@ TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
   ASSERT_NE(next, nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(next));
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Manual; }));
+}
+
+// The manual screen's QML: Undo and Redo reach the studio, and Redo is greyed out and takes no
+// press while there is nothing to redo; ten strokes survive Back and Next and undo one by one.
+TEST_F(AppWindowTest, TheManualScreensUndoAndRedoStepThroughTheStrokes) {
+  QQuickWindow* w = app.Window();
+  app.StartEditing(StudioEditMode::TintelColor);
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive(); }));
+  app.Controller().Next();
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioManual->IsActive() && !app.Ui().loading->IsActive(); }));
+  StudioManual& studio = *StudioManual::instance;
+  QQuickItem* photo = Find(w, "manualPointer");
+  QQuickItem* undo = Find(w, "toolUndo");
+  QQuickItem* redo = Find(w, "toolRedo");
+  ASSERT_TRUE(photo && undo && redo);
+  EXPECT_LT(redo->opacity(), 0.5);
+  EXPECT_DOUBLE_EQ(undo->opacity(), 1.0);
+
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(photo));  // a stroke of one dab
+  ASSERT_TRUE(WaitFor([&] { return studio.CanUndoMove(); }));
+  const auto stroked = studio.WorkingImage()->Pixels32();
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(redo));  // nothing to redo: no effect
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(undo));
+  ASSERT_TRUE(WaitFor([&] { return !studio.CanUndoMove(); }));
+  const auto bake = studio.WorkingImage()->Pixels32();
+  EXPECT_NE(bake, stroked);
+  ASSERT_TRUE(WaitFor([&] { return redo->opacity() == 1.0; }));
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(redo));
+  ASSERT_TRUE(WaitFor([&] { return studio.CanUndoMove(); }));
+  EXPECT_EQ(studio.WorkingImage()->Pixels32(), stroked);
+  EXPECT_EQ(studio.Edit().Strokes().size(), 1u);
+  ASSERT_TRUE(WaitFor([&] { return redo->opacity() < 0.5; }));
+
+  // Ten strokes in all, then Back to the splash screen and Next again: all ten are there, and
+  // they undo one by one.
+  const QPoint centre = CentreOf(photo);
+  std::vector<std::vector<Color32>> masks{bake, stroked};  // by the number of strokes in effect
+  for (int s = 2; s <= 10; ++s) {
+    const QPoint at = centre + QPoint(-150 + 25 * s, (s % 3) * 40 - 40);
+    QTest::mousePress(w, Qt::LeftButton, {}, at);
+    QTest::mouseMove(w, at + QPoint(20, 10));
+    QTest::mouseRelease(w, Qt::LeftButton, {}, at + QPoint(20, 10));
+    ASSERT_TRUE(WaitFor([&] { return studio.Edit().AppliedCount() == std::size_t(s); })) << s;
+    masks.push_back(studio.WorkingImage()->Pixels32());
+  }
+  const ManualEdit edit = studio.Edit();
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(Find(w, "backButton")));
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive(); }));
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(Find(w, "nextButton")));
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioManual->IsActive() && !app.Ui().loading->IsActive(); }));
+  EXPECT_EQ(studio.Edit(), edit);
+  EXPECT_EQ(studio.WorkingImage()->Pixels32(), masks.back());
+  for (int s = 9; s >= 0; --s) {
+    QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(undo));
+    ASSERT_TRUE(WaitFor([&] { return studio.Edit().AppliedCount() == std::size_t(s); })) << s;
+    EXPECT_EQ(studio.WorkingImage()->Pixels32(), masks[s]) << s;
+  }
 }
 
 // The swap screen's QML: a swatch adds a row, the row's destination opens the picker, a cell

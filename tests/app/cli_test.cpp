@@ -11,6 +11,7 @@
 
 #include "../support/test_paths.h"
 #include "app/splash_cli.h"
+#include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/hsv.h"
 #include "core/splash_bake.h"
@@ -652,3 +653,89 @@ TEST_F(CliTest, BinaryIsQuietOnSuccessAndFailsWithOneLine) {
 }
 
 }  // namespace
+
+TEST_F(CliTest, StrokesOutOfShapeOrOutsideInAreOneLineErrors) {
+  const QString in = PhotoPath("coffee.png");  // 600 x 400
+  const QString out = Path("out.png");
+  ASSERT_EQ(Cli({"splash", in, out, "--stroke", "paint:10:599,399", "--stroke", "erase:1000:0,0;5,5"}).status,
+            kCliOk);
+  ASSERT_TRUE(QFile::remove(out));
+  struct Case {
+    QStringList args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--stroke", "draw:10:5,5"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10:"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10:5"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10:5,5;"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10:5,5:6,6"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10:-5,5"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:1.5:5,5"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "Paint:10:5,5"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10:5,5\n"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:10:99999999999,5"}, "expected paint:SIZE:X,Y"},
+      {{"--stroke", "paint:0:5,5"}, "SIZE must be 1..1000"},
+      {{"--stroke", "paint:1001:5,5"}, "SIZE must be 1..1000"},
+      {{"--stroke", "paint:10:600,5"}, "point 600,5 lies outside IN (600 x 400)"},
+      {{"--stroke", "erase:10:5,5;5,400"}, "point 5,400 lies outside IN (600 x 400)"},
+      {{"--stroke"}, "missing value"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(u' ').toStdString());
+    const CliResult r = Cli(QStringList{"splash", in, out} + c.args);
+    EXPECT_EQ(r.status, kCliUsage);
+    const QStringList lines = Lines(r.err);
+    ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(lines[0].contains(QLatin1String(c.says), Qt::CaseInsensitive)) << lines[0].toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  for (const char* command : {"swap", "frame"}) {
+    const CliResult r = Cli({command, in, out, "--frame", "heart", "--stroke", "paint:10:5,5"});
+    EXPECT_EQ(r.status, kCliUsage);
+    EXPECT_TRUE(r.err.contains("takes no --stroke")) << r.err.toStdString();
+  }
+}
+
+TEST_F(CliTest, AStrokePaintsTheMaskOverTheBakeInInsOwnPixelsFromTheTopLeft) {
+  // IN over 1920 on a side, so the CLI may work on it smaller: the stroke scales with it.
+  QImage large(2400, 1600, QImage::Format_RGB32);
+  large.fill(qRgb(200, 30, 30));
+  const QString in = Path("red.png");
+  ASSERT_TRUE(large.save(in, "png"));
+  const QString out = Path("mask.png");
+  // The filter keeps all the red (alpha 0); the erase greys a disc 200 across whose centre is 300
+  // pixels from IN's left and 400 from its top; a paint inside it brings a smaller disc back.
+  const CliResult r = Cli({"splash", in, out, "--filter", "200,30,30", "--mask", "--stroke",
+                           "erase:201:250,400;300,400", "--stroke", "paint:41:300,400"});
+  ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+  const ImagePtr mask = ReadPng(out);
+  ASSERT_TRUE(mask);
+  const double k = mask->Width() / 2400.0;
+  ASSERT_NEAR(mask->Height() / 1600.0, k, 1e-3);
+  // A point of IN, from the top-left, as the mask's pixel (rows from the bottom).
+  const auto at = [&](double x, double y) {
+    return mask->GetPixel32(int(x * k), mask->Height() - 1 - int(y * k)).a;
+  };
+  EXPECT_EQ(at(300, 400), 0);  // the paint
+  EXPECT_EQ(at(300, 415), 0);
+  EXPECT_EQ(at(300, 430), 255);  // the erase around it
+  EXPECT_EQ(at(300, 490), 255);
+  EXPECT_EQ(at(300, 510), 0);    // past the erase: the bake
+  EXPECT_EQ(at(160, 400), 255);  // the first point's disc reaches left of the second's
+  EXPECT_EQ(at(140, 400), 0);
+  EXPECT_EQ(at(300, 1200), 0);  // nothing where Y would be counted from the bottom
+  EXPECT_EQ(at(1000, 1000), 0);
+
+  // Pixel for pixel, the replay of the same strokes (rows from the bottom) at the mask's size.
+  std::vector<Color32> expected(static_cast<std::size_t>(mask->Width()) * mask->Height(),
+                                Color32{200, 30, 30, 0});
+  const std::vector<BrushStroke> strokes = {
+      {BrushStroke::Mode::Erase, 201, 0.f, {{250, 1599 - 400}, {300, 1599 - 400}}},
+      {BrushStroke::Mode::Paint, 41, 0.f, {{300, 1599 - 400}}}};
+  ReplayStrokes(strokes, 2400, 1600, expected, mask->Width(), mask->Height());
+  int wrong = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) wrong += mask->Pixels32()[i].a != expected[i].a;
+  EXPECT_EQ(wrong, 0);
+}

@@ -1,3 +1,5 @@
+#include <functional>
+#include <random>
 #include <set>
 
 #include "core/splash_grey_reference.h"
@@ -76,7 +78,8 @@ TEST_F(StudioManualTest, TheDiscsOfSmallDiameters) {
     Open(Gradient(30, 30));
     Dab(c.d, 10, 10);
     EXPECT_EQ(Cleared(*manual->WorkingImage()), c.pixels) << "d = " << c.d;
-    EXPECT_EQ(manual->LastMoveUndo().size(), c.pixels.size());
+    // A brush of no pixels is no stroke.
+    EXPECT_EQ(manual->Edit().Strokes().size(), c.d > 0 ? 1u : 0u) << "d = " << c.d;
   }
 }
 
@@ -99,25 +102,90 @@ TEST_F(StudioManualTest, TheBorderAcceptsWAndHButNeverTouchesColumnOrRowZero) {
   EXPECT_EQ(manual->WorkingImage()->Pixels32(), before);
 }
 
-TEST_F(StudioManualTest, AStrokeRecordsEachPixelOnceAndUndoRestoresExactlyIt) {
-  Open(Gradient(60, 60));
-  Dab(9, 30, 30, false, true);  // an earlier stroke, kept
-  manual->ClearUndo();
-  const auto kept = manual->WorkingImage()->Pixels32();
+TEST_F(StudioManualTest, UndoAndRedoStepThroughTheStrokes) {
+  Open(Gradient(80, 60));
+  using Pixels = std::vector<Color32>;
+  const Pixels bake = manual->WorkingImage()->Pixels32();
+  const auto stroke = [&](bool erase, int y) {
+    for (int x = 10; x <= 60; x += 5) Dab(9, x, y, x == 10, erase);
+    return manual->WorkingImage()->Pixels32();
+  };
+  const Pixels painted = stroke(true, 30);
+  const Pixels erased = stroke(false, 32);  // grey again over part of the first
+  ASSERT_NE(painted, bake);
+  ASSERT_NE(erased, painted);
+  struct Step {
+    const char* what;
+    std::function<void()> act;
+    const Pixels* mask;
+    bool canUndo, canRedo;
+  };
+  Pixels repainted;
+  const Step steps[] = {
+      {"undo the erase", [&] { manual->UndoLastMove(); }, &painted, true, true},
+      {"redo it", [&] { manual->RedoLastMove(); }, &erased, true, false},
+      {"redo with nothing undone", [&] { manual->RedoLastMove(); }, &erased, true, false},
+      {"undo", [&] { manual->UndoLastMove(); }, &painted, true, true},
+      {"undo to the bake", [&] { manual->UndoLastMove(); }, &bake, false, true},
+      {"undo past the start", [&] { manual->UndoLastMove(); }, &bake, false, true},
+      {"redo", [&] { manual->RedoLastMove(); }, &painted, true, true},
+      {"a new stroke drops the erase", [&] { repainted = stroke(true, 10); }, &repainted, true, false},
+      {"so redo does nothing", [&] { manual->RedoLastMove(); }, &repainted, true, false},
+      {"undo", [&] { manual->UndoLastMove(); }, &painted, true, true},
+  };
+  for (const Step& s : steps) {
+    s.act();
+    EXPECT_EQ(manual->WorkingImage()->Pixels32(), *s.mask) << s.what;
+    EXPECT_EQ(manual->CanUndoMove(), s.canUndo) << s.what;
+    EXPECT_EQ(manual->CanRedoMove(), s.canRedo) << s.what;
+  }
+  EXPECT_EQ(manual->Edit().Strokes().size(), 2u);
+}
 
-  for (int x = 20; x <= 40; x += 2) Dab(9, x, 30, x == 20);
-  std::set<std::pair<int, int>> recorded;
-  for (const UndoMove& m : manual->LastMoveUndo()) EXPECT_TRUE(recorded.insert({m.x, m.y}).second) << m.x << "," << m.y;
-  manual->UndoLastMove();
-  EXPECT_EQ(manual->WorkingImage()->Pixels32(), kept);
+TEST_F(StudioManualTest, SixtyStrokesUndoOneByOneToTheBakeAndRedoBack) {
+  Open(Gradient(120, 90));
+  std::vector<std::vector<Color32>> masks{manual->WorkingImage()->Pixels32()};
+  for (int s = 0; s < 60; ++s) {
+    for (int i = 0; i < 4; ++i) Dab(5 + s % 7, 5 + s + i * 6, 5 + (s * 7) % 80, i == 0, s % 3 != 2);
+    masks.push_back(manual->WorkingImage()->Pixels32());
+  }
+  for (int s = 59; s >= 0; --s) {
+    manual->UndoLastMove();
+    ASSERT_EQ(manual->WorkingImage()->Pixels32(), masks[s]) << "undo to " << s;
+  }
   EXPECT_FALSE(manual->CanUndoMove());
-  manual->UndoLastMove();  // a second undo does nothing
-  EXPECT_EQ(manual->WorkingImage()->Pixels32(), kept);
+  for (int s = 1; s <= 60; ++s) {
+    manual->RedoLastMove();
+    ASSERT_EQ(manual->WorkingImage()->Pixels32(), masks[s]) << "redo to " << s;
+  }
+}
 
-  // Painting what already has the target alpha records nothing.
-  manual->ClearUndo();
-  Dab(9, 30, 30, true, true);
-  EXPECT_FALSE(manual->CanUndoMove());
+TEST_F(StudioManualTest, LivePaintingIsTheReplayOfTheStrokesItKeeps) {
+  Open(Gradient(300, 240));
+  std::mt19937 rng(5);
+  for (int s = 0; s < 30; ++s) {
+    const bool erase = rng() % 2;
+    int d = int(rng() % 30), x = int(rng() % 320) - 10, y = int(rng() % 260) - 10;
+    for (int i = 0; i < 20; ++i) {
+      // A drag's own brush is not the stroke's: the stroke keeps its first point's.
+      Dab(i == 0 ? d : d + 5, x, y, i == 0, i == 0 ? erase : !erase);
+      x += rng() % 11 == 0 ? 230 : int(rng() % 13) - 6;
+      y += int(rng() % 13) - 6;
+    }
+  }
+  manual->UndoLastMove();  // and a drag with no stroke open begins one
+  Dab(11, 150, 120, false, true);
+  Dab(11, 160, 120, false, true);
+
+  const ManualEdit& edit = manual->Edit();
+  EXPECT_EQ(edit.Width(), 300);
+  EXPECT_GE(edit.Strokes().size(), 25u);
+  std::vector<Color32> replayed = studio->WorkingImage()->Pixels32();  // the bake
+  ReplayEdit(edit, replayed, 300, 240);
+  EXPECT_EQ(manual->WorkingImage()->Pixels32(), replayed);
+  const BrushStroke& last = edit.Applied().back();
+  EXPECT_EQ(last.points, (std::vector<PointI>{{150, 120}, {160, 120}}));
+  EXPECT_EQ(last.mode, BrushStroke::Mode::Paint);
 }
 
 TEST_F(StudioManualTest, UndoAlsoRestoresGreyBlackAndWhitePixels) {
@@ -127,7 +195,6 @@ TEST_F(StudioManualTest, UndoAlsoRestoresGreyBlackAndWhitePixels) {
   photo->Apply();
   Open(photo);
   const auto before = manual->WorkingImage()->Pixels32();
-  manual->ClearUndo();
   Dab(9, 10, 10);
   EXPECT_TRUE(manual->CanUndoMove());
   manual->UndoLastMove();

@@ -167,6 +167,46 @@ TEST_F(ManualScreenTest, DrawClearsEraseCoversAndUndoTakesBackTheStrokeOnlyInTho
   EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 255);
 
   screen().imagePointer->OnPointerDown({0, at, {}});  // Erase: grey covers (already covered)
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 255);
+  // Still a step: over another bake (Back and Next) the same stroke may change pixels.
+  EXPECT_TRUE(manual->CanUndoMove());
+}
+
+TEST_F(ManualScreenTest, RedoIsPressableOnlyWhenAnUndoneStrokeCanComeBack) {
+  Open(Photo(540, 360));
+  const Vec2 at = AreaPoint(0, 0);  // the photo's centre, (270, 180)
+  const auto stroke = [&](float dx) {
+    screen().imagePointer->OnPointerDown({0, AreaPoint(dx, 0), {}});
+    screen().imagePointer->OnPointerUp({0, AreaPoint(dx, 0), {}});
+  };
+  EXPECT_FALSE(screen().selectorRedo->interactable());
+  stroke(0);
+  stroke(200);
+  EXPECT_FALSE(screen().selectorRedo->interactable());
+  screen().selectorUndo->click();
+  EXPECT_TRUE(screen().selectorRedo->interactable());
+  screen().selectorUndo->click();
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 255);
+  screen().selectorRedo->click();
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 0);
+  EXPECT_TRUE(screen().selectorRedo->interactable());  // the second stroke is still undone
+
+  screen().OnSelectNavigation();  // Redo, like Undo, acts only with Draw and Erase
+  EXPECT_FALSE(screen().selectorRedo->interactable());
+  screen().OnSelectErase();
+  EXPECT_TRUE(screen().selectorRedo->interactable());
+  EXPECT_TRUE(screen().selectorUndo->interactable());
+
+  screen().imagePointer->OnPointerDown({0, at, {}});  // a new stroke: nothing left to redo
+  EXPECT_FALSE(screen().selectorRedo->interactable());
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 255);
+  screen().imagePointer->OnPointerUp({0, at, {}});
+  screen().selectorUndo->click();
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 0);
+  EXPECT_EQ(manual->Edit().Strokes().size(), 2u);
+
+  Open(Photo(540, 360));  // a new photo: no strokes at all
+  EXPECT_FALSE(screen().selectorRedo->interactable());
   EXPECT_FALSE(manual->CanUndoMove());
 }
 

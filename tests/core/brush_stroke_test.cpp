@@ -1,0 +1,217 @@
+#include "core/brush_stroke.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <random>
+
+#include "core/manual_edit.h"
+
+using namespace halvane;
+
+namespace {
+
+// A mask with a pattern of alphas, so a stamp that lands where it should not shows.
+std::vector<Color32> Mask(int w, int h) {
+  std::vector<Color32> m(static_cast<std::size_t>(w) * h);
+  for (int i = 0; i < w * h; ++i)
+    m[i] = {std::uint8_t(i * 3), std::uint8_t(i / 7), 40, std::uint8_t((i % 5) * 60)};
+  return m;
+}
+
+// The brush as the studio's definition has it, one dab at a time: the jump test against the last
+// accepted point, the bounds test, then the d x d square walked in row order, the inside path as
+// a block and the edge path pixel by pixel off column 0 and row 0.
+void DefinedStroke(std::vector<Color32>& px, int W, int H, const BrushStroke& s) {
+  float lastX = 0, lastY = 0;
+  bool first = true;
+  const std::uint8_t t = s.mode == BrushStroke::Mode::Paint ? 0 : 255;
+  for (const PointI p : s.points) {
+    if (!first && (std::fabs(lastX - float(p.x)) > 200.f || std::fabs(lastY - float(p.y)) > 200.f)) continue;
+    first = false;
+    lastX = float(p.x);
+    lastY = float(p.y);
+    if (p.x < 0 || p.y < 0 || p.x > W || p.y > H) continue;
+    const int d = s.size, c = d / 2, x0 = p.x - c, y0 = p.y - c;
+    const bool inside = x0 >= 1 && y0 >= 1 && p.x + c <= W - 1 && p.y + c <= H - 1;
+    for (int i = 0; i < (d > 0 ? d * d : 0); ++i) {
+      const int f = i % d, h = i / d, x = x0 + f, y = y0 + h;
+      if (!inside && (x < 1 || x > W - 1 || y < 1 || y > H - 1)) continue;
+      if ((f - c) * (f - c) + (h - c) * (h - c) <= c * c) px[static_cast<std::size_t>(y) * W + x].a = t;
+    }
+  }
+}
+
+// Strokes of every kind: sizes 0 to 40 (odd and even), both modes, points past every edge and
+// jumps of more than 200 pixels that come back.
+std::vector<BrushStroke> RandomStrokes(int W, int H, int count, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::vector<BrushStroke> strokes;
+  for (int s = 0; s < count; ++s) {
+    BrushStroke stroke{
+        rng() % 2 ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, int(rng() % 41), 0.f, {}};
+    PointI p{int(rng() % (W + 20)) - 10, int(rng() % (H + 20)) - 10};
+    const int n = 1 + int(rng() % 30);
+    for (int i = 0; i < n; ++i) {
+      stroke.points.push_back(p);
+      if (rng() % 9 == 0)
+        p.x += 250;  // a stray touch
+      else if (rng() % 9 == 0)
+        p.x -= 250;
+      p.x += int(rng() % 15) - 7;
+      p.y += int(rng() % 15) - 7;
+    }
+    strokes.push_back(std::move(stroke));
+  }
+  return strokes;
+}
+
+}  // namespace
+
+TEST(BrushStrokeTest, ReplayStampsExactlyTheBrushAsDefinedOnAnyPictureAndBand) {
+  struct Case {
+    int w, h;
+  };
+  // Small, narrow, and tall enough to split into bands of rows across threads.
+  for (const Case c : {Case{37, 23}, Case{3, 90}, Case{260, 700}}) {
+    const auto strokes = RandomStrokes(c.w, c.h, 40, unsigned(c.w * 1000 + c.h));
+    std::vector<Color32> expected = Mask(c.w, c.h);
+    for (const BrushStroke& s : strokes) DefinedStroke(expected, c.w, c.h, s);
+    for (int threads : {1, 0}) {
+      std::vector<Color32> replayed = Mask(c.w, c.h);
+      ReplayStrokes(strokes, c.w, c.h, replayed, c.w, c.h, threads);
+      EXPECT_EQ(replayed, expected) << c.w << " x " << c.h << ", threads " << threads;
+    }
+  }
+}
+
+TEST(BrushStrokeTest, TheStampReturnsTheSquareInsideThePicture) {
+  std::vector<Color32> m = Mask(20, 10);
+  EXPECT_EQ(StampBrush(m, 20, 10, 5, {10, 5}, 0), (RectI{8, 3, 5, 5}));
+  EXPECT_EQ(StampBrush(m, 20, 10, 5, {0, 9}, 0), (RectI{1, 7, 2, 3}));  // off column 0, below the top
+  EXPECT_TRUE(StampBrush(m, 20, 10, 0, {10, 5}, 0).IsEmpty());
+  EXPECT_TRUE(StampBrush(m, 20, 10, 3, {30, 5}, 0).IsEmpty());
+}
+
+TEST(BrushStrokeTest, ReplayAtTwiceTheSizeIsTheMaskScaledUp) {
+  const int W = 240, H = 160;
+  std::vector<BrushStroke> strokes;
+  for (int s = 0; s < 12; ++s) {
+    // One mode: where an erase cuts a paint stroke two discs' edges meet, and the test below asks
+    // every difference to sit on one edge. Both modes scale the same way.
+    BrushStroke stroke{BrushStroke::Mode::Paint, 7 + 3 * s, 0.f, {}};
+    for (int i = 0; i < 15; ++i) stroke.points.push_back({10 + 14 * i + s, 8 + 12 * s + (i % 4) * 3});
+    strokes.push_back(std::move(stroke));
+  }
+  std::vector<Color32> small(static_cast<std::size_t>(W) * H, Color32{9, 9, 9, 255});
+  std::vector<Color32> large(static_cast<std::size_t>(4) * W * H, Color32{9, 9, 9, 255});
+  ReplayStrokes(strokes, W, H, small, W, H);
+  ReplayStrokes(strokes, W, H, large, 2 * W, 2 * H);
+
+  // Against the small mask scaled up, pixel for pixel: they differ only along the discs' edges.
+  int painted = 0, differ = 0;
+  for (int y = 0; y < 2 * H; ++y)
+    for (int x = 0; x < 2 * W; ++x) {
+      const std::uint8_t a = large[static_cast<std::size_t>(y) * 2 * W + x].a;
+      const std::uint8_t b = small[static_cast<std::size_t>(y / 2) * W + x / 2].a;
+      painted += b == 0;
+      differ += a != b;
+    }
+  ASSERT_GT(painted, 4 * W * H / 10);  // the strokes cover a good part of it
+  // The small mask's edge comes in steps two pixels high there, the large one's is round: about 1%
+  // of this edge-heavy picture differs (1928 pixels when written).
+  EXPECT_LT(differ, 4 * W * H / 50) << differ << " of " << 4 * W * H;
+  // Averaged back down to the small size: about 3 levels on the mean (3.2 when written), all edges.
+  double sum = 0;
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x) {
+      int a = 0;
+      for (int k = 0; k < 4; ++k)
+        a += large[static_cast<std::size_t>(2 * y + k / 2) * 2 * W + 2 * x + k % 2].a;
+      sum += std::abs(a / 4.0 - small[static_cast<std::size_t>(y) * W + x].a);
+    }
+  EXPECT_LT(sum / (W * H), 4.0) << "mean difference " << sum / (W * H);
+  // And every pixel that differs has a neighbour, at the small size, of the other alpha.
+  for (int y = 2; y < 2 * H - 2; ++y)
+    for (int x = 2; x < 2 * W - 2; ++x) {
+      const std::uint8_t a = large[static_cast<std::size_t>(y) * 2 * W + x].a;
+      if (a == small[static_cast<std::size_t>(y / 2) * W + x / 2].a) continue;
+      bool edge = false;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          edge |= small[static_cast<std::size_t>(y / 2 + dy) * W + x / 2 + dx].a == a;
+      EXPECT_TRUE(edge) << x << "," << y;
+    }
+}
+
+TEST(ManualEditTest, UndoAndRedoStepThroughTheStrokesAndANewStrokeDropsWhatWasUndone) {
+  const auto stroke = [](int size) { return BrushStroke{BrushStroke::Mode::Paint, size, 0.f, {{1, 1}}}; };
+  ManualEdit edit(40, 30);
+  struct Step {
+    const char* what;
+    std::function<bool(ManualEdit&)> act;  // what the step returns, true for Add
+    bool did;
+    std::vector<int> strokes;  // the sizes of all strokes held
+    std::size_t applied;
+  };
+  const Step steps[] = {
+      {"undo on nothing", [](ManualEdit& e) { return e.Undo(); }, false, {}, 0},
+      {"paint",
+       [&](ManualEdit& e) {
+         e.Add(stroke(1));
+         return true;
+       },
+       true,
+       {1},
+       1},
+      {"erase",
+       [&](ManualEdit& e) {
+         e.Add(stroke(2));
+         return true;
+       },
+       true,
+       {1, 2},
+       2},
+      {"third",
+       [&](ManualEdit& e) {
+         e.Add(stroke(3));
+         return true;
+       },
+       true,
+       {1, 2, 3},
+       3},
+      {"redo with nothing undone", [](ManualEdit& e) { return e.Redo(); }, false, {1, 2, 3}, 3},
+      {"undo", [](ManualEdit& e) { return e.Undo(); }, true, {1, 2, 3}, 2},
+      {"undo", [](ManualEdit& e) { return e.Undo(); }, true, {1, 2, 3}, 1},
+      {"redo", [](ManualEdit& e) { return e.Redo(); }, true, {1, 2, 3}, 2},
+      {"undo", [](ManualEdit& e) { return e.Undo(); }, true, {1, 2, 3}, 1},
+      {"undo to the start", [](ManualEdit& e) { return e.Undo(); }, true, {1, 2, 3}, 0},
+      {"undo past the start", [](ManualEdit& e) { return e.Undo(); }, false, {1, 2, 3}, 0},
+      {"redo", [](ManualEdit& e) { return e.Redo(); }, true, {1, 2, 3}, 1},
+      {"a new stroke drops the tail",
+       [&](ManualEdit& e) {
+         e.Add(stroke(4));
+         return true;
+       },
+       true,
+       {1, 4},
+       2},
+      {"nothing to redo", [](ManualEdit& e) { return e.Redo(); }, false, {1, 4}, 2},
+  };
+  for (const Step& s : steps) {
+    EXPECT_EQ(s.act(edit), s.did) << s.what;
+    std::vector<int> sizes;
+    for (const BrushStroke& b : edit.Strokes()) sizes.push_back(b.size);
+    EXPECT_EQ(sizes, s.strokes) << s.what;
+    EXPECT_EQ(edit.AppliedCount(), s.applied) << s.what;
+    EXPECT_EQ(edit.CanUndo(), s.applied > 0) << s.what;
+    EXPECT_EQ(edit.CanRedo(), s.applied < s.strokes.size()) << s.what;
+  }
+  EXPECT_EQ(edit.Width(), 40);
+  ManualEdit copy = edit;  // a plain value
+  EXPECT_EQ(copy, edit);
+  copy.Undo();
+  EXPECT_NE(copy, edit);
+}
