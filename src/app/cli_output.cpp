@@ -127,8 +127,9 @@ QString SystemErrorText(int error) {
   // glibc says "Unknown error N" for a number it does not know.
   const char* text = std::strerror(error);
   if (!text || std::strncmp(text, "Unknown error", 13) == 0) return QStringLiteral("system error %1").arg(error);
+  // Lower case to follow "cannot write OUT: ", unless the word is an acronym ("RPC ...").
   QString s = QString::fromLocal8Bit(text);
-  if (!s.isEmpty()) s[0] = s[0].toLower();
+  if (s.size() > 1 && !s[1].isUpper()) s[0] = s[0].toLower();
   return s;
 }
 
