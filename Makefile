@@ -28,11 +28,13 @@ demo: build
 	@scripts/demo $(BUILD)/src/app/halvane build/demo
 
 # OpenCV, the bake's baseline, is installed for the benchmarks only; the reconfigure lets CMake find it.
+# bench/cli_bench then times halvane-cli against PIL, OpenCV and ImageMagick, each a process.
 bench: configure
 	@scripts/bootstrap bench
 	@cmake --preset $(PRESET) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench
+	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench halvane-cli cli-opencv-splash
 	@scripts/with-display $(BUILD)/bench/halvane-bench
+	@bench/cli_bench $(BUILD)
 
 clean:
 	@rm -rf build
