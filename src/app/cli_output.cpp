@@ -50,8 +50,11 @@ QString RefuseOutput(const QString& in, const QString& out) {
   if (::stat(QFile::encodeName(in).constData(), &inInfo) == 0 && ::stat(outPath.constData(), &target) == 0 &&
       inInfo.st_dev == target.st_dev && inInfo.st_ino == target.st_ino)
     return QStringLiteral("it is the same file as IN");
-  if (S_ISREG(outInfo.st_mode) || S_ISLNK(outInfo.st_mode)) return {};
-  return FileKind(outInfo.st_mode);
+  if (S_ISLNK(outInfo.st_mode)) return {};
+  if (!S_ISREG(outInfo.st_mode)) return FileKind(outInfo.st_mode);
+  // A file its owner made read-only stays as it is, though the folder would let it be replaced.
+  if (::access(outPath.constData(), W_OK) != 0) return QStringLiteral("it is read-only");
+  return {};
 }
 
 QString WriteOutputFile(const QString& out, const std::function<bool(const ByteSink&)>& write) {

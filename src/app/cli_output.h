@@ -8,8 +8,9 @@
 namespace halvane {
 
 // Why the CLI will not write `out` when reading `in`, or empty: `out` is `in` itself (the same
-// device and inode: another path, a hard link or a symbolic link to it), or it exists and is not a
-// regular file or a symbolic link (a folder, a FIFO, a device, a socket). Checked before any work.
+// device and inode: another path, a hard link or a symbolic link to it), it exists and is not a
+// regular file or a symbolic link (a folder, a FIFO, a device, a socket), or it is a regular file
+// this process may not write. Checked before any work.
 QString RefuseOutput(const QString& in, const QString& out);
 
 // Writes `out` through a temporary file in its folder, synced, then renamed over it, so `out` is

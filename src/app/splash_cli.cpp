@@ -31,9 +31,9 @@ All write OUT as PNG.
   IN                      picture to read (PNG, JPEG, ...); one larger than 1920 on a side
                           is scaled down to that, as the app does
   OUT                     PNG to write, through a temporary file beside it: an existing file
-                          is replaced only when all went well, a symbolic link is replaced
-                          itself (its target is left alone); OUT may not be IN (by any path
-                          or link), nor a folder, FIFO or device
+                          you may write is replaced only when all went well, a symbolic link
+                          is replaced itself (its target is left alone); OUT may not be IN
+                          (by any path or link), nor a folder, FIFO or device
   --filter R,G,B[:SPREAD] splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
                           decimal number in (0, 1], 0.2 when left out; at most 25 filters
   --filter R,G,B[:SPREAD]=R,G,B

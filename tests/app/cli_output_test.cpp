@@ -283,6 +283,14 @@ TEST_F(OutputTest, OutIsWrittenOnlyWhereItReplacesNothingButARegularFileOrALink)
          EXPECT_TRUE(IsPng(out));
          EXPECT_EQ(QFileInfo(out).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
        }},
+      {"a read-only existing file",
+       [&] {
+         WriteFile(Path("locked.png"), "locked");
+         ::chmod(Local(Path("locked.png")), 0444);
+         return Path("locked.png");
+       },
+       root, "it is read-only",
+       [&](const QString& out) { EXPECT_EQ(IsPng(out), root); }},
       {"a dangling symbolic link",
        [&] { EXPECT_EQ(::symlink("nowhere.png", Local(Path("dangling.png"))), 0); return Path("dangling.png"); },
        true, nullptr,
