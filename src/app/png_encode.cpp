@@ -34,22 +34,9 @@ std::vector<std::uint8_t> Chunk(const char (&type)[5], std::span<const std::uint
   return chunk;
 }
 
-inline int Paeth(int a, int b, int c) {
-  const int p = a + b - c;
-  const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
-  if (pa <= pb && pa <= pc) return a;
-  return pb <= pc ? b : c;
-}
-
-// libpng's measure of how well a filtered row will compress: the bytes' sum taken as signed.
-inline unsigned Cost(const std::uint8_t* f, int n) {
-  unsigned sum = 0;
-  for (int i = 0; i < n; ++i) sum += static_cast<unsigned>(std::abs(static_cast<int>(static_cast<std::int8_t>(f[i]))));
-  return sum;
-}
-
 // The five filters of `cur` against `prev` (the row above, zeros above the first), each with its
-// type byte in front; returns the one of least cost.
+// type byte in front, and their costs in one pass; returns the one of least cost. The cost is
+// libpng's measure of how well a filtered row will compress: its bytes' sum taken as signed.
 const std::uint8_t* FilterRow(const std::uint8_t* cur, const std::uint8_t* prev, int n, int bpp,
                               std::array<std::vector<std::uint8_t>, 5>& rows) {
   std::uint8_t* none = rows[0].data() + 1;
@@ -57,26 +44,25 @@ const std::uint8_t* FilterRow(const std::uint8_t* cur, const std::uint8_t* prev,
   std::uint8_t* up = rows[2].data() + 1;
   std::uint8_t* avg = rows[3].data() + 1;
   std::uint8_t* paeth = rows[4].data() + 1;
-  std::memcpy(none, cur, static_cast<std::size_t>(n));
-  for (int i = 0; i < bpp && i < n; ++i) {
-    sub[i] = cur[i];
-    up[i] = static_cast<std::uint8_t>(cur[i] - prev[i]);
-    avg[i] = static_cast<std::uint8_t>(cur[i] - (prev[i] >> 1));
-    paeth[i] = static_cast<std::uint8_t>(cur[i] - prev[i]);  // a = c = 0: Paeth picks b
-  }
-  for (int i = bpp; i < n; ++i) {
-    const int a = cur[i - bpp], b = prev[i], c = prev[i - bpp];
-    sub[i] = static_cast<std::uint8_t>(cur[i] - a);
-    up[i] = static_cast<std::uint8_t>(cur[i] - b);
-    avg[i] = static_cast<std::uint8_t>(cur[i] - ((a + b) >> 1));
-    paeth[i] = static_cast<std::uint8_t>(cur[i] - Paeth(a, b, c));
+  unsigned cost[5] = {};
+  const auto put = [&cost](std::uint8_t* row, int k, int i, int v) {
+    row[i] = static_cast<std::uint8_t>(v);
+    cost[k] += static_cast<unsigned>(std::abs(static_cast<int>(static_cast<std::int8_t>(v))));
+  };
+  for (int i = 0; i < n; ++i) {
+    // Left and upper-left are zero for the first pixel; Paeth then picks the upper byte.
+    const int x = cur[i], a = i >= bpp ? cur[i - bpp] : 0, b = prev[i], c = i >= bpp ? prev[i - bpp] : 0;
+    const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
+    const int predicted = pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
+    put(none, 0, i, x);
+    put(sub, 1, i, x - a);
+    put(up, 2, i, x - b);
+    put(avg, 3, i, x - ((a + b) >> 1));
+    put(paeth, 4, i, x - predicted);
   }
   int best = 0;
-  unsigned bestCost = ~0u;
-  for (int k = 0; k < 5; ++k) {
-    const unsigned cost = Cost(rows[k].data() + 1, n);
-    if (cost < bestCost) bestCost = cost, best = k;
-  }
+  for (int k = 1; k < 5; ++k)
+    if (cost[k] < cost[best]) best = k;
   return rows[best].data();
 }
 

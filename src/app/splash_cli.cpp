@@ -1,12 +1,11 @@
 #include "app/splash_cli.h"
 
-#include "app/cli_output.h"
-#include "app/png_encode.h"
-
 #include <QCommandLineParser>
 #include <QRegularExpression>
 #include <cmath>
 
+#include "app/cli_output.h"
+#include "app/png_encode.h"
 #include "core/frame_reference.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
