@@ -64,11 +64,13 @@ package: build
 	@cmake --build $(BUILD) --target package
 
 # OpenCV, the bake's baseline, is installed for the benchmarks only; the reconfigure lets CMake find it.
+# bench/cli_bench then times halvane-cli against PIL, OpenCV and ImageMagick, each a process.
 bench: configure
 	@scripts/bootstrap bench
 	@cmake --preset $(PRESET) -DWERROR=$(WERROR_CMAKE) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench
+	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench halvane-cli cli-opencv-splash
 	@scripts/with-display $(BUILD)/bench/halvane-bench
+	@bench/cli_bench $(BUILD)
 
 # libFuzzer targets under the sanitizers, built with clang in build/fuzz; each runs FUZZ_RUNS
 # executions or FUZZ_SECONDS seconds, whichever ends first.

@@ -1,6 +1,8 @@
 // halvane-cli: the engines headless, for batch work. See RunCli for the commands.
 #include <QCoreApplication>
 #include <QTextStream>
+#include <tiffio.h>
+
 #include <cstdio>
 
 #include "app/splash_cli.h"
@@ -17,6 +19,10 @@ void QuietLog(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(QuietLog);
+  // libtiff prints its own warnings and errors to stderr, past Qt's handler; Qt's TIFF reader
+  // shares this process's libtiff, so these silence it there too.
+  TIFFSetWarningHandler(nullptr);
+  TIFFSetErrorHandler(nullptr);
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);

@@ -2,17 +2,16 @@
 
 #include <QCommandLineParser>
 #include <QImageReader>
-#include <QImageWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <cmath>
 
+#include "app/cli_output.h"
+#include "app/png_encode.h"
 #include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
-#include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
 #include "studios/frame_definition.h"
 
@@ -34,7 +33,10 @@ All write OUT as PNG.
   IN                      picture to read (PNG, JPEG, ...), turned upright by its EXIF
                           orientation, at its full size; one of more than 50 megapixels is
                           refused
-  OUT                     PNG to write; an existing file is replaced only when all went well
+  OUT                     PNG to write, through a temporary file beside it: an existing file
+                          you may write is replaced only when all went well, a symbolic link
+                          is replaced itself (its target is left alone); OUT may not be IN
+                          (by any path or link), nor a folder, FIFO or device
   --filter R,G,B[:SPREAD] splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
                           decimal number in (0, 1], 0.2 when left out; at most 25 filters
   --filter R,G,B[:SPREAD]=R,G,B
@@ -64,7 +66,7 @@ All write OUT as PNG.
   --                      what follows is IN and OUT, even when it starts with '-'
 
 A frame the app does not let you scale or move takes only --scale 1 or --offset 0,0.
-Exit status: 0 done, 1 IN unreadable or too large or OUT unwritable, 2 bad arguments.
+Exit status: 0 done, 1 IN unreadable or too large, or OUT unwritable or refused, 2 bad arguments.
 )";
 
 // Plain decimals only: no sign, exponent, "inf" or "nan", which toFloat() would take. Anchored
@@ -94,18 +96,17 @@ int Usage(QTextStream& err, const QString& message) {
   return Fail(err, kCliUsage, message + QStringLiteral(" (see --help)"));
 }
 
-// Writes through a temporary file beside `path` that replaces it only once complete.
-QString WritePng(const QImage& picture, const QString& path) {
-  if (picture.isNull()) return QStringLiteral("out of memory");
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-  QImageWriter writer(&file, "png");
-  if (!writer.write(picture)) {
-    file.cancelWriting();
-    return writer.errorString();
-  }
-  if (!file.commit()) return file.errorString();
-  return {};
+// RGB unless the picture needs its alpha (the mask, or a translucent IN kept so): the same pixels
+// either way, a quarter fewer bytes to compress.
+QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
+  if (picture.IsEmpty()) return QStringLiteral("out of memory");
+  // Image rows run bottom-up; PNG's top-down.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.Pixels32().data());
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(picture.Width()) * sizeof(Color32);
+  const PngSource source{bytes + (picture.Height() - 1) * stride, -stride, picture.Width(), picture.Height()};
+  const PngChannels channels =
+      keepAlpha || PngHasTranslucency(source) ? PngChannels::Rgba : PngChannels::Rgb;
+  return WriteOutputFile(path, [&](const ByteSink& sink) { return EncodePng(source, channels, sink); });
 }
 
 }  // namespace
@@ -191,16 +192,16 @@ bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes
 }
 
 // IN may have been loaded smaller than its own size: the strokes replay at scale.
-QImage SplashPicture(Image& working, const ColorPackList& filters, const CliStrokes& strokes, bool mask) {
+Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrokes& strokes, bool mask) {
   SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
   if (!strokes.strokes.empty())
     ReplayStrokes(strokes.strokes, strokes.in.width(), strokes.in.height(), working.WritePixels32(),
                   working.Width(), working.Height());
   working.Apply();
-  return mask ? QImageFromImage(working) : QImageFromImage(SplashComposite(working));
+  return mask ? std::move(working) : SplashComposite(working);
 }
 
-QImage SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite) {
+Image SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite) {
   std::vector<Color> colours, destinations;
   std::vector<float> spreads;
   for (const ColorPackPtr& f : filters) {
@@ -209,7 +210,7 @@ QImage SwapPicture(const Image& photo, const ColorPackList& filters, bool blackA
     spreads.push_back(f->spread);
   }
   const SwapInputs inputs{colours, destinations, spreads, static_cast<int>(filters.size()), blackAndWhite};
-  return QImageFromImage(SwapReference(photo, inputs));
+  return SwapReference(photo, inputs);
 }
 
 std::vector<FrameDefinitionPtr> AppFrames() { return LoadFrameList(QStringLiteral(":/frames")); }
@@ -370,9 +371,9 @@ std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser
   return settings;
 }
 
-QImage FramePicture(const Image& photo, const Image& framePicture, const FrameSettings& s, bool swap) {
+Image FramePicture(const Image& photo, const Image& framePicture, const FrameSettings& s, bool swap) {
   const Vec2 scale = FrameTextureScale(s.scale, float(photo.Width()) / float(photo.Height()));
-  return QImageFromImage(FrameReference(photo, {&framePicture, s.offset, scale, swap, s.frame->Repeats}));
+  return FrameReference(photo, {&framePicture, s.offset, scale, swap, s.frame->Repeats});
 }
 
 }  // namespace
@@ -493,6 +494,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     return Fail(err, kCliIoError,
                 QStringLiteral("cannot read the picture of frame '%1'").arg(frameSettings->frame->FrameName));
 
+  if (const QString refused = RefuseOutput(inPath, outPath); !refused.isEmpty())
+    return Fail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(outPath, refused));
   if (const QString e = TooLarge(inPath, QImageReader(inPath).size()); !e.isEmpty())
     return Fail(err, kCliIoError, e);
   const ImageLoadResult loaded = QtImageLoader().LoadFile(inPath, maxSide);
@@ -502,11 +505,12 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!e.isEmpty()) return Fail(err, kCliIoError, e);
   }
   // The loaded picture is this call's own: the splash bake goes straight into it.
-  const QImage picture =
+  const bool mask = !framing && !swapping && parser.isSet(maskOption);
+  const Image picture =
       framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))
       : swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
-                 : SplashPicture(*loaded.image, filters, strokes, parser.isSet(maskOption));
-  const QString writeError = WritePng(picture, outPath);
+                 : SplashPicture(*loaded.image, filters, strokes, mask);
+  const QString writeError = WritePng(picture, mask, outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));
   return kCliOk;

@@ -12,7 +12,7 @@ namespace halvane {
 
 // Exit statuses of halvane-cli.
 inline constexpr int kCliOk = 0;
-inline constexpr int kCliIoError = 1;  // the input could not be read or the output not written
+inline constexpr int kCliIoError = 1;  // the input could not be read, or the output not written or refused
 inline constexpr int kCliUsage = 2;    // bad arguments
 
 // Spreads a --filter may give: (0, kCliMaxSpread]. Past 1 a filter keeps most of the photo's

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/hsv.h"
+#include "core/parallel_rows.h"
 
 namespace halvane {
 
@@ -57,12 +58,16 @@ Image SplashComposite(const Image& working) {
   Image out(working.Width(), working.Height(), working.Name());
   auto dst = out.WritePixels32();
   const auto& src = working.Pixels32();
-  for (std::size_t i = 0; i < src.size(); ++i) {
-    const Color c = Color::From32(src[i]);
-    const float l = Luminance(c.r, c.g, c.b);
-    auto mix = [a = c.a](float colour, float grey) { return colour * (1.f - a) + grey * a; };
-    dst[i] = Color{mix(c.r, l), mix(c.g, l), mix(c.b, l), 1.f}.To32();
-  }
+  // Each pixel on its own, so rows split across cores give the same picture.
+  const std::size_t w = static_cast<std::size_t>(working.Width());
+  ParallelRows(working.Height(), [&](int firstRow, int endRow) {
+    for (std::size_t i = firstRow * w; i < endRow * w; ++i) {
+      const Color c = Color::From32(src[i]);
+      const float l = Luminance(c.r, c.g, c.b);
+      auto mix = [a = c.a](float colour, float grey) { return colour * (1.f - a) + grey * a; };
+      dst[i] = Color{mix(c.r, l), mix(c.g, l), mix(c.b, l), 1.f}.To32();
+    }
+  });
   out.Apply();
   return out;
 }
