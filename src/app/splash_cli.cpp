@@ -1,6 +1,7 @@
 #include "app/splash_cli.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QImageWriter>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -10,6 +11,7 @@
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
+#include "platform/jpeg_codec.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
 #include "studios/frame_definition.h"
@@ -89,6 +91,30 @@ QString WritePng(const QImage& picture, const QString& path) {
   if (!writer.write(picture)) {
     file.cancelWriting();
     return writer.errorString();
+  }
+  if (!file.commit()) return file.errorString();
+  return {};
+}
+
+// OUT named .jpg or .jpeg: exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules,
+// the location left out as by default), through a temporary file as for PNG.
+bool IsJpegPath(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == u"jpg" || suffix == u"jpeg";
+}
+
+QString WriteJpeg(const QImage& picture, const ImageLoadResult& loaded, const QString& path) {
+  SaveMetadata metadata;
+  if (loaded.source) metadata.sourceExif = loaded.source->exif;
+  QString error;
+  const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
+  if (bytes.isEmpty()) return error;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (file.write(bytes) != bytes.size()) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    return reason;
   }
   if (!file.commit()) return file.errorString();
   return {};
@@ -382,7 +408,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))
       : swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
                  : SplashPicture(*loaded.image, filters, parser.isSet(maskOption));
-  const QString writeError = WritePng(picture, outPath);
+  const QString writeError = IsJpegPath(outPath) ? WriteJpeg(picture, loaded, outPath) : WritePng(picture, outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));
   return kCliOk;
