@@ -12,6 +12,7 @@
 #include <libexif/exif-utils.h>
 
 #include <QByteArray>
+#include <cstdlib>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -165,6 +166,51 @@ inline QByteArray WithApp1Segment(QByteArray jpeg, const QByteArray& payload) {
   const int length = int(payload.size()) + 2;
   segment.append(char(length >> 8)).append(char(length & 0xFF)).append(payload);
   return jpeg.insert(2, segment);
+}
+
+// A progressive JPEG of 32 x 32 pixels with as many scans as libjpeg's scan rules allow: every
+// coefficient of every component on its own, refined one bit at a time. About 70 KB.
+inline QByteArray ScanBombJpeg() {
+  constexpr int kBits = 10;  // the deepest successive approximation libjpeg takes
+  std::vector<jpeg_scan_info> scans;
+  scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, kBits});
+  for (int a = kBits; a >= 1; --a) scans.push_back({3, {0, 1, 2, 0}, 0, 0, a, a - 1});
+  for (int c = 0; c < 3; ++c)
+    for (int k = 1; k < 64; ++k) {
+      scans.push_back({1, {c, 0, 0, 0}, k, k, 0, kBits});
+      for (int a = kBits; a >= 1; --a) scans.push_back({1, {c, 0, 0, 0}, k, k, a, a - 1});
+    }
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = 32;
+  cinfo.image_height = 32;
+  cinfo.input_components = 3;
+  cinfo.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&cinfo);
+  for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  cinfo.scan_info = scans.data();
+  cinfo.num_scans = int(scans.size());
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row(32 * 3);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      row[x * 3] = static_cast<unsigned char>(x * 8);
+      row[x * 3 + 1] = static_cast<unsigned char>(y * 8);
+      row[x * 3 + 2] = static_cast<unsigned char>((x * y) & 0xFF);
+    }
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(out), int(size));
+  std::free(out);
+  return bytes;
 }
 
 }  // namespace halvane::test
