@@ -168,9 +168,11 @@ inline QByteArray WithApp1Segment(QByteArray jpeg, const QByteArray& payload) {
   return jpeg.insert(2, segment);
 }
 
-// A progressive JPEG of 32 x 32 pixels with as many scans as libjpeg's scan rules allow: every
-// coefficient of every component on its own, refined one bit at a time. About 70 KB.
-inline QByteArray ScanBombJpeg() {
+// A progressive JPEG of side x side pixels with as many scans as libjpeg's scan rules allow: every
+// coefficient of every component on its own, refined one bit at a time (2090 scans). Smooth, so
+// most scans code to a few bytes (370 KB in all at 2048 x 2048), while a decode
+// passes over every pixel 2090 times.
+inline QByteArray ScanBombJpeg(int side = 32) {
   constexpr int kBits = 10;  // the deepest successive approximation libjpeg takes
   std::vector<jpeg_scan_info> scans;
   scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, kBits});
@@ -187,8 +189,8 @@ inline QByteArray ScanBombJpeg() {
   unsigned char* out = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &out, &size);
-  cinfo.image_width = 32;
-  cinfo.image_height = 32;
+  cinfo.image_width = JDIMENSION(side);
+  cinfo.image_height = JDIMENSION(side);
   cinfo.input_components = 3;
   cinfo.in_color_space = JCS_RGB;
   jpeg_set_defaults(&cinfo);
@@ -196,12 +198,12 @@ inline QByteArray ScanBombJpeg() {
   cinfo.scan_info = scans.data();
   cinfo.num_scans = int(scans.size());
   jpeg_start_compress(&cinfo, TRUE);
-  std::vector<unsigned char> row(32 * 3);
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
-      row[x * 3] = static_cast<unsigned char>(x * 8);
-      row[x * 3 + 1] = static_cast<unsigned char>(y * 8);
-      row[x * 3 + 2] = static_cast<unsigned char>((x * y) & 0xFF);
+  std::vector<unsigned char> row(std::size_t(side) * 3);
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      row[x * 3] = static_cast<unsigned char>(x * 255 / side);
+      row[x * 3 + 1] = static_cast<unsigned char>(y * 255 / side);
+      row[x * 3 + 2] = 128;
     }
     JSAMPROW p = row.data();
     jpeg_write_scanlines(&cinfo, &p, 1);
