@@ -134,7 +134,7 @@ Item {
             anchors.right: parent.right
             anchors.rightMargin: 40
             anchors.verticalCenter: parent.verticalCenter
-            scale: 2
+            scale: 2.5
             transformOrigin: Item.Right
             checked: root.section.keepLocationToggle.isOn
             onToggled: root.section.keepLocationToggle.isOn = checked
