@@ -89,7 +89,7 @@ DataPtr ParseOrLog(QByteArrayView exif, const char* when) {
   Problems problems;
   DataPtr data = Parse(exif, &reason, problems);
   if (!data && reason)
-    qCWarning(lcPlatform, "EXIF: the photo's EXIF block is left out %s: %s", when, reason);
+    qCWarning(lcPlatform, "EXIF: the photo's EXIF block is dropped (%s); the %s goes on without it", reason, when);
   return data;
 }
 
@@ -154,7 +154,7 @@ void CopyGps(ExifData* source, ExifData* out) {
 }  // namespace
 
 int ExifOrientation(QByteArrayView exif) {
-  const DataPtr data = ParseOrLog(exif, "from the load");
+  const DataPtr data = ParseOrLog(exif, "load");
   if (!data) return 1;
   const ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION);
   if (!e || e->format != EXIF_FORMAT_SHORT || e->components < 1 || e->size < 2 || !e->data) return 1;
@@ -163,7 +163,7 @@ int ExifOrientation(QByteArrayView exif) {
 }
 
 QByteArray ExifForSave(QByteArrayView sourceExif, bool keepLocation) {
-  const DataPtr source = ParseOrLog(sourceExif, "from the save");
+  const DataPtr source = ParseOrLog(sourceExif, "save");
   DataPtr out(exif_data_new());
   if (!out) return {};
   exif_data_unset_option(out.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);

@@ -54,7 +54,12 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
     return result;
   }
 
-  QImageReader::setAllocationLimit(kAllocationLimitMB);
+  // Process-wide; set once, before the first reader, so loads on worker threads never race on it.
+  static const bool limitSet = [] {
+    QImageReader::setAllocationLimit(kAllocationLimitMB);
+    return true;
+  }();
+  (void)limitSet;
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);

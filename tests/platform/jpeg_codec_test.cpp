@@ -313,3 +313,59 @@ TEST(ImageLoad, TheSourceKeepsTheBytesAndExifForAFullDecodeLater) {
   ASSERT_TRUE(capped.Ok());
   EXPECT_EQ(std::max(capped.image->Width(), capped.image->Height()), 200);
 }
+
+namespace {
+
+// A 16 x 16 JPEG of one colour written by libjpeg in the given colour space; CMYK is stored
+// inverted, as Adobe's applications write it (libjpeg adds the Adobe marker that says so).
+QByteArray OneColourJpeg(J_COLOR_SPACE space, std::vector<unsigned char> pixel) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = cinfo.image_height = 16;
+  cinfo.input_components = int(pixel.size());
+  cinfo.in_color_space = space;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row;
+  for (int x = 0; x < 16; ++x) row.insert(row.end(), pixel.begin(), pixel.end());
+  for (int y = 0; y < 16; ++y) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(out), int(size));
+  std::free(out);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(JpegLoad, GreyAndCmykPhotosComeOutAsRgb) {
+  struct Case {
+    const char* what;
+    QByteArray jpeg;
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {"grey", OneColourJpeg(JCS_GRAYSCALE, {90}), {90, 90, 90, 255}},
+      {"CMYK red", OneColourJpeg(JCS_CMYK, {255, 0, 0, 255}), {255, 0, 0, 255}},
+      {"CMYK dark blue", OneColourJpeg(JCS_CMYK, {0, 0, 255, 127}), {0, 0, 127, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const JpegDecoded decoded = DecodeJpeg(c.jpeg, 0);
+    ASSERT_FALSE(decoded.picture.isNull()) << decoded.error.toStdString();
+    const Color32 got = ImageFromQImage(decoded.picture)->GetPixel32(8, 8);
+    EXPECT_NEAR(got.r, c.expected.r, 3);
+    EXPECT_NEAR(got.g, c.expected.g, 3);
+    EXPECT_NEAR(got.b, c.expected.b, 3);
+    EXPECT_EQ(got.a, 255);
+  }
+}
