@@ -12,6 +12,7 @@
 
 #include <QTransform>
 #include <algorithm>
+#include <vector>
 
 #include "platform/exif_metadata.h"
 #include "platform/log.h"
@@ -114,12 +115,12 @@ bool StartDecode(Decoder& d, unsigned int denominator) {
   return true;
 }
 
-bool ReadRows(Decoder& d, unsigned char* bits, qsizetype bytesPerLine) {
+// `rows` points at every output row: libjpeg then writes as many as it has at once, which spares
+// its upsampler a copy of each row.
+bool ReadRows(Decoder& d, JSAMPROW* rows) {
   if (setjmp(d.errors.jump)) return false;
-  while (d.cinfo.output_scanline < d.cinfo.output_height) {
-    JSAMPROW row = bits + static_cast<qsizetype>(d.cinfo.output_scanline) * bytesPerLine;
-    jpeg_read_scanlines(&d.cinfo, &row, 1);
-  }
+  while (d.cinfo.output_scanline < d.cinfo.output_height)
+    jpeg_read_scanlines(&d.cinfo, rows + d.cinfo.output_scanline, d.cinfo.output_height - d.cinfo.output_scanline);
   jpeg_finish_decompress(&d.cinfo);
   return true;
 }
@@ -317,7 +318,9 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
   QImage picture(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
                  QImage::Format_RGBX8888);
   if (picture.isNull()) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
-  if (!ReadRows(d, picture.bits(), picture.bytesPerLine()))
+  std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture.height()));
+  for (int y = 0; y < picture.height(); ++y) rows[static_cast<std::size_t>(y)] = picture.scanLine(y);
+  if (!ReadRows(d, rows.data()))
     return Fail(std::move(result), d.errors.failure,
                 d.errors.failure == ImageLoadFailure::NotAPicture
                     ? QStringLiteral("not a picture Halvane can open: %1").arg(QString::fromLocal8Bit(d.errors.message))

@@ -46,8 +46,10 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
   if (StartsAsJpeg(data)) {
     JpegDecoded decoded = DecodeJpeg(data, maxSide);
     if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+    // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
+    const QImage& p = decoded.picture;
     ImageLoadResult result;
-    result.image = ImageFromQImage(decoded.picture);
+    result.image = ImageFromQImage(QImage(p.constBits(), p.width(), p.height(), p.bytesPerLine(), QImage::Format_RGBA8888));
     if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
     *fullSize = decoded.fullSize;
     *exif = std::move(decoded.exif);
