@@ -348,15 +348,34 @@ TEST_F(PublishTest, APhotoBroughtInSavesUprightAsHalvaneDateWithItsDateAndCamera
   EXPECT_EQ(test::ReadExifFields(inspect(Saved(w)[0]).exif).gpsEntries, 2);
 }
 
-TEST_F(PublishTest, APhotoThatCannotBeOpenedSaysSoAndTheFlowStays) {
-  const QString bad = w.albums.filePath("bad.jpg");
-  QFile file(bad);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(test::ScanBombJpeg());
-  file.close();
-  w.ui->uiStudioStart->startSection->OnPhotoPath(bad);
-  w.Tick(2);
-  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
-  EXPECT_TRUE(w.ui->uiInfo->IsActive());
-  EXPECT_EQ(w.ui->uiInfo->infoText->text(), "This file is not a picture Halvane can open.");
+TEST_F(PublishTest, APhotoThatCannotBeOpenedSaysWhyAndTheFlowStays) {
+  QFile rocketFile(PhotoPath("rocket.jpg"));
+  ASSERT_TRUE(rocketFile.open(QIODevice::ReadOnly));
+  const QByteArray rocket = rocketFile.readAll();
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"scans.jpg", test::ScanBombJpeg(), "This file is not a picture Halvane can open."},
+      {"huge.jpg", test::WithJpegSize(rocket, 10000, 6000),
+       "This photo is larger than 50 megapixels, which is more than Halvane can open."},
+      {"cut.jpg", rocket.left(rocket.size() / 2),
+       "This picture is cut short (the file is incomplete), so Halvane cannot open it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = w.albums.filePath(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    w.ui->uiStudioStart->startSection->OnPhotoPath(path);
+    w.Tick(2);
+    EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+    EXPECT_TRUE(w.ui->uiInfo->IsActive());
+    EXPECT_EQ(w.ui->uiInfo->infoText->text(), c.message);
+    w.ui->uiInfo->closeButton->click();
+  }
 }

@@ -68,15 +68,6 @@ int LargestDifference(const Image& a, const Image& b) {
 
 QStringList PlatformLines(const LogCapture& log) { return log.Errors().filter(QStringLiteral("halvane.platform: ")); }
 
-// The first start-of-frame's size fields changed, the rest left as it is.
-QByteArray WithJpegSize(QByteArray jpeg, int width, int height) {
-  const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
-  EXPECT_GT(sof, 0);
-  jpeg[sof + 5] = char(height >> 8), jpeg[sof + 6] = char(height & 0xFF);
-  jpeg[sof + 7] = char(width >> 8), jpeg[sof + 8] = char(width & 0xFF);
-  return jpeg;
-}
-
 quint32 Crc32(const char* data, int size) {
   quint32 crc = 0xFFFFFFFFu;
   for (int i = 0; i < size; ++i) {

@@ -215,4 +215,13 @@ inline QByteArray ScanBombJpeg(int side = 32) {
   return bytes;
 }
 
+// The first start-of-frame's size fields changed, the rest left as it is.
+inline QByteArray WithJpegSize(QByteArray jpeg, int width, int height) {
+  const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+  if (sof < 0) return {};
+  jpeg[sof + 5] = char(height >> 8), jpeg[sof + 6] = char(height & 0xFF);
+  jpeg[sof + 7] = char(width >> 8), jpeg[sof + 8] = char(width & 0xFF);
+  return jpeg;
+}
+
 }  // namespace halvane::test
