@@ -93,7 +93,8 @@ void BM_RefuseScanBomb(benchmark::State& state) {
   if (Bomb().isEmpty()) return state.SkipWithError("cannot make the bomb");
   for (auto _ : state) {
     const JpegDecoded decoded = DecodeJpeg(Bomb(), 1920);
-    if (decoded.failure != ImageLoadFailure::NotAPicture) return state.SkipWithError("the bomb was not refused");
+    if (decoded.failure != ImageLoadFailure::NotAPicture)
+      return state.SkipWithError("the bomb was not refused");
   }
 }
 BENCHMARK(BM_RefuseScanBomb)->Apply(bench::Measured);
@@ -109,7 +110,8 @@ void BM_DecodeProgressivePhoto(benchmark::State& state) {
 BENCHMARK(BM_DecodeProgressivePhoto)->Apply(bench::Measured);
 
 const char* Sampling(const test::JpegInfo& info) {
-  if (info.hSampling == std::vector<int>{1, 1, 1} && info.vSampling == std::vector<int>{1, 1, 1}) return "4:4:4";
+  if (info.hSampling == std::vector<int>{1, 1, 1} && info.vSampling == std::vector<int>{1, 1, 1})
+    return "4:4:4";
   if (info.hSampling.size() == 3 && info.hSampling[0] == 2 && info.vSampling[0] == 2) return "4:2:0";
   return "other";
 }
@@ -122,8 +124,8 @@ void SaveNotes(const bench::Times&) {
   const QByteArray qt = QtWrite(f.qpicture);
   const test::JpegInfo theirs = test::InspectJpeg(qt);
   std::printf("  ours: %s, quality %s, %s; Qt's: %s, quality %s, %.1f MB\n", Sampling(ours),
-              ours.allQuantOnes ? "100" : "below 100", ours.progressive ? "progressive" : "baseline", Sampling(theirs),
-              theirs.allQuantOnes ? "100" : "below 100", qt.size() / 1e6);
+              ours.allQuantOnes ? "100" : "below 100", ours.progressive ? "progressive" : "baseline",
+              Sampling(theirs), theirs.allQuantOnes ? "100" : "below 100", qt.size() / 1e6);
 }
 
 void ScanNotes(const bench::Times& times) {
@@ -133,9 +135,10 @@ void ScanNotes(const bench::Times& times) {
 }
 
 [[maybe_unused]] const bool kFigures = [] {
-  bench::AddSection({"Saving a 4000 x 3000 JPEG (quality 100):",
-                     {{bench::Median("BM_SaveJpegOurs"), bench::Median("BM_SaveJpegQt"), "Qt's writer", false, 1.5}},
-                     SaveNotes});
+  bench::AddSection(
+      {"Saving a 4000 x 3000 JPEG (quality 100):",
+       {{bench::Median("BM_SaveJpegOurs"), bench::Median("BM_SaveJpegQt"), "Qt's writer", false, 1.5}},
+       SaveNotes});
   bench::AddSection({"Refusing a progressive JPEG of thousands of scans:",
                      {{bench::Median("BM_RefuseScanBomb"), bench::Median("BM_DecodeProgressivePhoto"),
                        "an ordinary progressive photo's decode", false, 1.0}},

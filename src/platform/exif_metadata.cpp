@@ -89,7 +89,8 @@ DataPtr ParseOrLog(QByteArrayView exif, const char* when) {
   Problems problems;
   DataPtr data = Parse(exif, &reason, problems);
   if (!data && reason)
-    qCWarning(lcPlatform, "EXIF: the photo's EXIF block is dropped (%s); the %s goes on without it", reason, when);
+    qCWarning(lcPlatform, "EXIF: the photo's EXIF block is dropped (%s); the %s goes on without it", reason,
+              when);
   return data;
 }
 
@@ -190,9 +191,11 @@ QByteArray ExifForSave(QByteArrayView sourceExif, bool keepLocation) {
   unsigned int size = 0;
   exif_data_save_data(out.get(), &bytes, &size);
   QByteArray block;
-  if (bytes && size > 0 && size <= kMaxExifBytes) block = QByteArray(reinterpret_cast<const char*>(bytes), size);
+  if (bytes && size > 0 && size <= kMaxExifBytes)
+    block = QByteArray(reinterpret_cast<const char*>(bytes), size);
   std::free(bytes);
-  if (block.isEmpty()) qCWarning(lcPlatform, "EXIF: the save's EXIF block could not be built; the save has none");
+  if (block.isEmpty())
+    qCWarning(lcPlatform, "EXIF: the save's EXIF block could not be built; the save has none");
   return block;
 }
 

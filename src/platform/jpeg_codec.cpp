@@ -1,17 +1,16 @@
 #include "platform/jpeg_codec.h"
 
 // jpeglib.h needs FILE and size_t declared first.
-#include <cstddef>
-#include <cstdio>
-#include <csetjmp>
-#include <cstring>
-
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 #include <turbojpeg.h>
 
 #include <QTransform>
 #include <algorithm>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/exif_metadata.h"
@@ -43,7 +42,7 @@ void OnError(j_common_ptr cinfo) {
   ErrorManager& e = Errors(cinfo);
   (*cinfo->err->format_message)(cinfo, e.message);
   Stop(cinfo, cinfo->err->msg_code == JERR_OUT_OF_MEMORY ? ImageLoadFailure::OutOfMemory
-                                                          : ImageLoadFailure::Damaged);
+                                                         : ImageLoadFailure::Damaged);
 }
 
 // Warnings that mean the coded picture is corrupt: libjpeg goes on with grey or smeared blocks in
@@ -120,7 +119,8 @@ bool StartDecode(Decoder& d, unsigned int denominator) {
 bool ReadRows(Decoder& d, JSAMPROW* rows) {
   if (setjmp(d.errors.jump)) return false;
   while (d.cinfo.output_scanline < d.cinfo.output_height)
-    jpeg_read_scanlines(&d.cinfo, rows + d.cinfo.output_scanline, d.cinfo.output_height - d.cinfo.output_scanline);
+    jpeg_read_scanlines(&d.cinfo, rows + d.cinfo.output_scanline,
+                        d.cinfo.output_height - d.cinfo.output_scanline);
   jpeg_finish_decompress(&d.cinfo);
   return true;
 }
@@ -145,16 +145,26 @@ bool Turned(int orientation) { return orientation >= 5; }
 
 // As EXIF defines the eight orientations (the same mapping as QImageReader's auto-transform).
 QImage Upright(QImage picture, int orientation) {
-  const auto quarter = [](const QImage& p, int degrees) { return p.transformed(QTransform().rotate(degrees)); };
+  const auto quarter = [](const QImage& p, int degrees) {
+    return p.transformed(QTransform().rotate(degrees));
+  };
   switch (orientation) {
-    case 2: return picture.mirrored(true, false);
-    case 3: return picture.mirrored(true, true);
-    case 4: return picture.mirrored(false, true);
-    case 5: return quarter(picture.mirrored(false, true), 90);
-    case 6: return quarter(picture, 90);
-    case 7: return quarter(picture.mirrored(true, false), 90);
-    case 8: return quarter(picture, 270);
-    default: return picture;
+    case 2:
+      return picture.mirrored(true, false);
+    case 3:
+      return picture.mirrored(true, true);
+    case 4:
+      return picture.mirrored(false, true);
+    case 5:
+      return quarter(picture.mirrored(false, true), 90);
+    case 6:
+      return quarter(picture, 90);
+    case 7:
+      return quarter(picture.mirrored(true, false), 90);
+    case 8:
+      return quarter(picture, 270);
+    default:
+      return picture;
   }
 }
 
@@ -201,7 +211,8 @@ QByteArray Encode(const unsigned char* pixels, int width, int height, int pitch,
   const QByteArray exif = ExifForSave(metadata.sourceExif, metadata.keepLocation);
   tjhandle handle = tjInitCompress();
   if (!handle) {
-    *error = QStringLiteral("the JPEG encoder could not start: %1").arg(QString::fromLocal8Bit(tjGetErrorStr2(nullptr)));
+    *error = QStringLiteral("the JPEG encoder could not start: %1")
+                 .arg(QString::fromLocal8Bit(tjGetErrorStr2(nullptr)));
     return {};
   }
   unsigned char* jpeg = nullptr;
@@ -212,7 +223,8 @@ QByteArray Encode(const unsigned char* pixels, int width, int height, int pitch,
     out = WithExif(jpeg, size, exif);
     if (out.isEmpty()) *error = QStringLiteral("out of memory");
   } else {
-    *error = QStringLiteral("the picture could not be encoded: %1").arg(QString::fromLocal8Bit(tjGetErrorStr2(handle)));
+    *error = QStringLiteral("the picture could not be encoded: %1")
+                 .arg(QString::fromLocal8Bit(tjGetErrorStr2(handle)));
   }
   tjFree(jpeg);
   tjDestroy(handle);
@@ -272,19 +284,23 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
   const JpegMarkers markers = WalkJpegMarkers(data);
   if (markers.scans > kMaxJpegScans)
     return Fail(std::move(result), ImageLoadFailure::NotAPicture,
-                QStringLiteral("not a picture Halvane can open: %1 scans, where a photo has a few").arg(markers.scans));
+                QStringLiteral("not a picture Halvane can open: %1 scans, where a photo has a few")
+                    .arg(markers.scans));
   // libjpeg pads a cut-short file with a fake end and only warns: the picture would come back
   // with a grey lower part.
-  if (!markers.complete) return Fail(std::move(result), ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
+  if (!markers.complete)
+    return Fail(std::move(result), ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
 
   Decoder d;
-  if (!ReadHeader(d, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size())))
+  if (!ReadHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
+                  static_cast<unsigned long>(data.size())))
     return Fail(std::move(result), d.errors.failure,
                 QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
 
   for (jpeg_saved_marker_ptr m = d.cinfo.marker_list; m; m = m->next) {
     if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
-      result.exif = QByteArray(reinterpret_cast<const char*>(m->data), static_cast<qsizetype>(m->data_length));
+      result.exif =
+          QByteArray(reinterpret_cast<const char*>(m->data), static_cast<qsizetype>(m->data_length));
       break;
     }
   }
@@ -310,29 +326,36 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
     }
   }
   if (!StartDecode(d, denominator))
-    return Fail(std::move(result), d.errors.failure,
-                d.errors.failure == ImageLoadFailure::NotAPicture
-                    ? QStringLiteral("not a picture Halvane can open: %1").arg(QString::fromLocal8Bit(d.errors.message))
-                    : QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
+    return Fail(
+        std::move(result), d.errors.failure,
+        d.errors.failure == ImageLoadFailure::NotAPicture
+            ? QStringLiteral("not a picture Halvane can open: %1")
+                  .arg(QString::fromLocal8Bit(d.errors.message))
+            : QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
 
   QImage picture(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
                  QImage::Format_RGBX8888);
-  if (picture.isNull()) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  if (picture.isNull())
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture.height()));
   for (int y = 0; y < picture.height(); ++y) rows[static_cast<std::size_t>(y)] = picture.scanLine(y);
   if (!ReadRows(d, rows.data()))
-    return Fail(std::move(result), d.errors.failure,
-                d.errors.failure == ImageLoadFailure::NotAPicture
-                    ? QStringLiteral("not a picture Halvane can open: %1").arg(QString::fromLocal8Bit(d.errors.message))
-                    : QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
+    return Fail(
+        std::move(result), d.errors.failure,
+        d.errors.failure == ImageLoadFailure::NotAPicture
+            ? QStringLiteral("not a picture Halvane can open: %1")
+                  .arg(QString::fromLocal8Bit(d.errors.message))
+            : QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
   if (d.cinfo.out_color_space == JCS_CMYK) CmykToRgb(picture, d.cinfo.saw_Adobe_marker);
   if (d.errors.pub.num_warnings > 0)
     qCInfo(lcPlatform, "JPEG: %ld harmless warning(s), the first: %s", d.errors.pub.num_warnings,
            d.errors.firstWarning);
 
-  if (picture.size() != target) picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (picture.size() != target)
+    picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   picture = Upright(std::move(picture), orientation);
-  if (picture.isNull()) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  if (picture.isNull())
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   result.picture = std::move(picture);
   return result;
 }
@@ -344,8 +367,8 @@ QByteArray EncodeSaveJpeg(const Image& image, const SaveMetadata& metadata, QStr
     return {};
   }
   // Image keeps its rows bottom-up; TurboJPEG reads them so without a flipped copy.
-  return Encode(reinterpret_cast<const unsigned char*>(image.Pixels32().data()), image.Width(), image.Height(),
-                image.Width() * 4, true, metadata, error);
+  return Encode(reinterpret_cast<const unsigned char*>(image.Pixels32().data()), image.Width(),
+                image.Height(), image.Width() * 4, true, metadata, error);
 }
 
 QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QString* error) {

@@ -18,7 +18,7 @@ struct PhotoSource {
 
 // What a save keeps of the source's metadata (see ExifForSave).
 struct SaveMetadata {
-  QByteArray sourceExif;     // the source photo's EXIF payload, empty when it had none
+  QByteArray sourceExif;      // the source photo's EXIF payload, empty when it had none
   bool keepLocation = false;  // carry the source's GPS entries
 };
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "platform/jpeg_codec.h"
 
-#include "../support/jpeg_inspect.h"
+#include <gtest/gtest.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "platform/exif_metadata.h"
 #include "platform/fakes/log_capture.h"
-#include "platform/jpeg_codec.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
 
@@ -50,7 +50,9 @@ Image Ramps(int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       const auto v = static_cast<std::uint8_t>(255 * x / std::max(1, w - 1));
-      image.SetPixel32(x, y, x < w / 2 ? Color32{v, v, v, 255} : Color32{220, 30, static_cast<std::uint8_t>(y * 255 / h), 255});
+      image.SetPixel32(
+          x, y,
+          x < w / 2 ? Color32{v, v, v, 255} : Color32{220, 30, static_cast<std::uint8_t>(y * 255 / h), 255});
     }
   image.Apply();
   return image;
@@ -66,7 +68,9 @@ int LargestDifference(const Image& a, const Image& b) {
   return largest;
 }
 
-QStringList PlatformLines(const LogCapture& log) { return log.Errors().filter(QStringLiteral("halvane.platform: ")); }
+QStringList PlatformLines(const LogCapture& log) {
+  return log.Errors().filter(QStringLiteral("halvane.platform: "));
+}
 
 quint32 Crc32(const char* data, int size) {
   quint32 crc = 0xFFFFFFFFu;
@@ -177,7 +181,8 @@ TEST(JpegLoad, ADamagedExifBlockLoadsThePhotoUnturned) {
   QTemporaryDir dir;
   QByteArray noise("Exif\0\0MM\0\x2A", 10);
   noise.append(QByteArray(40, '\xEE'));
-  const QString path = Write(dir.filePath("odd-exif.jpg"), WithApp1Segment(QtJpeg(QImage(40, 20, QImage::Format_RGB32)), noise));
+  const QString path = Write(dir.filePath("odd-exif.jpg"),
+                             WithApp1Segment(QtJpeg(QImage(40, 20, QImage::Format_RGB32)), noise));
   LogCapture log;
   const ImageLoadResult r = QtImageLoader().LoadFile(path, 0);
   ASSERT_TRUE(r.Ok()) << r.error.toStdString();
@@ -259,7 +264,8 @@ TEST(ImageLoad, MoreThanFiftyMegapixelsIsRefusedInEveryFormat) {
     SCOPED_TRACE(path.toStdString());
     const ImageLoadResult r = QtImageLoader().LoadFile(path, 1920);
     EXPECT_EQ(r.failure, ImageLoadFailure::TooLarge) << r.error.toStdString();
-    EXPECT_TRUE(r.error.contains("10000 x 6000 pixels, more than the 50 megapixels")) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("10000 x 6000 pixels, more than the 50 megapixels"))
+        << r.error.toStdString();
   }
 }
 

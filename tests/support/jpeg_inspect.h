@@ -2,18 +2,17 @@
 
 // Reads back what a saved JPEG holds, through libjpeg's header reader and libexif, without
 // decoding or writing a picture: the sampling, the quantisation, the coding mode and the EXIF.
-#include <cstddef>
-#include <cstdio>
-#include <csetjmp>
-#include <cstring>
-
 #include <jpeglib.h>
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
 
 #include <QByteArray>
-#include <cstdlib>
 #include <QString>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -26,7 +25,7 @@ struct JpegInfo {
   bool progressive = false;
   bool allQuantOnes = false;  // every used table all 1: quality 100
   int quantTables = 0;
-  QByteArray exif;            // the first APP1 EXIF payload
+  QByteArray exif;  // the first APP1 EXIF payload
   int app1Count = 0;
 };
 
@@ -35,10 +34,13 @@ struct InspectError {
   jpeg_error_mgr pub;
   std::jmp_buf jump;
 };
-inline void InspectErrorExit(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<InspectError*>(cinfo->err)->jump, 1); }
+inline void InspectErrorExit(j_common_ptr cinfo) {
+  std::longjmp(reinterpret_cast<InspectError*>(cinfo->err)->jump, 1);
+}
 inline bool ReadJpegHeader(jpeg_decompress_struct* cinfo, InspectError* err, const QByteArray& bytes) {
   if (setjmp(err->jump)) return false;
-  jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()), static_cast<unsigned long>(bytes.size()));
+  jpeg_mem_src(cinfo, reinterpret_cast<const unsigned char*>(bytes.constData()),
+               static_cast<unsigned long>(bytes.size()));
   jpeg_save_markers(cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(cinfo, TRUE);
   return true;
@@ -95,12 +97,15 @@ inline ExifFields ReadExifFields(const QByteArray& exif) {
   if (!data || exif.isEmpty()) return f;
   // As stored: without the option, libexif would add the entries the standard asks for.
   exif_data_unset_option(data.get(), EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
-  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(exif.constData()), unsigned(exif.size()));
+  exif_data_load_data(data.get(), reinterpret_cast<const unsigned char*>(exif.constData()),
+                      unsigned(exif.size()));
   f.ok = true;
   const ExifByteOrder order = exif_data_get_byte_order(data.get());
   const auto text = [&](ExifIfd ifd, ExifTag tag) {
     const ExifEntry* e = exif_content_get_entry(data->ifd[ifd], tag);
-    return e && e->data ? QString::fromLatin1(reinterpret_cast<const char*>(e->data), int(qstrnlen(reinterpret_cast<const char*>(e->data), e->size))) : QString();
+    return e && e->data ? QString::fromLatin1(reinterpret_cast<const char*>(e->data),
+                                              int(qstrnlen(reinterpret_cast<const char*>(e->data), e->size)))
+                        : QString();
   };
   if (const ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION))
     f.orientation = exif_get_short(e->data, order);
@@ -120,8 +125,8 @@ inline QByteArray CameraExif(int orientation, bool withGps, const QByteArray& ma
   ExifData* data = exif_data_new();
   exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   exif_data_set_byte_order(data, order);
-  const auto add = [&](ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned long components, const void* bytes,
-                       unsigned size) {
+  const auto add = [&](ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned long components,
+                       const void* bytes, unsigned size) {
     ExifMem* mem = exif_mem_new_default();
     ExifEntry* e = exif_entry_new_mem(mem);
     e->data = static_cast<unsigned char*>(exif_mem_alloc(mem, size));
