@@ -408,7 +408,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))
       : swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
                  : SplashPicture(*loaded.image, filters, parser.isSet(maskOption));
-  const QString writeError = IsJpegPath(outPath) ? WriteJpeg(picture, loaded, outPath) : WritePng(picture, outPath);
+  const QString writeError =
+      IsJpegPath(outPath) ? WriteJpeg(picture, loaded, outPath) : WritePng(picture, outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));
   return kCliOk;

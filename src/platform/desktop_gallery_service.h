@@ -29,7 +29,8 @@ class DesktopGalleryService : public IGalleryService {
   // name and then moved into place without replacing anything; a failed save leaves no file behind. ENOSPC,
   // EDQUOT and EFBIG report NoSpace; EACCES, EPERM and EROFS report NoAccess.
   void SaveImage(const Image& image, const QString& album, const QString& fileName,
-                 std::function<void(const GallerySaveResult&)> done, const SaveMetadata& metadata = {}) override;
+                 std::function<void(const GallerySaveResult&)> done,
+                 const SaveMetadata& metadata = {}) override;
 
   // No file dialog yet: logs one line and answers "" (cancelled).
   // With a picker set (the app's file dialog), it answers; without, the pick ends as a cancel.

@@ -36,7 +36,8 @@ class IGalleryService {
   // never replaced and a failed write leaves no file behind. `done` runs on the main thread with
   // the outcome; it may be empty.
   virtual void SaveImage(const Image& image, const QString& album, const QString& fileName,
-                         std::function<void(const GallerySaveResult&)> done, const SaveMetadata& metadata = {}) = 0;
+                         std::function<void(const GallerySaveResult&)> done,
+                         const SaveMetadata& metadata = {}) = 0;
 
   // Lets the user pick one picture; `done` gets its path, or an empty string when the user cancelled.
   virtual void PickImage(std::function<void(const QString& path)> done) = 0;

@@ -49,7 +49,8 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
     // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
     const QImage& p = decoded.picture;
     ImageLoadResult result;
-    result.image = ImageFromQImage(QImage(p.constBits(), p.width(), p.height(), p.bytesPerLine(), QImage::Format_RGBA8888));
+    result.image = ImageFromQImage(
+        QImage(p.constBits(), p.width(), p.height(), p.bytesPerLine(), QImage::Format_RGBA8888));
     if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
     *fullSize = decoded.fullSize;
     *exif = std::move(decoded.exif);
@@ -103,7 +104,8 @@ ImageLoadResult Load(const QString& path, int maxSide) {
   if (!file.open(QIODevice::ReadOnly)) return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
   // One read of the whole file: the checks, the decoder and a later full decode see the same bytes.
   const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
+  if (file.error() != QFileDevice::NoError)
+    return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
 
   auto source = std::make_shared<PhotoSource>();
   ImageLoadResult result = LoadBytes(path, data, maxSide, &source->size, &source->exif);
@@ -149,8 +151,8 @@ ImageLoadResult QtImageLoader::LoadResource(const QString& resourcePath) {
   while (relative.startsWith(u':') || relative.startsWith(u'/')) relative.remove(0, 1);
   const QString base = resourceRoot_ + relative;
 
-  ImageLoadResult result =
-      Failed(base, ImageLoadFailure::Unreadable, QStringLiteral("no .png, .jpg, .jpeg or .svg picture of that name"));
+  ImageLoadResult result = Failed(base, ImageLoadFailure::Unreadable,
+                                  QStringLiteral("no .png, .jpg, .jpeg or .svg picture of that name"));
   for (const char* extension : {".png", ".jpg", ".jpeg", ".svg"}) {
     const QString path = base + QLatin1String(extension);
     if (!QFileInfo::exists(path)) continue;

@@ -107,7 +107,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> d
 SaveMetadata StudioPublish::SaveMetadataForPhoto() {
   SaveMetadata metadata;
   if (const IAppController* app = IAppController::instance) {
-    if (const std::shared_ptr<const PhotoSource> source = app->GetInitialSource()) metadata.sourceExif = source->exif;
+    if (const std::shared_ptr<const PhotoSource> source = app->GetInitialSource())
+      metadata.sourceExif = source->exif;
     metadata.keepLocation = app->KeepLocation();
   }
   return metadata;

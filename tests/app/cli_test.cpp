@@ -548,7 +548,8 @@ TEST_F(CliTest, AJpegOutIsTheFileTheAppWouldSave) {
     const ImagePtr picture = ReadPng(Path("out.png"));
     ASSERT_TRUE(picture);
     QString error;
-    EXPECT_EQ(bytes, EncodeSaveJpeg(*picture, {ReadAll(in).mid(6, test::CameraExif(6, true).size()), false}, &error));
+    EXPECT_EQ(bytes, EncodeSaveJpeg(*picture, {ReadAll(in).mid(6, test::CameraExif(6, true).size()), false},
+                                    &error));
   }
 }
 

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QImage>
-
 #include <QFile>
+#include <QImage>
 
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
