@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
 
-// The settings section: the manual brush's offset above the finger.
+// The settings section: the manual brush's offset above the finger, and whether saves keep the
+// photo's location.
 Item {
     id: root
     required property UIStudioStart_Settings section
@@ -21,6 +22,7 @@ Item {
     }
 
     Rectangle {
+        id: offsetCard
         anchors.top: heading.bottom
         anchors.topMargin: 60
         anchors.horizontalCenter: parent.horizontalCenter
@@ -92,6 +94,50 @@ Item {
                 font.pixelSize: 70
                 onClicked: root.section.verticalOffsetPlus.click()
             }
+        }
+    }
+
+    Rectangle {
+        id: locationCard
+        anchors.top: offsetCard.bottom
+        anchors.topMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 960
+        height: 230
+        radius: 40
+        color: "#2C2C33"
+
+        Label {
+            id: locationTitle
+            anchors.left: parent.left
+            anchors.leftMargin: 50
+            anchors.right: locationSwitch.left
+            anchors.top: parent.top
+            anchors.topMargin: 50
+            text: qsTr("Keep location")
+            font.pixelSize: 50
+        }
+        Label {
+            anchors.left: parent.left
+            anchors.leftMargin: 50
+            anchors.right: locationSwitch.left
+            anchors.top: locationTitle.bottom
+            anchors.topMargin: 16
+            text: qsTr("Saved pictures keep where the photo was taken")
+            wrapMode: Text.Wrap
+            font.pixelSize: 36
+            opacity: 0.7
+        }
+        Switch {
+            id: locationSwitch
+            objectName: "keepLocation"
+            anchors.right: parent.right
+            anchors.rightMargin: 40
+            anchors.verticalCenter: parent.verticalCenter
+            scale: 2.5
+            transformOrigin: Item.Right
+            checked: root.section.keepLocationToggle.isOn
+            onToggled: root.section.keepLocationToggle.isOn = checked
         }
     }
 }

@@ -30,6 +30,11 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   void ChangeEditMode(StudioEditMode newEditMode) override { _editMode = newEditMode; }
   void SetInitialTexture(ImagePtr tex) override { initialTextrue = std::move(tex); }
   ImagePtr GetInitialTexture() const override { return initialTextrue; }
+  void SetInitialSource(std::shared_ptr<const PhotoSource> source) override {
+    initialSource_ = std::move(source);
+  }
+  std::shared_ptr<const PhotoSource> GetInitialSource() const override { return initialSource_; }
+  bool KeepLocation() const override;
   void Next() override;
   void Back() override;
   bool HasValoratedApp() const override;
@@ -48,6 +53,7 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   AppState _appState = AppState::Start;
   StudioEditMode _editMode = StudioEditMode::TintelColor;
   ImagePtr initialTextrue;
+  std::shared_ptr<const PhotoSource> initialSource_;
 };
 
 }  // namespace halvane

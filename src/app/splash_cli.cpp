@@ -1,6 +1,7 @@
 #include "app/splash_cli.h"
 
 #include <QCommandLineParser>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
+#include "platform/jpeg_codec.h"
 #include "platform/qt_image_loader.h"
 #include "studios/frame_definition.h"
 
@@ -28,15 +30,18 @@ const char kUsage[] =
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
 colours a filter matches into its destination colour, keeping their shading, and the rest grey;
 frame lays one of the app's frames over IN: IN in colour inside the frame, grey outside.
-All write OUT as PNG.
+All write OUT as PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
 
   IN                      picture to read (PNG, JPEG, ...), turned upright by its EXIF
                           orientation, at its full size; one of more than 50 megapixels is
                           refused
-  OUT                     PNG to write, through a temporary file beside it: an existing file
-                          you may write is replaced only when all went well, a symbolic link
-                          is replaced itself (its target is left alone); OUT may not be IN
-                          (by any path or link), nor a folder, FIFO or device
+  OUT                     picture to write: a .jpg or .jpeg name gets the app's JPEG (quality
+                          100, no chroma subsampling, upright, IN's date and camera kept, its
+                          location left out), any other a PNG; written through a temporary
+                          file beside it: an existing file you may write is replaced only
+                          when all went well, a symbolic link is replaced itself (its target
+                          is left alone); OUT may not be IN (by any path or link), nor a
+                          folder, FIFO or device
   --filter R,G,B[:SPREAD] splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
                           decimal number in (0, 1], 0.2 when left out; at most 25 filters
   --filter R,G,B[:SPREAD]=R,G,B
@@ -107,6 +112,24 @@ QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
   const PngChannels channels =
       keepAlpha || PngHasTranslucency(source) ? PngChannels::Rgba : PngChannels::Rgb;
   return WriteOutputFile(path, [&](const ByteSink& sink) { return EncodePng(source, channels, sink); });
+}
+
+// OUT named .jpg or .jpeg: exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules,
+// the location left out as by default), through a temporary file as for PNG.
+bool IsJpegPath(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == u"jpg" || suffix == u"jpeg";
+}
+
+QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const QString& path) {
+  SaveMetadata metadata;
+  if (loaded.source) metadata.sourceExif = loaded.source->exif;
+  QString error;
+  const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
+  if (bytes.isEmpty()) return error;
+  return WriteOutputFile(path, [&](const ByteSink& sink) {
+    return sink({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+  });
 }
 
 }  // namespace
@@ -510,7 +533,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))
       : swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
                  : SplashPicture(*loaded.image, filters, strokes, mask);
-  const QString writeError = WritePng(picture, mask, outPath);
+  const QString writeError =
+      IsJpegPath(outPath) ? WriteJpeg(picture, loaded, outPath) : WritePng(picture, mask, outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));
   return kCliOk;

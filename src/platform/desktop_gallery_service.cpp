@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/jpeg_codec.h"
 #include "platform/log.h"
 #include "platform/post.h"
 #include "platform/qimage_convert.h"
@@ -34,7 +35,8 @@ GallerySaveResult Fail(Failure failure, const QString& error) {
 
 GallerySaveResult FailFromErrno(int err, const QString& what) {
   Failure failure = Failure::Other;
-  if (err == ENOSPC || err == EDQUOT) failure = Failure::NoSpace;
+  // EFBIG: the file cannot grow that large here, which the user meets as a full device.
+  if (err == ENOSPC || err == EDQUOT || err == EFBIG) failure = Failure::NoSpace;
   if (err == EACCES || err == EPERM || err == EROFS) failure = Failure::NoAccess;
   return Fail(failure, QStringLiteral("%1: %2").arg(what, QString::fromLocal8Bit(std::strerror(err))));
 }
@@ -85,12 +87,17 @@ int MoveNoReplace(const QByteArray& from, const QByteArray& to) {
   return 0;
 }
 
-QByteArray Encode(const Image& image, bool jpeg) {
+QByteArray Encode(const Image& image, bool jpeg, const SaveMetadata& metadata) {
+  if (jpeg) {
+    QString error;
+    QByteArray bytes = EncodeSaveJpeg(image, metadata, &error);
+    if (bytes.isEmpty()) qCWarning(lcPlatform, "Gallery: %s", qUtf8Printable(error));
+    return bytes;
+  }
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
-  QImageWriter writer(&buffer, jpeg ? "jpeg" : "png");
-  if (jpeg) writer.setQuality(100);
+  QImageWriter writer(&buffer, "png");
   if (!writer.write(QImageFromImage(image))) return {};
   return bytes;
 }
@@ -112,8 +119,9 @@ void DesktopGalleryService::OpenSettings() {
 }
 
 void DesktopGalleryService::SaveImage(const Image& image, const QString& album, const QString& fileName,
-                                      std::function<void(const GallerySaveResult&)> done) {
-  GallerySaveResult result = Save(image, album, fileName);
+                                      std::function<void(const GallerySaveResult&)> done,
+                                      const SaveMetadata& metadata) {
+  GallerySaveResult result = Save(image, album, fileName, metadata);
   if (result.Ok()) {
     qCInfo(lcPlatform, "Gallery: saved %s", qUtf8Printable(result.savedPath));
   } else {
@@ -124,7 +132,7 @@ void DesktopGalleryService::SaveImage(const Image& image, const QString& album, 
 }
 
 GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString& album,
-                                              const QString& fileName) {
+                                              const QString& fileName, const SaveMetadata& metadata) {
   if (fileName.isEmpty() || !IsPlainName(fileName))
     return Fail(Failure::Other, QStringLiteral("\"%1\" is not a plain file name").arg(fileName));
   if (!album.isEmpty() && !IsPlainName(album))
@@ -144,7 +152,7 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   const QString folder = album.isEmpty() ? root_ : root_ + u'/' + album;
   if (const int err = MakeFolders(folder)) return FailFromErrno(err, folder);
 
-  const QByteArray bytes = Encode(image, jpeg);
+  const QByteArray bytes = Encode(image, jpeg, metadata);
   if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));
 
   // A hidden temporary name in the same folder, so the final move stays on one file system.

@@ -26,10 +26,11 @@ class DesktopGalleryService : public IGalleryService {
   // means the root folder. ".jpg"/".jpeg" (any case) give a JPEG of quality 100, ".png" a PNG;
   // other extensions, and a name that is only an extension, are refused. When the name is taken, the picture
   // lands as "name-2.jpg", "name-3.jpg", ... and savedPath tells which. The file is written under a temporary
-  // name and then moved into place without replacing anything; a failed save leaves no file behind. ENOSPC
-  // and EDQUOT report NoSpace; EACCES, EPERM and EROFS report NoAccess.
+  // name and then moved into place without replacing anything; a failed save leaves no file behind. ENOSPC,
+  // EDQUOT and EFBIG report NoSpace; EACCES, EPERM and EROFS report NoAccess.
   void SaveImage(const Image& image, const QString& album, const QString& fileName,
-                 std::function<void(const GallerySaveResult&)> done) override;
+                 std::function<void(const GallerySaveResult&)> done,
+                 const SaveMetadata& metadata = {}) override;
 
   // No file dialog yet: logs one line and answers "" (cancelled).
   // With a picker set (the app's file dialog), it answers; without, the pick ends as a cancel.
@@ -43,7 +44,8 @@ class DesktopGalleryService : public IGalleryService {
 
  private:
   Picker picker_;
-  GallerySaveResult Save(const Image& image, const QString& album, const QString& fileName);
+  GallerySaveResult Save(const Image& image, const QString& album, const QString& fileName,
+                         const SaveMetadata& metadata);
 
   QString root_;
   QtImageLoader loader_;

@@ -6,6 +6,7 @@
 #include "core/image.h"
 #include "platform/image_load_result.h"
 #include "platform/permission.h"
+#include "platform/photo_source.h"
 
 namespace halvane {
 
@@ -30,11 +31,13 @@ class IGalleryService {
   virtual bool CanOpenSettings() = 0;
   virtual void OpenSettings() = 0;
 
-  // Writes `image` into the album under `fileName` (".jpg" gives a JPEG of quality 100, ".png" a PNG).
-  // An existing file is never replaced and a failed write leaves no file behind. `done` runs on the
-  // main thread with the outcome; it may be empty.
+  // Writes `image` into the album under `fileName` (".jpg" gives a JPEG of quality 100 without
+  // chroma subsampling, with the EXIF that `metadata` allows; ".png" a PNG). An existing file is
+  // never replaced and a failed write leaves no file behind. `done` runs on the main thread with
+  // the outcome; it may be empty.
   virtual void SaveImage(const Image& image, const QString& album, const QString& fileName,
-                         std::function<void(const GallerySaveResult&)> done) = 0;
+                         std::function<void(const GallerySaveResult&)> done,
+                         const SaveMetadata& metadata = {}) = 0;
 
   // Lets the user pick one picture; `done` gets its path, or an empty string when the user cancelled.
   virtual void PickImage(std::function<void(const QString& path)> done) = 0;

@@ -5,8 +5,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
-#include <cstring>
 
+#include "platform/jpeg_codec.h"
 #include "platform/log.h"
 #include "platform/qimage_convert.h"
 
@@ -14,9 +14,10 @@ namespace halvane {
 
 namespace {
 
-ImageLoadResult Failed(const QString& what, const QString& reason) {
+ImageLoadResult Failed(const QString& what, ImageLoadFailure failure, const QString& reason) {
   ImageLoadResult result;
   result.error = QStringLiteral("cannot load %1: %2").arg(what, reason);
+  result.failure = failure;
   return result;
 }
 
@@ -25,61 +26,93 @@ bool StartsAsJpeg(const QByteArray& data) {
          static_cast<uchar>(data[2]) == 0xFF;
 }
 
-// libjpeg decodes fast only at 1/2, 1/4 and 1/8: the largest of those that still gives at least
-// `target`. The size asked for is rounded down, which makes Qt's reader pick exactly that factor.
-QSize ReducedJpegSize(QSize stored, QSize target) {
-  for (int k : {8, 4, 2}) {
-    const QSize reduced(stored.width() / k, stored.height() / k);
-    if (reduced.width() >= target.width() && reduced.height() >= target.height()) return reduced;
-  }
-  return {};
+// What a reader may allocate for one picture: kMaxPhotoPixels at 8 bytes a pixel, the widest
+// format a reader decodes into (16-bit RGBA PNGs). Qt's default, 256 MB, stops at about 33
+// megapixels of those; the pixel limit itself is checked on the header before any allocation.
+constexpr int kAllocationLimitMB = int((kMaxPhotoPixels * 8 + (1 << 20) - 1) >> 20);
+
+QString TooLarge(QSize size) {
+  return QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
+      .arg(size.width())
+      .arg(size.height())
+      .arg(kMaxPhotoPixels / 1'000'000);
 }
 
-// Loads without logging, so that each public call logs a failure once.
-ImageLoadResult Load(const QString& path, int maxSide) {
-  const QFileInfo info(path);
-  if (!info.exists()) return Failed(path, QStringLiteral("no such file"));
-  if (!info.isFile()) return Failed(path, QStringLiteral("not a file"));
+// Decodes the bytes of a file; `what` names it in messages.
+ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                          QByteArray* exif) {
+  if (data.isEmpty()) return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("the file is empty"));
 
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Failed(path, file.errorString());
-  // One read of the whole file: the truncation check and the decoder see the same bytes.
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError) return Failed(path, file.errorString());
-  if (data.isEmpty()) return Failed(path, QStringLiteral("the file is empty"));
-  if (StartsAsJpeg(data) && !JpegIsComplete(data))
-    return Failed(path, QStringLiteral("the file is cut short"));
+  if (StartsAsJpeg(data)) {
+    JpegDecoded decoded = DecodeJpeg(data, maxSide);
+    if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+    // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
+    const QImage& p = decoded.picture;
+    ImageLoadResult result;
+    result.image = ImageFromQImage(
+        QImage(p.constBits(), p.width(), p.height(), p.bytesPerLine(), QImage::Format_RGBA8888));
+    if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+    *fullSize = decoded.fullSize;
+    *exif = std::move(decoded.exif);
+    return result;
+  }
 
+  // Process-wide; set once, before the first reader, so loads on worker threads never race on it.
+  static const bool limitSet = [] {
+    QImageReader::setAllocationLimit(kAllocationLimitMB);
+    return true;
+  }();
+  (void)limitSet;
   QBuffer buffer;
   buffer.setData(data);
   buffer.open(QIODevice::ReadOnly);
   // The content decides the format, not the name: a PNG saved as ".jpg" is common enough.
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
-  if (!reader.canRead()) return Failed(path, QStringLiteral("not a picture in a known format"));
+  if (!reader.canRead())
+    return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("not a picture in a known format"));
 
-  // The reader's size and scaled size are in the stored orientation; the limit is on the shown one.
+  // The reader's size is in the stored orientation; the limit is on the shown one.
   const QSize stored = reader.size();
   const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-  QSize target;
-  if (stored.isValid()) {
-    const QSize shown = turned ? stored.transposed() : stored;
-    target = FitWithin(shown, maxSide);
-    if (reader.format() == "jpeg" && target != shown) {
-      const QSize reduced = ReducedJpegSize(stored, turned ? target.transposed() : target);
-      if (reduced.isValid()) reader.setScaledSize(reduced);
-    }
-  }
+  if (stored.isValid() && qint64(stored.width()) * stored.height() > kMaxPhotoPixels)
+    return Failed(what, ImageLoadFailure::TooLarge, TooLarge(stored));
 
   QImage picture = reader.read();
-  if (picture.isNull()) return Failed(path, reader.errorString());
-  if (!target.isValid()) target = FitWithin(picture.size(), maxSide);
+  if (picture.isNull()) return Failed(what, ImageLoadFailure::Damaged, reader.errorString());
+  // A format whose header gave no size is checked on what it decoded.
+  if (qint64(picture.width()) * picture.height() > kMaxPhotoPixels)
+    return Failed(what, ImageLoadFailure::TooLarge, TooLarge(picture.size()));
+  *fullSize = stored.isValid() ? (turned ? stored.transposed() : stored) : picture.size();
+  const QSize target = FitWithin(picture.size(), maxSide);
   if (picture.size() != target)
     picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
   ImageLoadResult result;
   result.image = ImageFromQImage(picture);
-  if (!result.image) return Failed(path, QStringLiteral("out of memory"));
+  if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  return result;
+}
+
+// Loads without logging, so that each public call logs a failure once.
+ImageLoadResult Load(const QString& path, int maxSide) {
+  const QFileInfo info(path);
+  if (!info.exists()) return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("no such file"));
+  if (!info.isFile()) return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("not a file"));
+
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
+  // One read of the whole file: the checks, the decoder and a later full decode see the same bytes.
+  const QByteArray data = file.readAll();
+  if (file.error() != QFileDevice::NoError)
+    return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
+
+  auto source = std::make_shared<PhotoSource>();
+  ImageLoadResult result = LoadBytes(path, data, maxSide, &source->size, &source->exif);
+  if (!result.Ok()) return result;
+  source->path = path;
+  source->bytes = data;
+  result.source = std::move(source);
   return result;
 }
 
@@ -93,45 +126,7 @@ QSize FitWithin(QSize size, int maxSide) {
   return {side(size.width()), side(size.height())};
 }
 
-bool JpegIsComplete(QByteArrayView data) {
-  const auto* p = reinterpret_cast<const uchar*>(data.data());
-  const qsizetype n = data.size();
-  if (n < 4 || p[0] != 0xFF || p[1] != 0xD8) return false;
-  qsizetype i = 2;
-  while (i < n) {
-    // libjpeg skips stray bytes before a marker, and a marker may be padded with 0xFF.
-    const void* ff = std::memchr(p + i, 0xFF, static_cast<std::size_t>(n - i));
-    if (!ff) return false;
-    i = static_cast<const uchar*>(ff) - p;
-    while (i < n && p[i] == 0xFF) ++i;
-    if (i >= n) return false;
-    const uchar marker = p[i++];
-    if (marker == 0xD9) return true;                                     // end of image
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length follows
-    if (n - i < 2) return false;
-    const int length = (p[i] << 8) | p[i + 1];
-    if (length < 2 || n - i < length) return false;
-    i += length;
-    if (marker != 0xDA) continue;
-    // After a start of scan: coded data, in which 0xFF is followed by 0x00 or a restart marker,
-    // up to the next real marker.
-    for (;;) {
-      const void* next = std::memchr(p + i, 0xFF, static_cast<std::size_t>(n - i));
-      if (!next) return false;
-      i = static_cast<const uchar*>(next) - p;
-      if (i + 1 >= n) return false;
-      const uchar b = p[i + 1];
-      if (b == 0x00 || (b >= 0xD0 && b <= 0xD7)) {
-        i += 2;
-      } else if (b == 0xFF) {
-        i += 1;
-      } else {
-        break;
-      }
-    }
-  }
-  return false;
-}
+bool JpegIsComplete(QByteArrayView data) { return WalkJpegMarkers(data).complete; }
 
 QtImageLoader::QtImageLoader(QString resourceRoot) : resourceRoot_(std::move(resourceRoot)) {
   if (!resourceRoot_.endsWith(u'/')) resourceRoot_ += u'/';
@@ -143,13 +138,21 @@ ImageLoadResult QtImageLoader::LoadFile(const QString& path, int maxSide) {
   return result;
 }
 
+ImageLoadResult QtImageLoader::LoadFull(const PhotoSource& source, int maxSide) {
+  QSize size;
+  QByteArray exif;
+  ImageLoadResult result = LoadBytes(source.path, source.bytes, maxSide, &size, &exif);
+  if (!result.Ok()) qCWarning(lcPlatform, "%s", qUtf8Printable(result.error));
+  return result;
+}
+
 ImageLoadResult QtImageLoader::LoadResource(const QString& resourcePath) {
   QString relative = resourcePath;
   while (relative.startsWith(u':') || relative.startsWith(u'/')) relative.remove(0, 1);
   const QString base = resourceRoot_ + relative;
 
-  ImageLoadResult result;
-  result.error = Failed(base, QStringLiteral("no .png, .jpg, .jpeg or .svg picture of that name")).error;
+  ImageLoadResult result = Failed(base, ImageLoadFailure::Unreadable,
+                                  QStringLiteral("no .png, .jpg, .jpeg or .svg picture of that name"));
   for (const char* extension : {".png", ".jpg", ".jpeg", ".svg"}) {
     const QString path = base + QLatin1String(extension);
     if (!QFileInfo::exists(path)) continue;

@@ -8,7 +8,8 @@
 
 namespace halvane {
 
-// Loads pictures through QImageReader. Every failure carries its reason in the result and
+// Loads JPEGs through libjpeg-turbo (jpeg_codec.h) and every other format through QImageReader,
+// with one limit on pixels for all (kMaxPhotoPixels). Every failure carries its reason in the result and
 // writes one qCWarning(lcPlatform) line naming the file.
 class QtImageLoader : public IImageLoader {
  public:
@@ -17,6 +18,7 @@ class QtImageLoader : public IImageLoader {
   explicit QtImageLoader(QString resourceRoot = QStringLiteral(":/"));
 
   ImageLoadResult LoadFile(const QString& path, int maxSide) override;
+  ImageLoadResult LoadFull(const PhotoSource& source, int maxSide = 0) override;
   // Tries ".png", ".jpg" and ".jpeg" after the path, in that order.
   ImageLoadResult LoadResource(const QString& resourcePath) override;
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "core/image.h"
+#include "platform/photo_source.h"
 
 namespace halvane {
 
@@ -22,6 +25,12 @@ class IAppController {
   virtual void ChangeEditMode(StudioEditMode mode) = 0;
   virtual void SetInitialTexture(ImagePtr texture) = 0;
   virtual ImagePtr GetInitialTexture() const = 0;
+  // What the photo brought in came from (its bytes and EXIF), for the save; null for the built-in
+  // picture. Set at intake beside the texture. A controller that keeps none saves without EXIF.
+  virtual void SetInitialSource(std::shared_ptr<const PhotoSource>) {}
+  virtual std::shared_ptr<const PhotoSource> GetInitialSource() const { return nullptr; }
+  // The "Keep location" setting: whether a save carries the photo's GPS position.
+  virtual bool KeepLocation() const { return false; }
   virtual void Next() = 0;
   virtual void Back() = 0;
   virtual bool HasValoratedApp() const = 0;

@@ -70,6 +70,8 @@ QString StudioPublish::SaveBaseName() const {
   if (mode == StudioEditMode::TintelColor && Studio::instance) name = Studio::instance->GetOriginalPhotoName();
   else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) name = StudioSwap::instance->GetOriginalPhotoName();
   else if (mode == StudioEditMode::Frame && StudioFrame::instance) name = StudioFrame::instance->GetOriginalPhotoName();
+  // A brought-in photo has no name of its own; the file then says whose it is, not "_<date>".
+  if (name.isEmpty()) name = QString::fromLatin1(kAlbum);
   const QDateTime now = Platform().app ? Platform().app->LocalNow() : QDateTime::currentDateTime();
   return name + QLatin1Char('_') + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
@@ -82,7 +84,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> d
   image->SetName(base.toStdString());
   switch (gallery->CheckPermission(GalleryAccess::Write)) {
     case PermissionState::Granted:
-      gallery->SaveImage(*image, QString::fromLatin1(kAlbum), base + QStringLiteral(".jpg"), std::move(done));
+      gallery->SaveImage(*image, QString::fromLatin1(kAlbum), base + QStringLiteral(".jpg"), std::move(done),
+                         SaveMetadataForPhoto());
       return true;
     case PermissionState::ShouldAsk:
       ShowMessage(QStringLiteral("Halvane has no permission to save files to your gallery, please allow to continue."),
@@ -99,6 +102,16 @@ bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> d
       return false;
   }
   return false;
+}
+
+SaveMetadata StudioPublish::SaveMetadataForPhoto() {
+  SaveMetadata metadata;
+  if (const IAppController* app = IAppController::instance) {
+    if (const std::shared_ptr<const PhotoSource> source = app->GetInitialSource())
+      metadata.sourceExif = source->exif;
+    metadata.keepLocation = app->KeepLocation();
+  }
+  return metadata;
 }
 
 void StudioPublish::PublishOnInstagram() {

@@ -38,8 +38,11 @@ class StudioPublish : public StudioObject {
   bool SaveOnDevice(std::function<void(const GallerySaveResult&)> done = {});
   void PublishOnInstagram();
 
-  // The name the next save uses, before its extension: photo name, "_", local time.
+  // The name the next save uses, before its extension: photo name ("Halvane" for a photo with no
+  // name of its own), "_", local time.
   QString SaveBaseName() const;
+  // What a save keeps of the photo brought in: its EXIF, and its location when "Keep location" is on.
+  static SaveMetadata SaveMetadataForPhoto();
 
  private:
   static constexpr int kPictureLayer = 0;  // finalImage

@@ -19,7 +19,7 @@ namespace {
 
 using SettingType = SettingsManager::SettingType;
 
-constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset};
+constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation};
 
 void LogNotInitialized() { qCWarning(lcSettings, "SettingsManager: Current settings dictionary not initialized!"); }
 
@@ -75,6 +75,8 @@ const SettingsManager::SettingsTable& SettingsManager::Defaults() {
   if (!defaultData_) {
     // Single precision, truncated: the offset the brush has always had on each screen.
     const float offset = static_cast<float>(Platform().app->ScreenHeight()) * 0.028f;
+    // KeepLocation has no entry until the user turns it on: absent reads as 0, off, so a shared
+    // picture gives away no position unless asked to.
     defaultData_ = SettingsTable{{SettingType::BrushVerticalOffset, static_cast<std::int32_t>(offset)}};
   }
   return *defaultData_;
@@ -126,6 +128,8 @@ QString SettingsManager::SettingName(SettingType type) {
   switch (type) {
     case SettingType::BrushVerticalOffset:
       return QStringLiteral("BrushVerticalOffset");
+    case SettingType::KeepLocation:
+      return QStringLiteral("KeepLocation");
   }
   return {};
 }

@@ -11,7 +11,8 @@ namespace halvane {
 // A static class: its state lives for the whole run.
 class SettingsManager {
  public:
-  enum class SettingType { BrushVerticalOffset = 0 };
+  // KeepLocation: 1 when a save keeps the photo's GPS position, 0 (the default) when it drops it.
+  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1 };
   using SettingsTable = std::map<SettingType, std::int32_t>;
 
   // The range the settings section keeps the brush offset in; a stored value outside it (only a

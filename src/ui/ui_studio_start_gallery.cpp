@@ -6,6 +6,7 @@
 #include "platform/services.h"
 #include "platform/share_service.h"
 #include "ui/ui_controller.h"
+#include "ui/ui_studio_start_start.h"
 
 namespace halvane {
 
@@ -75,7 +76,10 @@ void UIStudioStart_Gallery::ShowGallery() {
 void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
   IGalleryService* gallery = Platform().gallery;
   const ImageLoadResult loaded = gallery ? gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE) : ImageLoadResult{};
-  if (!loaded.Ok()) return;  // the loader logged why; the panel stays closed
+  if (!loaded.Ok()) {  // the loader logged why; the panel stays closed
+    if (UIController::instance) UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
+    return;
+  }
   bigPhoto = loaded.image;
   imagePhoto->SetPicture(bigPhoto);
   panelSeePhoto->SetActive(true);

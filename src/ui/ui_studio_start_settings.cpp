@@ -10,6 +10,7 @@ namespace halvane {
 
 namespace {
 constexpr auto kOffset = SettingsManager::SettingType::BrushVerticalOffset;
+constexpr auto kKeepLocation = SettingsManager::SettingType::KeepLocation;
 }
 
 UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
@@ -21,8 +22,12 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
                          QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
                                         "brush paints, so your finger does not hide it. Use a negative number to paint "
                                         "below it, 0 to paint right under it. From -100 to 100; it applies the next "
-                                        "time Halvane starts."))),
-      infoButton(new Button(this)) {}
+                                        "time Halvane starts."
+                                        "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
+                                        "the photo was taken, if the photo has it. Off, it is left out, so a picture "
+                                        "you share does not tell where you were."))),
+      infoButton(new Button(this)),
+      keepLocationToggle(new Toggle(this)) {}
 
 void UIStudioStart_Settings::Init() {
   InitValues();
@@ -34,6 +39,9 @@ void UIStudioStart_Settings::InitValues() {
   // Written before the change handler is attached, so this first write stores nothing.
   verticalOffsetInputField->setText(QString::number(SettingsManager::GetSetting(kOffset)));
   verticalOffsetInputField->onValueChanged().Add([this](const QString& t) { OnVerticalOfsetInputValueChange(t); });
+  keepLocationToggle->setIsOn(SettingsManager::GetSetting(kKeepLocation) != 0);
+  keepLocationToggle->onValueChanged().Add(
+      [](bool on) { SettingsManager::SetSetting(kKeepLocation, on ? 1 : 0); });
 }
 
 void UIStudioStart_Settings::InitButtons() {

@@ -7,11 +7,13 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/input_field.h"
 #include "ui/widgets/label.h"
+#include "ui/widgets/toggle.h"
 
 namespace halvane {
 
 // The start screen's settings section: how far above the finger, in screen pixels, the manual
-// brush paints (negative: below), a whole number from -100 to 100, stored at every change.
+// brush paints (negative: below), a whole number from -100 to 100, stored at every change; and
+// "Keep location", whether a saved picture keeps the photo's GPS position (off unless turned on).
 class UIStudioStart_Settings : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
@@ -21,6 +23,9 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Q_PROPERTY(halvane::Button* verticalOffsetMinus MEMBER verticalOffsetMinus CONSTANT)
   Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
   Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
+  /// "Keep location": on when saves keep the photo's GPS entries. Filled from the store at InitValues;
+  /// every flip is stored at once.
+  Q_PROPERTY(halvane::Toggle* keepLocationToggle MEMBER keepLocationToggle CONSTANT)
  public:
   static constexpr int kMinOffset = SettingsManager::kMinBrushVerticalOffset;
   static constexpr int kMaxOffset = SettingsManager::kMaxBrushVerticalOffset;
@@ -45,6 +50,7 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Button* const verticalOffsetMinus;
   Label* const infoText;
   Button* const infoButton;
+  Toggle* const keepLocationToggle;
 
  private:
   void Step(int by);

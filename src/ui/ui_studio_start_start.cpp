@@ -6,6 +6,7 @@
 #include "platform/app_services.h"
 #include "platform/camera_service.h"
 #include "platform/gallery_service.h"
+#include "platform/jpeg_codec.h"
 #include "platform/log.h"
 #include "platform/services.h"
 #include "studios/app_controller_interface.h"
@@ -157,6 +158,26 @@ void UIStudioStart_Start::onPhotoDropped(const QUrl& file) {
   OnPhotoPath(file.toLocalFile());
 }
 
+QString LoadFailureMessage(ImageLoadFailure failure) {
+  switch (failure) {
+    case ImageLoadFailure::TooLarge:
+      return QStringLiteral("This photo is larger than %1 megapixels, which is more than Halvane can open.")
+          .arg(kMaxPhotoPixels / 1'000'000);
+    case ImageLoadFailure::Damaged:
+      return QStringLiteral("This picture is damaged, so Halvane cannot open it.");
+    case ImageLoadFailure::CutShort:
+      return QStringLiteral("This picture is cut short (the file is incomplete), so Halvane cannot open it.");
+    case ImageLoadFailure::OutOfMemory:
+      return QStringLiteral("There is not enough memory to open this photo.");
+    case ImageLoadFailure::Unreadable:
+      return QStringLiteral("This file could not be read.");
+    case ImageLoadFailure::None:
+    case ImageLoadFailure::NotAPicture:
+      break;
+  }
+  return QStringLiteral("This file is not a picture Halvane can open.");
+}
+
 void UIStudioStart_Start::OnPhotoPath(const QString& path) {
   qCInfo(lcUi).noquote() << "Image path: " + path;
   if (path.isEmpty()) return;
@@ -164,6 +185,7 @@ void UIStudioStart_Start::OnPhotoPath(const QString& path) {
   const ImageLoadResult loaded = gallery ? gallery->LoadImageAtPath(path, MAX_IMAGE_SIZE) : ImageLoadResult{};
   if (!loaded.Ok()) {
     qCInfo(lcUi).noquote() << "Couldn't load texture from " + path;
+    if (UIController::instance) UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
     return;
   }
   ImagePtr photo = loaded.image;
@@ -171,6 +193,7 @@ void UIStudioStart_Start::OnPhotoPath(const QString& path) {
   qCInfo(lcUi).noquote() << QStringLiteral("Image Size = %1 x %2").arg(photo->Width()).arg(photo->Height());
   if (IAppController::instance) {
     IAppController::instance->SetInitialTexture(photo);
+    IAppController::instance->SetInitialSource(loaded.source);
     IAppController::instance->Next();
   }
 }

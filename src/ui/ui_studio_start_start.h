@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/image_load_result.h"
 #include "ui/scene_object.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/label.h"
@@ -10,6 +11,9 @@
 namespace halvane {
 
 class ICameraService;
+
+// What the info overlay tells the user when a photo could not be opened.
+QString LoadFailureMessage(ImageLoadFailure failure);
 
 // The start section: the three mode buttons, the select-photo panel with camera and gallery intake,
 // the version, help and the social links.

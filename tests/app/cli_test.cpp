@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "app/splash_cli.h"
 #include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/hsv.h"
 #include "core/splash_bake.h"
+#include "platform/jpeg_codec.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
 
@@ -591,6 +593,48 @@ TEST_F(CliTest, UnreadableInputOrUnwritableOutputIsOneLineAndLeavesNothing) {
       EXPECT_TRUE(Entries(Path("readonly")).isEmpty());
     }
   QFile::setPermissions(Path("readonly"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(CliTest, AJpegOutIsTheFileTheAppWouldSave) {
+  // A camera photo: turned a quarter, dated, with a position.
+  const QString in = Path("camera.jpg");
+  WriteFile(in, test::WithApp1Segment(ReadAll(PhotoPath("rocket.jpg")), test::CameraExif(6, true)));
+  for (const char* name : {"out.jpg", "out.JPEG"}) {
+    SCOPED_TRACE(name);
+    const CliResult jpg = Cli({"splash", in, Path(name), "--filter", "200,30,30"});
+    ASSERT_EQ(jpg.status, kCliOk) << jpg.err.toStdString();
+    const QByteArray bytes = ReadAll(Path(name));
+    const test::JpegInfo info = test::InspectJpeg(bytes);
+    ASSERT_TRUE(info.ok);
+    EXPECT_EQ(QSize(info.width, info.height), QSize(427, 640));
+    EXPECT_EQ(info.hSampling, std::vector<int>({1, 1, 1}));
+    EXPECT_EQ(info.vSampling, std::vector<int>({1, 1, 1}));
+    EXPECT_TRUE(info.allQuantOnes);
+    EXPECT_FALSE(info.progressive);
+    const test::ExifFields exif = test::ReadExifFields(info.exif);
+    EXPECT_EQ(exif.orientation, 1);
+    EXPECT_EQ(exif.dateTimeOriginal, "2024:05:06 07:08:09");
+    EXPECT_EQ(exif.model, "Six TL");
+    EXPECT_EQ(exif.gpsEntries, 0);
+
+    // The same picture as PNG, saved the way the gallery saves: byte for byte the same JPEG.
+    ASSERT_EQ(Cli({"splash", in, Path("out.png"), "--filter", "200,30,30"}).status, kCliOk);
+    const ImagePtr picture = ReadPng(Path("out.png"));
+    ASSERT_TRUE(picture);
+    QString error;
+    EXPECT_EQ(bytes, EncodeSaveJpeg(*picture, {ReadAll(in).mid(6, test::CameraExif(6, true).size()), false},
+                                    &error));
+  }
+}
+
+TEST_F(CliTest, AScanBombIsOneLineAndNoOutput) {
+  WriteFile(Path("scans.jpg"), test::ScanBombJpeg());
+  const CliResult r = Cli({"splash", Path("scans.jpg"), Path("out.jpg"), "--filter", "200,30,30"});
+  EXPECT_EQ(r.status, kCliIoError);
+  const QStringList lines = Lines(r.err);
+  ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(lines[0].contains("not a picture Halvane can open")) << lines[0].toStdString();
+  EXPECT_FALSE(QFile::exists(Path("out.jpg")));
 }
 
 TEST(Cli, HelpGoesToStdout) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
+#include "../support/jpeg_inspect.h"
+#include "../support/test_paths.h"
 #include "flow_world.h"
 #include "platform/qimage_convert.h"
 
@@ -288,4 +291,90 @@ TEST_F(PublishTest, SharingGivesThePictureAsItIsOnEitherAnswer) {
   EXPECT_TRUE(screen().SavedOrPublished());  // Exit now asks for the rating, not the not-saved question
   w.ui->uiTopBar->nextButton->click();
   EXPECT_EQ(alerts().ConfirmationText(), "Do you love Halvane? Give us 5 stars!");
+}
+
+TEST_F(PublishTest, APhotoBroughtInSavesUprightAsHalvaneDateWithItsDateAndCameraAndNoLocationUnlessKept) {
+  // rocket.jpg (640 x 427) with a camera's EXIF: turned a quarter, a date, a maker, a position.
+  QFile rocket(PhotoPath("rocket.jpg"));
+  ASSERT_TRUE(rocket.open(QIODevice::ReadOnly));
+  const QString path = w.albums.filePath("camera.jpg");
+  QFile photo(path);
+  ASSERT_TRUE(photo.open(QIODevice::WriteOnly));
+  photo.write(test::WithApp1Segment(rocket.readAll(), test::CameraExif(6, true)));
+  photo.close();
+
+  w.controller->ChangeEditMode(StudioEditMode::TintelColor);
+  w.ui->uiStudioStart->startSection->OnPhotoPath(path);
+  w.Tick(3);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+  ASSERT_TRUE(w.controller->GetInitialSource());
+  w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149));
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+
+  w.app.now = QDateTime(QDate(2026, 12, 23), QTime(10, 15, 0));
+  screen().removeLogoCancel->click();
+  w.Tick(4);
+  ASSERT_EQ(Saved(w), QStringList{"Halvane_2026-12-23-101500.jpg"});
+  const auto inspect = [&](const QString& name) {
+    QFile saved(w.albums.path() + "/Halvane/" + name);
+    EXPECT_TRUE(saved.open(QIODevice::ReadOnly));
+    return test::InspectJpeg(saved.readAll());
+  };
+  const test::JpegInfo first = inspect(Saved(w)[0]);
+  EXPECT_EQ(QSize(first.width, first.height), QSize(427, 640));  // turned upright
+  EXPECT_EQ(first.hSampling, std::vector<int>({1, 1, 1}));
+  EXPECT_EQ(first.vSampling, std::vector<int>({1, 1, 1}));
+  EXPECT_TRUE(first.allQuantOnes);
+  EXPECT_FALSE(first.progressive);
+  const test::ExifFields exif = test::ReadExifFields(first.exif);
+  EXPECT_EQ(exif.orientation, 1);
+  EXPECT_EQ(exif.dateTimeOriginal, "2024:05:06 07:08:09");
+  EXPECT_EQ(exif.make, "Pentacon");
+  EXPECT_EQ(exif.model, "Six TL");
+  EXPECT_EQ(exif.gpsEntries, 0);  // "Keep location" is off unless turned on
+
+  UIStudioStart_Settings& settings = *w.ui->uiStudioStart->settingsSection;
+  EXPECT_FALSE(settings.keepLocationToggle->isOn());
+  settings.keepLocationToggle->setIsOn(true);
+  EXPECT_TRUE(w.controller->KeepLocation());
+  screen().removeLogoCancel->click();
+  w.Tick(4);
+  ASSERT_EQ(Saved(w), (QStringList{"Halvane_2026-12-23-101500-2.jpg", "Halvane_2026-12-23-101500.jpg"}));
+  EXPECT_EQ(test::ReadExifFields(inspect(Saved(w)[0]).exif).gpsEntries, 2);
+}
+
+TEST_F(PublishTest, APhotoThatCannotBeOpenedSaysWhyAndTheFlowStays) {
+  QFile rocketFile(PhotoPath("rocket.jpg"));
+  ASSERT_TRUE(rocketFile.open(QIODevice::ReadOnly));
+  const QByteArray rocket = rocketFile.readAll();
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"scans.jpg", test::ScanBombJpeg(), "This file is not a picture Halvane can open."},
+      {"huge.jpg", test::WithJpegSize(rocket, 10000, 6000),
+       "This photo is larger than 50 megapixels, which is more than Halvane can open."},
+      {"cut.jpg", rocket.left(rocket.size() / 2),
+       "This picture is cut short (the file is incomplete), so Halvane cannot open it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = w.albums.filePath(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    w.ui->uiStudioStart->startSection->OnPhotoPath(path);
+    w.Tick(2);
+    EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+    EXPECT_TRUE(w.ui->uiInfo->IsActive());
+    EXPECT_EQ(w.ui->uiInfo->infoText->text(), c.message);
+    w.ui->uiInfo->closeButton->click();
+  }
 }

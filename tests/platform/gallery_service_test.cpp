@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "platform/desktop_gallery_service.h"
 #include "platform/fakes/log_capture.h"
@@ -181,6 +184,67 @@ TEST(DesktopGalleryService, UnwritableFolderIsNoAccessAndLeavesNothing) {
   EXPECT_EQ(newAlbum.failure, Failure::NoAccess) << newAlbum.error.toStdString();
   EXPECT_EQ(Entries(root), QStringList({"Locked"}));
   EXPECT_EQ(Entries(root + "/Locked"), QStringList());
+}
+
+// While this lives, no file of this process may grow past `bytes`: a write beyond fails with EFBIG,
+// as one on a full device fails with ENOSPC, after a part of it was written.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ok_ = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, previousHandler_);
+  }
+  bool Ok() const { return ok_; }
+
+ private:
+  rlimit saved_{};
+  sighandler_t previousHandler_ = SIG_DFL;
+  bool ok_ = false;
+};
+
+TEST(DesktopGalleryService, AFullDeviceIsNoSpaceAndLeavesNoHalfWrittenFile) {
+  QTemporaryDir root;
+  ASSERT_TRUE(QDir().mkpath(root.filePath("Halvane")));
+  DesktopGalleryService gallery(root.path());
+  Image noisy(256, 256);
+  std::uint32_t seed = 7;
+  noisy.ForEachPixel([&](Color32& p) {
+    seed = seed * 1664525u + 1013904223u;
+    p = {std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255};
+  });
+  noisy.Apply();
+  GallerySaveResult result;
+  {
+    FileSizeLimit limit(4096);  // the JPEG of this noise is far larger
+    ASSERT_TRUE(limit.Ok());
+    result = SaveAndWait(gallery, noisy, "Halvane", "full.jpg");
+  }
+  EXPECT_EQ(result.failure, Failure::NoSpace) << result.error.toStdString();
+  EXPECT_EQ(Entries(root.filePath("Halvane")), QStringList());
+}
+
+TEST(DesktopGalleryService, ASavedJpegCarriesWhatTheMetadataKeeps) {
+  QTemporaryDir root;
+  DesktopGalleryService gallery(root.path());
+  std::optional<GallerySaveResult> result;
+  gallery.SaveImage(TwoRows(), "Halvane", "kept.jpg", [&](const GallerySaveResult& r) { result = r; },
+                    {test::CameraExif(8, true), false});
+  ASSERT_TRUE(WaitFor(result));
+  ASSERT_TRUE(result->Ok()) << result->error.toStdString();
+  const test::JpegInfo info = test::InspectJpeg(ReadAll(result->savedPath));
+  EXPECT_EQ(info.hSampling, std::vector<int>({1, 1, 1}));
+  EXPECT_TRUE(info.allQuantOnes);
+  const test::ExifFields exif = test::ReadExifFields(info.exif);
+  EXPECT_EQ(exif.orientation, 1);
+  EXPECT_EQ(exif.dateTimeOriginal, "2024:05:06 07:08:09");
+  EXPECT_EQ(exif.gpsEntries, 0);
 }
 
 TEST(DesktopGalleryService, EmptyPictureIsAnError) {

@@ -16,6 +16,9 @@ class FakeAppController : public IAppController {
   void ChangeEditMode(StudioEditMode m) override { mode = m; }
   void SetInitialTexture(ImagePtr tex) override { photo = std::move(tex); }
   ImagePtr GetInitialTexture() const override { return photo; }
+  void SetInitialSource(std::shared_ptr<const PhotoSource> s) override { source = std::move(s); }
+  std::shared_ptr<const PhotoSource> GetInitialSource() const override { return source; }
+  bool KeepLocation() const override { return keepLocation; }
   void Next() override { ++nextCount; }
   void Back() override { ++backCount; }
   bool HasValoratedApp() const override { return valorated; }
@@ -24,6 +27,8 @@ class FakeAppController : public IAppController {
   AppState state = AppState::Start;
   StudioEditMode mode = StudioEditMode::TintelColor;
   ImagePtr photo;
+  std::shared_ptr<const PhotoSource> source;
+  bool keepLocation = false;
   int nextCount = 0;
   int backCount = 0;
   bool valorated = false;

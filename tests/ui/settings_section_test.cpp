@@ -71,3 +71,19 @@ TEST_F(SettingsSectionTest, TheStepButtonsStepTheFieldOneAClick) {
   EXPECT_EQ(Field(), "100");
   EXPECT_EQ(Stored(), 100);
 }
+
+TEST_F(SettingsSectionTest, KeepLocationIsOffUntilTurnedOnAndEachFlipIsStored) {
+  EXPECT_FALSE(section.keepLocationToggle->isOn());  // nothing stored for it: off
+  section.keepLocationToggle->setIsOn(true);
+  EXPECT_EQ(prefs.Raw("HLV-settings_data").toString(), "{\"BrushVerticalOffset\":30,\"KeepLocation\":1}");
+  section.keepLocationToggle->setIsOn(false);
+  EXPECT_EQ(SettingsManager::GetSetting(SettingsManager::SettingType::KeepLocation), 0);
+
+  // A stored "on" shows as on at the next start.
+  prefs.SetString("HLV-settings_data", "{\"BrushVerticalOffset\":30,\"KeepLocation\":1}");
+  SettingsManager::ResetForTests();
+  SettingsManager::Init();
+  UIStudioStart_Settings next;
+  next.Init();
+  EXPECT_TRUE(next.keepLocationToggle->isOn());
+}

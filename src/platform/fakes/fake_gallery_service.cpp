@@ -25,7 +25,8 @@ void FakeGalleryService::RequestPermission(GalleryAccess access, std::function<v
 }
 
 void FakeGalleryService::SaveImage(const Image& image, const QString& album, const QString& fileName,
-                                   std::function<void(const GallerySaveResult&)> done) {
+                                   std::function<void(const GallerySaveResult&)> done,
+                                   const SaveMetadata& metadata) {
   GallerySaveResult result;
   if (failure_ == GallerySaveResult::Failure::None) {
     result.savedPath = album + u'/' + fileName;
@@ -33,7 +34,7 @@ void FakeGalleryService::SaveImage(const Image& image, const QString& album, con
     result.failure = failure_;
     result.error = failureError_;
   }
-  saves_.push_back({album, fileName, image.Copy(), result});
+  saves_.push_back({album, fileName, image.Copy(), metadata, result});
   if (done) Answer([done = std::move(done), result] { done(result); });
 }
 

@@ -19,6 +19,7 @@ class FakeGalleryService : public IGalleryService {
     QString album;
     QString fileName;
     ImagePtr image;  // a copy taken at the call
+    SaveMetadata metadata;
     GallerySaveResult result;
   };
 
@@ -50,7 +51,8 @@ class FakeGalleryService : public IGalleryService {
   void OpenSettings() override { ++openSettingsCount_; }
   // A successful save reports savedPath "<album>/<fileName>".
   void SaveImage(const Image& image, const QString& album, const QString& fileName,
-                 std::function<void(const GallerySaveResult&)> done) override;
+                 std::function<void(const GallerySaveResult&)> done,
+                 const SaveMetadata& metadata = {}) override;
   void PickImage(std::function<void(const QString& path)> done) override;
   // Answers the set result (an error when none is set); the image is shared, not copied.
   ImageLoadResult LoadImageAtPath(const QString& path, int maxSide) override;

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include "core/image.h"
+#include "platform/image_load_result.h"
+#include "platform/photo_source.h"
+
+namespace halvane {
+
+// The most pixels a picture may have to be opened, whatever its format.
+inline constexpr qint64 kMaxPhotoPixels = 50'000'000;
+// Every scan of a progressive JPEG costs a pass over the whole picture. Cameras and encoders write
+// about ten; a file with hundreds is built to stall the decoder.
+inline constexpr int kMaxJpegScans = 100;
+
+// A JPEG's marker structure, walked over the bytes without decoding.
+struct JpegMarkers {
+  bool complete = false;  // the markers run through to an end-of-image marker
+  int scans = 0;          // start-of-scan markers seen
+};
+JpegMarkers WalkJpegMarkers(QByteArrayView data);
+
+struct JpegDecoded {
+  QImage picture;   // Format_RGBX8888, upright; null on failure
+  QSize fullSize;   // of a full decode, upright; valid once the header was read
+  QByteArray exif;  // the first APP1 EXIF payload, as stored
+  ImageLoadFailure failure = ImageLoadFailure::None;
+  QString error;  // a plain reason on failure
+};
+
+// Decodes through libjpeg-turbo, EXIF orientation applied, at most maxSide on the longer side
+// (<= 0: full size). A smaller picture decodes at the power-of-two scale at or above it, then a
+// smooth scale finishes. Refuses more than kMaxPhotoPixels, more than kMaxJpegScans scans, a
+// cut-short file and corrupt coded data; harmless warnings are logged and the picture kept.
+JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide);
+
+// The JPEG a save writes, through TurboJPEG: quality 100, no chroma subsampling (4:4:4), baseline
+// (not progressive), and the EXIF block ExifForSave makes of `metadata`. Empty, with `error` set,
+// on failure.
+QByteArray EncodeSaveJpeg(const Image& image, const SaveMetadata& metadata, QString* error);
+QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QString* error);
+
+}  // namespace halvane

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QSize>
+#include <QString>
+
+namespace halvane {
+
+// What a loaded photo came from, kept for its save: the file's bytes as they were read (so a save
+// minutes later decodes the same picture even if the file has since moved or changed), its EXIF,
+// and the size a full decode gives. IImageLoader::LoadFull decodes it again at full size.
+struct PhotoSource {
+  QString path;      // as given to the loader; for messages only
+  QByteArray bytes;  // the whole file
+  QByteArray exif;   // a JPEG's APP1 EXIF payload ("Exif\0\0" ...); empty when there is none
+  QSize size;        // of the full decode, upright (EXIF orientation applied)
+};
+
+// What a save keeps of the source's metadata (see ExifForSave).
+struct SaveMetadata {
+  QByteArray sourceExif;      // the source photo's EXIF payload, empty when it had none
+  bool keepLocation = false;  // carry the source's GPS entries
+};
+
+}  // namespace halvane

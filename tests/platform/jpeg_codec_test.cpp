@@ -1,0 +1,368 @@
+#include "platform/jpeg_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <vector>
+
+#include "../support/jpeg_inspect.h"
+#include "../support/test_paths.h"
+#include "platform/exif_metadata.h"
+#include "platform/fakes/log_capture.h"
+#include "platform/qimage_convert.h"
+#include "platform/qt_image_loader.h"
+
+using namespace halvane;
+using namespace halvane::test;
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString Write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+  f.write(bytes);
+  return path;
+}
+
+QByteArray QtJpeg(const QImage& image) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setQuality(90);
+  EXPECT_TRUE(writer.write(image));
+  return bytes;
+}
+
+// Smooth colour ramps with a sharp red edge: what a splash's saved picture looks like.
+Image Ramps(int w, int h) {
+  Image image(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto v = static_cast<std::uint8_t>(255 * x / std::max(1, w - 1));
+      image.SetPixel32(
+          x, y,
+          x < w / 2 ? Color32{v, v, v, 255} : Color32{220, 30, static_cast<std::uint8_t>(y * 255 / h), 255});
+    }
+  image.Apply();
+  return image;
+}
+
+int LargestDifference(const Image& a, const Image& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 999;
+  int largest = 0;
+  for (std::size_t i = 0; i < a.Pixels32().size(); ++i) {
+    const Color32 p = a.Pixels32()[i], q = b.Pixels32()[i];
+    largest = std::max({largest, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+  }
+  return largest;
+}
+
+QStringList PlatformLines(const LogCapture& log) {
+  return log.Errors().filter(QStringLiteral("halvane.platform: "));
+}
+
+quint32 Crc32(const char* data, int size) {
+  quint32 crc = 0xFFFFFFFFu;
+  for (int i = 0; i < size; ++i) {
+    crc ^= static_cast<uchar>(data[i]);
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+// A PNG's header claiming another size, its checksum mended so a reader believes it.
+QByteArray WithPngSize(QByteArray png, int width, int height) {
+  const auto put = [&](int at, quint32 v) {
+    for (int i = 0; i < 4; ++i) png[at + i] = char((v >> (24 - 8 * i)) & 0xFF);
+  };
+  put(16, quint32(width));
+  put(20, quint32(height));
+  put(29, Crc32(png.constData() + 12, 17));
+  return png;
+}
+
+}  // namespace
+
+TEST(JpegSave, QualityHundredNoChromaSubsamplingBaselineWithTheKeptExif) {
+  const Image image = Ramps(64, 48);
+  for (const bool keepLocation : {false, true}) {
+    for (const ExifByteOrder order : {EXIF_BYTE_ORDER_MOTOROLA, EXIF_BYTE_ORDER_INTEL}) {
+      SCOPED_TRACE(testing::Message() << "keepLocation " << keepLocation << " order " << order);
+      QString error;
+      const QByteArray jpeg =
+          EncodeSaveJpeg(image, {CameraExif(6, true, "Pentacon", order), keepLocation}, &error);
+      ASSERT_FALSE(jpeg.isEmpty()) << error.toStdString();
+      const JpegInfo info = InspectJpeg(jpeg);
+      ASSERT_TRUE(info.ok);
+      EXPECT_EQ(info.width, 64);
+      EXPECT_EQ(info.height, 48);
+      ASSERT_EQ(info.components, 3);
+      EXPECT_EQ(info.hSampling, std::vector<int>({1, 1, 1}));
+      EXPECT_EQ(info.vSampling, std::vector<int>({1, 1, 1}));
+      EXPECT_FALSE(info.progressive);
+      EXPECT_TRUE(info.allQuantOnes);
+      EXPECT_EQ(info.app1Count, 1);
+      const ExifFields exif = ReadExifFields(info.exif);
+      ASSERT_TRUE(exif.ok);
+      EXPECT_EQ(exif.orientation, 1);  // the pixels are upright already
+      EXPECT_EQ(exif.make, "Pentacon");
+      EXPECT_EQ(exif.model, "Six TL");
+      EXPECT_EQ(exif.dateTimeOriginal, "2024:05:06 07:08:09");
+      EXPECT_EQ(exif.software, "");  // not one of the kept tags
+      EXPECT_EQ(exif.gpsEntries, keepLocation ? 2 : 0);
+
+      // Read back as the app would load it: the same size and way up, and close to the pixels.
+      const JpegDecoded back = DecodeJpeg(jpeg, 0);
+      ASSERT_FALSE(back.picture.isNull()) << back.error.toStdString();
+      EXPECT_LE(LargestDifference(*ImageFromQImage(back.picture), image), 3);
+    }
+  }
+}
+
+TEST(JpegSave, AQImageSavesAsTheSameImageDoes) {
+  // The CLI saves a QImage, the app an Image: one encoder, the same file.
+  const Image image = Ramps(40, 24);
+  const SaveMetadata metadata{CameraExif(1, false), false};
+  QString e1, e2;
+  EXPECT_EQ(EncodeSaveJpeg(image, metadata, &e1), EncodeSaveJpeg(QImageFromImage(image), metadata, &e2));
+  const QByteArray plain = EncodeSaveJpeg(image, {}, &e1);
+  const ExifFields exif = ReadExifFields(InspectJpeg(plain).exif);
+  EXPECT_EQ(exif.orientation, 1);
+  EXPECT_EQ(exif.entries, 1);
+}
+
+TEST(JpegSave, ADamagedOrHugeExifBlockIsDroppedWithALogLineAndTheSaveGoesOn) {
+  const QByteArray camera = CameraExif(3, true);
+  QByteArray noise("Exif\0\0", 6);
+  for (int i = 0; i < 300; ++i) noise.append(char((i * 37 + 11) & 0xFF));
+  struct Case {
+    const char* what;
+    QByteArray exif;
+    bool keepsModel;
+  };
+  const Case cases[] = {
+      {"noise after the header", noise, false},
+      {"cut in half", camera.left(camera.size() / 2), false},
+      {"no EXIF header", QByteArray("JFIF\0\0\0\0\0\0\0\0\0\0\0\0", 16), false},
+      {"larger than a segment", camera + QByteArray(70000, '\0'), false},
+      {"a 60 KB maker name", CameraExif(3, true, QByteArray(60000, 'M')), true},
+  };
+  const Image image = Ramps(32, 16);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    QString error;
+    const QByteArray jpeg = EncodeSaveJpeg(image, {c.exif, true}, &error);
+    ASSERT_FALSE(jpeg.isEmpty()) << error.toStdString();
+    const JpegInfo info = InspectJpeg(jpeg);
+    ASSERT_TRUE(info.ok);
+    const ExifFields exif = ReadExifFields(info.exif);
+    EXPECT_EQ(exif.orientation, 1);
+    EXPECT_EQ(exif.make, "");
+    EXPECT_EQ(exif.model, c.keepsModel ? "Six TL" : "");
+    const QStringList lines = PlatformLines(log);
+    ASSERT_EQ(lines.size(), 1) << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines[0].contains("EXIF")) << lines[0].toStdString();
+  }
+}
+
+TEST(JpegLoad, ADamagedExifBlockLoadsThePhotoUnturned) {
+  QTemporaryDir dir;
+  QByteArray noise("Exif\0\0MM\0\x2A", 10);
+  noise.append(QByteArray(40, '\xEE'));
+  const QString path = Write(dir.filePath("odd-exif.jpg"),
+                             WithApp1Segment(QtJpeg(QImage(40, 20, QImage::Format_RGB32)), noise));
+  LogCapture log;
+  const ImageLoadResult r = QtImageLoader().LoadFile(path, 0);
+  ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+  EXPECT_EQ(QSize(r.image->Width(), r.image->Height()), QSize(40, 20));
+  EXPECT_EQ(PlatformLines(log).filter("EXIF").size(), 1) << log.Errors().join('\n').toStdString();
+}
+
+TEST(JpegLoad, AScanBombIsRefusedAsNotAPicture) {
+  const QByteArray bomb = ScanBombJpeg();
+  ASSERT_GT(WalkJpegMarkers(bomb).scans, 2000);
+  ASSERT_TRUE(WalkJpegMarkers(bomb).complete);
+  QTemporaryDir dir;
+  const QString path = Write(dir.filePath("scans.jpg"), bomb);
+  LogCapture log;
+  const ImageLoadResult r = QtImageLoader().LoadFile(path, 1920);
+  EXPECT_FALSE(r.Ok());
+  EXPECT_EQ(r.failure, ImageLoadFailure::NotAPicture);
+  EXPECT_TRUE(r.error.contains("scans")) << r.error.toStdString();
+  EXPECT_EQ(PlatformLines(log).size(), 1);
+}
+
+TEST(JpegLoad, DamageCutsAndHarmlessWarningsAreToldApart) {
+  const QByteArray rocket = ReadAll(PhotoPath("rocket.jpg"));
+  const qsizetype scan = rocket.indexOf(QByteArray("\xFF\xDA", 2));
+  ASSERT_GT(scan, 0);
+  // A restart marker in the middle of coded data that has none: the decoder runs into it early.
+  QByteArray corrupt = rocket;
+  const qsizetype middle = scan + (rocket.size() - scan) / 2;
+  corrupt[middle] = char(0xFF);
+  corrupt[middle + 1] = char(0xD3);
+  // Stray bytes before a marker: libjpeg warns, and the picture is whole.
+  QByteArray stray = rocket;
+  stray.insert(scan, QByteArray("\x00\x00\x00", 3));
+
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+    ImageLoadFailure failure;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"corrupt scan data", corrupt, ImageLoadFailure::Damaged, "damaged"},
+      {"cut short", rocket.left(rocket.size() * 3 / 4), ImageLoadFailure::CutShort, "cut short"},
+      {"stray bytes", stray, ImageLoadFailure::None, ""},
+  };
+  QtImageLoader loader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The full decode for the save meets the same checks as the preview's.
+    PhotoSource source;
+    source.path = QStringLiteral("photo.jpg");
+    source.bytes = c.bytes;
+    LogCapture log;
+    const ImageLoadResult r = loader.LoadFull(source);
+    EXPECT_EQ(r.failure, c.failure) << r.error.toStdString();
+    EXPECT_EQ(r.Ok(), c.failure == ImageLoadFailure::None);
+    EXPECT_TRUE(r.error.contains(c.says)) << r.error.toStdString();
+    EXPECT_EQ(PlatformLines(log).size(), r.Ok() ? 0 : 1) << log.Errors().join('\n').toStdString();
+    if (r.Ok()) EXPECT_EQ(QSize(r.image->Width(), r.image->Height()), QSize(640, 427));
+  }
+}
+
+TEST(ImageLoad, MoreThanFiftyMegapixelsIsRefusedInEveryFormat) {
+  const QByteArray jpeg = QtJpeg(QImage(16, 16, QImage::Format_RGB32));
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage small(16, 16, QImage::Format_RGB32);
+    small.fill(Qt::gray);
+    ASSERT_TRUE(QImageWriter(&buffer, "png").write(small));
+  }
+  QTemporaryDir dir;
+  const QString paths[] = {
+      Write(dir.filePath("big.jpg"), WithJpegSize(jpeg, 10000, 6000)),
+      Write(dir.filePath("big.png"), WithPngSize(png, 10000, 6000)),
+  };
+  for (const QString& path : paths) {
+    SCOPED_TRACE(path.toStdString());
+    const ImageLoadResult r = QtImageLoader().LoadFile(path, 1920);
+    EXPECT_EQ(r.failure, ImageLoadFailure::TooLarge) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains("10000 x 6000 pixels, more than the 50 megapixels"))
+        << r.error.toStdString();
+  }
+}
+
+TEST(ImageLoad, An8000By6000PngLoads) {
+  // 16 bits a channel: a reader decodes it at 8 bytes a pixel, past Qt's default allocation limit.
+  QImage big(8000, 6000, QImage::Format_RGBA64);
+  ASSERT_FALSE(big.isNull());
+  big.fill(QColor(10, 200, 30, 255));
+  QTemporaryDir dir;
+  const QString path = dir.filePath("big.png");
+  ASSERT_TRUE(big.save(path, "PNG"));
+  big = {};
+  const ImageLoadResult r = QtImageLoader().LoadFile(path, 1920);
+  ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+  EXPECT_EQ(QSize(r.image->Width(), r.image->Height()), QSize(1920, 1440));
+  ASSERT_TRUE(r.source);
+  EXPECT_EQ(r.source->size, QSize(8000, 6000));
+}
+
+TEST(ImageLoad, TheSourceKeepsTheBytesAndExifForAFullDecodeLater) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("rotated.jpg");
+  ASSERT_TRUE(QFile::copy(PhotoPath("rocket-exif-rotated.jpg"), path));
+  QtImageLoader loader;
+  const ImageLoadResult preview = loader.LoadFile(path, 100);
+  ASSERT_TRUE(preview.Ok()) << preview.error.toStdString();
+  ASSERT_TRUE(preview.source);
+  QImageReader reader(PhotoPath("rocket-exif-rotated.jpg"));
+  reader.setAutoTransform(true);
+  const QImage reference = reader.read();
+  ASSERT_FALSE(reference.isNull());
+  EXPECT_EQ(preview.source->size, reference.size());
+  EXPECT_EQ(std::max(preview.image->Width(), preview.image->Height()), 100);
+  EXPECT_EQ(ExifOrientation(preview.source->exif), 6);
+
+  // The file may be gone by the time of the save.
+  ASSERT_TRUE(QFile::remove(path));
+  const ImageLoadResult full = loader.LoadFull(*preview.source);
+  ASSERT_TRUE(full.Ok()) << full.error.toStdString();
+  EXPECT_LE(LargestDifference(*full.image, *ImageFromQImage(reference)), 2);
+  const ImageLoadResult capped = loader.LoadFull(*preview.source, 200);
+  ASSERT_TRUE(capped.Ok());
+  EXPECT_EQ(std::max(capped.image->Width(), capped.image->Height()), 200);
+}
+
+namespace {
+
+// A 16 x 16 JPEG of one colour written by libjpeg in the given colour space; CMYK is stored
+// inverted, as Adobe's applications write it (libjpeg adds the Adobe marker that says so).
+QByteArray OneColourJpeg(J_COLOR_SPACE space, std::vector<unsigned char> pixel) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = cinfo.image_height = 16;
+  cinfo.input_components = int(pixel.size());
+  cinfo.in_color_space = space;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  jpeg_start_compress(&cinfo, TRUE);
+  std::vector<unsigned char> row;
+  for (int x = 0; x < 16; ++x) row.insert(row.end(), pixel.begin(), pixel.end());
+  for (int y = 0; y < 16; ++y) {
+    JSAMPROW p = row.data();
+    jpeg_write_scanlines(&cinfo, &p, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(out), int(size));
+  std::free(out);
+  return bytes;
+}
+
+}  // namespace
+
+TEST(JpegLoad, GreyAndCmykPhotosComeOutAsRgb) {
+  struct Case {
+    const char* what;
+    QByteArray jpeg;
+    Color32 expected;
+  };
+  const Case cases[] = {
+      {"grey", OneColourJpeg(JCS_GRAYSCALE, {90}), {90, 90, 90, 255}},
+      {"CMYK red", OneColourJpeg(JCS_CMYK, {255, 0, 0, 255}), {255, 0, 0, 255}},
+      {"CMYK dark blue", OneColourJpeg(JCS_CMYK, {0, 0, 255, 127}), {0, 0, 127, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const JpegDecoded decoded = DecodeJpeg(c.jpeg, 0);
+    ASSERT_FALSE(decoded.picture.isNull()) << decoded.error.toStdString();
+    const Color32 got = ImageFromQImage(decoded.picture)->GetPixel32(8, 8);
+    EXPECT_NEAR(got.r, c.expected.r, 3);
+    EXPECT_NEAR(got.g, c.expected.g, 3);
+    EXPECT_NEAR(got.b, c.expected.b, 3);
+    EXPECT_EQ(got.a, 255);
+  }
+}
