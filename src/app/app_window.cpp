@@ -42,7 +42,6 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
       gallery_(std::make_unique<DesktopGalleryService>(std::move(galleryFolder))),
       camera_(std::make_unique<DesktopCameraService>()),
       share_(std::make_unique<DesktopShareService>()) {
-  clock_->SetInput(input_.get());
   services_ = {app_.get(),     preferences_.get(), input_.get(), images_.get(),
                gallery_.get(), camera_.get(),      share_.get(), clock_.get()};
   previous_ = InstallServices(services_);

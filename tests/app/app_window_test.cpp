@@ -55,8 +55,14 @@ TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
   EXPECT_EQ(app.Controller().GetAppState(), AppState::Start);
   EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
   EXPECT_FALSE(app.Ui().loading->IsActive());
+  // At rest the frame clock stops: no frame ticks and the window asks for no new picture.
+  ASSERT_TRUE(WaitFor([&] { return !app.Clock().IsRunning() && !app.Ui().loading->IsActive(); }));
   const auto frames = app.Clock().FrameCount();
-  ASSERT_TRUE(WaitFor([&] { return app.Clock().FrameCount() > frames + 2; }));
+  int pictures = 0;
+  QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] { ++pictures; });
+  QTest::qWait(400);
+  EXPECT_EQ(app.Clock().FrameCount(), frames);
+  EXPECT_EQ(pictures, 0);
 }
 
 TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhereAFilterMatches) {
