@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,11 +57,23 @@ TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
   EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
   EXPECT_FALSE(app.Ui().loading->IsActive());
   // At rest the frame clock stops: no frame ticks and the window asks for no new picture.
-  ASSERT_TRUE(WaitFor([&] { return !app.Clock().IsRunning() && !app.Ui().loading->IsActive(); }));
-  const auto frames = app.Clock().FrameCount();
+  // Once the first pictures are up (images load, the window is exposed), a whole second passes
+  // without one.
   int pictures = 0;
   QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] { ++pictures; });
-  QTest::qWait(400);
+  QElapsedTimer quiet;
+  quiet.start();
+  int seen = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (pictures != seen) {
+      seen = pictures;
+      quiet.restart();
+    }
+    return quiet.elapsed() > 300 && !app.Clock().IsRunning();
+  }));
+  const auto frames = app.Clock().FrameCount();
+  pictures = 0;
+  QTest::qWait(1000);
   EXPECT_EQ(app.Clock().FrameCount(), frames);
   EXPECT_EQ(pictures, 0);
 }
