@@ -10,6 +10,7 @@
 #include "app/app_controller.h"
 #include "core/color_pack.h"
 #include "core/splash_grey_reference.h"
+#include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
 #include "platform/services.h"
 #include "render/raw_image_view.h"
@@ -268,4 +269,21 @@ TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
   EXPECT_EQ(app.Controller().GetInitialTexture()->Width(), 451);
   EXPECT_EQ(Studio::instance->GetOriginalPhotoName(), "");
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().uiStudioStart->IsActive(); }));
+}
+
+// The command line's photo: in the mode given, through the start screen's intake; one that cannot
+// be read leaves the intake's message and the start screen.
+TEST_F(AppWindowTest, StartEditingOnAPhotoFileOpensItInThatModeAndAnUnreadableOneStaysOnTheStartScreen) {
+  LogCapture log;
+  const QString missing = PhotoPath("no-such-photo.jpg");
+  EXPECT_FALSE(app.StartEditing(StudioEditMode::Frame, missing));
+  EXPECT_TRUE(log.Contains("Couldn't load texture from " + missing));
+  QTest::qWait(100);
+  EXPECT_EQ(app.Controller().GetAppState(), AppState::Start);
+  EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
+
+  ASSERT_TRUE(app.StartEditing(StudioEditMode::Frame, PhotoPath("chelsea.png")));
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioFrame->IsActive() && !app.Ui().loading->IsActive(); }));
+  ASSERT_NE(StudioFrame::instance->Photo(), nullptr);
+  EXPECT_EQ(StudioFrame::instance->Photo()->Width(), 451);
 }
