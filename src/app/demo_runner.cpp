@@ -257,7 +257,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&app] {
                   UIStudioFrame& s = *app.Ui().uiStudioFrame;
                   s.FrameBoxes().at(1)->actionButton->click();
-                  Wheel(*app.Window(), ViewCentre(s), 4);
+                  Wheel(*app.Window(), ViewCentre(s), 2);
                 },
                 0.2});
   demo.AddStep({QStringLiteral("frame-heart-moved-scaled"),

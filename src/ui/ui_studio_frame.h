@@ -79,8 +79,6 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   // What the fingers can do with the frame applied; empty when nothing.
   Q_PROPERTY(QString gestureHint READ gestureHint NOTIFY frameChanged)
  public:
-  static constexpr float orthoDrageSpeed = 0.5f;
-  static constexpr float orthoZoomSpeed = 20.f;
   static constexpr float Max_Height = 950.f;
   static constexpr float MIN_ZOOM = kFrameMinScale;
   static constexpr float MAX_ZOOM = kFrameMaxScale;
