@@ -9,6 +9,7 @@
 #include <QThread>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -61,9 +62,16 @@ double IdleCpu(const QString& program, QStringList arguments) {
   return before < 0 || after < 0 ? -1 : after - before;
 }
 
-void Measure(benchmark::State& state, const QString& program, const QStringList& arguments) {
+// CPU seconds each benchmark measured, before the floor of one clock tick the ratios need.
+std::map<std::string, double>& Measured() {
+  static std::map<std::string, double> measured;
+  return measured;
+}
+
+void Measure(benchmark::State& state, const std::string& name, const QString& program, const QStringList& arguments) {
   for (auto _ : state) {
     const double used = IdleCpu(program, arguments);
+    if (used >= 0) Measured()[name] = used;
     if (used < 0) {
       state.SkipWithError("the process did not start or ended early");
       break;
@@ -74,27 +82,30 @@ void Measure(benchmark::State& state, const QString& program, const QStringList&
   }
 }
 
-void BM_IdleBareWindow(benchmark::State& state) { Measure(state, QStringLiteral(HALVANE_BARE_WINDOW), {}); }
+void BM_IdleBareWindow(benchmark::State& state) {
+  Measure(state, "BM_IdleBareWindow", QStringLiteral(HALVANE_BARE_WINDOW), {});
+}
 BENCHMARK(BM_IdleBareWindow)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 const char* const kModes[] = {"start", "splash", "swap", "frame", "manual"};
 
 void BM_IdleApp(benchmark::State& state) {
-  Measure(state, QStringLiteral(HALVANE_APP), {QStringLiteral("--mode"), QString::fromLatin1(kModes[state.range(0)])});
+  Measure(state, "BM_IdleApp/" + std::to_string(state.range(0)), QStringLiteral(HALVANE_APP), {QStringLiteral("--mode"), QString::fromLatin1(kModes[state.range(0)])});
 }
 BENCHMARK(BM_IdleApp)->DenseRange(0, 4)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void Notes(const halvane::bench::Times& times) {
-  const auto bare = times.find("BM_IdleBareWindow");
-  if (bare != times.end())
-    std::printf("  the bare window %.2f%% of a core\n", bare->second / 1000.0 / kIdleSeconds * 100);
-  for (int i = 0; i < 5; ++i) {
-    const auto it = times.find("BM_IdleApp/" + std::to_string(i));
-    if (it == times.end()) continue;
-    const double share = it->second / 1000.0 / kIdleSeconds;
-    std::printf("  %-7s %.2f%% of a core (goal: at most %.0f%%)%s\n", kModes[i], share * 100, kGoalShareOfCore * 100,
-                share <= kGoalShareOfCore ? "" : "  <- over");
-  }
+void Notes(const halvane::bench::Times&) {
+  const double tick = 1.0 / double(sysconf(_SC_CLK_TCK));
+  const auto line = [&](const char* what, const std::string& name) {
+    const auto it = Measured().find(name);
+    if (it == Measured().end()) return;
+    const double share = it->second / kIdleSeconds;
+    std::printf("  %-16s %5.2f%% of a core (%.0f ms of CPU in %.0f s", what, share * 100, it->second * 1000, kIdleSeconds);
+    if (it->second < tick) std::printf(", under the clock's tick of %.0f ms", tick * 1000);
+    std::printf(")%s\n", name == "BM_IdleBareWindow" || share <= kGoalShareOfCore ? "" : "  <- over the goal of 1%");
+  };
+  line("the bare window", "BM_IdleBareWindow");
+  for (int i = 0; i < 5; ++i) line(kModes[i], "BM_IdleApp/" + std::to_string(i));
 }
 
 [[maybe_unused]] const bool kFigures = [] {
@@ -103,7 +114,9 @@ void Notes(const halvane::bench::Times& times) {
   for (int i = 0; i < 5; ++i)
     figures.push_back({"BM_IdleApp/" + std::to_string(i), "BM_IdleBareWindow",
                        std::string(kModes[i]) + ": CPU ms over 10 s against a bare window's"});
-  halvane::bench::AddSection({"CPU at rest over 10 s, by mode (start, splash, swap, frame, manual):", figures, Notes});
+  halvane::bench::AddSection({"CPU at rest over 10 s, by mode (start, splash, swap, frame, manual; goal: at most 1% "
+                              "of a core), against a bare Qt Quick window (a floor of one clock tick each):",
+                              figures, Notes});
   return true;
 }();
 
