@@ -40,6 +40,15 @@ QPointF OnScreen(AppWindow& app, const Image& photo, float x, float y) {
 }
 }  // namespace
 
+// Counts the window system's exposes and resizes of a window.
+struct ExposeCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Expose || e->type() == QEvent::Resize) ++count;
+    return false;
+  }
+};
+
 class AppWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +68,7 @@ TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
   EXPECT_FALSE(app.Ui().loading->IsActive());
   // At rest the frame clock stops: no frame ticks and the window asks for no new picture.
   // Once the first pictures are up (images load, the window is exposed), a whole second passes
-  // without one.
+  // without a frame of the clock; a scene that animated would draw some 30 pictures meanwhile.
   int pictures = 0;
   QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] { ++pictures; });
   QElapsedTimer quiet;
@@ -70,13 +79,18 @@ TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
       seen = pictures;
       quiet.restart();
     }
-    return quiet.elapsed() > 300 && !app.Clock().IsRunning();
+    return quiet.elapsed() > 800 && !app.Clock().IsRunning();
   }));
   const auto frames = app.Clock().FrameCount();
   pictures = 0;
+  ExposeCounter exposes;
+  w->installEventFilter(&exposes);
   QTest::qWait(1000);
+  w->removeEventFilter(&exposes);
   EXPECT_EQ(app.Clock().FrameCount(), frames);
-  EXPECT_EQ(pictures, 0);
+  // None of the app's own: only those of the window system exposing the window again (other
+  // tests' windows come and go on the shared X server).
+  EXPECT_LE(pictures, exposes.count) << exposes.count << " exposes";
 }
 
 TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhereAFilterMatches) {
