@@ -149,7 +149,8 @@ Item {
         ListView {
             objectName: "colorBoxes"
             width: parent.width
-            height: root.screen.scrollHeight - hint.height
+            // The canvas' height beyond 1920 units (a tall phone) goes to the list.
+            height: root.screen.scrollHeight - hint.height + Math.max(0, root.height - 1920)
             clip: true
             model: root.screen.colorBoxesModel
             boundsBehavior: Flickable.StopAtBounds

@@ -3,7 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
 
-// The window: a portrait canvas of 1080 x 1920 units, scaled to fit and letterboxed.
+// The window: a portrait canvas 1080 units wide. On a portrait window it takes the window's
+// aspect (1920 units high at 9:16, 2400 at 9:20), so a phone of any shape is filled; on a landscape
+// or square window (a desktop) a 1080 x 1920 canvas is scaled to fit and letterboxed.
 ApplicationWindow {
     id: window
     width: 540
@@ -19,8 +21,9 @@ ApplicationWindow {
     Item {
         id: canvas
         objectName: "canvas"
+        readonly property bool portrait: window.contentItem.height > window.contentItem.width
         width: 1080
-        height: 1920
+        height: portrait ? Math.max(1920, 1080 * window.contentItem.height / window.contentItem.width) : 1920
         anchors.centerIn: parent
         scale: Math.min(window.contentItem.width / width, window.contentItem.height / height)
         clip: true

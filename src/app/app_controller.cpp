@@ -24,12 +24,12 @@ AppController::AppController(QObject* parent) : QObject(parent), RoutineOwner(Pl
   instance = this;
   IAppController::instance = this;
   if (Platform().app) Platform().app->SetTargetFrameRate(30);
-  if (clock_) updateHook_ = clock_->AddUpdate([this](double) { Update(); });
+  if (Platform().input) Platform().input->SetBackKeyListener([this] { OnEscape(); });
 }
 
 AppController::~AppController() {
   StopAllRoutines();
-  if (clock_) clock_->Remove(updateHook_);
+  if (Platform().input) Platform().input->SetBackKeyListener({});
   if (instance == this) instance = nullptr;
   if (IAppController::instance == this) IAppController::instance = nullptr;
 }
@@ -189,10 +189,6 @@ Routine AppController::BackRoutine() {
   }
   co_await NextFrame{};
   ui.loading->Hide();
-}
-
-void AppController::Update() {
-  if (Platform().input && Platform().input->EscapeDown()) OnEscape();
 }
 
 void AppController::OnEscape() {

@@ -18,7 +18,7 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   static inline AppController* instance = nullptr;
   static constexpr const char* kHasValoratedAppKey = "HLV-HasValoratedApp";
 
-  // Caps the frame rate at 30 and listens to the back key in every frame of the platform's clock.
+  // Caps the frame rate at 30 and listens to the platform's back key.
   explicit AppController(QObject* parent = nullptr);
   ~AppController() override;
 
@@ -40,16 +40,14 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   bool HasValoratedApp() const override;
   void SetHasValoratedApp(bool value) override;
 
-  // The per-frame check of the back key; public for tests that drive frames by hand.
-  void Update();
+  // The back key went down (Escape on a desktop): a step back, a question or the exit.
+  void OnEscape();
 
  private:
   Routine NextRoutine();
   Routine BackRoutine();
-  void OnEscape();
 
   FrameClock* clock_ = nullptr;
-  int updateHook_ = 0;
   AppState _appState = AppState::Start;
   StudioEditMode _editMode = StudioEditMode::TintelColor;
   ImagePtr initialTextrue;

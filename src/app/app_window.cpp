@@ -42,7 +42,6 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
       gallery_(std::make_unique<DesktopGalleryService>(std::move(galleryFolder))),
       camera_(std::make_unique<DesktopCameraService>()),
       share_(std::make_unique<DesktopShareService>()) {
-  clock_->SetInput(input_.get());
   services_ = {app_.get(),     preferences_.get(), input_.get(), images_.get(),
                gallery_.get(), camera_.get(),      share_.get(), clock_.get()};
   previous_ = InstallServices(services_);
@@ -68,6 +67,7 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
 }
 
 AppWindow::~AppWindow() {
+  starter_.reset();
   clock_->Stop();
   engine_.reset();
   controller_.reset();
@@ -95,8 +95,22 @@ bool AppWindow::Start() {
   return true;
 }
 
-void AppWindow::StartEditing(StudioEditMode mode) {
+bool AppWindow::StartEditing(StudioEditMode mode, const QString& photo) {
   controller_->ChangeEditMode(mode);
+  if (!photo.isEmpty()) return ui_->uiStudioStart->startSection->OnPhotoPath(photo);
+  controller_->Next();
+  return true;
+}
+
+bool AppWindow::StartManualEditing(const QString& photo) {
+  if (!StartEditing(StudioEditMode::TintelColor, photo)) return false;
+  if (!starter_) starter_ = std::make_unique<RoutineOwner>(clock_.get());
+  starter_->StartRoutine(OnToManualRoutine(), "OnToManualRoutine");
+  return true;
+}
+
+Routine AppWindow::OnToManualRoutine() {
+  while (controller_->GetAppState() != AppState::Studio || ui_->loading->IsActive()) co_await NextFrame{};
   controller_->Next();
 }
 

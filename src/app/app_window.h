@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <memory>
 
+#include "platform/routine.h"
 #include "platform/services.h"
 #include "studios/app_controller_interface.h"
 
@@ -39,8 +40,12 @@ class AppWindow : public QObject {
   // Loads the scene, starts the flow and the clock; false (with an error line) when the window
   // cannot open.
   bool Start();
-  // Drives the flow into the first edit screen of `mode` on the built-in picture.
-  void StartEditing(StudioEditMode mode);
+  // Drives the flow into the first edit screen of `mode`, on the photo file `photo` through the
+  // start screen's intake, or on the built-in picture when `photo` is empty. False when the file
+  // cannot be read: the intake's message is logged and the start screen stays.
+  bool StartEditing(StudioEditMode mode, const QString& photo = {});
+  // The splash step, then on to the manual step once it is open.
+  bool StartManualEditing(const QString& photo = {});
   // A photo file the first mode chosen on the start screen starts with.
   void SetStartupPhoto(const QString& path);
 
@@ -51,6 +56,7 @@ class AppWindow : public QObject {
 
  private:
   void OnViewAttached(const QString& name, RawImageView* view);
+  Routine OnToManualRoutine();
 
   Services services_;
   Services previous_;
@@ -74,6 +80,7 @@ class AppWindow : public QObject {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QPointer<QQuickWindow> window_;
+  std::unique_ptr<RoutineOwner> starter_;
 };
 
 }  // namespace halvane

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QQuickWindow>
 
+#include "app/app_controller.h"
 #include "app/app_window.h"
 #include "core/color_pack.h"
 #include "platform/services.h"
@@ -260,7 +261,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&app] {
                   UIStudioFrame& s = *app.Ui().uiStudioFrame;
                   s.FrameBoxes().at(1)->actionButton->click();
-                  Wheel(*app.Window(), ViewCentre(s), 4);
+                  Wheel(*app.Window(), ViewCentre(s), 2);
                 },
                 0.2});
   demo.AddStep({QStringLiteral("frame-heart-moved-scaled"),
@@ -290,6 +291,26 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 0.6});
   // A landscape window: the portrait canvas letterboxed.
   demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
+  // Today's phones, 9:20: the canvas keeps its width and takes the whole height, the lists the
+  // extra. Back from publishing to the frame screen, then the start screen, then a splash edit.
+  demo.AddStep({QStringLiteral("tall-1080x2400-frame"),
+                [&app] {
+                  app.Window()->resize(1080, 2400);
+                  app.Controller().Back();
+                },
+                0.6});
+  demo.AddStep({QStringLiteral("tall-1080x2400-start"), [&app] { app.Controller().Back(); }, 0.6});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::TintelColor); }, 0.6});
+  demo.AddStep({{}, [&app] { TapPixel(app, 100, 149); }, 0.3});
+  demo.AddStep({QStringLiteral("tall-1080x2400-splash"),
+                [&app] {
+                  UIStudio& s = *app.Ui().uiStudio;
+                  for (int i : {0, 1, 3}) s.Preselect(i)->actionButton->click();
+                },
+                0.5});
+  demo.AddStep({QStringLiteral("tall-1080x2400-manual"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+  demo.AddStep({QStringLiteral("tall-720x1600-manual"), [&app] { app.Window()->resize(720, 1600); }, 0.5});
+  demo.AddStep({QStringLiteral("tall-720x1600-splash"), [&app] { app.Controller().Back(); }, 0.6});
 }
 
 }  // namespace halvane

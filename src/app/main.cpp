@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   QCoreApplication::setOrganizationName(QStringLiteral("Halvane"));
   QCoreApplication::setApplicationName(QStringLiteral("Halvane"));
   QCoreApplication::setApplicationVersion(QStringLiteral(HALVANE_VERSION));
+  // Ties the window to its desktop entry (Wayland's app id), so the shell shows its icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.halvane.halvane"));
 
   QCommandLineParser parser;
   parser.setApplicationDescription(QStringLiteral("Halvane photo editor"));
@@ -33,16 +35,32 @@ int main(int argc, char** argv) {
   parser.addOption(demoDir);
   QCommandLineOption mode(QStringLiteral("mode"),
                           QStringLiteral("Where to start: \"start\" (the start screen, the default), or straight "
-                                         "in \"splash\", \"swap\" or \"frame\" on the built-in picture."),
+                                         "in \"splash\", \"swap\", \"frame\" or \"manual\" (the splash "
+                                         "mode's manual step), on the photo given or the built-in picture."),
                           QStringLiteral("mode"), QStringLiteral("start"));
   parser.addOption(mode);
   QCommandLineOption galleryDir(QStringLiteral("gallery-dir"),
                                 QStringLiteral("Keep the gallery's albums in <dir> instead of the Pictures folder."),
                                 QStringLiteral("dir"));
   parser.addOption(galleryDir);
-  parser.addPositionalArgument(QStringLiteral("photo"), QStringLiteral("A photo to edit: the first mode chosen starts with it."),
+  parser.addPositionalArgument(QStringLiteral("photo"),
+                               QStringLiteral("A photo to edit: in the --mode given, or on the start screen with "
+                                              "the first mode chosen."),
                                QStringLiteral("[photo]"));
   parser.process(app);
+
+  const QString where = parser.value(mode);
+  const QStringList modes{QStringLiteral("start"), QStringLiteral("splash"), QStringLiteral("swap"),
+                          QStringLiteral("frame"), QStringLiteral("manual")};
+  if (!modes.contains(where)) {
+    std::fprintf(stderr, "halvane: unknown --mode '%s' (start, splash, swap, frame or manual)\n", qPrintable(where));
+    return 2;
+  }
+  if (parser.positionalArguments().size() > 1) {
+    std::fprintf(stderr, "halvane: one photo at a time\n");
+    return 2;
+  }
+  const QString photo = parser.positionalArguments().value(0);
 
   halvane::AppWindow window(parser.value(galleryDir));
   if (!window.Start()) return 1;
@@ -53,17 +71,16 @@ int main(int argc, char** argv) {
     demo->Start();
     return app.exec();
   }
-  if (!parser.positionalArguments().isEmpty()) window.SetStartupPhoto(parser.positionalArguments().first());
-  const QString where = parser.value(mode);
-  if (where == QLatin1String("splash")) {
-    window.StartEditing(halvane::StudioEditMode::TintelColor);
-  } else if (where == QLatin1String("swap")) {
-    window.StartEditing(halvane::StudioEditMode::SwapColor);
-  } else if (where == QLatin1String("frame")) {
-    window.StartEditing(halvane::StudioEditMode::Frame);
-  } else if (where != QLatin1String("start")) {
-    std::fprintf(stderr, "halvane: unknown --mode '%s' (start, splash, swap or frame)\n", qPrintable(where));
-    return 2;
+  // A photo that cannot be read leaves the intake's message, and the start screen to pick another.
+  if (where == QLatin1String("start")) {
+    if (!photo.isEmpty()) window.SetStartupPhoto(photo);
+  } else if (where == QLatin1String("manual")) {
+    window.StartManualEditing(photo);
+  } else {
+    const auto editMode = where == QLatin1String("splash") ? halvane::StudioEditMode::TintelColor
+                          : where == QLatin1String("swap") ? halvane::StudioEditMode::SwapColor
+                                                           : halvane::StudioEditMode::Frame;
+    window.StartEditing(editMode, photo);
   }
   return app.exec();
 }

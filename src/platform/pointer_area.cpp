@@ -1,6 +1,9 @@
 #include "platform/pointer_area.h"
 
 #include <QQuickWindow>
+#include <QTouchEvent>
+#include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt_input.h"
@@ -78,13 +81,94 @@ void PointerArea::mouseUngrabEvent() {
   if (auto* h = Handler()) h->OnPointerUp({pointerId_, lastPos_, {}});
 }
 
-void PointerArea::touchEvent(QTouchEvent* event) {
-  // The first finger only; further fingers belong to gestures the studios read from input.
-  for (const QEventPoint& p : event->points()) {
-    if (p.state() == QEventPoint::Pressed && !pressed_) Down(p.id(), p.scenePosition());
-    else if (p.id() == pointerId_ && p.state() == QEventPoint::Updated) Move(p.scenePosition());
-    else if (p.id() == pointerId_ && p.state() == QEventPoint::Released) Up(p.scenePosition(), contains(p.position()));
+void PointerArea::Cancel() {
+  // Ends a one-finger press without a click.
+  if (!pressed_) return;
+  pressed_ = dragging_ = false;
+  if (auto* h = Handler()) h->OnPointerUp({pointerId_, lastPos_, {}});
+}
+
+namespace {
+Vec2 Midway(Vec2 a, Vec2 b) { return {(a.x + b.x) / 2, (a.y + b.y) / 2}; }
+float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
+}  // namespace
+
+void PointerArea::BeginPinch() {
+  Cancel();
+  pinching_ = true;
+  pinchIds_[0] = fingers_[0].id;
+  pinchIds_[1] = fingers_[1].id;
+  pinchCentre_ = Midway(fingers_[0].position, fingers_[1].position);
+  pinchDistance_ = Distance(fingers_[0].position, fingers_[1].position);
+}
+
+void PointerArea::MovePinch() {
+  Vec2 p[2];
+  for (int i = 0; i < 2; ++i) {
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [&](const Finger& f) { return f.id == pinchIds_[i]; });
+    if (it == fingers_.end()) return;
+    p[i] = it->position;
   }
+  const PinchEvent e{Midway(p[0], p[1]), pinchCentre_, Distance(p[0], p[1]), pinchDistance_};
+  if (e.centre == e.previousCentre && e.distance == e.previousDistance) return;
+  pinchCentre_ = e.centre;
+  pinchDistance_ = e.distance;
+  if (auto* h = Handler()) h->OnPinch(e);
+}
+
+void PointerArea::EndPinch() {
+  if (!pinching_) return;
+  pinching_ = false;
+  afterPinch_ = true;
+  if (auto* h = Handler()) h->OnPinchEnd();
+}
+
+void PointerArea::touchEvent(QTouchEvent* event) {
+  // One finger presses, drags and clicks; a second makes a pinch of the first two, which lasts
+  // until one of them lifts; a third changes nothing.
+  bool fingersMoved = false;
+  for (const QEventPoint& p : event->points()) {
+    const int id = p.id();
+    auto it = std::find_if(fingers_.begin(), fingers_.end(), [id](const Finger& f) { return f.id == id; });
+    const bool gone = p.state() == QEventPoint::Released || event->type() == QEvent::TouchCancel;
+    if (gone) {
+      if (it != fingers_.end()) fingers_.erase(it);
+      if (pinching_ && (id == pinchIds_[0] || id == pinchIds_[1])) EndPinch();
+      else if (pressed_ && id == pointerId_) Up(p.scenePosition(), contains(p.position()) && event->type() != QEvent::TouchCancel);
+      continue;
+    }
+    const Vec2 pos = ScreenPoint(p.scenePosition());
+    if (it == fingers_.end()) {
+      fingers_.push_back({id, pos});
+      if (pinching_ || afterPinch_) continue;
+      if (fingers_.size() == 1) Down(id, p.scenePosition());
+      else if (fingers_.size() == 2) BeginPinch();
+    } else if (it->position != pos) {
+      it->position = pos;
+      fingersMoved = true;
+      if (!pinching_ && !afterPinch_ && pressed_ && id == pointerId_) Move(p.scenePosition());
+    }
+  }
+  if (pinching_ && fingersMoved) MovePinch();
+  if (fingers_.empty()) afterPinch_ = false;
+  event->accept();
+}
+
+void PointerArea::touchUngrabEvent() {
+  // Another item took the fingers.
+  Cancel();
+  EndPinch();
+  fingers_.clear();
+  afterPinch_ = false;
+}
+
+void PointerArea::wheelEvent(QWheelEvent* event) {
+  const float steps = float(event->angleDelta().y()) / 120.f;
+  if (steps == 0.f) {
+    event->ignore();
+    return;
+  }
+  if (auto* h = Handler()) h->OnWheel({ScreenPoint(event->scenePosition()), steps});
   event->accept();
 }
 

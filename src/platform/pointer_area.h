@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <vector>
 #include <QtQml/qqmlregistration.h>
 
 #include "platform/input.h"
@@ -18,9 +19,15 @@ class IPointerHandler {
   virtual void OnPointerUp(const PointerEvent&) {}
   // Down and up on the element without a drag in between.
   virtual void OnPointerClick(const PointerEvent&) {}
+  // Two fingers moved; a one-finger press in progress has ended (OnPointerUp) before the first.
+  virtual void OnPinch(const PinchEvent&) {}
+  // A finger of the pinch lifted. The other gives no drags until it lifts too.
+  virtual void OnPinchEnd() {}
+  virtual void OnWheel(const WheelEvent&) {}
 };
 
-// A QML item that passes the pointer events on it (mouse or one finger) to a C++ handler:
+// A QML item that passes the pointer events on it to a C++ handler, as they come: the mouse or one
+// finger (down, drag, up, click), two fingers (pinch) and the wheel:
 //   PointerArea { anchors.fill: parent; handler: s.studioView }
 // Positions are screen pixels with the origin at the bottom-left; delta is the movement since the
 // previous event of the same press.
@@ -49,6 +56,8 @@ class PointerArea : public QQuickItem {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseUngrabEvent() override;
   void touchEvent(QTouchEvent* event) override;
+  void touchUngrabEvent() override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   IPointerHandler* Handler() const;
@@ -56,6 +65,10 @@ class PointerArea : public QQuickItem {
   void Down(int id, QPointF scenePos);
   void Move(QPointF scenePos);
   void Up(QPointF scenePos, bool inside);
+  void Cancel();
+  void BeginPinch();
+  void MovePinch();
+  void EndPinch();
 
   QPointer<QObject> handlerObject_;
   qreal dragThreshold_ = 10.0;
@@ -64,6 +77,18 @@ class PointerArea : public QQuickItem {
   int pointerId_ = 0;
   Vec2 downPos_;
   Vec2 lastPos_;
+  // Fingers down on the item, in the order they went down, with where they are now.
+  struct Finger {
+    int id = 0;
+    Vec2 position;
+  };
+  std::vector<Finger> fingers_;
+  bool pinching_ = false;
+  // After a pinch, until every finger has lifted: no drags.
+  bool afterPinch_ = false;
+  int pinchIds_[2] = {0, 0};
+  Vec2 pinchCentre_;
+  float pinchDistance_ = 0.f;
 };
 
 }  // namespace halvane

@@ -98,6 +98,8 @@ RoutineOwner::Id RoutineOwner::StartRoutine(Routine routine, const char* name) {
   if (ended && h.promise().error)
     qCWarning(lcPlatform) << "Routine" << name << "failed:" << Describe(h.promise().error);
   if (ended) e.stopped = true;
+  // A routine left waiting needs frames: the clock runs until it ends.
+  else if (clock) clock->RequestFrame();
   if (resuming_ == 0) Prune();
   return ended ? 0 : id;
 }

@@ -15,6 +15,7 @@ bool StudioCamera::RenderIfChanged(const StudioCanvas& canvas) {
 }
 
 bool StudioCamera::Render(const StudioCanvas& canvas) {
+  tried_ = canvas.Version();
   if (!target_ || !target_->BeginRender()) return false;
   QOpenGLFunctions* gl = RenderContext::Get()->Gl();
   gl->glDisable(GL_DEPTH_TEST);

@@ -12,14 +12,14 @@ namespace halvane {
 // canvas and sees its whole height.
 class StudioCamera {
  public:
-  void SetTarget(RenderTargetPtr target) { target_ = std::move(target); lastVersion_ = 0; }
+  void SetTarget(RenderTargetPtr target) { target_ = std::move(target); lastVersion_ = tried_ = 0; }
   const RenderTargetPtr& Target() const { return target_; }
 
-  void SetOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; lastVersion_ = 0; }
+  void SetOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; lastVersion_ = tried_ = 0; }
   float OrthographicSize() const { return orthographicSize_; }
-  void SetPosition(Vec2 centre) { position_ = centre; hasPosition_ = true; lastVersion_ = 0; }
+  void SetPosition(Vec2 centre) { position_ = centre; hasPosition_ = true; lastVersion_ = tried_ = 0; }
   // Clear colour; transparent black by default.
-  void SetBackground(const Color& c) { background_ = c; lastVersion_ = 0; }
+  void SetBackground(const Color& c) { background_ = c; lastVersion_ = tried_ = 0; }
   // Fits the camera to the canvas: centred, seeing its whole height.
   void FitCanvas(const StudioCanvas& canvas);
 
@@ -27,6 +27,11 @@ class StudioCamera {
   bool Render(const StudioCanvas& canvas);
   // Draws only when the canvas, a material or a picture changed since the last render.
   bool RenderIfChanged(const StudioCanvas& canvas);
+  // Whether RenderIfChanged would try to draw. A render that failed is not tried again until
+  // something changes, so a broken target never keeps a caller busy.
+  bool NeedsRender(const StudioCanvas& canvas) const {
+    return target_ && tried_ != canvas.Version();
+  }
 
  private:
   RenderTargetPtr target_;
@@ -35,6 +40,7 @@ class StudioCamera {
   bool hasPosition_ = false;
   Color background_{0.f, 0.f, 0.f, 0.f};
   std::uint64_t lastVersion_ = 0;
+  std::uint64_t tried_ = 0;  // the canvas version of the last render tried, 0 after a camera change
 };
 
 }  // namespace halvane

@@ -10,12 +10,20 @@ namespace halvane {
 
 StudioObject::StudioObject(QObject* parent) : QObject(parent) {
   clock_ = Platform().clock;
-  if (clock_) renderHook_ = clock_->AddRender([this](double) { RenderIfNeeded(); });
+  if (clock_) {
+    renderHook_ = clock_->AddRender([this](double) { RenderIfNeeded(); });
+    wakeHook_ = clock_->AddWakeCheck([this] { return NeedsRender(); });
+  }
 }
 
 StudioObject::~StudioObject() {
-  if (clock_) clock_->Remove(renderHook_);
+  if (clock_) {
+    clock_->Remove(renderHook_);
+    clock_->Remove(wakeHook_);
+  }
 }
+
+bool StudioObject::NeedsRender() const { return active_ && camera_.Target() && camera_.NeedsRender(canvas_); }
 
 void StudioObject::SetActive(bool active) {
   if (active_ == active) return;

@@ -13,7 +13,8 @@
 namespace halvane {
 
 // What every studio is: a scene object with a canvas and a camera. While active, the camera renders
-// the canvas into its target in the frame clock's render phase, but only when something changed.
+// the canvas into its target in the frame clock's render phase, but only when something changed;
+// a change made while the clock rests wakes it for one frame.
 class FrameClock;
 
 class StudioObject : public QObject {
@@ -33,6 +34,8 @@ class StudioObject : public QObject {
 
   // The render phase's work; public so tests can render without a running clock.
   void RenderIfNeeded();
+  // Whether the next render phase would draw: open, with a target, and something changed.
+  bool NeedsRender() const;
 
  protected:
   // The photo the flow controller holds, or the built-in picture when it holds none.
@@ -59,6 +62,7 @@ class StudioObject : public QObject {
   bool active_ = false;  // open only once a photo is started
   FrameClock* clock_ = nullptr;  // the platform's clock when made; must outlive the studio
   int renderHook_ = 0;
+  int wakeHook_ = 0;
 };
 
 }  // namespace halvane

@@ -10,12 +10,21 @@ HoldButton::HoldButton(QObject* parent) : Button(parent), clock_(Platform().cloc
 }
 
 HoldButton::~HoldButton() {
-  if (clock_) clock_->Remove(hook_);
+  if (clock_) {
+    clock_->Remove(hook_);
+    clock_->Release(this);
+  }
 }
 
 void HoldButton::OnPointerDown(const PointerEvent&) {
   if (OnHold) OnHold();
   isPressing = true;
+  if (clock_ && OnHold) clock_->Hold(this);
+}
+
+void HoldButton::OnPointerUp(const PointerEvent&) {
+  isPressing = false;
+  if (clock_) clock_->Release(this);
 }
 
 void HoldButton::Update() {

@@ -8,7 +8,7 @@
 namespace halvane {
 
 // A button that repeats its action while held: once at the press, then once every frame until the
-// finger lifts, with no first delay. QML: `PointerArea { handler: holdButton }`.
+// finger lifts, with no first delay. The frame clock runs only while it is held. QML: `PointerArea { handler: holdButton }`.
 class HoldButton : public halvane::Button, public IPointerHandler {
   Q_OBJECT
   QML_ELEMENT
@@ -19,7 +19,7 @@ class HoldButton : public halvane::Button, public IPointerHandler {
 
   void Init(std::function<void()> _OnHold) { OnHold = std::move(_OnHold); }
   void OnPointerDown(const PointerEvent&) override;
-  void OnPointerUp(const PointerEvent&) override { isPressing = false; }
+  void OnPointerUp(const PointerEvent&) override;
   // The per-frame part.
   void Update();
 

@@ -13,6 +13,10 @@ class IStudioParent {
   // The pointer moved while down; it may have left the catcher's rectangle.
   virtual void OnStudioDrag(const PointerEvent& e) = 0;
   virtual void OnStudioPointerUp(const PointerEvent& e) = 0;
+  // Two fingers moved on the image; the pinch ended; the wheel turned over the image.
+  virtual void OnStudioPinch(const PinchEvent&) {}
+  virtual void OnStudioPinchEnd() {}
+  virtual void OnStudioWheel(const WheelEvent&) {}
   // Sends the screen's filters to its studio.
   virtual void ProccessColors() = 0;
   virtual void AddNewColorBox(const Color& c) = 0;

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/frame_clock.h"
 #include "platform/input.h"
-#include "platform/services.h"
 #include "studios/app_controller_interface.h"
 #include "studios/studio_frame.h"
 #include "ui/ui_controller.h"
@@ -34,14 +32,9 @@ UIStudioFrame::UIStudioFrame(QObject* parent)
                                         "the colour and the grey."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
-      framesContainer(new ObjectListModel(this)),
-      clock_(Platform().clock) {
-  if (clock_) updateHook_ = clock_->AddUpdate([this](double) { Update(); });
-}
+      framesContainer(new ObjectListModel(this)) {}
 
-UIStudioFrame::~UIStudioFrame() {
-  if (clock_) clock_->Remove(updateHook_);
-}
+UIStudioFrame::~UIStudioFrame() = default;
 
 void UIStudioFrame::Init() {
   imagePointer->Init(this);
@@ -138,42 +131,56 @@ void UIStudioFrame::InitFrameList(const std::vector<FrameDefinitionPtr>& frames)
   }
 }
 
+bool UIStudioFrame::ViewFraction(Vec2 screenPoint, Vec2* uv) const {
+  Vec2 local;
+  if (!imageRender || imageRender->width() <= 0 || imageRender->height() <= 0 ||
+      !imageRender->ScreenPointToLocal(screenPoint, &local))
+    return false;
+  const QPointF pivot = imageRender->pivot();
+  *uv = {local.x / float(imageRender->width()) + float(pivot.x()), local.y / float(imageRender->height()) + float(pivot.y())};
+  return true;
+}
+
 void UIStudioFrame::OnStudioDrag(const PointerEvent& e) {
   if (!currentFrame || !currentFrame->CanChangeOffset || hasZoomedRecently) return;
+  // The picture point that was under the finger is under it again: the studio samples the frame
+  // picture at uv * scale + offset.
+  Vec2 from, to;
+  if (!ViewFraction(e.position - e.delta, &from) || !ViewFraction(e.position, &to)) return;
   const float z = currentZoomPercentage;
-  currentOffset.x -= e.delta.x * orthoDrageSpeed * z / baseWidth;
-  currentOffset.y -= e.delta.y * orthoDrageSpeed * z / baseHeight;
+  const float zy = z * baseHeight / baseWidth;
+  currentOffset.x -= (to.x - from.x) * z;
+  currentOffset.y -= (to.y - from.y) * zy;
   CheckImageLimits();
 }
 
-void UIStudioFrame::Update() {
-  if (!IsActive()) return;
-  PinchToZoom();
-  const IInput* input = Platform().input;
-  if (!input || input->WheelSteps() == 0.f || !currentFrame || !currentFrame->CanChangeScale || !imageRender) return;
-  // The wheel scales only over the photo.
-  Vec2 local;
-  if (!imageRender->ScreenPointToLocal(input->PointerPosition(), &local)) return;
-  if (std::abs(local.x) > baseWidth / 2 || std::abs(local.y) > baseHeight / 2) return;  // centre origin
-  currentZoomPercentage /= std::pow(kWheelZoomStep, input->WheelSteps());
-  CheckImageLimits();
-}
-
-void UIStudioFrame::PinchToZoom() {
-  if (!currentFrame || !currentFrame->CanChangeScale) return;
-  const IInput* input = Platform().input;
-  if (!input || input->TouchCount() != 2) {
-    hasZoomedRecently = false;
-    return;
+void UIStudioFrame::ScaleAbout(Vec2 from, Vec2 to, float factor) {
+  if (!currentFrame || !currentFrame->CanChangeScale || factor <= 0.f) return;
+  const float aspect = baseHeight / baseWidth;
+  const float z0 = currentZoomPercentage;
+  // A larger picture is sampled with a smaller scale factor.
+  const float z1 = std::clamp(z0 / factor, MIN_ZOOM, MAX_ZOOM);
+  if (currentFrame->CanChangeOffset) {
+    currentOffset.x += from.x * z0 - to.x * z1;
+    currentOffset.y += (from.y * z0 - to.y * z1) * aspect;
   }
-  const TouchPoint t0 = input->GetTouch(0), t1 = input->GetTouch(1);
-  const Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
-  const float prev = std::hypot(p0.x - p1.x, p0.y - p1.y);
-  const float cur = std::hypot(t0.position.x - t1.position.x, t0.position.y - t1.position.y);
-  const float dt = clock_ ? float(clock_->DeltaTime()) : 0.f;
-  currentZoomPercentage += dt * ((prev - cur) / baseWidth * orthoZoomSpeed);
+  currentZoomPercentage = z1;
   CheckImageLimits();
+}
+
+void UIStudioFrame::OnStudioPinch(const PinchEvent& e) {
+  if (!currentFrame || !currentFrame->CanChangeScale) return;
   hasZoomedRecently = true;
+  Vec2 from, to;
+  if (!ViewFraction(e.previousCentre, &from) || !ViewFraction(e.centre, &to)) from = to = {0.5f, 0.5f};
+  ScaleAbout(from, to, e.Ratio());
+}
+
+void UIStudioFrame::OnStudioWheel(const WheelEvent& e) {
+  if (!currentFrame || !currentFrame->CanChangeScale) return;
+  Vec2 at;
+  if (!ViewFraction(e.position, &at)) return;
+  ScaleAbout(at, at, std::pow(kWheelZoomStep, e.steps));
 }
 
 void UIStudioFrame::CheckImageLimits() {

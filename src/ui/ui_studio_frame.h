@@ -61,6 +61,9 @@ class UIStudioFrame_FrameBox : public halvane::Panel {
 // The "Color Frame" screen: the frame studio's picture, live, and a button per frame. One finger
 // moves the frame, two fingers pinch it larger or smaller (on a computer: drag, and the wheel);
 // the photo itself stays where it is. A button swaps the frame's colour and grey areas.
+// Gestures are measured against the view as it is on screen at the time, so the frame stays under
+// the fingers at any window size: a drag moves it as far as the finger went, a pinch scales it by
+// the ratio of the fingers' distances about the point between them.
 class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   Q_OBJECT
   QML_ELEMENT
@@ -76,8 +79,6 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   // What the fingers can do with the frame applied; empty when nothing.
   Q_PROPERTY(QString gestureHint READ gestureHint NOTIFY frameChanged)
  public:
-  static constexpr float orthoDrageSpeed = 0.5f;
-  static constexpr float orthoZoomSpeed = 20.f;
   static constexpr float Max_Height = 950.f;
   static constexpr float MIN_ZOOM = kFrameMinScale;
   static constexpr float MAX_ZOOM = kFrameMaxScale;
@@ -101,13 +102,14 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   void OnStudioPointerDown(const PointerEvent&) override {}
   void OnStudioDrag(const PointerEvent& e) override;
   void OnStudioPointerUp(const PointerEvent&) override {}
+  void OnStudioPinch(const PinchEvent& e) override;
+  void OnStudioPinchEnd() override { hasZoomedRecently = false; }
+  void OnStudioWheel(const WheelEvent& e) override;
   void ProccessColors() override {}
   void AddNewColorBox(const Color&) override {}
 
   // Applies `frame` afresh (scale 1, offset (0, 0), areas not swapped) unless it is already applied.
   void SetNewFrame(const FrameDefinitionPtr& frame);
-  // Each display update: the two-finger pinch, and the wheel over the photo.
-  void Update();
 
   // The image view the scene gives for the studio's picture.
   void SetView(RawImageView* view);
@@ -134,8 +136,13 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
  private:
   void ShowTopBar();
   void InitFrameList(const std::vector<FrameDefinitionPtr>& frames);
-  void PinchToZoom();
   void CheckImageLimits();
+  // A screen point as a fraction of the shown photo from its bottom-left corner; false when the
+  // view is not on a screen.
+  bool ViewFraction(Vec2 screenPoint, Vec2* uv) const;
+  // Scales the frame picture by `factor` (above 1: larger) keeping the picture point under
+  // `from` under `to` (fractions of the view); the limits then apply.
+  void ScaleAbout(Vec2 from, Vec2 to, float factor);
 
   QPointer<RawImageView> imageRender;
   QMetaObject::Connection rendered_;
@@ -148,8 +155,6 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   float currentZoomPercentage = 1.f;
   Vec2 currentOffset{0.f, 0.f};
   bool hasZoomedRecently = false;
-  class FrameClock* clock_ = nullptr;
-  int updateHook_ = 0;
 };
 
 }  // namespace halvane

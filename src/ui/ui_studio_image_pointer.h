@@ -26,6 +26,15 @@ class UIStudioImagePointer : public QObject, public IPointerHandler {
   void OnPointerUp(const PointerEvent& e) override {
     if (parent_) parent_->OnStudioPointerUp(e);
   }
+  void OnPinch(const PinchEvent& e) override {
+    if (parent_) parent_->OnStudioPinch(e);
+  }
+  void OnPinchEnd() override {
+    if (parent_) parent_->OnStudioPinchEnd();
+  }
+  void OnWheel(const WheelEvent& e) override {
+    if (parent_) parent_->OnStudioWheel(e);
+  }
 
  private:
   IStudioParent* parent_ = nullptr;

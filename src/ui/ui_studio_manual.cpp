@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "platform/app_services.h"
-#include "platform/frame_clock.h"
 #include "platform/input.h"
 #include "platform/services.h"
 #include "studios/app_controller_interface.h"
@@ -35,16 +34,12 @@ UIStudioManual::UIStudioManual(QObject* parent)
                                         "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
                                         "the last stroke, one at a time; <b>Redo</b> puts it back."))),
       infoButton(new Button(this)),
-      imagePointer(new UIStudioImagePointer(this)),
-      clock_(Platform().clock) {
+      imagePointer(new UIStudioImagePointer(this)) {
   cursorImage->SetActive(false);
   brushSizeIndicator->SetActive(false);
-  if (clock_) updateHook_ = clock_->AddUpdate([this](double) { Update(); });
 }
 
-UIStudioManual::~UIStudioManual() {
-  if (clock_) clock_->Remove(updateHook_);
-}
+UIStudioManual::~UIStudioManual() = default;
 
 void UIStudioManual::Init() {
   imagePointer->Init(this);
@@ -60,8 +55,6 @@ void UIStudioManual::Init() {
   brushSizeSlider->onValueChanged().Add([this](float v) { OnBrushSizeChanged(v); });
   initPosition = {0.f, 0.f};
   initSize = {kScreenWidth, Max_Height};
-  const int screenWidth = Platform().app ? Platform().app->ScreenWidth() : 0;
-  calculatedDragPonderator = screenWidth > 0 ? initSize.x / float(screenWidth) : 1.f;
   // Read once: a change in the settings takes effect at the next start.
   CursorVerticalCorrection = float(SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   Hide();
@@ -201,9 +194,13 @@ void UIStudioManual::OnStudioDrag(const PointerEvent& e) {
   if (editMode == EditMode::Draw || editMode == EditMode::Erase) {
     Paint(e, false);
   } else if (editMode == EditMode::Move && currentZoomPercentage > 1.f && !hasZoomedRecently && imageRender) {
+    // The finger's movement in the view's own units, as the view is on screen now: the photo
+    // point under the finger stays under it.
+    Vec2 from, to;
+    if (!imageRender->ScreenPointToLocal(e.position - e.delta, &from) || !imageRender->ScreenPointToLocal(e.position, &to))
+      return;
     const QPointF lp = imageRender->localPosition();
-    SetViewPosition({float(lp.x()) + e.delta.x * calculatedDragPonderator,
-                     float(lp.y()) + e.delta.y * calculatedDragPonderator});
+    SetViewPosition({float(lp.x()) + to.x - from.x, float(lp.y()) + to.y - from.y});
     LimitImagePosition();
   }
 }
@@ -256,69 +253,32 @@ void UIStudioManual::LimitImagePosition() {
   SetViewPosition({x, y});
 }
 
-void UIStudioManual::Update() {
-  if (!IsActive()) return;
-  PinchToZoom();
-  const IInput* input = Platform().input;
-  if (input && input->WheelSteps() != 0.f)
-    ZoomAbout(input->PointerPosition(), std::pow(kWheelZoomStep, input->WheelSteps()));
-}
-
-void UIStudioManual::PinchToZoom() {
-  const IInput* input = Platform().input;
-  if (editMode != EditMode::Move || !input || input->TouchCount() != 2) {
-    hasZoomedRecently = false;
-    return;
-  }
-  const TouchPoint t0 = input->GetTouch(0), t1 = input->GetTouch(1);
-  const Vec2 p0 = t0.position - t0.deltaPosition, p1 = t1.position - t1.deltaPosition;
-  const float prev = std::hypot(p0.x - p1.x, p0.y - p1.y);
-  const float cur = std::hypot(t0.position.x - t1.position.x, t0.position.y - t1.position.y);
-  const float diff = prev - cur;
-  const Vec2 S0 = currentSize;
-  const QPointF L0 = imageRender ? imageRender->localPosition() : QPointF();
-  if (diff > 0.f && currentZoomPercentage <= MIN_ZOOM) {
-    if (currentZoomPercentage < MIN_ZOOM) {
-      SetViewSize({baseWidth, baseHeight});
-      currentZoomPercentage = currentSize.x / baseWidth;
-      emit zoomChanged();
-    }
-    return;
-  }
-  if (diff < 0.f && currentZoomPercentage >= MAX_ZOOM) {
-    if (currentZoomPercentage > MAX_ZOOM) {
-      SetViewSize({baseWidth * MAX_ZOOM, baseHeight * MAX_ZOOM});
-      currentZoomPercentage = currentSize.x / baseWidth;
-      emit zoomChanged();
-    }
-    return;
-  }
-  Vec2 size{currentSize.x - diff * orthoZoomSpeed, currentSize.y - diff * orthoZoomSpeed / imageRatioWH};
-  if (size.x / baseWidth < MIN_ZOOM) size = {baseWidth, baseHeight};
-  else if (size.x / baseWidth > MAX_ZOOM) size = {baseWidth * MAX_ZOOM, baseHeight * MAX_ZOOM};
-  SetViewSize(size);
-  currentZoomPercentage = currentSize.x / baseWidth;
-  emit zoomChanged();
-  SetViewPosition({float(L0.x()) * currentSize.x / S0.x, float(L0.y()) * currentSize.y / S0.y});
-  LimitImagePosition();
+void UIStudioManual::OnStudioPinch(const PinchEvent& e) {
+  if (editMode != EditMode::Move) return;
   hasZoomedRecently = true;
+  ZoomAbout(e.previousCentre, e.centre, e.Ratio());
 }
 
-void UIStudioManual::ZoomAbout(Vec2 screenPoint, float factor) {
+void UIStudioManual::OnStudioWheel(const WheelEvent& e) {
+  ZoomAbout(e.position, std::pow(kWheelZoomStep, e.steps));
+}
+
+void UIStudioManual::ZoomAbout(Vec2 from, Vec2 to, float factor) {
   if (!imageRender || !imageRender->parentItem() || factor <= 0.f) return;
   const float zoom = std::clamp(currentZoomPercentage * factor, MIN_ZOOM, MAX_ZOOM);
-  if (zoom == currentZoomPercentage) return;
-  // The pointer in the viewing area's coordinates: origin at its centre, y up.
-  Vec2 local;
-  if (!imageRender->ScreenPointToLocal(screenPoint, &local)) return;
+  // Both points in the view's local coordinates before the change (origin at its pivot, y up).
+  Vec2 a, b;
+  if (!imageRender->ScreenPointToLocal(from, &a) || !imageRender->ScreenPointToLocal(to, &b)) return;
+  if (zoom == currentZoomPercentage && a == b) return;
   const QPointF lp = imageRender->localPosition();
-  const Vec2 pointer{float(lp.x()) + local.x, float(lp.y()) + local.y};
   const float k = zoom / currentZoomPercentage;
   SetViewSize({baseWidth * zoom, baseHeight * zoom});
-  currentZoomPercentage = zoom;
-  emit zoomChanged();
-  // The photo point under the pointer stays under it.
-  SetViewPosition({pointer.x - (pointer.x - float(lp.x())) * k, pointer.y - (pointer.y - float(lp.y())) * k});
+  if (zoom != currentZoomPercentage) {
+    currentZoomPercentage = zoom;
+    emit zoomChanged();
+  }
+  // The photo point at `a` from the pivot is k times as far from it now, and lands on `b`.
+  SetViewPosition({float(lp.x()) + b.x - a.x * k, float(lp.y()) + b.y - a.y * k});
   LimitImagePosition();
 }
 

@@ -15,8 +15,6 @@
 
 namespace halvane {
 
-class FrameClock;
-
 // The "Manual Edit" screen: paint the photo's colour back in (Draw) or cover it with grey (Erase)
 // with a round brush drawn above the finger, zoom with two fingers and pan with one (Move), compare
 // with the original, and undo and redo strokes.
@@ -72,14 +70,18 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void OnStudioPointerDown(const PointerEvent& e) override;
   void OnStudioDrag(const PointerEvent& e) override;
   void OnStudioPointerUp(const PointerEvent& e) override;
+  // Move tool: two fingers zoom by the ratio of their distances and pan with their midpoint, the
+  // photo point between them staying between them.
+  void OnStudioPinch(const PinchEvent& e) override;
+  void OnStudioPinchEnd() override { hasZoomedRecently = false; }
+  void OnStudioWheel(const WheelEvent& e) override;
   void ProccessColors() override {}
   void AddNewColorBox(const Color&) override {}
 
-  // The per-frame part: two-finger zoom in the Move tool, and the wheel on a desktop.
-  void Update();
-  void PinchToZoom();
   // Zooms by `factor` about a screen point (the pointer), keeping the photo point under it in place.
-  void ZoomAbout(Vec2 screenPoint, float factor);
+  void ZoomAbout(Vec2 screenPoint, float factor) { ZoomAbout(screenPoint, screenPoint, factor); }
+  // Zooms by `factor`, moving the photo point under the screen point `from` to `to`.
+  void ZoomAbout(Vec2 from, Vec2 to, float factor);
 
   void SetView(RawImageView* view);
   RawImageView* View() const { return imageRender; }
@@ -125,8 +127,6 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
 
   QPointer<RawImageView> imageRender;
   QMetaObject::Connection rendered_;
-  FrameClock* clock_ = nullptr;
-  int updateHook_ = 0;
   int brushSize = 40;
   float imageRatioWH = 1.f;
   float imageSizePotential = 1.f;
@@ -137,9 +137,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Vec2 initPosition{0.f, 0.f};
   Vec2 initSize{kScreenWidth, Max_Height};
   EditMode editMode = EditMode::Draw;
-  float calculatedDragPonderator = 1.f;
   float currentZoomPercentage = 1.f;
-  float orthoZoomSpeed = 3.f;
   bool hasZoomedRecently = false;
   RoutineOwner::Id hideRoutine_ = 0;
 };

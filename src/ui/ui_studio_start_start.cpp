@@ -76,10 +76,10 @@ void UIStudioStart_Start::Hide() {
 void UIStudioStart_Start::ChooseMode(int mode) {
   if (IAppController::instance) IAppController::instance->ChangeEditMode(static_cast<StudioEditMode>(mode));
   if (!startupPhoto_.isEmpty()) {
-    // A photo given on the command line starts the first edit at once.
+    // A photo given on the command line starts the first edit at once; one that cannot be read
+    // leaves the intake's message and the panel to pick another.
     const QString path = std::exchange(startupPhoto_, QString());
-    OnPhotoPath(path);
-    return;
+    if (OnPhotoPath(path)) return;
   }
   selectPhotoPanel->SetActive(true);
 }
@@ -178,15 +178,15 @@ QString LoadFailureMessage(ImageLoadFailure failure) {
   return QStringLiteral("This file is not a picture Halvane can open.");
 }
 
-void UIStudioStart_Start::OnPhotoPath(const QString& path) {
+bool UIStudioStart_Start::OnPhotoPath(const QString& path) {
   qCInfo(lcUi).noquote() << "Image path: " + path;
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) return false;
   IGalleryService* gallery = Platform().gallery;
   const ImageLoadResult loaded = gallery ? gallery->LoadImageAtPath(path, MAX_IMAGE_SIZE) : ImageLoadResult{};
   if (!loaded.Ok()) {
     qCInfo(lcUi).noquote() << "Couldn't load texture from " + path;
     if (UIController::instance) UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
-    return;
+    return false;
   }
   ImagePtr photo = loaded.image;
   photo->SetName({});  // a brought-in photo has no name
@@ -196,6 +196,7 @@ void UIStudioStart_Start::OnPhotoPath(const QString& path) {
     IAppController::instance->SetInitialSource(loaded.source);
     IAppController::instance->Next();
   }
+  return true;
 }
 
 void UIStudioStart_Start::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }

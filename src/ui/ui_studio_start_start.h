@@ -57,7 +57,8 @@ class UIStudioStart_Start : public halvane::SceneObject {
   void SetStartupPhoto(const QString& path) { startupPhoto_ = path; }
 
   // The intake's end, for both services: the picked or taken file's path, empty on a cancel.
-  void OnPhotoPath(const QString& path);
+  // True when the photo loaded and the edit begins.
+  bool OnPhotoPath(const QString& path);
 
   Button* const editModeTintelButton;
   Button* const editModeSwapButton;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -9,6 +10,7 @@
 #include "app/app_controller.h"
 #include "core/color_pack.h"
 #include "core/splash_grey_reference.h"
+#include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
 #include "platform/services.h"
 #include "render/raw_image_view.h"
@@ -39,6 +41,15 @@ QPointF OnScreen(AppWindow& app, const Image& photo, float x, float y) {
 }
 }  // namespace
 
+// Counts the window system's exposes and resizes of a window.
+struct ExposeCounter : QObject {
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Expose || e->type() == QEvent::Resize) ++count;
+    return false;
+  }
+};
+
 class AppWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -56,8 +67,31 @@ TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
   EXPECT_EQ(app.Controller().GetAppState(), AppState::Start);
   EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
   EXPECT_FALSE(app.Ui().loading->IsActive());
+  // At rest the frame clock stops: no frame ticks and the window asks for no new picture.
+  // Once the first pictures are up (images load, the window is exposed), a whole second passes
+  // without a frame of the clock; a scene that animated would draw some 30 pictures meanwhile.
+  int pictures = 0;
+  QObject::connect(w, &QQuickWindow::frameSwapped, w, [&] { ++pictures; });
+  QElapsedTimer quiet;
+  quiet.start();
+  int seen = 0;
+  ASSERT_TRUE(WaitFor([&] {
+    if (pictures != seen) {
+      seen = pictures;
+      quiet.restart();
+    }
+    return quiet.elapsed() > 800 && !app.Clock().IsRunning();
+  }));
   const auto frames = app.Clock().FrameCount();
-  ASSERT_TRUE(WaitFor([&] { return app.Clock().FrameCount() > frames + 2; }));
+  pictures = 0;
+  ExposeCounter exposes;
+  w->installEventFilter(&exposes);
+  QTest::qWait(1000);
+  w->removeEventFilter(&exposes);
+  EXPECT_EQ(app.Clock().FrameCount(), frames);
+  // None of the app's own: only those of the window system exposing the window again (other
+  // tests' windows come and go on the shared X server).
+  EXPECT_LE(pictures, exposes.count) << exposes.count << " exposes";
 }
 
 TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhereAFilterMatches) {
@@ -307,4 +341,21 @@ TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
   EXPECT_EQ(app.Controller().GetInitialTexture()->Width(), 451);
   EXPECT_EQ(Studio::instance->GetOriginalPhotoName(), "");
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().uiStudioStart->IsActive(); }));
+}
+
+// The command line's photo: in the mode given, through the start screen's intake; one that cannot
+// be read leaves the intake's message and the start screen.
+TEST_F(AppWindowTest, StartEditingOnAPhotoFileOpensItInThatModeAndAnUnreadableOneStaysOnTheStartScreen) {
+  LogCapture log;
+  const QString missing = PhotoPath("no-such-photo.jpg");
+  EXPECT_FALSE(app.StartEditing(StudioEditMode::Frame, missing));
+  EXPECT_TRUE(log.Contains("Couldn't load texture from " + missing));
+  QTest::qWait(100);
+  EXPECT_EQ(app.Controller().GetAppState(), AppState::Start);
+  EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
+
+  ASSERT_TRUE(app.StartEditing(StudioEditMode::Frame, PhotoPath("chelsea.png")));
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioFrame->IsActive() && !app.Ui().loading->IsActive(); }));
+  ASSERT_NE(StudioFrame::instance->Photo(), nullptr);
+  EXPECT_EQ(StudioFrame::instance->Photo()->Width(), 451);
 }

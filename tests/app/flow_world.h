@@ -31,7 +31,6 @@ namespace halvane::test {
 struct FlowWorld {
   FlowWorld() {
     previous = InstallServices({&app, &preferences, &input, &images, &desktopGallery, nullptr, &share, &clock});
-    clock.SetInput(&input);
     studio = std::make_unique<Studio>();
     swap = std::make_unique<StudioSwap>();
     frame = std::make_unique<StudioFrame>();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
 #include <stdexcept>
 
 #include "platform/fakes/log_capture.h"
@@ -213,4 +216,63 @@ TEST(FrameClock, OwnerOutlivingItsClockIsSafe) {
   }
   owner.reset();
   EXPECT_EQ(destroyed, 1);
+}
+
+namespace {
+// Runs the event loop until `done` or two seconds have passed.
+template <class F>
+bool RunUntil(F done) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < 2000) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+  return done();
+}
+}  // namespace
+
+TEST(FrameClock, TicksOnlyWhileARoutineAHoldARequestOrAChangeNeedsFrames) {
+  FrameClock clock;
+  clock.Start();
+  QTest::qWait(100);
+  EXPECT_FALSE(clock.IsRunning());
+  EXPECT_EQ(clock.FrameCount(), 0);
+
+  // A routine: frames until it ends, then none.
+  RoutineOwner owner(&clock);
+  Trace trace{&clock, {}};
+  owner.StartRoutine(Steps(trace));
+  EXPECT_TRUE(clock.IsRunning());
+  ASSERT_TRUE(RunUntil([&] { return owner.RunningRoutineCount() == 0 && !clock.IsRunning(); }));
+  EXPECT_EQ(trace.steps.size(), 3u);
+  std::int64_t rested = clock.FrameCount();
+  QTest::qWait(150);
+  EXPECT_EQ(clock.FrameCount(), rested);
+
+  // A hold: frames without a break until released.
+  int holder = 0;
+  clock.Hold(&holder);
+  ASSERT_TRUE(RunUntil([&] { return clock.FrameCount() >= rested + 3; }));
+  clock.Release(&holder);
+  ASSERT_TRUE(RunUntil([&] { return !clock.IsRunning(); }));
+  rested = clock.FrameCount();
+
+  // A request: one frame, the first one lasting a frame and not the rest before it.
+  clock.RequestFrame();
+  ASSERT_TRUE(RunUntil([&] { return !clock.IsRunning(); }));
+  EXPECT_EQ(clock.FrameCount(), rested + 1);
+  EXPECT_NEAR(clock.DeltaTime(), 1.0 / 30, 1e-9);
+
+  // A change found when the event loop goes idle (a studio's picture): frames until it is drawn.
+  bool changed = false;
+  clock.AddWakeCheck([&] { return changed; });
+  clock.AddRender([&](double) { changed = false; });
+  rested = clock.FrameCount();
+  QTimer::singleShot(10, [&] { changed = true; });
+  ASSERT_TRUE(RunUntil([&] { return clock.FrameCount() > rested && !clock.IsRunning(); }));
+  EXPECT_EQ(clock.FrameCount(), rested + 1);
+
+  // Stopped, nothing ticks.
+  clock.Stop();
+  clock.RequestFrame();
+  QTest::qWait(100);
+  EXPECT_EQ(clock.FrameCount(), rested + 1);
 }

@@ -6,19 +6,17 @@ using halvane::test::Uniform;
 
 class FrameScreenTest : public test::EditScreenTest<StudioFrame, UIStudioFrame, &UIController::uiStudioFrame> {
  protected:
-  void Drag(float dx, float dy) { screen().imagePointer->OnDrag({0, {540, 1000}, {dx, dy}}); }
-  // Two fingers moving apart by `spread` screen pixels over one frame (negative: together).
-  void Pinch(float spread) {
-    input.SetTouch(0, {440, 1000});
-    input.SetTouch(1, {640, 1000});
-    Tick();
-    input.SetTouch(0, {440 - spread / 2, 1000});
-    input.SetTouch(1, {640 + spread / 2, 1000});
-    Tick();
+  // One finger moving by (dx, dy) screen pixels over the photo; one canvas unit is one pixel here.
+  void Drag(float dx, float dy) { screen().imagePointer->OnDrag({0, {540 + dx, 1000 + dy}, {dx, dy}}); }
+  // Two fingers about the view's centre going from `from` to `to` pixels apart.
+  void Pinch(float from, float to) {
+    const Vec2 centre = ViewCentre();
+    screen().imagePointer->OnPinch({centre, centre, to, from});
   }
-  void Lift() {
-    input.ReleaseAll();
-    Tick();
+  void Lift() { screen().imagePointer->OnPinchEnd(); }
+  Vec2 ViewCentre() {
+    const QPointF c = view->mapToScene({view->width() / 2, view->height() / 2});
+    return {float(c.x()), float(1920 - c.y())};
   }
   UIStudioFrame_FrameBox* Box(const QString& name) {
     for (UIStudioFrame_FrameBox* b : screen().FrameBoxes())
@@ -64,10 +62,12 @@ TEST_F(FrameScreenTest, ShowListsEveryFrameOnceAndAppliesTheFirstAfresh) {
 }
 
 TEST_F(FrameScreenTest, ADragMovesTheFrameWithTheFingerWithinHalfAScale) {
-  Open();
+  Open();  // 1080 x 720 on screen
   Drag(108, -72);  // right and down, a tenth of the view each way
-  EXPECT_NEAR(screen().Offset().x, -0.05f, 1e-6);
-  EXPECT_NEAR(screen().Offset().y, 0.05f, 1e-6);
+  // The picture is sampled at uv * (1, 720 / 1080) + offset: a tenth of the view moves it a tenth
+  // of the picture across and two thirds of that up.
+  EXPECT_NEAR(screen().Offset().x, -0.1f, 1e-6);
+  EXPECT_NEAR(screen().Offset().y, 0.1f * 720 / 1080, 1e-6);
   EXPECT_EQ(studio->Offset(), screen().Offset());
   for (int i = 0; i < 30; ++i) Drag(-500, 500);
   EXPECT_FLOAT_EQ(screen().Offset().x, 0.5f);
@@ -82,7 +82,7 @@ TEST_F(FrameScreenTest, ADragMovesTheFrameWithTheFingerWithinHalfAScale) {
   EXPECT_EQ(screen().Offset(), (Vec2{0, 0}));
   Drag(108, 0);
   heart->actionButton->click();
-  EXPECT_NEAR(studio->Offset().x, -0.05f, 1e-6);
+  EXPECT_NEAR(studio->Offset().x, -0.1f, 1e-6);
 
   // A frame that stays put ignores drags.
   Box("Squares")->actionButton->click();
@@ -90,26 +90,28 @@ TEST_F(FrameScreenTest, ADragMovesTheFrameWithTheFingerWithinHalfAScale) {
   EXPECT_EQ(studio->Offset(), (Vec2{0, 0}));
 }
 
-TEST_F(FrameScreenTest, APinchScalesTheFrameWithinItsLimitsAndHoldsDragsUntilTheFingersLift) {
+TEST_F(FrameScreenTest, APinchScalesTheFrameByTheFingersRatioWithinItsLimitsAndHoldsDragsUntilItEnds) {
   Open();
-  Pinch(200);  // apart: the scale factor falls, the frame grows
-  const float grown = screen().Zoom();
-  EXPECT_NEAR(grown, 1.f - (1.f / 30.f) * (200.f / 1080.f * 20.f), 1e-4);
-  EXPECT_FLOAT_EQ(studio->Size().x, grown);
+  Pinch(200, 400);  // twice as far apart: the picture twice as large, its scale factor halved
+  EXPECT_FLOAT_EQ(screen().Zoom(), 0.5f);
+  EXPECT_FLOAT_EQ(studio->Size().x, 0.5f);
+  // About the fingers' midpoint, the view's centre: the picture point there stays there.
+  EXPECT_NEAR(0.5f * 1.f + 0.f, 0.5f * screen().Zoom() + screen().Offset().x, 1e-6);
   EXPECT_TRUE(screen().HasZoomedRecently());
+  const Vec2 held = screen().Offset();
   Drag(100, 0);
-  EXPECT_EQ(screen().Offset(), (Vec2{0, 0}));  // held while two fingers were down last update
+  EXPECT_EQ(screen().Offset(), held);  // no drags while the pinch lasts
   Lift();
   EXPECT_FALSE(screen().HasZoomedRecently());
   Drag(100, 0);
-  EXPECT_LT(screen().Offset().x, 0.f);
+  EXPECT_LT(screen().Offset().x, held.x);
 
   struct Limit {
-    float spread, zoom, offsetLimit;
+    float from, to, zoom, offsetLimit;
   };
-  for (const Limit& l : {Limit{-190, 2.f, 1.f}, Limit{4000, 0.45f, 0.225f}}) {
-    for (int i = 0; i < 20; ++i) {
-      Pinch(l.spread);
+  for (const Limit& l : {Limit{400, 200, 2.f, 1.f}, Limit{100, 400, 0.45f, 0.225f}}) {
+    for (int i = 0; i < 5; ++i) {
+      Pinch(l.from, l.to);
       Lift();
     }
     EXPECT_FLOAT_EQ(screen().Zoom(), l.zoom);
@@ -120,28 +122,22 @@ TEST_F(FrameScreenTest, APinchScalesTheFrameWithinItsLimitsAndHoldsDragsUntilThe
 
   // A frame that keeps its size ignores pinches.
   Box("Half")->actionButton->click();
-  Pinch(400);
+  Pinch(100, 400);
   EXPECT_FLOAT_EQ(screen().Zoom(), 1.f);
   EXPECT_FLOAT_EQ(studio->Size().x, 1.f);
 }
 
 TEST_F(FrameScreenTest, TheWheelOverThePhotoSizesTheFrame) {
   Open();
-  input.SetPointer({540, 1920 - 160 - 360});  // the view's centre
-  input.Wheel(2);
-  Tick();
+  screen().imagePointer->OnWheel({ViewCentre(), 2});
   EXPECT_NEAR(screen().Zoom(), 1.f / (UIStudioFrame::kWheelZoomStep * UIStudioFrame::kWheelZoomStep), 1e-5);
   EXPECT_EQ(studio->Size().x, screen().Zoom());
-  input.SetPointer({540, 100});  // over the frame buttons
-  input.Wheel(-3);
-  Tick();
-  EXPECT_NEAR(screen().Zoom(), 1.f / (UIStudioFrame::kWheelZoomStep * UIStudioFrame::kWheelZoomStep), 1e-5);
 }
 
 TEST_F(FrameScreenTest, TheButtonsReachTheStudioAndTheFlowAndBackKeepsEverything) {
   Open();
   Box("Star")->actionButton->click();
-  Pinch(100);
+  Pinch(200, 300);
   Lift();
   Drag(50, 20);
   screen().SwapFrameColorAreasButton->click();

@@ -39,7 +39,6 @@ class ManualScreenTest : public ::testing::Test {
     ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
     app.screenWidth = 1080;
     previous_ = InstallServices({&app, &preferences, &input, &images, nullptr, nullptr, nullptr, &clock});
-    clock.SetInput(&input);
     preferences.SetString("HLV-settings_data", QString("{\"BrushVerticalOffset\":%1}").arg(offset()));
     SettingsManager::ResetForTests();
     SettingsManager::Init();
@@ -76,10 +75,9 @@ class ManualScreenTest : public ::testing::Test {
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) clock.Tick(1.0 / 30);
   }
-  // Two fingers moving apart by `spread` screen pixels over one frame.
-  void Pinch(float spread) {
-    input.SetTouch(1, AreaPoint(-100 - spread / 2, 0));
-    input.SetTouch(2, AreaPoint(100 + spread / 2, 0));
+  // Two fingers going from `from` to `to` pixels apart, their midpoint from `c0` to `c1` (area points).
+  void Pinch(float from, float to, Vec2 c0 = {0, 0}, Vec2 c1 = {0, 0}) {
+    screen().imagePointer->OnPinch({AreaPoint(c1.x, c1.y), AreaPoint(c0.x, c0.y), to, from});
   }
 
   FakeAppServices app;
@@ -210,34 +208,46 @@ TEST_F(ManualScreenTest, RedoIsPressableOnlyWhenAnUndoneStrokeCanComeBack) {
   EXPECT_FALSE(manual->CanUndoMove());
 }
 
-TEST_F(ManualScreenTest, PinchZoomsWithinOneAndTenAndBlocksPanningUntilAFrameWithoutIt) {
+TEST_F(ManualScreenTest, PinchZoomsByTheFingersRatioAboutThemWithinOneAndTenAndBlocksPanningUntilItEnds) {
   Open(Photo(540, 360));
   screen().OnSelectNavigation();
   screen().imagePointer->OnDrag({0, AreaPoint(0, 0), {100, 0}});
   EXPECT_DOUBLE_EQ(view->localPosition().x(), 0);  // at zoom 1 nothing moves
 
-  Pinch(0);
-  Tick();  // fingers down
-  Pinch(-20);
-  Tick();  // together at zoom 1: nothing changes
+  Pinch(200, 180);  // together at zoom 1: nothing changes
   EXPECT_DOUBLE_EQ(screen().zoom(), 1.0);
-  Pinch(100);
-  Tick();  // 120 px apart since the last frame: 360 units wider
-  EXPECT_NEAR(view->width(), 1080 + 360, 1e-3);
-  EXPECT_NEAR(screen().zoom(), 1440.0 / 1080, 1e-6);
-  screen().imagePointer->OnDrag({0, AreaPoint(0, 0), {50, 0}});
-  EXPECT_DOUBLE_EQ(view->localPosition().x(), 0);  // blocked right after a pinch
-  input.ReleaseAll();
-  Tick();
-  screen().imagePointer->OnDrag({0, AreaPoint(0, 0), {50, 0}});
-  EXPECT_DOUBLE_EQ(view->localPosition().x(), 50);
+  // Apart to 1.5 times the distance about a point right of the centre: the photo point there stays.
+  const Vec2 under = screen().GetImagePoint(AreaPoint(200, 50));
+  Pinch(200, 300, {200, 50}, {200, 50});
+  EXPECT_NEAR(screen().zoom(), 1.5, 1e-6);
+  EXPECT_NEAR(view->width(), 1620, 1e-3);
+  const Vec2 still = screen().GetImagePoint(AreaPoint(200, 50));
+  EXPECT_NEAR(still.x, under.x, 1.01);
+  EXPECT_NEAR(still.y, under.y, 1.01);
+  // The midpoint moving 40 px left pans the photo with it.
+  Pinch(300, 300, {200, 50}, {160, 50});
+  const Vec2 moved = screen().GetImagePoint(AreaPoint(160, 50));
+  EXPECT_NEAR(moved.x, under.x, 1.01);
+  EXPECT_NEAR(moved.y, under.y, 1.01);
 
-  for (int i = 0; i < 60; ++i) {
-    Pinch(200 + 400 * i);
-    Tick();
-  }
+  const double x = view->localPosition().x();
+  screen().imagePointer->OnDrag({0, AreaPoint(0, 0), {-50, 0}});
+  EXPECT_DOUBLE_EQ(view->localPosition().x(), x);  // blocked while the pinch lasts
+  screen().imagePointer->OnPinchEnd();
+  screen().imagePointer->OnDrag({0, AreaPoint(0, 0), {-50, 0}});
+  EXPECT_DOUBLE_EQ(view->localPosition().x(), x - 50);
+
+  for (int i = 0; i < 10; ++i) Pinch(100, 200);
   EXPECT_DOUBLE_EQ(screen().zoom(), 10.0);
   EXPECT_DOUBLE_EQ(view->width(), 10800);
+  for (int i = 0; i < 10; ++i) Pinch(200, 100);
+  EXPECT_DOUBLE_EQ(screen().zoom(), 1.0);
+  EXPECT_DOUBLE_EQ(view->localPosition().x(), 0);
+
+  // Other tools ignore pinches.
+  screen().OnSelectColor();
+  Pinch(100, 300);
+  EXPECT_DOUBLE_EQ(screen().zoom(), 1.0);
 }
 
 TEST_F(ManualScreenTest, TheBrushShrinksInPixelsWithZoomAndCanReachZero) {
@@ -273,9 +283,7 @@ TEST_F(ManualScreenTest, DesktopWheelZoomsAboutThePointer) {
   Open(Photo(540, 360));
   const Vec2 pointer = AreaPoint(300, 100);
   const Vec2 before = screen().GetImagePoint(pointer);
-  input.SetPointer(pointer);
-  input.Wheel(3);
-  Tick();
+  screen().imagePointer->OnWheel({pointer, 3});
   EXPECT_NEAR(screen().zoom(), 1.25 * 1.25 * 1.25, 1e-4);
   const Vec2 after = screen().GetImagePoint(pointer);
   EXPECT_NEAR(after.x, before.x, 1.01);  // the same photo point stays under the pointer

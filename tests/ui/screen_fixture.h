@@ -28,7 +28,6 @@ class EditScreenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
     previous_ = InstallServices({&app, nullptr, &input, &images, nullptr, nullptr, nullptr, &clock});
-    clock.SetInput(&input);
     studio = std::make_unique<StudioT>();
     ui = std::make_unique<UIController>();
     ui->Init();

@@ -203,6 +203,14 @@ TEST_F(StartScreenTest, ADropWhileThePanelIsOpenIsAPickAndACommandLinePhotoStart
   EXPECT_FALSE(start().selectPhotoPanel->active());
   start().editModeSwapButton->click();  // only the first time
   EXPECT_TRUE(start().selectPhotoPanel->active());
+
+  // One that cannot be read: the intake's message, and the panel to pick another.
+  start().OnCloseSelectPhoto();
+  gallery.SetLoadResult({});
+  start().SetStartupPhoto("/photos/broken.jpg");
+  start().editModeFrameButton->click();
+  EXPECT_EQ(flow.nextCount, 2);
+  EXPECT_TRUE(start().selectPhotoPanel->active());
 }
 
 TEST_F(StartScreenTest, TheSocialButtonsOpenTheAppsPages) {
