@@ -112,6 +112,8 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: 50
             anchors.right: locationSwitch.left
+            // The switch is drawn scaled about its right edge: leave room for what it covers.
+            anchors.rightMargin: locationSwitch.width * (locationSwitch.scale - 1) + 30
             anchors.top: parent.top
             anchors.topMargin: 50
             text: qsTr("Keep location")
@@ -121,6 +123,7 @@ Item {
             anchors.left: parent.left
             anchors.leftMargin: 50
             anchors.right: locationSwitch.left
+            anchors.rightMargin: locationSwitch.width * (locationSwitch.scale - 1) + 30
             anchors.top: locationTitle.bottom
             anchors.topMargin: 16
             text: qsTr("Saved pictures keep where the photo was taken")
