@@ -432,7 +432,30 @@ std::optional<BrushStroke> ParseCliStroke(const QString& text, QString* error) {
   return stroke;
 }
 
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+namespace {
+
+// What the arguments ask for, checked; the options' values as the commands use them.
+struct CliRequest {
+  bool swapping = false;
+  bool framing = false;
+  QString inPath;
+  QString outPath;
+  int maxSide = 0;  // full size
+  std::optional<FrameSettings> frameSettings;
+  ColorPackList filters;
+  CliStrokes strokes;
+  bool mask = false;
+  bool colorRest = false;
+  bool swapFrame = false;
+};
+
+// The arguments parsed and checked, reading at most IN's header and writing nothing; nullopt with
+// `status` set when the run ends here (--help printed, or a usage error said on `err`).
+std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out, QTextStream& err, int& status) {
+  const auto stop = [&status](int code) {
+    status = code;
+    return std::nullopt;
+  };
   QCommandLineParser parser;
   const QCommandLineOption filterOption(QStringLiteral("filter"), QString(),
                                         QStringLiteral("R,G,B[:SPREAD]"));
@@ -451,22 +474,22 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
     if (error.endsWith(u'.')) error.chop(1);
-    return Usage(err, error);
+    return stop(Usage(err, error));
   }
   if (parser.isSet(helpOption)) {
     out << UsageText() << Qt::flush;
-    return kCliOk;
+    return stop(kCliOk);
   }
 
   const QStringList positional = parser.positionalArguments();
-  if (positional.isEmpty()) return Usage(err, QStringLiteral("no command given"));
+  if (positional.isEmpty()) return stop(Usage(err, QStringLiteral("no command given")));
   const QString& command = positional[0];
   const bool swapping = command == QLatin1String("swap");
   const bool framing = command == QLatin1String("frame");
   if (!swapping && !framing && command != QLatin1String("splash"))
-    return Usage(err, QStringLiteral("unknown command '%1'").arg(command));
-  if (positional.size() < 3) return Usage(err, QStringLiteral("%1 needs IN and OUT").arg(command));
-  if (positional.size() > 3) return Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3]));
+    return stop(Usage(err, QStringLiteral("unknown command '%1'").arg(command)));
+  if (positional.size() < 3) return stop(Usage(err, QStringLiteral("%1 needs IN and OUT").arg(command)));
+  if (positional.size() > 3) return stop(Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3])));
   // Each command's options, and the others' it refuses.
   const QList<const QCommandLineOption*> foreign =
       framing ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption}
@@ -476,67 +499,83 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
                                                     &scaleOption, &swapOption};
   for (const QCommandLineOption* option : foreign)
     if (parser.isSet(*option))
-      return Usage(err, QStringLiteral("%1 takes no --%2").arg(command, option->names().constFirst()));
-  const QString& inPath = positional[1];
-  const QString& outPath = positional[2];
-
-  int maxSide = 0;  // full size
+      return stop(Usage(err, QStringLiteral("%1 takes no --%2").arg(command, option->names().constFirst())));
+  CliRequest r;
+  r.swapping = swapping;
+  r.framing = framing;
+  r.inPath = positional[1];
+  r.outPath = positional[2];
   if (parser.isSet(maxSideOption)) {
     const QStringList values = parser.values(maxSideOption);
-    if (values.size() > 1) return Usage(err, QStringLiteral("--max-side given more than once"));
+    if (values.size() > 1) return stop(Usage(err, QStringLiteral("--max-side given more than once")));
     const std::optional<int> side = ParseMaxSide(values.constFirst());
     if (!side)
-      return Usage(
-          err, QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst()));
-    maxSide = *side;
+      return stop(Usage(
+          err, QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst())));
+    r.maxSide = *side;
   }
 
-  std::optional<FrameSettings> frameSettings;
-  ColorPackList filters;
   if (framing) {
     QString error;
-    frameSettings = ParseFrameSettings(parser, {frameOption, offsetOption, scaleOption}, &error);
-    if (!frameSettings) return Usage(err, error);
+    r.frameSettings = ParseFrameSettings(parser, {frameOption, offsetOption, scaleOption}, &error);
+    if (!r.frameSettings) return stop(Usage(err, error));
   } else {
     const QStringList filterTexts = parser.values(filterOption);
     if (filterTexts.size() > MAX_COLORS)
-      return Usage(err,
-                   QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS));
+      return stop(Usage(err,
+                   QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS)));
     for (const QString& text : filterTexts) {
       QString error;
       std::optional<ColorPack> filter = ParseFilter(text, swapping, &error);
-      if (!filter) return Usage(err, error);
-      filters.push_back(std::make_shared<ColorPack>(*filter));
+      if (!filter) return stop(Usage(err, error));
+      r.filters.push_back(std::make_shared<ColorPack>(*filter));
     }
   }
-  CliStrokes strokes;
-  if (QString error; !ParseCliStrokes(parser.values(strokeOption), inPath, &strokes, &error))
-    return Usage(err, error);
-  const ImagePtr framePicture = framing ? frameSettings->frame->FrameTexture() : nullptr;
-  if (framing && !framePicture)
-    return Fail(err, kCliIoError,
-                QStringLiteral("cannot read the picture of frame '%1'").arg(frameSettings->frame->FrameName));
+  if (QString error; !ParseCliStrokes(parser.values(strokeOption), r.inPath, &r.strokes, &error))
+    return stop(Usage(err, error));
+  r.mask = !framing && !swapping && parser.isSet(maskOption);
+  r.colorRest = parser.isSet(colorRestOption);
+  r.swapFrame = parser.isSet(swapOption);
+  return r;
+}
 
-  if (const QString refused = RefuseOutput(inPath, outPath); !refused.isEmpty())
-    return Fail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(outPath, refused));
-  if (const QString e = TooLarge(inPath, QImageReader(inPath).size()); !e.isEmpty())
+}  // namespace
+
+int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err) {
+  int status = kCliOk;
+  ParseRequest(args, out, err, status);
+  return status;
+}
+
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+  int status = kCliOk;
+  std::optional<CliRequest> request = ParseRequest(args, out, err, status);
+  if (!request) return status;
+  const CliRequest& r = *request;
+  const ImagePtr framePicture = r.framing ? r.frameSettings->frame->FrameTexture() : nullptr;
+  if (r.framing && !framePicture)
+    return Fail(err, kCliIoError,
+                QStringLiteral("cannot read the picture of frame '%1'").arg(r.frameSettings->frame->FrameName));
+
+  if (const QString refused = RefuseOutput(r.inPath, r.outPath); !refused.isEmpty())
+    return Fail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.outPath, refused));
+  if (const QString e = TooLarge(r.inPath, QImageReader(r.inPath).size()); !e.isEmpty())
     return Fail(err, kCliIoError, e);
-  const ImageLoadResult loaded = QtImageLoader().LoadFile(inPath, maxSide);
+  const ImageLoadResult loaded = QtImageLoader().LoadFile(r.inPath, r.maxSide);
   if (!loaded.Ok()) return Fail(err, kCliIoError, loaded.error);
-  if (maxSide == 0) {
-    const QString e = TooLarge(inPath, QSize(loaded.image->Width(), loaded.image->Height()));
+  if (r.maxSide == 0) {
+    const QString e = TooLarge(r.inPath, QSize(loaded.image->Width(), loaded.image->Height()));
     if (!e.isEmpty()) return Fail(err, kCliIoError, e);
   }
   // The loaded picture is this call's own: the splash bake goes straight into it.
-  const bool mask = !framing && !swapping && parser.isSet(maskOption);
   const Image picture =
-      framing    ? FramePicture(*loaded.image, *framePicture, *frameSettings, parser.isSet(swapOption))
-      : swapping ? SwapPicture(*loaded.image, filters, !parser.isSet(colorRestOption))
-                 : SplashPicture(*loaded.image, filters, strokes, mask);
+      r.framing    ? FramePicture(*loaded.image, *framePicture, *r.frameSettings, r.swapFrame)
+      : r.swapping ? SwapPicture(*loaded.image, r.filters, !r.colorRest)
+                   : SplashPicture(*loaded.image, r.filters, r.strokes, r.mask);
   const QString writeError =
-      IsJpegPath(outPath) ? WriteJpeg(picture, loaded, outPath) : WritePng(picture, mask, outPath);
+      IsJpegPath(r.outPath) ? WriteJpeg(picture, loaded, r.outPath) : WritePng(picture, r.mask, r.outPath);
   if (!writeError.isEmpty())
-    return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(outPath, writeError));
+    return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.outPath, writeError));
   return kCliOk;
 }
 

@@ -38,6 +38,10 @@ inline constexpr int kCliMaxStrokeSize = 1000;
 // usage on `out`. Returns the exit status.
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
 
+// RunCli's argument checks alone: reads at most IN's header, loads and writes nothing. kCliOk when
+// RunCli would go on to load IN, else the status and message RunCli gives.
+int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err);
+
 // "R,G,B" or "R,G,B:SPREAD" as a splash filter; nullopt with the reason in `error` otherwise.
 std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error);
 
