@@ -27,13 +27,16 @@ struct SwapInputs {
 };
 
 // The swap layer's display contract, as its shader draws one fragment, opaque: a texel that a
-// filter matches (the first in order) takes that filter's destination hue, with the destination's
-// saturation and value moved by the texel's own difference from the filter colour, so its shading
-// stays; any other texel is grey (Rec. 601 luma) in black-and-white mode, else its own colour.
+// filter matches by the match rule (the first in order) is recoloured in OKLCh from the filter's
+// colour to its destination (SwapRecolor, oklab.h), so it keeps its light and texture; any other
+// texel is grey (Rec. 601 luma) in black-and-white mode, else its own colour. Filter colours are
+// converted as the shader does, from the properties as given.
 Color SwapTexel(const Color& texel, const SwapInputs& in);
 
-// What the swap studio renders (the swap layer covers the colour layer wholly).
-Image SwapReference(const Image& photo, const SwapInputs& in);
+// What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
+// for every pixel, exactly, with the filters prepared once and rows split across up to `threads`
+// threads (0: one a core).
+Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
 
 // The swap bake: a matched pixel with alpha is its own colour again (through HSV) with alpha 1;
 // a matched transparent pixel stays; an unmatched pixel gets alpha 1 if it had none.

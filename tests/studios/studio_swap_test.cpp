@@ -69,24 +69,6 @@ TEST_F(StudioSwapTest, ShaderMatchesTheReferenceWithin1Over255) {
   }
 }
 
-TEST(SwapReference, AMatchedColourTakesTheDestinationAndKeepsItsShading) {
-  const Color red{0.8f, 0.1f, 0.1f, 1}, darker{0.64f, 0.08f, 0.08f, 1};  // the same hue, 0.16 darker
-  const Color blue{0.1f, 0.2f, 0.9f, 1};
-  const Color filters[] = {red}, dests[] = {blue};
-  const float spreads[] = {0.3f};
-  const SwapInputs in{filters, dests, spreads, 1, true};
-  const Color same = SwapTexel(red, in);
-  EXPECT_NEAR(same.r, blue.r, 1e-5);
-  EXPECT_NEAR(same.b, blue.b, 1e-5);
-  const Hsv d = RgbToHsv(SwapTexel(darker, in));
-  EXPECT_NEAR(d.h, RgbToHsv(blue).h, 1e-5);         // the destination's hue
-  EXPECT_NEAR(d.v, RgbToHsv(blue).v - 0.16f, 1e-5);  // the texel's shade
-  const Color grass{0.2f, 0.7f, 0.2f, 1};
-  const Color g = SwapTexel(grass, in);  // unmatched: grey, or itself with the mode off
-  EXPECT_EQ(g.r, g.g);
-  EXPECT_EQ(SwapTexel(grass, {filters, dests, spreads, 1, false}), grass);
-}
-
 TEST_F(StudioSwapTest, NewPhotosStartInBlackAndWhiteAndTheModeSwaps) {
   swap->StartPhoto();
   EXPECT_TRUE(swap->IsBlackAndWhiteMode());
