@@ -22,8 +22,10 @@ void StudioSwap::StartPhoto() {
 }
 
 void StudioSwap::SetBlackAndWhiteMode(bool newMode) {
+  const bool changed = BlackAndWhiteMode != newMode;
   BlackAndWhiteMode = newMode;
   swapMaterial_->SetInt(swap::kBlackAndWhiteMode, newMode ? 1 : 0);
+  if (changed) emit blackAndWhiteModeChanged();
 }
 
 void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {

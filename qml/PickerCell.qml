@@ -1,0 +1,35 @@
+import QtQuick
+import Halvane
+
+// One cell of the destination picker: its colour, pressed to choose it; the chosen one is ringed.
+Rectangle {
+    id: root
+    required property UIStudioSwapColor_ColorPickBox row
+    property int size: 120
+    property bool chosen: false
+    width: size
+    height: size
+    radius: 14
+    color: row.myImage.color
+    visible: row.active
+    // A faint edge, so black and the darkest shades stand out from the sheet.
+    border.color: "#30FFFFFF"
+    border.width: 2
+
+    Rectangle {
+        objectName: "chosenRing"
+        visible: root.chosen
+        anchors.fill: parent
+        anchors.margins: -7
+        radius: root.radius + 6
+        color: "transparent"
+        border.width: 6
+        border.color: "white"
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: root.row.mybutton.interactable
+        onClicked: root.row.mybutton.click()
+    }
+}
