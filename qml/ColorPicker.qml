@@ -11,12 +11,10 @@ Item {
     id: root
     required property UIStudioSwap screen
     readonly property UIStudioSwapColorBox pending: screen.pendingRow
+    // Eight cells of PickerCell's size a row across the 1080-unit canvas.
     readonly property int columns: 8
     readonly property int gap: 10
-    readonly property int margin: 28
-    // A cell's side: at least about 100 canvas units, the width shared by eight.
-    readonly property int cellSize: Math.floor((width - 2 * margin - (columns - 1) * gap) / columns)
-    readonly property int pitch: cellSize + gap
+    readonly property int pitch: 119 + gap
     visible: screen.active && screen.panelColorPicker.active
 
     // Brings the chosen cell into view as the picker opens.
@@ -115,7 +113,7 @@ Item {
 
             Column {
                 id: cells
-                x: root.margin
+                anchors.horizontalCenter: parent.horizontalCenter
                 y: 12
                 spacing: 28
 
@@ -128,8 +126,6 @@ Item {
                         delegate: PickerCell {
                             required property int index
                             objectName: "neutral" + index
-                            size: root.cellSize
-                            chosen: root.screen.chosenNeutral === index
                         }
                     }
                 }
@@ -144,8 +140,6 @@ Item {
                         delegate: PickerCell {
                             required property int index
                             objectName: "pick" + index
-                            size: root.cellSize
-                            chosen: root.screen.chosenCell === index
                         }
                     }
                 }

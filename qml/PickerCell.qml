@@ -5,10 +5,9 @@ import Halvane
 Rectangle {
     id: root
     required property UIStudioSwapColor_ColorPickBox row
-    property int size: 120
-    property bool chosen: false
-    width: size
-    height: size
+    // At least about 100 canvas units a side, for a finger; eight fill a row of the canvas.
+    width: 119
+    height: 119
     radius: 14
     color: row.myImage.color
     visible: row.active
@@ -18,7 +17,7 @@ Rectangle {
 
     Rectangle {
         objectName: "chosenRing"
-        visible: root.chosen
+        visible: root.row.chosen
         anchors.fill: parent
         anchors.margins: -7
         radius: root.radius + 6

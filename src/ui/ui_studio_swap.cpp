@@ -62,8 +62,15 @@ void UIStudioSwap::InitColorPicker() {
 
 void UIStudioSwap::ChangeDestinyColor_Request(UIStudioSwapColorBox* pendingBox) {
   pendingDestinyChange_ColorBox = pendingBox;
-  emit pickerChanged();
+  PickerChanged();
   OpenColorPicker();
+}
+
+void UIStudioSwap::PickerChanged() {
+  const int cell = chosenCell(), neutral = chosenNeutral();
+  for (int i = 0; i < colorPickerGridContainer->rowCount(); ++i) PickBox(i)->SetChosen(i == cell);
+  for (int i = 0; i < colorPickerNeutrals->rowCount(); ++i) NeutralBox(i)->SetChosen(i == neutral);
+  emit pickerChanged();
 }
 
 void UIStudioSwap::ChangeDestinyColor_Apply(const Color& newColor) {
@@ -74,7 +81,7 @@ void UIStudioSwap::ChangeDestinyColor_Apply(const Color& newColor) {
   lastDestinyColor = newColor;
   ProccessColors();
   CloseColorPicker();
-  emit pickerChanged();
+  PickerChanged();
 }
 
 namespace {

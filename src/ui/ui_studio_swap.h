@@ -78,6 +78,9 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   void GenerateNewColorBox(ColorPackPtr cp) override { GenerateRow<UIStudioSwapColorBox>(this, std::move(cp)); }
 
  private:
+  // The chosen cell may have changed: rings and pickerChanged follow.
+  void PickerChanged();
+
   // Lasts for the whole run, across photos.
   Color lastDestinyColor = kFirstDestiny;
   QPointer<UIStudioSwapColorBox> pendingDestinyChange_ColorBox;
