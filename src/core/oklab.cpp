@@ -38,8 +38,9 @@ namespace {
 
 // Linear channels this far outside 0..1 still count as inside: the matrices' own rounding.
 constexpr float kGamutSlack = 1e-6f;
-// Halvings of the chroma search: the chroma found lies within 2^-16 of the gamut's edge.
-constexpr int kGamutSteps = 16;
+// Halvings of the chroma search: the chroma found lies within 2^-14 of the gamut's edge, a small
+// fraction of a byte; the shader does as many.
+constexpr int kGamutSteps = 14;
 
 bool InGamut(float r, float g, float b) {
   return std::min({r, g, b}) >= -kGamutSlack && std::max({r, g, b}) <= 1.f + kGamutSlack;

@@ -80,7 +80,23 @@ I4 Matches4(const Hsv4& p, const LaneFilter& f) {
 
 }  // namespace
 
-SplashBake::SplashBake(const ColorPackList& filters) : table_(filters) {}
+SplashBake::SplashBake(const ColorPackList& filters) : table_(filters) {
+  // A pixel matches only with |V - value| within the spread (dV^2 alone is at most spread^2); the
+  // margin covers the rounding of the squares.
+  std::vector<Interval> all;
+  for (int k = 0; k < table_.Size(); ++k) {
+    const MatchTable::Filter& f = table_.At(k);
+    const float reach = std::sqrt(f.spread2) * 1.001f + 1e-5f;
+    if (!(reach >= 0.f)) continue;  // NaN matches nothing
+    all.push_back({f.hsv.v - reach, f.hsv.v + reach});
+  }
+  std::sort(all.begin(), all.end(), [](const Interval& a, const Interval& b) { return a.lo < b.lo; });
+  for (const Interval& i : all) {
+    if (!values_.empty() && i.lo <= values_.back().hi) values_.back().hi = std::max(values_.back().hi, i.hi);
+    else values_.push_back(i);
+  }
+  if (values_.size() > 4) values_.clear();
+}
 
 bool SplashBake::Matches(Color32 c) const {
   return table_.FirstMatch(RgbToHsv(Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b))) >= 0;
@@ -100,12 +116,32 @@ void SplashBake::Rows(std::span<Color32> pixels, int width, int firstRow, int en
       const MatchTable::Filter& f = table_.At(k);
       lanes[k] = {F4{} + f.hsv.h, F4{} + f.hsv.s, F4{} + f.hsv.v, F4{} + f.spread2};
     }
+    const bool byValue = !values_.empty();
     for (; end - p >= kStep; p += kStep) {
       I4 packed[kGroups];
+      for (int g = 0; g < kGroups; ++g) std::memcpy(&packed[g], p + 4 * g, sizeof(I4));
+      if (byValue) {
+        // The value is the largest channel: no division. Twelve pixels outside every filter's
+        // reach in value match nothing.
+        I4 near{};
+        for (int g = 0; g < kGroups; ++g) {
+          const I4 r = packed[g] & 0xFF, gr = (packed[g] >> 8) & 0xFF, b = (packed[g] >> 16) & 0xFF;
+          I4 m = r > gr ? r : gr;
+          m = m > b ? m : b;
+          const F4 v = __builtin_convertvector(m, F4) * (1.0f / 255.0f);
+          for (const Interval& i : values_) near |= (v >= i.lo) & (v <= i.hi);
+        }
+        if (!(near[0] | near[1] | near[2] | near[3])) {
+          for (int g = 0; g < kGroups; ++g) {
+            const I4 baked = BakeAlpha(packed[g], I4{});
+            std::memcpy(static_cast<void*>(p + 4 * g), &baked, sizeof(I4));
+          }
+          continue;
+        }
+      }
       Hsv4 hsv[kGroups];
       std::uint32_t candidates[kGroups];
       for (int g = 0; g < kGroups; ++g) {
-        std::memcpy(&packed[g], p + 4 * g, sizeof(I4));
         hsv[g] = RgbToHsv4(packed[g]);
         const I4 hb = Bin4(hsv[g].h, MatchTable::kHueBins);
         const I4 svb = Bin4(hsv[g].s, MatchTable::kSvBins) * MatchTable::kSvBins + Bin4(hsv[g].v, MatchTable::kSvBins);

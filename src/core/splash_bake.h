@@ -29,6 +29,12 @@ class SplashBake {
 
  private:
   MatchTable table_;
+  // The values (HSV V) any filter can match, as merged intervals; a run of pixels whose values all
+  // lie outside them needs no other test. Empty when there are too many to be worth testing.
+  struct Interval {
+    float lo, hi;
+  };
+  std::vector<Interval> values_;
 };
 
 }  // namespace halvane

@@ -38,6 +38,20 @@ const std::array<float, 256>& LinearOfByte() {
 
 }  // namespace
 
+SwapDerived SwapDerivedProperties(const SwapInputs& in) {
+  SwapDerived d;
+  const int n = FilterCount(in);
+  for (int i = 0; i < n; ++i) {
+    const Hsv h = RgbToHsv(in.filters[i]);
+    const Oklab f = ColorToOklab(in.filters[i]), t = ColorToOklab(in.destinies[i]);
+    const Color& dest = in.destinies[i];
+    d.filtersHsv[std::size_t(i)] = {h.h, h.s, h.v, 0.f};
+    d.fromLab[std::size_t(i)] = {f.L, f.a, f.b, 0.f};
+    d.toLab[std::size_t(i)] = {t.L, t.a, t.b, dest.r == dest.g && dest.g == dest.b ? 1.f : 0.f};
+  }
+  return d;
+}
+
 Color SwapTexel(const Color& texel, const SwapInputs& in) {
   const Hsv p = RgbToHsv(texel);
   const int n = FilterCount(in);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,11 @@ inline constexpr std::string_view kColorDestinies = "_ColorDestinies";      // c
 inline constexpr std::string_view kColorSpreads = "_ColorSpreads";          // float[25]
 inline constexpr std::string_view kColorFilterCount = "_ColorFilterCount";  // int, 0..25
 inline constexpr std::string_view kBlackAndWhiteMode = "_BlackAndWhiteMode";  // int, 1 or 0
+// Derived from the filters and destinations above (SwapDerivedProperties), so that the shader need
+// not convert them again for every fragment.
+inline constexpr std::string_view kColorFiltersHsv = "_ColorFiltersHsv";  // colour[25]: h, s, v
+inline constexpr std::string_view kSwapFromLab = "_SwapFromLab";          // colour[25]: filter L, a, b
+inline constexpr std::string_view kSwapToLab = "_SwapToLab";  // colour[25]: destination L, a, b; 1 if neutral
 }  // namespace swap
 
 struct SwapInputs {
@@ -25,6 +31,12 @@ struct SwapInputs {
   int count = 0;
   bool blackAndWhite = true;
 };
+
+// The derived properties of the first `count` filters (the rest zero), as the studio sends them.
+struct SwapDerived {
+  std::array<Color, MAX_COLORS> filtersHsv{}, fromLab{}, toLab{};
+};
+SwapDerived SwapDerivedProperties(const SwapInputs& in);
 
 // The swap layer's display contract, as its shader draws one fragment, opaque: a texel that a
 // filter matches by the match rule (the first in order) is recoloured in OKLCh from the filter's

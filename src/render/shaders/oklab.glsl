@@ -51,14 +51,14 @@ vec3 encodeSrgb(vec3 c) {
 }
 
 // Lightness held to 0..1; outside the gamut, the chroma halved towards the grey of that lightness
-// until it lies inside (16 halvings), at the same lightness and hue.
+// until it lies inside (14 halvings), at the same lightness and hue.
 vec3 oklabToSrgbInGamut(vec3 lab) {
   lab.x = clamp(lab.x, 0.0, 1.0);
   vec3 c = oklabToLinearSrgb(lab);
   if (inGamut(c)) return encodeSrgb(c);
   float inside = 0.0;
   float outside = 1.0;
-  for (int i = 0; i < 16; ++i) {
+  for (int i = 0; i < 14; ++i) {
     float mid = 0.5 * (inside + outside);
     if (inGamut(oklabToLinearSrgb(vec3(lab.x, lab.yz * mid)))) inside = mid;
     else outside = mid;
@@ -80,16 +80,14 @@ float shiftLightness(float L, float shift, float lo, float hi) {
   return moved;
 }
 
-// A matched texel recoloured from the filter's colour to the destination in OKLCh: lightness moved
-// by the difference, chroma scaled by the ratio, hue turned by the difference (one complex factor
-// on (a, b)); a filter with next to no chroma hands on the destination's; a neutral destination
-// gives a neutral texel.
-vec3 swapRecolor(vec3 texel, vec3 filterColor, vec3 dest) {
-  vec3 f = colorToOklab(filterColor);
-  vec3 d = colorToOklab(dest);
+// A matched texel recoloured from the filter's colour f to the destination d, both in OKLab, in
+// OKLCh: lightness moved by the difference, chroma scaled by the ratio, hue turned by the
+// difference (one complex factor on (a, b)); a filter with next to no chroma hands on the
+// destination's; a neutral destination gives a neutral texel. core's SwapRecolor::Apply.
+vec3 swapRecolor(vec3 texel, vec3 f, vec3 d, bool neutral) {
   vec3 p = colorToOklab(texel);
   float L = shiftLightness(p.x, d.x - f.x, min(d.x, 0.1), 0.9);
-  if (dest.r == dest.g && dest.g == dest.b) {
+  if (neutral) {
     return vec3(linearToSrgb(clamp(L * L * L, 0.0, 1.0)));
   }
   float f2 = dot(f.yz, f.yz);

@@ -7,6 +7,11 @@ uniform vec4 _ColorDestinies[25];
 uniform float _ColorSpreads[25];
 uniform int _ColorFilterCount;
 uniform int _BlackAndWhiteMode;
+// Derived from the two colour arrays on the CPU (core's SwapDerivedProperties): each filter's HSV,
+// and the filter's and destination's OKLab (w: 1 for a neutral destination).
+uniform vec4 _ColorFiltersHsv[25];
+uniform vec4 _SwapFromLab[25];
+uniform vec4 _SwapToLab[25];
 varying vec2 v_uv;
 
 #include "match_rule.glsl"
@@ -17,19 +22,19 @@ void main() {
   vec3 p = rgbToHsv(texel.rgb);
   // Arrays are indexed by the loop's own index only, as GLSL ES 1.0 requires.
   bool matched = false;
-  vec3 filterColor = vec3(0.0);
-  vec3 dest = vec3(0.0);
+  vec3 from = vec3(0.0);
+  vec4 to = vec4(0.0);
   for (int i = 0; i < 25; ++i) {
     if (i >= _ColorFilterCount) break;
-    if (matchRule(p, rgbToHsv(_ColorFilters[i].rgb), _ColorSpreads[i])) {
+    if (matchRule(p, _ColorFiltersHsv[i].xyz, _ColorSpreads[i])) {
       matched = true;
-      filterColor = _ColorFilters[i].rgb;
-      dest = _ColorDestinies[i].rgb;
+      from = _SwapFromLab[i].xyz;
+      to = _SwapToLab[i];
       break;
     }
   }
   if (matched) {
-    gl_FragColor = vec4(swapRecolor(texel.rgb, filterColor, dest), 1.0);
+    gl_FragColor = vec4(swapRecolor(texel.rgb, from, to.xyz, to.w > 0.5), 1.0);
   } else if (_BlackAndWhiteMode == 0) {
     gl_FragColor = vec4(texel.rgb, 1.0);
   } else {
