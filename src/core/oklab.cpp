@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace halvane {
 
@@ -9,11 +11,26 @@ float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 
 
 float LinearToSrgb(float x) { return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1.f / 2.4f) - 0.055f; }
 
+namespace {
+// The cube root of x >= 0 to float precision: a first guess from the exponent's bits, then three
+// Newton steps; a good deal faster than std::cbrt, and as exact as the shader's pow(x, 1/3) needs.
+float CubeRoot(float x) {
+  if (!(x > 0.f)) return 0.f;
+  std::uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits = bits / 3u + 709921077u;  // 127 * 2^23 * 2/3, the exponent divided by three
+  float y;
+  std::memcpy(&y, &bits, sizeof y);
+  for (int i = 0; i < 3; ++i) y = y - (y * y * y - x) / (3.f * y * y);
+  return y;
+}
+}  // namespace
+
 Oklab LinearSrgbToOklab(float r, float g, float b) {
   const float l = 0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b;
   const float m = 0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b;
   const float s = 0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b;
-  const float l_ = std::cbrt(l), m_ = std::cbrt(m), s_ = std::cbrt(s);
+  const float l_ = CubeRoot(l), m_ = CubeRoot(m), s_ = CubeRoot(s);
   return {0.2104542553f * l_ + 0.7936177850f * m_ - 0.0040720468f * s_,
           1.9779984951f * l_ - 2.4285922050f * m_ + 0.4505937099f * s_,
           0.0259040371f * l_ + 0.7827717662f * m_ - 0.8086757660f * s_};
@@ -43,7 +60,8 @@ constexpr float kGamutSlack = 1e-6f;
 constexpr int kGamutSteps = 14;
 
 bool InGamut(float r, float g, float b) {
-  return std::min({r, g, b}) >= -kGamutSlack && std::max({r, g, b}) <= 1.f + kGamutSlack;
+  constexpr float lo = -kGamutSlack, hi = 1.f + kGamutSlack;
+  return r >= lo && g >= lo && b >= lo && r <= hi && g <= hi && b <= hi;
 }
 
 Color Encode(float r, float g, float b) {
@@ -63,16 +81,27 @@ Color OklabToColorInGamut(Oklab lab) {
   float r, g, b;
   OklabToLinearSrgb(lab, &r, &g, &b);
   if (InGamut(r, g, b)) return Encode(r, g, b);
-  // The grey of this lightness lies inside; the largest fraction of the chroma that does too, found
-  // by halving, keeps lightness and hue.
+  // The grey of this lightness lies inside; the largest fraction t of the chroma that does too,
+  // found by halving, keeps lightness and hue. OklabToLinearSrgb at (L, t a, t b), its first matrix
+  // taken apart: l_ = L + t dl, and so on.
+  const float dl = 0.3963377774f * lab.a + 0.2158037573f * lab.b;
+  const float dm = -0.1055613458f * lab.a - 0.0638541728f * lab.b;
+  const float ds = -0.0894841775f * lab.a - 1.2914855480f * lab.b;
+  auto at = [&](float t, float* r, float* g, float* b) {
+    const float l_ = lab.L + t * dl, m_ = lab.L + t * dm, s_ = lab.L + t * ds;
+    const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+    *r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
+    *g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
+    *b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
+  };
   float inside = 0.f, outside = 1.f;
   for (int i = 0; i < kGamutSteps; ++i) {
     const float mid = 0.5f * (inside + outside);
-    OklabToLinearSrgb({lab.L, lab.a * mid, lab.b * mid}, &r, &g, &b);
+    at(mid, &r, &g, &b);
     if (InGamut(r, g, b)) inside = mid;
     else outside = mid;
   }
-  OklabToLinearSrgb({lab.L, lab.a * inside, lab.b * inside}, &r, &g, &b);
+  at(inside, &r, &g, &b);
   return Encode(r, g, b);
 }
 
