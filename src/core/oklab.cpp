@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace halvane {
 
@@ -64,10 +65,26 @@ bool InGamut(float r, float g, float b) {
   return r >= lo && g >= lo && b >= lo && r <= hi && g <= hi && b <= hi;
 }
 
-Color Encode(float r, float g, float b) {
-  return {LinearToSrgb(std::clamp(r, 0.f, 1.f)), LinearToSrgb(std::clamp(g, 0.f, 1.f)),
-          LinearToSrgb(std::clamp(b, 0.f, 1.f)), 1.f};
+// LinearToSrgb over 0..1 from a table in sqrt(x), where the curve is smooth enough that straight
+// lines between 4097 points stay within 1e-6 of it: several times faster than std::pow, and the
+// shader's pow agrees with it far inside the 1/255 the two must keep.
+float EncodeChannel(float x) {
+  constexpr int kSteps = 4096;
+  static const std::vector<float> table = [] {
+    std::vector<float> t(kSteps + 2);
+    for (int i = 0; i <= kSteps + 1; ++i) {
+      const double u = std::min(1.0, double(i) / kSteps);
+      t[std::size_t(i)] = LinearToSrgb(float(u * u));
+    }
+    return t;
+  }();
+  const float u = std::sqrt(x > 0.f ? std::min(x, 1.f) : 0.f) * kSteps;  // NaN: 0
+  const int i = static_cast<int>(u);
+  const float f = u - static_cast<float>(i);
+  return table[std::size_t(i)] + (table[std::size_t(i) + 1] - table[std::size_t(i)]) * f;
 }
+
+Color Encode(float r, float g, float b) { return {EncodeChannel(r), EncodeChannel(g), EncodeChannel(b), 1.f}; }
 
 float Smoothstep(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
@@ -157,7 +174,7 @@ Color SwapRecolor::Apply(const Oklab& p) const {
   const float L = ShiftLightness(p.L, shift_, lo_, hi_);
   if (neutral_) {
     // A grey of that lightness: OKLab (L, 0, 0) is linear L^3 in every channel.
-    const float c = LinearToSrgb(std::clamp(L * L * L, 0.f, 1.f));
+    const float c = EncodeChannel(L * L * L);
     return {c, c, c, 1.f};
   }
   const float a = p.a * kRe_ - p.b * kIm_;
