@@ -24,16 +24,17 @@ vec3 linearSrgbToOklab(vec3 c) {
               0.0259040371 * l_ + 0.7827717662 * m_ - 0.8086757660 * s_);
 }
 
+vec3 lmsToLinearSrgb(vec3 lms) {
+  return vec3(4.0767416621 * lms.x - 3.3077115913 * lms.y + 0.2309699292 * lms.z,
+              -1.2684380046 * lms.x + 2.6097574011 * lms.y - 0.3413193965 * lms.z,
+              -0.0041960863 * lms.x - 0.7034186147 * lms.y + 1.7076147010 * lms.z);
+}
+
 vec3 oklabToLinearSrgb(vec3 lab) {
   float l_ = lab.x + 0.3963377774 * lab.y + 0.2158037573 * lab.z;
   float m_ = lab.x - 0.1055613458 * lab.y - 0.0638541728 * lab.z;
   float s_ = lab.x - 0.0894841775 * lab.y - 1.2914855480 * lab.z;
-  float l = l_ * l_ * l_;
-  float m = m_ * m_ * m_;
-  float s = s_ * s_ * s_;
-  return vec3(4.0767416621 * l - 3.3077115913 * m + 0.2309699292 * s,
-              -1.2684380046 * l + 2.6097574011 * m - 0.3413193965 * s,
-              -0.0041960863 * l - 0.7034186147 * m + 1.7076147010 * s);
+  return lmsToLinearSrgb(vec3(l_ * l_ * l_, m_ * m_ * m_, s_ * s_ * s_));
 }
 
 vec3 colorToOklab(vec3 c) {
@@ -56,14 +57,20 @@ vec3 oklabToSrgbInGamut(vec3 lab) {
   lab.x = clamp(lab.x, 0.0, 1.0);
   vec3 c = oklabToLinearSrgb(lab);
   if (inGamut(c)) return encodeSrgb(c);
+  // The first matrix taken apart: (l_, m_, s_) = L + t * d at a fraction t of the chroma.
+  vec3 d = vec3(0.3963377774 * lab.y + 0.2158037573 * lab.z,
+                -0.1055613458 * lab.y - 0.0638541728 * lab.z,
+                -0.0894841775 * lab.y - 1.2914855480 * lab.z);
   float inside = 0.0;
   float outside = 1.0;
   for (int i = 0; i < 14; ++i) {
     float mid = 0.5 * (inside + outside);
-    if (inGamut(oklabToLinearSrgb(vec3(lab.x, lab.yz * mid)))) inside = mid;
+    vec3 lms = vec3(lab.x) + mid * d;
+    if (inGamut(lmsToLinearSrgb(lms * lms * lms))) inside = mid;
     else outside = mid;
   }
-  return encodeSrgb(oklabToLinearSrgb(vec3(lab.x, lab.yz * inside)));
+  vec3 lms = vec3(lab.x) + inside * d;
+  return encodeSrgb(lmsToLinearSrgb(lms * lms * lms));
 }
 
 float rollOff(float x, float span, float room) {
