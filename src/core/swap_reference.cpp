@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <thread>
 #include <vector>
 
 #include "core/hsv.h"
@@ -89,7 +90,7 @@ Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
           dst[i] = c.To32();
         }
       },
-      64, threads);
+      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
   out.Apply();
   return out;
 }
