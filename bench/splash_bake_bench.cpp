@@ -1,8 +1,9 @@
 // The splash bake at the largest photo brought in (1920 x 1920) with the most filters (25), on its
-// slow path: every filter's hue window lies over the photo's hues, so the hue bins leave most
+// slow path: every filter's hue window lies over the photo's hues, so the hue bins alone leave most
 // filters to test on most pixels, and none matches, so no pixel stops at an early match.
 // Baselines in the same run: a plain read-modify-write pass over the pixels (the memory traffic
-// any bake pays) and the same bake written with OpenCV's array operations.
+// any bake pays) and the same bake written with OpenCV's array operations, the hue difference
+// taken round the circle in both.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -16,6 +17,7 @@
 #include "bench_report.h"
 #include "core/color_pack.h"
 #include "core/hsv.h"
+#include "core/match_rule.h"
 #include "core/splash_bake.h"
 #include "platform/qimage_convert.h"
 
@@ -56,7 +58,7 @@ struct Fixture {
     for (const Color32 p : photo->Pixels32()) {
       matched += bake.Matches(p);
       const Hsv hsv = RgbToHsv(Color::FromByte(p.r), Color::FromByte(p.g), Color::FromByte(p.b));
-      for (const ColorPackPtr& f : filters) inReach += std::abs(hsv.h - f->hue) <= f->spread / 5.f;
+      for (const ColorPackPtr& f : filters) inReach += HueDistance(hsv.h, f->hue) <= f->spread / 5.f;
     }
     meanInReach = inReach / photo->Pixels32().size();
   }
@@ -139,7 +141,10 @@ class OpenCvSplashBake {
     matched_.create(rgba.size(), CV_8U);
     matched_.setTo(0);
     for (const Filter& f : filters_) {
-      cv::subtract(hsvPlanes_[0], cv::Scalar(f.h), diff_);
+      // The hue difference round the circle: min(|dh|, 1 - |dh|).
+      cv::absdiff(hsvPlanes_[0], cv::Scalar(f.h), diff_);
+      cv::subtract(cv::Scalar(1.0), diff_, wrapped_);
+      cv::min(diff_, wrapped_, diff_);
       cv::multiply(diff_, diff_, d2_, 25.0);  // (5 dh)^2
       cv::subtract(hsvPlanes_[1], cv::Scalar(f.s), diff_);
       cv::multiply(diff_, diff_, diff_);
@@ -162,7 +167,7 @@ class OpenCvSplashBake {
     float h, s, v, spread2;
   };
   std::vector<Filter> filters_;
-  cv::Mat rgb_, rgbf_, hsv_, hsvPlanes_[3], diff_, d2_, hit_, matched_, alpha_;
+  cv::Mat rgb_, rgbf_, hsv_, hsvPlanes_[3], diff_, wrapped_, d2_, hit_, matched_, alpha_;
 };
 
 // How far the baseline does the same work: a red-cup filter that matches, baked both ways.
@@ -226,8 +231,8 @@ void Notes(const bench::Times& times) {
 
 [[maybe_unused]] const bool kFigures = [] {
   std::vector<bench::Figure> figures = {
-      {BakeName(1), bench::Median("BM_PlainPass"), "plain pass"},
-      {BakeName(1), bench::Median("BM_OpenCvSplashBake"), "OpenCV's time", false, 0.5},
+      {BakeName(1), bench::Median("BM_PlainPass"), "plain pass", false, 6.0},
+      {BakeName(1), bench::Median("BM_OpenCvSplashBake"), "OpenCV's time", false, 0.25},
   };
   for (int t = 2; t <= Cores(); ++t)
     figures.push_back({BakeName(t), BakeName(1), "faster than 1 thread", true});

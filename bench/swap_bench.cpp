@@ -1,6 +1,7 @@
 // The swap at the largest photo brought in (1920 x 1920) with the most filters (25): the swap layer
 // rendered on the GPU and read back, against a pass-through render and read-back of the same size;
-// and its CPU reference, against the splash bake of the same photo and filters on one thread.
+// and its CPU reference on all cores (as the CLI runs it), against the splash bake of the same photo
+// and filters on one thread.
 #include <benchmark/benchmark.h>
 
 #include <QImage>
@@ -80,6 +81,10 @@ void BM_SwapRenderReadBack(benchmark::State& state) {
   scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
   scene.material->SetInt(swap::kColorFilterCount, MAX_COLORS);
   scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
+  const SwapDerived derived = SwapDerivedProperties(f.Inputs());
+  scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
+  scene.material->SetColorArray(swap::kSwapFromLab, derived.fromLab);
+  scene.material->SetColorArray(swap::kSwapToLab, derived.toLab);
   bench::RenderReadBack(state, scene);
 }
 BENCHMARK(BM_SwapRenderReadBack)->Apply(bench::Measured);
@@ -111,8 +116,9 @@ void Notes(const bench::Times&) {
 [[maybe_unused]] const bool kFigures = [] {
   bench::AddSection({"Swap, 1920 x 1920, 25 filters:",
                      {{bench::Median("BM_SwapRenderReadBack"), bench::Median("BM_SwapPassThroughReadBack"),
-                       "pass-through render and read-back"},
-                      {bench::Median("BM_SwapReference"), bench::Median("BM_SwapSplashBake"), "splash bake, 1 thread"}},
+                       "pass-through render and read-back", false, 3.0},
+                      {bench::Median("BM_SwapReference"), bench::Median("BM_SwapSplashBake"),
+                       "splash bake, 1 thread", false, 2.0}},
                      Notes});
   return true;
 }();

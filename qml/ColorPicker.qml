@@ -3,14 +3,32 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
 
-// The destination picker: a sheet with a row of 16 shades, dark to bright, for each of 24 hues.
-// A press on a cell chooses it; the close button or a press beside the sheet changes nothing.
+// The destination picker: a sheet with the row's colour and the colour it turns into, then 16
+// neutrals from black to white and, for each of 24 hues, its 16 shades dark to bright; cells big
+// enough for a finger, the sheet scrolls. A press on a cell chooses it; the close button or a
+// press beside the sheet changes nothing.
 Item {
     id: root
     required property UIStudioSwap screen
     readonly property UIStudioSwapColorBox pending: screen.pendingRow
-    readonly property real cell: 62  // a cell and the gap after it
+    // Eight cells of PickerCell's size a row across the 1080-unit canvas.
+    readonly property int columns: 8
+    readonly property int gap: 10
+    readonly property int pitch: 119 + gap
     visible: screen.active && screen.panelColorPicker.active
+
+    // Brings the chosen cell into view as the picker opens.
+    onVisibleChanged: {
+        if (!visible)
+            return;
+        let y = 0;
+        if (screen.chosenNeutral >= 0)
+            y = Math.floor(screen.chosenNeutral / columns) * pitch;
+        else if (screen.chosenCell >= 0)
+            y = colours.y + Math.floor(screen.chosenCell / columns) * pitch;
+        scroller.contentY = Math.max(0, Math.min(y - scroller.height / 2 + pitch / 2,
+                                                 scroller.contentHeight - scroller.height));
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -27,7 +45,7 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.bottomMargin: -40  // only the top corners are round
-        height: header.height + grid.height + 80
+        height: Math.min(header.height + cells.height + 120, root.height - 200)
         radius: 40
         color: "#26262C"
         MouseArea { anchors.fill: parent }  // presses between cells stay on the sheet
@@ -45,6 +63,7 @@ Item {
                 spacing: 10
                 visible: root.pending !== null
                 Rectangle {
+                    objectName: "pickerSource"
                     width: 90; height: 90; radius: 45
                     color: root.pending ? root.pending.colorImage1.color : "transparent"
                     border.color: "#80FFFFFF"; border.width: 3
@@ -55,6 +74,7 @@ Item {
                     sourceSize.width: 48; sourceSize.height: 48
                 }
                 Rectangle {
+                    objectName: "pickerDestination"
                     width: 90; height: 90; radius: 45
                     color: root.pending ? root.pending.colorImage2.color : "transparent"
                     border.color: "#80FFFFFF"; border.width: 3
@@ -78,48 +98,52 @@ Item {
             }
         }
 
-        Grid {
-            id: grid
-            objectName: "pickerGrid"
+        Flickable {
+            id: scroller
+            objectName: "pickerScroll"
             anchors.top: header.bottom
-            anchors.horizontalCenter: parent.horizontalCenter
-            columns: 16
-            spacing: 2
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: 40 + 20
+            anchors.left: parent.left
+            anchors.right: parent.right
+            contentHeight: cells.height + 24
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
 
-            Repeater {
-                model: root.screen.colorPickerGridContainer
-                delegate: Rectangle {
-                    id: cellItem
-                    required property UIStudioSwapColor_ColorPickBox row
-                    required property int index
-                    objectName: "pick" + index
-                    width: 60
-                    height: 60
-                    radius: 8
-                    color: row.myImage.color
-                    visible: row.active
-                    MouseArea {
-                        anchors.fill: parent
-                        enabled: cellItem.row.mybutton.interactable
-                        onClicked: cellItem.row.mybutton.click()
+            Column {
+                id: cells
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: 12
+                spacing: 28
+
+                Grid {
+                    objectName: "pickerNeutrals"
+                    columns: root.columns
+                    spacing: root.gap
+                    Repeater {
+                        model: root.screen.colorPickerNeutrals
+                        delegate: PickerCell {
+                            required property int index
+                            objectName: "neutral" + index
+                        }
+                    }
+                }
+
+                Grid {
+                    id: colours
+                    objectName: "pickerGrid"
+                    columns: root.columns
+                    spacing: root.gap
+                    Repeater {
+                        model: root.screen.colorPickerGridContainer
+                        delegate: PickerCell {
+                            required property int index
+                            objectName: "pick" + index
+                        }
                     }
                 }
             }
-        }
-
-        // The colour the row turns into now wears a ring.
-        Rectangle {
-            objectName: "chosenRing"
-            readonly property int chosen: root.screen.chosenCell
-            visible: chosen >= 0
-            x: grid.x + (chosen % grid.columns) * root.cell - 6
-            y: grid.y + Math.floor(chosen / grid.columns) * root.cell - 6
-            width: 72
-            height: 72
-            radius: 12
-            color: "transparent"
-            border.width: 5
-            border.color: "white"
         }
     }
 }

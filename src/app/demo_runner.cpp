@@ -16,8 +16,10 @@
 #include <QMouseEvent>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include "app/app_controller.h"
 #include "platform/frame_clock.h"
 #include "platform/log.h"
+#include "platform/qt_image_loader.h"
 
 namespace halvane {
 
@@ -238,6 +240,17 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 0.5});
   demo.AddStep({QStringLiteral("swap-picker"),
                 [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }, 0.4});
+  // The saucer turned white: the last of the neutrals; then the picker again, white ringed.
+  demo.AddStep({QStringLiteral("swap-to-white"),
+                [&app] { app.Ui().uiStudioSwap->NeutralBox(kSwapPaletteNeutrals - 1)->mybutton->click(); }, 0.5});
+  demo.AddStep({QStringLiteral("swap-picker-neutrals"),
+                [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }, 0.4});
+  demo.AddStep({{},
+                [&app] {
+                  UIStudioSwap& s = *app.Ui().uiStudioSwap;
+                  s.PickBox(16 * kSwapPaletteShades + 15)->mybutton->click();  // back to blue
+                },
+                0.2});
   demo.AddStep({QStringLiteral("swap-info"),
                 [&app] {
                   app.Ui().uiStudioSwap->panelColorCloseButton->click();
@@ -289,6 +302,27 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.Ui().uiTopBar->nextButton->click();
                 },
                 0.6});
+  // A red across hue 0: the flag's stripes run from hue 0.98 to 0.02; one colour picked on a stripe
+  // keeps them whole. The picture comes from the tests' pictures, when the demo script names them.
+  const QString photos = qEnvironmentVariable("HALVANE_DEMO_PHOTOS");
+  if (!photos.isEmpty()) {
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.2});
+    demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.4});
+    demo.AddStep({{},
+                  [&app, photos] {
+                    ImageLoadResult loaded = QtImageLoader().LoadFile(photos + QStringLiteral("/astronaut.png"), MAX_IMAGE_SIZE);
+                    if (!loaded.Ok() || !AppController::instance) {
+                      qCWarning(lcUi) << "Demo: no astronaut.png in" << photos;
+                      return;
+                    }
+                    AppController::instance->SetInitialTexture(loaded.image);
+                    app.StartEditing(StudioEditMode::TintelColor);
+                  },
+                  0.6});
+    demo.AddStep({{}, [&app] { TapPixel(app, 10, 511 - 270); }, 0.3});
+    demo.AddStep({QStringLiteral("splash-red-across-seam"),
+                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }, 0.5});
+  }
   // A landscape window: the portrait canvas letterboxed.
   demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
   // Today's phones, 9:20: the canvas keeps its width and takes the whole height, the lists the

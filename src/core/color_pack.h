@@ -5,6 +5,7 @@
 
 #include "core/color.h"
 #include "core/hsv.h"
+#include "core/match_rule.h"
 
 namespace halvane {
 
@@ -30,15 +31,10 @@ class ColorPack {
   Color GetSpreadMin() const;
   Color GetSpreadMax() const;
 
-  // Whether a pixel of this hue, saturation and value matches: the weighted distance
-  // (5 dH)^2 + dS^2 + dV^2 is at most spread^2. Hue does not wrap around the circle.
-  bool Matches(const Hsv& pixel) const { return Distance2(pixel) <= spread * spread; }
-  float Distance2(const Hsv& pixel) const {
-    const float dh = 5.f * (pixel.h - hue);  // 5 = 1 / HueModificator
-    const float ds = pixel.s - saturation;
-    const float dv = pixel.v - value;
-    return dh * dh + ds * ds + dv * dv;
-  }
+  // Whether a pixel of this hue, saturation and value matches, by the match rule (match_rule.h):
+  // the weighted distance (5 dH)^2 + dS^2 + dV^2 is at most spread^2, dH taken round the circle.
+  bool Matches(const Hsv& pixel) const { return MatchRule(pixel, Hsb(), spread); }
+  Hsv Hsb() const { return {hue, saturation, value}; }
 
   const Color c;  // the picked colour, never changed
   Color dest;

@@ -15,9 +15,9 @@ namespace halvane {
 namespace {
 
 // Rows takes pixels four at a time in the compiler's portable vectors (SSE on a desktop, NEON on a
-// phone), three groups a step so that each filter is loaded once for twelve pixels. The arithmetic
-// is RgbToHsv's and Matches' own, operation for operation and in the same order, so every pixel
-// gets exactly the answer Matches gives it.
+// phone), three groups a step. The arithmetic is RgbToHsv's and the match rule's own, operation for
+// operation and in the same order, so every pixel gets exactly the answer MatchRule gives it; the
+// tables only decide which filters are worth testing.
 using F4 = float __attribute__((vector_size(16)));
 using I4 = std::int32_t __attribute__((vector_size(16)));
 constexpr int kGroups = 3;
@@ -47,6 +47,15 @@ Hsv4 RgbToHsv4(I4 packed) {
   return {grey ? F4{} : h, grey ? F4{} : d / v, v};
 }
 
+// MatchTable::Bin, four at a time.
+I4 Bin4(F4 x, int n) {
+  const float top = static_cast<float>(n - 1);
+  F4 f = x * static_cast<float>(n);
+  f = f <= 0.f ? F4{} : f;
+  f = f >= top ? F4{} + top : f;
+  return __builtin_convertvector(f, I4);
+}
+
 // Matched: alpha 0. Otherwise alpha 0 becomes 255 and any other stays.
 I4 BakeAlpha(I4 packed, I4 hit) {
   constexpr std::int32_t kAlpha = static_cast<std::int32_t>(0xFF000000u);
@@ -59,93 +68,91 @@ struct LaneFilter {
   F4 h, s, v, spread2;
 };
 
+// MatchDistance2 (match_rule.h) <= spread^2, four pixels against one filter.
+I4 Matches4(const Hsv4& p, const LaneFilter& f) {
+  F4 d = p.h - f.h;
+  d = d < 0.f ? -d : d;  // fabs
+  const F4 e = 1.f - d;
+  const F4 dh = 5.f * (e < d ? e : d);
+  const F4 ds = p.s - f.s, dv = p.v - f.v;
+  return dh * dh + ds * ds + dv * dv <= f.spread2;
+}
+
 }  // namespace
 
-SplashBake::SplashBake(const ColorPackList& filters) : bins_(kBins, 0u) {
-  for (const ColorPackPtr& f : filters) {
-    if (!f || filters_.size() >= static_cast<std::size_t>(MAX_COLORS)) continue;
-    const std::uint32_t bit = 1u << filters_.size();
-    filters_.push_back({f->hue, f->saturation, f->value, f->spread * f->spread});
-    // A pixel can match only within spread / 5 of the filter's hue. One bin of margin on each side
-    // keeps the table a superset of the exact rule whatever the rounding.
-    const float reach = std::fabs(f->spread) / 5.f;
-    const int lo = std::max(0, static_cast<int>(std::floor((f->hue - reach) * kBins)) - 1);
-    const int hi = std::min(kBins - 1, static_cast<int>(std::floor((f->hue + reach) * kBins)) + 1);
-    for (int b = lo; b <= hi; ++b) bins_[b] |= bit;
+SplashBake::SplashBake(const ColorPackList& filters) : table_(filters) {
+  // A pixel matches only with |V - value| within the spread (dV^2 alone is at most spread^2); the
+  // margin covers the rounding of the squares.
+  std::vector<Interval> all;
+  for (int k = 0; k < table_.Size(); ++k) {
+    const MatchTable::Filter& f = table_.At(k);
+    const float reach = std::sqrt(f.spread2) * 1.001f + 1e-5f;
+    if (!(reach >= 0.f)) continue;  // NaN matches nothing
+    all.push_back({f.hsv.v - reach, f.hsv.v + reach});
   }
+  std::sort(all.begin(), all.end(), [](const Interval& a, const Interval& b) { return a.lo < b.lo; });
+  for (const Interval& i : all) {
+    if (!values_.empty() && i.lo <= values_.back().hi) values_.back().hi = std::max(values_.back().hi, i.hi);
+    else values_.push_back(i);
+  }
+  if (values_.size() > 4) values_.clear();
 }
 
 bool SplashBake::Matches(Color32 c) const {
-  const Hsv p = RgbToHsv(Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b));
-  std::uint32_t candidates = bins_[std::min(kBins - 1, static_cast<int>(p.h * kBins))];
-  // Lowest bit first: the filters in list order; the first match ends the test.
-  while (candidates) {
-    const Filter& f = filters_[std::countr_zero(candidates)];
-    candidates &= candidates - 1;
-    const float dh = 5.f * (p.h - f.h), ds = p.s - f.s, dv = p.v - f.v;
-    if (dh * dh + ds * ds + dv * dv <= f.spread2) return true;
-  }
-  return false;
+  return table_.FirstMatch(RgbToHsv(Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b))) >= 0;
 }
 
 void SplashBake::Rows(std::span<Color32> pixels, int width, int firstRow, int endRow) const {
   Color32* p = pixels.data() + static_cast<std::size_t>(firstRow) * width;
   Color32* const end = pixels.data() + static_cast<std::size_t>(endRow) * width;
-  if (filters_.empty()) {
+  if (table_.Empty()) {
     for (; p != end; ++p)
       if (p->a == 0) p->a = 255;
     return;
   }
   if constexpr (std::endian::native == std::endian::little) {
     LaneFilter lanes[MAX_COLORS];
-    // Each filter's reach in saturation and value, a little wider than exact, so a group of pixels
-    // wholly outside it can be passed over without testing a lane; rounding cannot make it reject
-    // a pixel that matches.
-    struct Reach {
-      float sLo, sHi, vLo, vHi;
-    } reach[MAX_COLORS];
-    for (std::size_t k = 0; k < filters_.size(); ++k) {
-      const Filter& f = filters_[k];
-      lanes[k] = {F4{} + f.h, F4{} + f.s, F4{} + f.v, F4{} + f.spread2};
-      const float r = std::sqrt(f.spread2) + 1e-5f;
-      reach[k] = {f.s - r, f.s + r, f.v - r, f.v + r};
+    for (int k = 0; k < table_.Size(); ++k) {
+      const MatchTable::Filter& f = table_.At(k);
+      lanes[k] = {F4{} + f.hsv.h, F4{} + f.hsv.s, F4{} + f.hsv.v, F4{} + f.spread2};
     }
+    const bool byValue = !values_.empty();
     for (; end - p >= kStep; p += kStep) {
-      I4 packed[kGroups], hit[kGroups];
-      Hsv4 hsv[kGroups];
-      std::uint32_t candidates = 0;  // the twelve pixels' bins together
-      for (int g = 0; g < kGroups; ++g) {
-        std::memcpy(&packed[g], p + 4 * g, sizeof(I4));
-        hsv[g] = RgbToHsv4(packed[g]);
-        hit[g] = I4{};
-        for (int i = 0; i < 4; ++i)
-          candidates |= bins_[std::min(kBins - 1, static_cast<int>(hsv[g].h[i] * kBins))];
-      }
-      // The twelve pixels' range of saturation and value.
-      F4 sMin = hsv[0].s, sMax = hsv[0].s, vMin = hsv[0].v, vMax = hsv[0].v;
-      for (int g = 1; g < kGroups; ++g) {
-        sMin = hsv[g].s < sMin ? hsv[g].s : sMin;
-        sMax = hsv[g].s > sMax ? hsv[g].s : sMax;
-        vMin = hsv[g].v < vMin ? hsv[g].v : vMin;
-        vMax = hsv[g].v > vMax ? hsv[g].v : vMax;
-      }
-      const float s0 = std::min(std::min(sMin[0], sMin[1]), std::min(sMin[2], sMin[3]));
-      const float s1 = std::max(std::max(sMax[0], sMax[1]), std::max(sMax[2], sMax[3]));
-      const float v0 = std::min(std::min(vMin[0], vMin[1]), std::min(vMin[2], vMin[3]));
-      const float v1 = std::max(std::max(vMax[0], vMax[1]), std::max(vMax[2], vMax[3]));
-      while (candidates) {
-        const int k = std::countr_zero(candidates);
-        candidates &= candidates - 1;
-        const Reach& rk = reach[k];
-        if (s0 > rk.sHi || s1 < rk.sLo || v0 > rk.vHi || v1 < rk.vLo) continue;
-        const LaneFilter& f = lanes[k];
+      I4 packed[kGroups];
+      for (int g = 0; g < kGroups; ++g) std::memcpy(&packed[g], p + 4 * g, sizeof(I4));
+      if (byValue) {
+        // The value is the largest channel: no division. Twelve pixels outside every filter's
+        // reach in value match nothing.
+        I4 near{};
         for (int g = 0; g < kGroups; ++g) {
-          const F4 dh = 5.f * (hsv[g].h - f.h), ds = hsv[g].s - f.s, dv = hsv[g].v - f.v;
-          hit[g] |= dh * dh + ds * ds + dv * dv <= f.spread2;
+          const I4 r = packed[g] & 0xFF, gr = (packed[g] >> 8) & 0xFF, b = (packed[g] >> 16) & 0xFF;
+          I4 m = r > gr ? r : gr;
+          m = m > b ? m : b;
+          const F4 v = __builtin_convertvector(m, F4) * (1.0f / 255.0f);
+          for (const Interval& i : values_) near |= (v >= i.lo) & (v <= i.hi);
+        }
+        if (!(near[0] | near[1] | near[2] | near[3])) {
+          for (int g = 0; g < kGroups; ++g) {
+            const I4 baked = BakeAlpha(packed[g], I4{});
+            std::memcpy(static_cast<void*>(p + 4 * g), &baked, sizeof(I4));
+          }
+          continue;
         }
       }
+      Hsv4 hsv[kGroups];
+      std::uint32_t candidates[kGroups];
       for (int g = 0; g < kGroups; ++g) {
-        const I4 baked = BakeAlpha(packed[g], hit[g]);
+        hsv[g] = RgbToHsv4(packed[g]);
+        const I4 hb = Bin4(hsv[g].h, MatchTable::kHueBins);
+        const I4 svb = Bin4(hsv[g].s, MatchTable::kSvBins) * MatchTable::kSvBins + Bin4(hsv[g].v, MatchTable::kSvBins);
+        std::uint32_t c = 0;
+        for (int i = 0; i < 4; ++i) c |= table_.HueCandidates(hb[i]) & table_.SvCandidates(svb[i]);
+        candidates[g] = c;
+      }
+      for (int g = 0; g < kGroups; ++g) {
+        I4 hit{};
+        for (std::uint32_t c = candidates[g]; c; c &= c - 1) hit |= Matches4(hsv[g], lanes[std::countr_zero(c)]);
+        const I4 baked = BakeAlpha(packed[g], hit);
         std::memcpy(static_cast<void*>(p + 4 * g), &baked, sizeof(I4));
       }
     }

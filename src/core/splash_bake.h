@@ -4,6 +4,7 @@
 
 #include "core/color.h"
 #include "core/color_pack.h"
+#include "core/match_table.h"
 
 namespace halvane {
 
@@ -11,9 +12,10 @@ namespace halvane {
 // gets alpha 0 (if it had any); one that none matches gets alpha 1 if it had none, and keeps it
 // otherwise. Colour is never changed.
 //
-// Every match does the same, so a pixel is tested only against the filters whose hue window
-// (hue +- spread / 5) covers its hue: a small table of hue bins gives them at once, and 25 filters
-// cost little more than one. The filters' spreads are read when the call starts.
+// Every match does the same, so a pixel is tested only against the filters it can match at all
+// (MatchTable's bins of hue, round the circle, and of saturation and value), and 25 filters cost
+// little more than one. Every answer is the plain match rule's. The filters' spreads are read when
+// the call starts.
 class SplashBake {
  public:
   explicit SplashBake(const ColorPackList& filters);
@@ -26,12 +28,13 @@ class SplashBake {
   bool Matches(Color32 c) const;
 
  private:
-  static constexpr int kBins = 512;
-  struct Filter {
-    float h, s, v, spread2;
+  MatchTable table_;
+  // The values (HSV V) any filter can match, as merged intervals; a run of pixels whose values all
+  // lie outside them needs no other test. Empty when there are too many to be worth testing.
+  struct Interval {
+    float lo, hi;
   };
-  std::vector<Filter> filters_;
-  std::vector<std::uint32_t> bins_;  // bit k: filter k may match a hue in this bin
+  std::vector<Interval> values_;
 };
 
 }  // namespace halvane

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/hsv.h"
+#include "core/match_rule.h"
 #include "core/parallel_rows.h"
 
 namespace halvane {
@@ -15,11 +16,8 @@ void ForEachFilterDistance(const Color& texel, std::span<const Color> filters, s
                            int count, F&& f) {
   const Hsv p = RgbToHsv(texel);
   const int n = std::min({count, static_cast<int>(filters.size()), static_cast<int>(spreads.size())});
-  for (int i = 0; i < n; ++i) {
-    const Hsv c = RgbToHsv(filters[i]);
-    const float dh = 5.f * (p.h - c.h), ds = p.s - c.s, dv = p.v - c.v;
-    if (f(dh * dh + ds * ds + dv * dv, spreads[i] * spreads[i])) return;
-  }
+  for (int i = 0; i < n; ++i)
+    if (f(MatchDistance2(p, RgbToHsv(filters[i])), spreads[i] * spreads[i])) return;
 }
 
 }  // namespace

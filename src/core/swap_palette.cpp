@@ -16,4 +16,13 @@ std::vector<Color> SwapPaletteColors() {
   return colors;
 }
 
+std::vector<Color> SwapPaletteNeutrals() {
+  std::vector<Color> greys;
+  for (int k = 0; k < kSwapPaletteNeutrals; ++k) {
+    const float v = float(k) / float(kSwapPaletteNeutrals - 1);
+    greys.push_back({v, v, v, 1.f});
+  }
+  return greys;
+}
+
 }  // namespace halvane

@@ -1,43 +1,105 @@
 #include "core/swap_reference.h"
 
 #include <algorithm>
+#include <array>
+#include <thread>
+#include <vector>
 
 #include "core/hsv.h"
+#include "core/match_rule.h"
+#include "core/match_table.h"
+#include "core/oklab.h"
+#include "core/parallel_rows.h"
 #include "core/splash_grey_reference.h"
 
 namespace halvane {
 
-Color SwapTexel(const Color& texel, const SwapInputs& in) {
-  const Hsv p = RgbToHsv(texel);
-  const int n = std::min({in.count, int(in.filters.size()), int(in.destinies.size()), int(in.spreads.size())});
-  for (int i = 0; i < n; ++i) {
-    const Hsv f = RgbToHsv(in.filters[i]);
-    const float dh = 5.f * (p.h - f.h), ds = p.s - f.s, dv = p.v - f.v;
-    if (dh * dh + ds * ds + dv * dv <= in.spreads[i] * in.spreads[i]) {
-      const Hsv d = RgbToHsv(in.destinies[i]);
-      const float s = std::clamp(d.s + ds, 0.f, 1.f);
-      const float v = std::clamp(d.v + dv, 0.f, 1.f);
-      return HsvToRgb(d.h, s, v);
-    }
-  }
-  if (!in.blackAndWhite) return {texel.r, texel.g, texel.b, 1.f};
+namespace {
+
+int FilterCount(const SwapInputs& in) {
+  return std::max(0, std::min({in.count, int(in.filters.size()), int(in.destinies.size()), int(in.spreads.size()),
+                               MAX_COLORS}));
+}
+
+Color Unmatched(const Color& texel, bool blackAndWhite) {
+  if (!blackAndWhite) return {texel.r, texel.g, texel.b, 1.f};
   const float l = Luminance(texel.r, texel.g, texel.b);
   return {l, l, l, 1.f};
 }
 
-Image SwapReference(const Image& photo, const SwapInputs& in) {
+// SrgbToLinear of every byte, as ColorToOklab computes it from Color::FromByte.
+const std::array<float, 256>& LinearOfByte() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = SrgbToLinear(Color::FromByte(std::uint8_t(i)));
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace
+
+SwapDerived SwapDerivedProperties(const SwapInputs& in) {
+  SwapDerived d;
+  const int n = FilterCount(in);
+  for (int i = 0; i < n; ++i) {
+    const Hsv h = RgbToHsv(in.filters[i]);
+    const Oklab f = ColorToOklab(in.filters[i]), t = ColorToOklab(in.destinies[i]);
+    const Color& dest = in.destinies[i];
+    d.filtersHsv[std::size_t(i)] = {h.h, h.s, h.v, 0.f};
+    d.fromLab[std::size_t(i)] = {f.L, f.a, f.b, 0.f};
+    d.toLab[std::size_t(i)] = {t.L, t.a, t.b, dest.r == dest.g && dest.g == dest.b ? 1.f : 0.f};
+  }
+  return d;
+}
+
+Color SwapTexel(const Color& texel, const SwapInputs& in) {
+  const Hsv p = RgbToHsv(texel);
+  const int n = FilterCount(in);
+  for (int i = 0; i < n; ++i)
+    if (MatchRule(p, RgbToHsv(in.filters[i]), in.spreads[i]))
+      return SwapRecolor(in.filters[i], in.destinies[i]).Apply(texel);
+  return Unmatched(texel, in.blackAndWhite);
+}
+
+Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
+  const int n = FilterCount(in);
+  std::vector<Hsv> hsv;
+  std::vector<SwapRecolor> recolor;
+  for (int i = 0; i < n; ++i) {
+    hsv.push_back(RgbToHsv(in.filters[i]));
+    recolor.emplace_back(in.filters[i], in.destinies[i]);
+  }
+  const MatchTable table(hsv, in.spreads.first(std::size_t(n)));
+  const std::array<float, 256>& linear = LinearOfByte();
+
   Image out(photo.Width(), photo.Height(), photo.Name());
   auto dst = out.WritePixels32();
   const auto& src = photo.Pixels32();
-  for (std::size_t i = 0; i < src.size(); ++i) dst[i] = SwapTexel(Color::From32(src[i]), in).To32();
+  const std::size_t width = std::size_t(photo.Width());
+  ParallelRows(
+      photo.Height(),
+      [&](int firstRow, int endRow) {
+        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i) {
+          const Color32 px = src[i];
+          const Color texel = Color::From32(px);
+          const int k = table.FirstMatch(RgbToHsv(texel));
+          const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
+                                : recolor[std::size_t(k)].Apply(
+                                      LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
+          dst[i] = c.To32();
+        }
+      },
+      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
   out.Apply();
   return out;
 }
 
 void SwapBake(std::span<Color32> pixels, const ColorPackList& filters) {
+  const MatchTable table(filters);
   for (Color32& px : pixels) {
     const Hsv hsv = RgbToHsv(Color::From32(px));
-    if (FirstMatch(hsv, filters) >= 0) {
+    if (table.FirstMatch(hsv) >= 0) {
       if (px.a > 0) {
         Color c = HsvToRgb(hsv.h, hsv.s, hsv.v);
         c.a = 1.f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string_view>
 
@@ -16,6 +17,11 @@ inline constexpr std::string_view kColorDestinies = "_ColorDestinies";      // c
 inline constexpr std::string_view kColorSpreads = "_ColorSpreads";          // float[25]
 inline constexpr std::string_view kColorFilterCount = "_ColorFilterCount";  // int, 0..25
 inline constexpr std::string_view kBlackAndWhiteMode = "_BlackAndWhiteMode";  // int, 1 or 0
+// Derived from the filters and destinations above (SwapDerivedProperties), so that the shader need
+// not convert them again for every fragment.
+inline constexpr std::string_view kColorFiltersHsv = "_ColorFiltersHsv";  // colour[25]: h, s, v
+inline constexpr std::string_view kSwapFromLab = "_SwapFromLab";          // colour[25]: filter L, a, b
+inline constexpr std::string_view kSwapToLab = "_SwapToLab";  // colour[25]: destination L, a, b; 1 if neutral
 }  // namespace swap
 
 struct SwapInputs {
@@ -26,14 +32,23 @@ struct SwapInputs {
   bool blackAndWhite = true;
 };
 
+// The derived properties of the first `count` filters (the rest zero), as the studio sends them.
+struct SwapDerived {
+  std::array<Color, MAX_COLORS> filtersHsv{}, fromLab{}, toLab{};
+};
+SwapDerived SwapDerivedProperties(const SwapInputs& in);
+
 // The swap layer's display contract, as its shader draws one fragment, opaque: a texel that a
-// filter matches (the first in order) takes that filter's destination hue, with the destination's
-// saturation and value moved by the texel's own difference from the filter colour, so its shading
-// stays; any other texel is grey (Rec. 601 luma) in black-and-white mode, else its own colour.
+// filter matches by the match rule (the first in order) is recoloured in OKLCh from the filter's
+// colour to its destination (SwapRecolor, oklab.h), so it keeps its light and texture; any other
+// texel is grey (Rec. 601 luma) in black-and-white mode, else its own colour. Filter colours are
+// converted as the shader does, from the properties as given.
 Color SwapTexel(const Color& texel, const SwapInputs& in);
 
-// What the swap studio renders (the swap layer covers the colour layer wholly).
-Image SwapReference(const Image& photo, const SwapInputs& in);
+// What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
+// for every pixel, exactly, with the filters prepared once and rows split across up to `threads`
+// threads (0: one a core).
+Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
 
 // The swap bake: a matched pixel with alpha is its own colour again (through HSV) with alpha 1;
 // a matched transparent pixel stays; an unmatched pixel gets alpha 1 if it had none.

@@ -12,10 +12,37 @@ namespace halvane {
 namespace {
 QVector4D ToVec4(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 
-QByteArray ReadShader(const QString& path) {
+QByteArray ReadFile(const QString& path) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll();
+}
+
+// A shader's text with each line `#include "name.glsl"` replaced by that file, read beside it, so
+// that one snippet (the match rule, OKLab) serves every shader that needs it. GLSL has no include
+// of its own. Snippets include nothing further. Empty when the shader or a snippet is missing.
+QByteArray ReadShader(const QString& path) {
+  const QByteArray text = ReadFile(path);
+  if (text.isEmpty()) return {};
+  const QString folder = path.left(path.lastIndexOf(QLatin1Char('/')) + 1);
+  QByteArray out;
+  for (const QByteArray& line : text.split('\n')) {
+    const QByteArray trimmed = line.trimmed();
+    if (trimmed.startsWith("#include \"") && trimmed.endsWith('"') && trimmed.size() > 11) {
+      const QString name = QString::fromUtf8(trimmed.mid(10, trimmed.size() - 11));
+      const QByteArray snippet = name.contains(QLatin1Char('/')) ? QByteArray() : ReadFile(folder + name);
+      if (snippet.isEmpty()) {
+        qCWarning(lcRender).noquote() << "Shader" << path << "includes" << name << "which is missing";
+        return {};
+      }
+      out += snippet;
+      if (!snippet.endsWith('\n')) out += '\n';
+    } else {
+      out += line;
+      out += '\n';
+    }
+  }
+  return out;
 }
 }  // namespace
 
@@ -100,7 +127,7 @@ std::uint64_t Material::Version() const {
 
 bool Material::Build() {
   RenderContext* ctx = RenderContext::Get();
-  const QByteArray vert = ReadShader(QStringLiteral(":/shaders/studio.vert"));
+  const QByteArray vert = ReadFile(QStringLiteral(":/shaders/studio.vert"));
   const QByteArray frag = ReadShader(shaderPath_);
   auto program = std::make_unique<QOpenGLShaderProgram>();
   const QByteArray header = ctx->ShaderHeader();

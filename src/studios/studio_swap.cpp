@@ -22,8 +22,10 @@ void StudioSwap::StartPhoto() {
 }
 
 void StudioSwap::SetBlackAndWhiteMode(bool newMode) {
+  const bool changed = BlackAndWhiteMode != newMode;
   BlackAndWhiteMode = newMode;
   swapMaterial_->SetInt(swap::kBlackAndWhiteMode, newMode ? 1 : 0);
+  if (changed) emit blackAndWhiteModeChanged();
 }
 
 void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {
@@ -38,6 +40,11 @@ void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {
   swapMaterial_->SetColorArray(swap::kColorDestinies, colorDestinies_ForShader);
   swapMaterial_->SetFloatArray(swap::kColorSpreads, colorSpreads_ForShader);
   swapMaterial_->SetInt(swap::kColorFilterCount, static_cast<int>(n));
+  const SwapDerived derived = SwapDerivedProperties(
+      {colorFilters_ForShader, colorDestinies_ForShader, colorSpreads_ForShader, static_cast<int>(n), BlackAndWhiteMode});
+  swapMaterial_->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
+  swapMaterial_->SetColorArray(swap::kSwapFromLab, derived.fromLab);
+  swapMaterial_->SetColorArray(swap::kSwapToLab, derived.toLab);
 }
 
 void StudioSwap::ApplyColorsOnTexture() {

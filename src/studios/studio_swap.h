@@ -30,6 +30,10 @@ class StudioSwap : public PhotoStudio {
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }
 
+ signals:
+  // The black-and-white mode changed; the screen's button shows it.
+  void blackAndWhiteModeChanged();
+
  private:
   MaterialPtr swapMaterial_;
   bool BlackAndWhiteMode = true;

@@ -17,17 +17,24 @@ UIStudioSwap::UIStudioSwap(QObject* parent)
       swapBlackAndWhiteMode(new Button(this)),
       panelColorPicker(new Panel(this, false)),
       colorPickerGridContainer(new ObjectListModel(this)),
+      colorPickerNeutrals(new ObjectListModel(this)),
       panelColorCloseButton(new Button(this)) {}
 
 void UIStudioSwap::Init() {
   InitScreen([this] { swapBlackAndWhiteMode->onClick().Add([this] { OnSwapBlackAndWhiteMode(); }); });
+  if (StudioSwap::instance)
+    connect(StudioSwap::instance, &StudioSwap::blackAndWhiteModeChanged, this, &UIStudioSwap::blackAndWhiteChanged,
+            Qt::UniqueConnection);
 }
 
 void UIStudioSwap::Show() {
   ShowScreen();
   InitColorPicker();
   SetActive(true);
+  emit blackAndWhiteChanged();  // a new photo starts grey
 }
+
+bool UIStudioSwap::blackAndWhiteOn() const { return StudioSwap::instance && StudioSwap::instance->IsBlackAndWhiteMode(); }
 
 void UIStudioSwap::OnSwapBlackAndWhiteMode() {
   if (StudioSwap::instance) StudioSwap::instance->SwapBlackAndWhiteMode();
@@ -44,14 +51,26 @@ void UIStudioSwap::InitColorPicker() {
     cell->Init(this, c);
     colorPickerGridContainer->Append(cell);
   }
+  for (const Color& c : SwapPaletteNeutrals()) {
+    auto* cell = new UIStudioSwapColor_ColorPickBox(this);
+    cell->Init(this, c);
+    colorPickerNeutrals->Append(cell);
+  }
   panelColorCloseButton->onClick().Add([this] { CloseColorPicker(); });
   _colorPickerInitialized = true;
 }
 
 void UIStudioSwap::ChangeDestinyColor_Request(UIStudioSwapColorBox* pendingBox) {
   pendingDestinyChange_ColorBox = pendingBox;
-  emit pickerChanged();
+  PickerChanged();
   OpenColorPicker();
+}
+
+void UIStudioSwap::PickerChanged() {
+  const int cell = chosenCell(), neutral = chosenNeutral();
+  for (int i = 0; i < colorPickerGridContainer->rowCount(); ++i) PickBox(i)->SetChosen(i == cell);
+  for (int i = 0; i < colorPickerNeutrals->rowCount(); ++i) NeutralBox(i)->SetChosen(i == neutral);
+  emit pickerChanged();
 }
 
 void UIStudioSwap::ChangeDestinyColor_Apply(const Color& newColor) {
@@ -62,16 +81,26 @@ void UIStudioSwap::ChangeDestinyColor_Apply(const Color& newColor) {
   lastDestinyColor = newColor;
   ProccessColors();
   CloseColorPicker();
-  emit pickerChanged();
+  PickerChanged();
 }
+
+namespace {
+// The cell of `model` whose colour is `dest`, -1 when none is.
+int CellOf(const ObjectListModel& model, const Color& dest) {
+  for (int i = 0; i < model.rowCount(); ++i)
+    if (static_cast<UIStudioSwapColor_ColorPickBox*>(model.At(i))->MyColor().To32() == dest.To32()) return i;
+  return -1;
+}
+}  // namespace
 
 int UIStudioSwap::chosenCell() const {
   const UIStudioSwapColorBox* box = pendingDestinyChange_ColorBox;
-  if (!box) return -1;
-  const Color32 dest = box->Pack()->dest.To32();
-  for (int i = 0; i < colorPickerGridContainer->rowCount(); ++i)
-    if (PickBox(i)->MyColor().To32() == dest) return i;
-  return -1;
+  return box ? CellOf(*colorPickerGridContainer, box->Pack()->dest) : -1;
+}
+
+int UIStudioSwap::chosenNeutral() const {
+  const UIStudioSwapColorBox* box = pendingDestinyChange_ColorBox;
+  return box ? CellOf(*colorPickerNeutrals, box->Pack()->dest) : -1;
 }
 
 }  // namespace halvane

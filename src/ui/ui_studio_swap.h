@@ -9,8 +9,9 @@
 namespace halvane {
 
 // The "Swap Color" screen: the swap studio's picture, live. Touches fill the suggestion swatches; a
-// swatch press adds a filter whose colour turns into a destination chosen from a 384-colour
-// picker. A button switches the rest of the photo between grey and its own colours.
+// swatch press adds a filter whose colour turns into a destination chosen from a picker of 384
+// colours and 16 neutrals. A button switches the rest of the photo between grey and its own colours
+// and shows which it is.
 class UIStudioSwap : public halvane::UIFilterScreen {
   Q_OBJECT
   QML_ELEMENT
@@ -19,11 +20,17 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   Q_PROPERTY(halvane::Panel* panelColorPicker MEMBER panelColorPicker CONSTANT)
   // The picker's cells, hue-major: 24 hues of 16 shades, dark to bright.
   Q_PROPERTY(halvane::ObjectListModel* colorPickerGridContainer MEMBER colorPickerGridContainer CONSTANT)
+  // The picker's neutrals, black to white, offered beside the grid.
+  Q_PROPERTY(halvane::ObjectListModel* colorPickerNeutrals MEMBER colorPickerNeutrals CONSTANT)
   Q_PROPERTY(halvane::Button* panelColorCloseButton MEMBER panelColorCloseButton CONSTANT)
   // The row whose destination the open picker changes; null before the first destination press.
   Q_PROPERTY(halvane::UIStudioSwapColorBox* pendingRow READ pendingRow NOTIFY pickerChanged)
   // The cell of the pending row's destination; -1 when it is none of them.
   Q_PROPERTY(int chosenCell READ chosenCell NOTIFY pickerChanged)
+  // The neutral of the pending row's destination; -1 when it is none of them.
+  Q_PROPERTY(int chosenNeutral READ chosenNeutral NOTIFY pickerChanged)
+  // True while the parts no filter matches show grey; what the black-and-white button shows.
+  Q_PROPERTY(bool blackAndWhiteOn READ blackAndWhiteOn NOTIFY blackAndWhiteChanged)
  public:
   // The destination of the first filter of a run.
   static constexpr Color kFirstDestiny{0.f, 0.f, 1.f, 1.f};
@@ -42,19 +49,26 @@ class UIStudioSwap : public halvane::UIFilterScreen {
 
   UIStudioSwapColorBox* pendingRow() const { return pendingDestinyChange_ColorBox; }
   int chosenCell() const;
+  int chosenNeutral() const;
+  bool blackAndWhiteOn() const;
   // The rows in the order added.
   std::vector<UIStudioSwapColorBox*> ColorBoxes() const { return RowsAs<UIStudioSwapColorBox>(); }
   UIStudioSwapColor_ColorPickBox* PickBox(int i) const {
     return static_cast<UIStudioSwapColor_ColorPickBox*>(colorPickerGridContainer->At(i));
   }
+  UIStudioSwapColor_ColorPickBox* NeutralBox(int i) const {
+    return static_cast<UIStudioSwapColor_ColorPickBox*>(colorPickerNeutrals->At(i));
+  }
 
   Button* const swapBlackAndWhiteMode;
   Panel* const panelColorPicker;
   ObjectListModel* const colorPickerGridContainer;
+  ObjectListModel* const colorPickerNeutrals;
   Button* const panelColorCloseButton;
 
  signals:
   void pickerChanged();
+  void blackAndWhiteChanged();
 
  protected:
   PhotoStudio* CurrentStudio() const override;
@@ -64,6 +78,9 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   void GenerateNewColorBox(ColorPackPtr cp) override { GenerateRow<UIStudioSwapColorBox>(this, std::move(cp)); }
 
  private:
+  // The chosen cell may have changed: rings and pickerChanged follow.
+  void PickerChanged();
+
   // Lasts for the whole run, across photos.
   Color lastDestinyColor = kFirstDestiny;
   QPointer<UIStudioSwapColorBox> pendingDestinyChange_ColorBox;

@@ -42,6 +42,8 @@ class UIStudioSwapColor_ColorPickBox : public halvane::Panel {
   QML_UNCREATABLE("made by the screens")
   Q_PROPERTY(halvane::Button* mybutton MEMBER mybutton CONSTANT)
   Q_PROPERTY(halvane::ImageView* myImage MEMBER myImage CONSTANT)
+  // True when this is the destination of the row the picker is open for: the cell wears a ring.
+  Q_PROPERTY(bool chosen READ chosen NOTIFY chosenChanged)
  public:
   explicit UIStudioSwapColor_ColorPickBox(QObject* parent = nullptr)
       : Panel(parent, false), mybutton(new Button(this)), myImage(new ImageView(this)) {}
@@ -49,13 +51,23 @@ class UIStudioSwapColor_ColorPickBox : public halvane::Panel {
   void Init(UIStudioSwap* _parent, const Color& _c);
   void OnClick();
   const Color& MyColor() const { return myColor; }
+  bool chosen() const { return chosen_; }
+  void SetChosen(bool on) {
+    if (chosen_ == on) return;
+    chosen_ = on;
+    emit chosenChanged();
+  }
 
   Button* const mybutton;
   ImageView* const myImage;
 
+ signals:
+  void chosenChanged();
+
  private:
   UIStudioSwap* parent_ = nullptr;
   Color myColor;
+  bool chosen_ = false;
 };
 
 }  // namespace halvane

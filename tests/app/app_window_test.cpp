@@ -10,6 +10,7 @@
 #include "app/app_controller.h"
 #include "core/color_pack.h"
 #include "core/splash_grey_reference.h"
+#include "core/swap_palette.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
 #include "platform/services.h"
@@ -281,17 +282,51 @@ TEST_F(AppWindowTest, TheSwapScreensQmlDrivesItsRowsAndPicker) {
   EXPECT_EQ(Find(w, "pickerSheet"), nullptr);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(dest));
   ASSERT_TRUE(WaitFor([&] { return Find(w, "pickerSheet") != nullptr; }));
+  // The picker opens on the row's destination, the first blue, ringed and in view; cells are big
+  // enough for a finger.
+  QQuickItem* scroll = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (scroll = Find(w, "pickerScroll")) != nullptr; }));
+  const int blue = 16 * kSwapPaletteShades + 15;
   QQuickItem* cell = nullptr;
-  ASSERT_TRUE(WaitFor([&] { return (cell = Find(w, "pick139")) != nullptr; }));
-  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(cell));
+  ASSERT_TRUE(WaitFor([&] { return (cell = Find(w, ("pick" + std::to_string(blue)).c_str())) != nullptr; }));
+  EXPECT_GE(cell->width(), 100);
+  EXPECT_GE(cell->height(), 100);
+  auto inView = [&](QQuickItem* item) {
+    const QRectF r = item->mapRectToScene(item->boundingRect()), v = scroll->mapRectToScene(scroll->boundingRect());
+    return v.contains(r);
+  };
+  EXPECT_TRUE(inView(cell));
+  EXPECT_NE(FindIn(cell, QStringLiteral("chosenRing")), nullptr);
+  // The 384 colours and, at the top of the sheet, 16 neutrals from black to white.
+  for (int i = 0; i < 384; i += 97) EXPECT_NE(Find(w, ("pick" + std::to_string(i)).c_str()), nullptr) << i;
+  EXPECT_EQ(Find(w, "pick384"), nullptr);
+  QQuickItem* white = Find(w, "neutral15");
+  ASSERT_NE(white, nullptr);
+  ASSERT_NE(Find(w, "neutral0"), nullptr);
+  EXPECT_LT(white->mapToScene({0, 0}).y(), cell->mapToScene({0, 0}).y() + scroll->property("contentY").toReal());
+  scroll->setProperty("contentY", 0);
+  ASSERT_TRUE(WaitFor([&] { return inView(white); }));
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(white));
   ASSERT_TRUE(WaitFor([&] { return Find(w, "pickerSheet") == nullptr; }));
-  EXPECT_EQ(screen.ColorBoxes().front()->Pack()->dest, screen.PickBox(139)->MyColor());
+  EXPECT_EQ(screen.ColorBoxes().front()->Pack()->dest, (Color{1, 1, 1, 1}));
 
+  // The black-and-white button shows its state and says it.
   QQuickItem* bw = Find(w, "blackAndWhite");
   ASSERT_NE(bw, nullptr);
   ASSERT_TRUE(StudioSwap::instance->IsBlackAndWhiteMode());
+  auto accessibleName = [&] {
+    // The Accessible attached object is a child of its item.
+    for (QObject* child : bw->children())
+      if (qstrcmp(child->metaObject()->className(), "QQuickAccessibleAttached") == 0)
+        return child->property("name").toString();
+    return QString();
+  };
+  EXPECT_TRUE(bw->property("highlighted").toBool());
+  EXPECT_EQ(accessibleName(), QStringLiteral("Black and white: on"));
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(bw));
   ASSERT_TRUE(WaitFor([&] { return !StudioSwap::instance->IsBlackAndWhiteMode(); }));
+  ASSERT_TRUE(WaitFor([&] { return !bw->property("highlighted").toBool(); }));
+  EXPECT_EQ(accessibleName(), QStringLiteral("Black and white: off"));
 }
 
 // The frame screen's QML: a frame button applies its frame, a mouse drag moves it, the swap

@@ -55,7 +55,7 @@ TEST(ColorPack, MatchRule) {
   EXPECT_TRUE(red.Matches(RgbToHsv(1, 0.02f, 0)));  // hue 0.0033: just past red
   for (float spread : {0.05f, 0.2f, 0.4f}) {
     const ColorPack r({1, 0, 0, 1}, spread);
-    EXPECT_FALSE(r.Matches(RgbToHsv(1, 0, 0.02f))) << spread;  // hue 0.9967: no wrap round the circle
+    EXPECT_TRUE(r.Matches(RgbToHsv(1, 0, 0.02f))) << spread;  // hue 0.9967: 0.0033 away round the circle
   }
   EXPECT_TRUE(ColorPack({0.3f, 0.6f, 0.2f, 1}, MinSpread).Matches(RgbToHsv(0.3f, 0.6f, 0.2f)));
 
@@ -63,12 +63,13 @@ TEST(ColorPack, MatchRule) {
   const ColorPack grey({0.5f, 0.5f, 0.5f, 1}, 0.25f);
   EXPECT_TRUE(grey.Matches({0.f, 0.f, 0.75f}));
   EXPECT_FALSE(grey.Matches({0.f, 0.f, 0.7500001f}));
-  // A grey filter takes greys and weak reds near hue 0, never weak greens or blues.
+  // A grey filter takes greys and weak reds near hue 0 on both sides, never weak greens or blues.
   EXPECT_TRUE(grey.Matches(RgbToHsv(0.6f, 0.6f, 0.6f)));
   EXPECT_TRUE(grey.Matches(RgbToHsv(0.55f, 0.5f, 0.5f)));
+  EXPECT_TRUE(grey.Matches(RgbToHsv(0.55f, 0.5f, 0.505f)));  // hue 0.983
   EXPECT_FALSE(grey.Matches(RgbToHsv(0.5f, 0.55f, 0.5f)));
   EXPECT_FALSE(grey.Matches(RgbToHsv(0.5f, 0.5f, 0.55f)));
-  EXPECT_FALSE(grey.Matches(RgbToHsv(0.55f, 0.5f, 0.52f)));  // red of hue just below 1
+  EXPECT_FALSE(grey.Matches(RgbToHsv(0.55f, 0.5f, 0.52f)));  // hue 0.933: too far round
 }
 
 TEST(ColorPack, SpreadCornersAndFirstMatch) {

@@ -241,7 +241,9 @@ TEST(JpegLoad, DamageCutsAndHarmlessWarningsAreToldApart) {
     EXPECT_EQ(r.Ok(), c.failure == ImageLoadFailure::None);
     EXPECT_TRUE(r.error.contains(c.says)) << r.error.toStdString();
     EXPECT_EQ(PlatformLines(log).size(), r.Ok() ? 0 : 1) << log.Errors().join('\n').toStdString();
-    if (r.Ok()) EXPECT_EQ(QSize(r.image->Width(), r.image->Height()), QSize(640, 427));
+    if (r.Ok()) {
+      EXPECT_EQ(QSize(r.image->Width(), r.image->Height()), QSize(640, 427));
+    }
   }
 }
 

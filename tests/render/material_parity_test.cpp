@@ -1,5 +1,8 @@
+#include "core/splash_grey_reference.h"
+#include "core/swap_reference.h"
 #include "core/tint_reference.h"
 #include "gpu_fixture.h"
+#include "support/pictures.h"
 #include "render/material.h"
 #include "render/render_target.h"
 #include "render/studio_camera.h"
@@ -92,4 +95,58 @@ TEST_F(MaterialParity, PropertiesReadBackAsSetAndEqualSetsDoNotCountAsChanges) {
   pic->SetPixel32(0, 0, {1, 1, 1, 1});
   pic->Apply();
   EXPECT_NE(m.Version(), v2);  // a texture's picture changing is a change
+}
+
+// The shaders that match, against their references on reds either side of hue 0, where the hue
+// difference must wrap: the same split between matched and not (away from the boundary, where
+// another GPU may round the other way) and colours within 1/255.
+TEST_F(MaterialParity, MatchingShadersAgreeWithTheirReferencesAcrossHueZero) {
+  const ImagePtr seam = test::SeamPicture(256, 64);
+  const Color filters[] = {HsvToRgb(0.99f, 0.7f, 0.6f), HsvToRgb(0.01f, 0.4f, 0.9f), {0.5f, 0.5f, 0.5f, 1}};
+  const Color dests[] = {{0.1f, 0.3f, 0.9f, 1}, {1, 1, 1, 1}, {0.9f, 0.8f, 0.1f, 1}};
+  const float spreads[] = {0.25f, MaxSpread, 0.2f};
+  for (const char* shader : {":/shaders/splash_grey.frag", ":/shaders/swap.frag"}) {
+    const bool swapping = std::string(shader).find("swap") != std::string::npos;
+    for (int count : {1, 3}) {
+      for (bool bw : {true, false}) {
+        if (!swapping && !bw) continue;
+        const SwapInputs in{filters, dests, spreads, count, bw};
+        StudioCanvas canvas(256, 64);
+        auto material = std::make_shared<Material>(shader);
+        canvas.AddLayer({canvas.Bounds(), seam, material, true});
+        StudioCamera camera;
+        camera.FitCanvas(canvas);
+        camera.SetTarget(RenderTarget::Create(256, 64));
+        material->SetColorArray(swap::kColorFilters, filters);
+        material->SetFloatArray(swap::kColorSpreads, spreads);
+        material->SetInt(swap::kColorFilterCount, count);
+        if (swapping) {
+          const SwapDerived d = SwapDerivedProperties(in);
+          material->SetColorArray(swap::kColorDestinies, dests);
+          material->SetInt(swap::kBlackAndWhiteMode, bw ? 1 : 0);
+          material->SetColorArray(swap::kColorFiltersHsv, d.filtersHsv);
+          material->SetColorArray(swap::kSwapFromLab, d.fromLab);
+          material->SetColorArray(swap::kSwapToLab, d.toLab);
+        }
+        ASSERT_TRUE(camera.RenderIfChanged(canvas));
+        const ImagePtr gpu = camera.Target()->ReadBack();
+        ASSERT_NE(gpu, nullptr);
+        int worst = 0, matched = 0, compared = 0;
+        for (std::size_t i = 0; i < seam->Pixels32().size(); ++i) {
+          const Color texel = Color::From32(seam->Pixels32()[i]);
+          if (SplashNearBoundary(texel, filters, spreads, count)) continue;
+          ++compared;
+          const bool match = SplashGreyTexel(texel, filters, spreads, count).a == 0.f;
+          matched += match;
+          const Color32 want = swapping ? SwapTexel(texel, in).To32() : SplashGreyTexel(texel, filters, spreads, count).To32();
+          const Color32 got = gpu->Pixels32()[i];
+          worst = std::max({worst, std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b),
+                            std::abs(got.a - want.a)});
+        }
+        EXPECT_GT(compared, 256 * 64 * 9 / 10);
+        EXPECT_GT(matched, 256 * 64 / 10) << shader << " " << count;
+        EXPECT_LE(worst, 1) << shader << ", " << count << " filters" << (bw ? "" : ", colour rest");
+      }
+    }
+  }
 }

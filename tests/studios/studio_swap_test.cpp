@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "core/hsv.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
@@ -69,22 +71,42 @@ TEST_F(StudioSwapTest, ShaderMatchesTheReferenceWithin1Over255) {
   }
 }
 
-TEST(SwapReference, AMatchedColourTakesTheDestinationAndKeepsItsShading) {
-  const Color red{0.8f, 0.1f, 0.1f, 1}, darker{0.64f, 0.08f, 0.08f, 1};  // the same hue, 0.16 darker
-  const Color blue{0.1f, 0.2f, 0.9f, 1};
-  const Color filters[] = {red}, dests[] = {blue};
-  const float spreads[] = {0.3f};
-  const SwapInputs in{filters, dests, spreads, 1, true};
-  const Color same = SwapTexel(red, in);
-  EXPECT_NEAR(same.r, blue.r, 1e-5);
-  EXPECT_NEAR(same.b, blue.b, 1e-5);
-  const Hsv d = RgbToHsv(SwapTexel(darker, in));
-  EXPECT_NEAR(d.h, RgbToHsv(blue).h, 1e-5);         // the destination's hue
-  EXPECT_NEAR(d.v, RgbToHsv(blue).v - 0.16f, 1e-5);  // the texel's shade
-  const Color grass{0.2f, 0.7f, 0.2f, 1};
-  const Color g = SwapTexel(grass, in);  // unmatched: grey, or itself with the mode off
-  EXPECT_EQ(g.r, g.g);
-  EXPECT_EQ(SwapTexel(grass, {filters, dests, spreads, 1, false}), grass);
+// The red cup and saucer of coffee.png swapped to blue, green, white and grey keep their light: over
+// what the filter matches, the luma follows the source's; the neutral destinations stay neutral.
+TEST_F(StudioSwapTest, ASwappedPhotoKeepsItsShadingAndNeutralsStayNeutral) {
+  ImageLoadResult loaded = images.LoadFile(PhotoPath("coffee.png"), MAX_IMAGE_SIZE);
+  ASSERT_TRUE(loaded.Ok());
+  const Image& photo = *loaded.image;
+  const Color cup = Color::From32(photo.GetPixel32(190, 399 - 180));
+  ASSERT_GT(cup.r, cup.g + 0.2f);  // the sample point is on the red cup
+  const Color dests[] = {{0, 0, 1, 1}, {0, 0.6f, 0, 1}, {1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}};
+  const float spreads[] = {0.25f};
+  for (const Color& dest : dests) {
+    const Color filters[] = {cup}, to[] = {dest};
+    const SwapInputs in{filters, to, spreads, 1, true};
+    const Image out = SwapReference(photo, in);
+    std::vector<double> src, got;
+    int worstSpread = 0;
+    for (std::size_t i = 0; i < photo.Pixels32().size(); ++i) {
+      const Color texel = Color::From32(photo.Pixels32()[i]);
+      if (FirstMatch(RgbToHsv(texel), {std::make_shared<ColorPack>(cup, spreads[0])}) < 0) continue;
+      const Color32 o = out.Pixels32()[i];
+      src.push_back(Luminance(texel.r, texel.g, texel.b));
+      got.push_back(Luminance(Color::FromByte(o.r), Color::FromByte(o.g), Color::FromByte(o.b)));
+      worstSpread = std::max(worstSpread, std::max({o.r, o.g, o.b}) - std::min({o.r, o.g, o.b}));
+    }
+    ASSERT_GT(src.size(), photo.Pixels32().size() / 20);
+    double ms = 0, mg = 0;
+    for (std::size_t i = 0; i < src.size(); ++i) ms += src[i], mg += got[i];
+    ms /= double(src.size()), mg /= double(src.size());
+    double c = 0, vs = 0, vg = 0;
+    for (std::size_t i = 0; i < src.size(); ++i)
+      c += (src[i] - ms) * (got[i] - mg), vs += (src[i] - ms) * (src[i] - ms), vg += (got[i] - mg) * (got[i] - mg);
+    EXPECT_GE(c / std::sqrt(vs * vg), 0.9) << dest.r << "," << dest.g << "," << dest.b;
+    if (dest.r == dest.g && dest.g == dest.b) {
+      EXPECT_LE(worstSpread, 2);
+    }
+  }
 }
 
 TEST_F(StudioSwapTest, NewPhotosStartInBlackAndWhiteAndTheModeSwaps) {

@@ -1,3 +1,5 @@
+#include <QSignalSpy>
+
 #include "core/swap_palette.h"
 #include "core/swap_reference.h"
 #include "screen_fixture.h"
@@ -107,6 +109,27 @@ TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
   EXPECT_EQ(ShaderDestinies()[0], UIStudioSwap::kFirstDestiny);
   EXPECT_EQ(ShaderDestinies()[1], b.Pack()->dest);
   EXPECT_EQ(screen().chosenCell(), green);
+  EXPECT_TRUE(screen().PickBox(green)->chosen());  // ringed
+  EXPECT_EQ(screen().chosenNeutral(), -1);
+
+  // The neutrals, black to white; white chosen is ringed there and nowhere in the grid.
+  ASSERT_EQ(screen().colorPickerNeutrals->rowCount(), kSwapPaletteNeutrals);
+  EXPECT_EQ(screen().NeutralBox(0)->MyColor(), (Color{0, 0, 0, 1}));
+  EXPECT_EQ(screen().NeutralBox(kSwapPaletteNeutrals - 1)->MyColor(), (Color{1, 1, 1, 1}));
+  for (int i = 1; i < kSwapPaletteNeutrals; ++i) {
+    const Color c = screen().NeutralBox(i)->MyColor();
+    EXPECT_EQ(c.r, c.g);
+    EXPECT_EQ(c.g, c.b);
+    EXPECT_GT(c.r, screen().NeutralBox(i - 1)->MyColor().r);
+  }
+  b.colorButton2->click();
+  screen().NeutralBox(kSwapPaletteNeutrals - 1)->mybutton->click();
+  EXPECT_EQ(b.Pack()->dest, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(ShaderDestinies()[1], (Color{1, 1, 1, 1}));
+  EXPECT_EQ(screen().chosenNeutral(), kSwapPaletteNeutrals - 1);
+  EXPECT_TRUE(screen().NeutralBox(kSwapPaletteNeutrals - 1)->chosen());
+  EXPECT_EQ(screen().chosenCell(), -1);
+  EXPECT_FALSE(screen().PickBox(green)->chosen());
 
   // A new photo closes an open picker.
   a.colorButton2->click();
@@ -118,8 +141,12 @@ TEST_F(SwapScreenTest, TheButtonSwitchesTheRestOfThePhotoAndANewPhotoStartsGrey)
   OpenStripes();
   auto mode = [&] { return studio->SwapMaterial()->GetInt(swap::kBlackAndWhiteMode); };
   EXPECT_EQ(mode(), 1);
+  EXPECT_TRUE(screen().blackAndWhiteOn());  // what the button shows
+  QSignalSpy shown(&screen(), &UIStudioSwap::blackAndWhiteChanged);
   screen().swapBlackAndWhiteMode->click();
   EXPECT_EQ(mode(), 0);
+  EXPECT_FALSE(screen().blackAndWhiteOn());
+  EXPECT_GE(shown.count(), 1);
   AddAt(50);  // a filter change leaves the mode as it is
   EXPECT_EQ(mode(), 0);
   screen().swapBlackAndWhiteMode->click();
@@ -127,6 +154,7 @@ TEST_F(SwapScreenTest, TheButtonSwitchesTheRestOfThePhotoAndANewPhotoStartsGrey)
   screen().swapBlackAndWhiteMode->click();
   OpenStripes();
   EXPECT_EQ(mode(), 1);
+  EXPECT_TRUE(screen().blackAndWhiteOn());
 }
 
 TEST_F(SwapScreenTest, ChangesTurnTheCompareToggleOffButNextTouchesNothing) {

@@ -1,0 +1,186 @@
+#include "core/oklab.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace halvane {
+
+float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 0.055f) / 1.055f, 2.4f); }
+
+float LinearToSrgb(float x) { return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1.f / 2.4f) - 0.055f; }
+
+namespace {
+// The cube root of x >= 0 to float precision: a first guess from the exponent's bits, then three
+// Newton steps; a good deal faster than std::cbrt, and as exact as the shader's pow(x, 1/3) needs.
+float CubeRoot(float x) {
+  if (!(x > 0.f)) return 0.f;
+  std::uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  bits = bits / 3u + 709921077u;  // 127 * 2^23 * 2/3, the exponent divided by three
+  float y;
+  std::memcpy(&y, &bits, sizeof y);
+  for (int i = 0; i < 3; ++i) y = y - (y * y * y - x) / (3.f * y * y);
+  return y;
+}
+}  // namespace
+
+Oklab LinearSrgbToOklab(float r, float g, float b) {
+  const float l = 0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b;
+  const float m = 0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b;
+  const float s = 0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b;
+  const float l_ = CubeRoot(l), m_ = CubeRoot(m), s_ = CubeRoot(s);
+  return {0.2104542553f * l_ + 0.7936177850f * m_ - 0.0040720468f * s_,
+          1.9779984951f * l_ - 2.4285922050f * m_ + 0.4505937099f * s_,
+          0.0259040371f * l_ + 0.7827717662f * m_ - 0.8086757660f * s_};
+}
+
+void OklabToLinearSrgb(const Oklab& lab, float* r, float* g, float* b) {
+  const float l_ = lab.L + 0.3963377774f * lab.a + 0.2158037573f * lab.b;
+  const float m_ = lab.L - 0.1055613458f * lab.a - 0.0638541728f * lab.b;
+  const float s_ = lab.L - 0.0894841775f * lab.a - 1.2914855480f * lab.b;
+  const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+  *r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
+  *g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
+  *b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
+}
+
+Oklab ColorToOklab(const Color& c) {
+  return LinearSrgbToOklab(SrgbToLinear(std::clamp(c.r, 0.f, 1.f)), SrgbToLinear(std::clamp(c.g, 0.f, 1.f)),
+                           SrgbToLinear(std::clamp(c.b, 0.f, 1.f)));
+}
+
+namespace {
+
+// Linear channels this far outside 0..1 still count as inside: the matrices' own rounding.
+constexpr float kGamutSlack = 1e-6f;
+// Halvings of the chroma search: the chroma found lies within 2^-14 of the gamut's edge, a small
+// fraction of a byte; the shader does as many.
+constexpr int kGamutSteps = 14;
+
+bool InGamut(float r, float g, float b) {
+  constexpr float lo = -kGamutSlack, hi = 1.f + kGamutSlack;
+  return r >= lo && g >= lo && b >= lo && r <= hi && g <= hi && b <= hi;
+}
+
+// LinearToSrgb over 0..1 from a table in sqrt(x), where the curve is smooth enough that straight
+// lines between 4097 points stay within 1e-6 of it: several times faster than std::pow, and the
+// shader's pow agrees with it far inside the 1/255 the two must keep.
+float EncodeChannel(float x) {
+  constexpr int kSteps = 4096;
+  static const std::vector<float> table = [] {
+    std::vector<float> t(kSteps + 2);
+    for (int i = 0; i <= kSteps + 1; ++i) {
+      const double u = std::min(1.0, double(i) / kSteps);
+      t[std::size_t(i)] = LinearToSrgb(float(u * u));
+    }
+    return t;
+  }();
+  const float u = std::sqrt(x > 0.f ? std::min(x, 1.f) : 0.f) * kSteps;  // NaN: 0
+  const int i = static_cast<int>(u);
+  const float f = u - static_cast<float>(i);
+  return table[std::size_t(i)] + (table[std::size_t(i) + 1] - table[std::size_t(i)]) * f;
+}
+
+Color Encode(float r, float g, float b) { return {EncodeChannel(r), EncodeChannel(g), EncodeChannel(b), 1.f}; }
+
+float Smoothstep(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+  return t * t * (3.f - 2.f * t);
+}
+
+}  // namespace
+
+Color OklabToColorInGamut(Oklab lab) {
+  lab.L = std::clamp(lab.L, 0.f, 1.f);
+  float r, g, b;
+  OklabToLinearSrgb(lab, &r, &g, &b);
+  if (InGamut(r, g, b)) return Encode(r, g, b);
+  // The grey of this lightness lies inside; the largest fraction t of the chroma that does too,
+  // found by halving, keeps lightness and hue. OklabToLinearSrgb at (L, t a, t b), its first matrix
+  // taken apart: l_ = L + t dl, and so on.
+  const float dl = 0.3963377774f * lab.a + 0.2158037573f * lab.b;
+  const float dm = -0.1055613458f * lab.a - 0.0638541728f * lab.b;
+  const float ds = -0.0894841775f * lab.a - 1.2914855480f * lab.b;
+  auto at = [&](float t, float* r, float* g, float* b) {
+    const float l_ = lab.L + t * dl, m_ = lab.L + t * dm, s_ = lab.L + t * ds;
+    const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+    *r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
+    *g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
+    *b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
+  };
+  float inside = 0.f, outside = 1.f;
+  for (int i = 0; i < kGamutSteps; ++i) {
+    const float mid = 0.5f * (inside + outside);
+    at(mid, &r, &g, &b);
+    if (InGamut(r, g, b)) inside = mid;
+    else outside = mid;
+  }
+  at(inside, &r, &g, &b);
+  return Encode(r, g, b);
+}
+
+namespace {
+// x (0 or more) past a knee with `room` left before the end, where x reaches at most `span`:
+// unchanged when it fits; else x / (1 + k x), which leaves the knee with slope 1 and reaches the
+// end exactly at the span, so the texels past the knee stay apart.
+float RollOff(float x, float span, float room) {
+  if (span <= room) return x;
+  if (room <= 0.f) return 0.f;
+  return x / (1.f + (1.f / room - 1.f / span) * x);
+}
+}  // namespace
+
+float ShiftLightness(float L, float shift, float lo, float hi) {
+  const float moved = L + shift;
+  if (moved > hi) return std::min(1.f, hi + RollOff(moved - hi, 1.f + shift - hi, 1.f - hi));
+  if (moved < lo) return std::max(0.f, lo - RollOff(lo - moved, lo - shift, lo));
+  return moved;
+}
+
+namespace {
+// Lightness moved past these rolls off rather than moving as it is. Above, the knee stays put even
+// for a destination lighter than it: a filter colour turned exactly white would leave everything
+// lighter than it white too, a flat area with no shading; so a destination lighter than the knee is
+// reached a little short (white at about 240 of 255) and the highlights above it keep their light.
+// Below, where lightness is a few bytes deep at most, the destination is reached exactly.
+constexpr float kRollOffLow = 0.1f;
+constexpr float kRollOffHigh = 0.9f;
+}  // namespace
+
+SwapRecolor::SwapRecolor(const Color& filter, const Color& destination) {
+  const Oklab f = ColorToOklab(filter);
+  dest_ = ColorToOklab(destination);
+  neutral_ = destination.r == destination.g && destination.g == destination.b;
+  shift_ = dest_.L - f.L;
+  lo_ = std::min(dest_.L, kRollOffLow);
+  hi_ = kRollOffHigh;
+  // (a, b) as a complex number: times dest / filter, its length scales by the chroma ratio and its
+  // angle turns by the hue difference.
+  const float f2 = f.a * f.a + f.b * f.b;
+  const float chroma = std::sqrt(f2);
+  colourWeight_ = Smoothstep(kGreyChroma, kColourChroma, chroma);
+  if (f2 > 0.f) {
+    kRe_ = (dest_.a * f.a + dest_.b * f.b) / f2;
+    kIm_ = (dest_.b * f.a - dest_.a * f.b) / f2;
+  }
+}
+
+Color SwapRecolor::Apply(const Color& texel) const { return Apply(ColorToOklab(texel)); }
+
+Color SwapRecolor::Apply(const Oklab& p) const {
+  const float L = ShiftLightness(p.L, shift_, lo_, hi_);
+  if (neutral_) {
+    // A grey of that lightness: OKLab (L, 0, 0) is linear L^3 in every channel.
+    const float c = EncodeChannel(L * L * L);
+    return {c, c, c, 1.f};
+  }
+  const float a = p.a * kRe_ - p.b * kIm_;
+  const float b = p.a * kIm_ + p.b * kRe_;
+  const float w = colourWeight_;
+  return OklabToColorInGamut({L, dest_.a + (a - dest_.a) * w, dest_.b + (b - dest_.b) * w});
+}
+
+}  // namespace halvane

@@ -1,0 +1,105 @@
+// OKLab and the swap's recolouring, the GPU twin of core/oklab.h, formula for formula.
+
+float srgbToLinear(float c) {
+  return c <= 0.04045 ? c / 12.92 : pow((c + 0.055) / 1.055, 2.4);
+}
+
+float linearToSrgb(float x) {
+  return x <= 0.0031308 ? 12.92 * x : 1.055 * pow(x, 1.0 / 2.4) - 0.055;
+}
+
+float cubeRoot(float x) {
+  return x <= 0.0 ? 0.0 : pow(x, 1.0 / 3.0);
+}
+
+vec3 linearSrgbToOklab(vec3 c) {
+  float l = 0.4122214708 * c.r + 0.5363325363 * c.g + 0.0514459929 * c.b;
+  float m = 0.2119034982 * c.r + 0.6806995451 * c.g + 0.1073969566 * c.b;
+  float s = 0.0883024619 * c.r + 0.2817188376 * c.g + 0.6299787005 * c.b;
+  float l_ = cubeRoot(l);
+  float m_ = cubeRoot(m);
+  float s_ = cubeRoot(s);
+  return vec3(0.2104542553 * l_ + 0.7936177850 * m_ - 0.0040720468 * s_,
+              1.9779984951 * l_ - 2.4285922050 * m_ + 0.4505937099 * s_,
+              0.0259040371 * l_ + 0.7827717662 * m_ - 0.8086757660 * s_);
+}
+
+vec3 lmsToLinearSrgb(vec3 lms) {
+  return vec3(4.0767416621 * lms.x - 3.3077115913 * lms.y + 0.2309699292 * lms.z,
+              -1.2684380046 * lms.x + 2.6097574011 * lms.y - 0.3413193965 * lms.z,
+              -0.0041960863 * lms.x - 0.7034186147 * lms.y + 1.7076147010 * lms.z);
+}
+
+vec3 oklabToLinearSrgb(vec3 lab) {
+  float l_ = lab.x + 0.3963377774 * lab.y + 0.2158037573 * lab.z;
+  float m_ = lab.x - 0.1055613458 * lab.y - 0.0638541728 * lab.z;
+  float s_ = lab.x - 0.0894841775 * lab.y - 1.2914855480 * lab.z;
+  return lmsToLinearSrgb(vec3(l_ * l_ * l_, m_ * m_ * m_, s_ * s_ * s_));
+}
+
+vec3 colorToOklab(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return linearSrgbToOklab(vec3(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)));
+}
+
+bool inGamut(vec3 c) {
+  return min(min(c.r, c.g), c.b) >= -1e-6 && max(max(c.r, c.g), c.b) <= 1.0 + 1e-6;
+}
+
+vec3 encodeSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return vec3(linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b));
+}
+
+// Lightness held to 0..1; outside the gamut, the chroma halved towards the grey of that lightness
+// until it lies inside (14 halvings), at the same lightness and hue.
+vec3 oklabToSrgbInGamut(vec3 lab) {
+  lab.x = clamp(lab.x, 0.0, 1.0);
+  vec3 c = oklabToLinearSrgb(lab);
+  if (inGamut(c)) return encodeSrgb(c);
+  // The first matrix taken apart: (l_, m_, s_) = L + t * d at a fraction t of the chroma.
+  vec3 d = vec3(0.3963377774 * lab.y + 0.2158037573 * lab.z,
+                -0.1055613458 * lab.y - 0.0638541728 * lab.z,
+                -0.0894841775 * lab.y - 1.2914855480 * lab.z);
+  float inside = 0.0;
+  float outside = 1.0;
+  for (int i = 0; i < 14; ++i) {
+    float mid = 0.5 * (inside + outside);
+    vec3 lms = vec3(lab.x) + mid * d;
+    if (inGamut(lmsToLinearSrgb(lms * lms * lms))) inside = mid;
+    else outside = mid;
+  }
+  vec3 lms = vec3(lab.x) + inside * d;
+  return encodeSrgb(lmsToLinearSrgb(lms * lms * lms));
+}
+
+float rollOff(float x, float span, float room) {
+  if (span <= room) return x;
+  if (room <= 0.0) return 0.0;
+  return x / (1.0 + (1.0 / room - 1.0 / span) * x);
+}
+
+// L moved by shift, compressed past [lo, hi] so that 1 lands on white and 0 on black.
+float shiftLightness(float L, float shift, float lo, float hi) {
+  float moved = L + shift;
+  if (moved > hi) return min(1.0, hi + rollOff(moved - hi, 1.0 + shift - hi, 1.0 - hi));
+  if (moved < lo) return max(0.0, lo - rollOff(lo - moved, lo - shift, lo));
+  return moved;
+}
+
+// A matched texel recoloured from the filter's colour f to the destination d, both in OKLab, in
+// OKLCh: lightness moved by the difference, chroma scaled by the ratio, hue turned by the
+// difference (one complex factor on (a, b)); a filter with next to no chroma hands on the
+// destination's; a neutral destination gives a neutral texel. core's SwapRecolor::Apply.
+vec3 swapRecolor(vec3 texel, vec3 f, vec3 d, bool neutral) {
+  vec3 p = colorToOklab(texel);
+  float L = shiftLightness(p.x, d.x - f.x, min(d.x, 0.1), 0.9);
+  if (neutral) {
+    return vec3(linearToSrgb(clamp(L * L * L, 0.0, 1.0)));
+  }
+  float f2 = dot(f.yz, f.yz);
+  vec2 k = f2 > 0.0 ? vec2(d.y * f.y + d.z * f.z, d.z * f.y - d.y * f.z) / f2 : vec2(0.0);
+  vec2 own = vec2(p.y * k.x - p.z * k.y, p.y * k.y + p.z * k.x);
+  float w = smoothstep(0.015, 0.04, sqrt(f2));
+  return oklabToSrgbInGamut(vec3(L, d.yz + (own - d.yz) * w));
+}

@@ -1,0 +1,165 @@
+// OKLab and the swap's recolouring: the published formulas, shading kept, neutrals neutral, gamut.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "core/hsv.h"
+#include "core/oklab.h"
+#include "core/splash_grey_reference.h"
+#include "core/swap_palette.h"
+#include "core/swap_reference.h"
+
+using namespace halvane;
+
+namespace {
+
+double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
+  double ma = 0, mb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) ma += a[i], mb += b[i];
+  ma /= double(a.size()), mb /= double(b.size());
+  double c = 0, va = 0, vb = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    c += (a[i] - ma) * (b[i] - mb);
+    va += (a[i] - ma) * (a[i] - ma);
+    vb += (b[i] - mb) * (b[i] - mb);
+  }
+  return c / std::sqrt(va * vb);
+}
+
+double Luma(Color32 c) { return Luminance(Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b)); }
+
+// A red car's shading, dark to bright: value 0.15 .. 0.98, saturation falling towards the
+// highlights, hue just below 0; no channel at 0 or 255.
+std::vector<Color32> RedShading() {
+  std::vector<Color32> g;
+  for (int i = 0; i < 256; ++i) {
+    const float t = float(i) / 255.f;
+    g.push_back(HsvToRgb(0.995f, 0.9f - 0.5f * t * t, 0.15f + 0.83f * t).To32());
+  }
+  return g;
+}
+
+// Every destination the picker offers: 384 colours, then 16 neutrals.
+std::vector<Color> AllDestinations() {
+  std::vector<Color> all = SwapPaletteColors();
+  for (const Color& c : SwapPaletteNeutrals()) all.push_back(c);
+  return all;
+}
+
+}  // namespace
+
+TEST(Oklab, OttossonsPublishedValues) {
+  struct Case {
+    float r, g, b, L, a, bb;
+  };
+  // Linear sRGB primaries and white, as his post lists them.
+  const Case cases[] = {{1, 1, 1, 1.f, 0.f, 0.f},
+                        {1, 0, 0, 0.627955f, 0.224863f, 0.125846f},
+                        {0, 1, 0, 0.866440f, -0.233888f, 0.179498f},
+                        {0, 0, 1, 0.452014f, -0.032457f, -0.311528f}};
+  for (const Case& c : cases) {
+    const Oklab lab = LinearSrgbToOklab(c.r, c.g, c.b);
+    EXPECT_NEAR(lab.L, c.L, 1e-4f);
+    EXPECT_NEAR(lab.a, c.a, 1e-4f);
+    EXPECT_NEAR(lab.b, c.bb, 1e-4f);
+    float r, g, b;
+    OklabToLinearSrgb(lab, &r, &g, &b);
+    EXPECT_NEAR(r, c.r, 1e-4f);
+    EXPECT_NEAR(g, c.g, 1e-4f);
+    EXPECT_NEAR(b, c.b, 1e-4f);
+  }
+  for (int i = 0; i <= 255; i += 5) EXPECT_NEAR(LinearToSrgb(SrgbToLinear(i / 255.f)), i / 255.f, 1e-5f);
+}
+
+// The filter colour itself becomes the destination; lighter destinations than the roll-off's knee
+// are reached a little short, at their hue.
+TEST(SwapRecolor, TheFilterColourBecomesTheDestination) {
+  const Color filters[] = {{0.6f, 0.1f, 0.1f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 1}};
+  int exact = 0;
+  for (const Color& f : filters) {
+    for (const Color& d : AllDestinations()) {
+      const Color32 got = SwapRecolor(f, d).Apply(f).To32(), want = d.To32();
+      if (ColorToOklab(d).L <= 0.9f) {
+        ++exact;
+        EXPECT_LE(std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)}), 1)
+            << d.r << "," << d.g << "," << d.b;
+      } else {
+        EXPECT_GE(Luma(got), Luma(want) - 0.1) << d.r << "," << d.g << "," << d.b;
+      }
+    }
+  }
+  EXPECT_GT(exact, 4 * 350);
+}
+
+// A shaded red swapped to every destination keeps its light: the luma follows the source's.
+TEST(SwapRecolor, AGradientKeepsItsShading) {
+  const std::vector<Color32> shading = RedShading();
+  const Color filter = Color::From32(shading[128]);
+  std::vector<double> source;
+  for (Color32 c : shading) source.push_back(Luma(c));
+  const std::vector<Color> all = AllDestinations();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    // Pure black, and the greys so light that the half lighter than the filter colour must share
+    // what little lies above them, flatten by their nature: black is where everything darker goes.
+    const bool extreme = k == all.size() - kSwapPaletteNeutrals || k + 2 >= all.size();
+    const SwapRecolor recolor(filter, all[k]);
+    std::vector<double> out;
+    for (Color32 c : shading) out.push_back(Luma(recolor.Apply(Color::From32(c)).To32()));
+    const double r = Correlation(source, out);
+    EXPECT_GE(r, extreme ? 0.8 : 0.9) << "destination " << k;
+  }
+}
+
+TEST(SwapRecolor, NeutralDestinationsGiveNeutralsWhoseLightFollowsTheSource) {
+  const std::vector<Color32> shading = RedShading();
+  for (const Color& grey : SwapPaletteNeutrals()) {
+    const SwapRecolor recolor(Color::From32(shading[100]), grey);
+    double last = -1;
+    for (Color32 c : shading) {
+      const Color32 o = recolor.Apply(Color::From32(c)).To32();
+      EXPECT_LE(std::max({o.r, o.g, o.b}) - std::min({o.r, o.g, o.b}), 2);
+      EXPECT_GE(Luma(o), last);  // never darker for a lighter source
+      last = Luma(o);
+    }
+  }
+  // Through the swap's display contract too, black-and-white mode or not.
+  const Color filters[] = {Color::From32(shading[100])}, dests[] = {{0.5f, 0.5f, 0.5f, 1}};
+  const float spreads[] = {MaxSpread};
+  for (bool bw : {true, false}) {
+    const Color o = SwapTexel(Color::From32(shading[120]), {filters, dests, spreads, 1, bw});
+    EXPECT_EQ(o.r, o.g);
+    EXPECT_EQ(o.g, o.b);
+  }
+}
+
+// Out of gamut, chroma gives way and lightness stays: no destination of the 400 pins a channel at 0
+// or 255 across a gradient that had none (unless the destination itself has that channel there),
+// and every texel keeps the lightness its move gave it.
+TEST(SwapRecolor, OutOfGamutTheChromaGivesWayNotTheLightness) {
+  const std::vector<Color32> shading = RedShading();
+  const Color filter = Color::From32(shading[128]);
+  const Oklab f = ColorToOklab(filter);
+  const std::vector<Color> all = AllDestinations();
+  int outOfGamut = 0;
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const Color32 d = all[k].To32();
+    const Oklab dl = ColorToOklab(all[k]);
+    const SwapRecolor recolor(filter, all[k]);
+    int pinned[3] = {0, 0, 0};
+    float worstL = 0;
+    for (Color32 c : shading) {
+      const Oklab p = ColorToOklab(Color::From32(c));
+      const Color out = recolor.Apply(p);
+      const Color32 o = out.To32();
+      const std::uint8_t ch[3] = {o.r, o.g, o.b}, dch[3] = {d.r, d.g, d.b};
+      for (int i = 0; i < 3; ++i) pinned[i] += (ch[i] == 0 || ch[i] == 255) && dch[i] != ch[i];
+      const float want = ShiftLightness(p.L, dl.L - f.L, std::min(dl.L, 0.1f), 0.9f);
+      worstL = std::max(worstL, std::fabs(ColorToOklab(out).L - want));
+      // Texels that ended on the gamut's edge: their chroma gave way.
+      outOfGamut += std::min({o.r, o.g, o.b}) == 0 || std::max({o.r, o.g, o.b}) == 255;
+    }
+    for (int i = 0; i < 3; ++i) EXPECT_LT(pinned[i], int(shading.size())) << "destination " << k << " channel " << i;
+    EXPECT_LE(worstL, 4e-3f) << "destination " << k;  // about a byte
+  }
+  EXPECT_GT(outOfGamut, 1000);  // the case is exercised
+}
