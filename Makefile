@@ -79,7 +79,7 @@ FUZZ_SECONDS ?= 1200
 fuzz:
 	@scripts/bootstrap fuzz
 	@cmake --preset fuzz -DWERROR=$(WERROR_CMAKE) >/dev/null
-	@cmake --build build/fuzz -j $(JOBS)
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz-targets
 	@scripts/fuzz build/fuzz $(FUZZ_RUNS) $(FUZZ_SECONDS)
 
 clean:
