@@ -13,6 +13,7 @@
 #include <functional>
 #include <random>
 
+#include "support/test_files.h"
 #include "../support/test_paths.h"
 #include "app/cli_output.h"
 #include "app/png_encode.h"
@@ -20,17 +21,10 @@
 
 using namespace halvane;
 
+using halvane::test::ReadAll;
+using halvane::test::WriteFile;
+
 namespace {
-
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 QByteArray Local(const QString& path) { return QFile::encodeName(path); }
 

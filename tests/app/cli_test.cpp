@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "support/test_files.h"
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "app/splash_cli.h"
@@ -21,6 +22,8 @@
 #include "platform/qt_image_loader.h"
 
 using namespace halvane;
+
+using halvane::test::ReadAll;
 
 namespace {
 
@@ -41,15 +44,8 @@ CliResult Cli(const QStringList& args) {
 
 QStringList Lines(const QString& text) { return text.split(u'\n', Qt::SkipEmptyParts); }
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void WriteFile(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
+  ASSERT_TRUE(test::WriteFile(path, bytes)) << path.toStdString();
 }
 
 QStringList Entries(const QString& dir) {

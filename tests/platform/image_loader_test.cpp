@@ -6,6 +6,7 @@
 #include <QImageWriter>
 #include <QTemporaryDir>
 
+#include "support/test_files.h"
 #include "../support/test_paths.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/qimage_convert.h"
@@ -13,17 +14,12 @@
 
 using namespace halvane;
 
+using halvane::test::ReadAll;
+
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
+  EXPECT_TRUE(test::WriteFile(path, bytes)) << path.toStdString();
   return path;
 }
 

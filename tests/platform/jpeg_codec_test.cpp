@@ -1,3 +1,4 @@
+#include "support/test_files.h"
 #include "platform/jpeg_codec.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +21,12 @@
 using namespace halvane;
 using namespace halvane::test;
 
+using halvane::test::ReadAll;
+
 namespace {
 
-QByteArray ReadAll(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QString Write(const QString& path, const QByteArray& bytes) {
-  QFile f(path);
-  EXPECT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-  f.write(bytes);
+  EXPECT_TRUE(test::WriteFile(path, bytes)) << path.toStdString();
   return path;
 }
 
