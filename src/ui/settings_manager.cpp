@@ -19,7 +19,8 @@ namespace {
 
 using SettingType = SettingsManager::SettingType;
 
-constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation};
+constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation,
+                                     SettingType::CleanEdges};
 
 void LogNotInitialized() { qCWarning(lcSettings, "SettingsManager: Current settings dictionary not initialized!"); }
 
@@ -77,7 +78,8 @@ const SettingsManager::SettingsTable& SettingsManager::Defaults() {
     const float offset = static_cast<float>(Platform().app->ScreenHeight()) * 0.028f;
     // KeepLocation has no entry until the user turns it on: absent reads as 0, off, so a shared
     // picture gives away no position unless asked to.
-    defaultData_ = SettingsTable{{SettingType::BrushVerticalOffset, static_cast<std::int32_t>(offset)}};
+    defaultData_ = SettingsTable{{SettingType::BrushVerticalOffset, static_cast<std::int32_t>(offset)},
+                                 {SettingType::CleanEdges, 1}};
   }
   return *defaultData_;
 }
@@ -91,6 +93,8 @@ void SettingsManager::Init() {
   }
   QString reason;
   if (std::optional<SettingsTable> loaded = Parse(text, reason)) {
+    // A text stored before Clean edges existed gets its default, on.
+    loaded->try_emplace(SettingType::CleanEdges, 1);
     currentSettings_ = std::move(*loaded);
     return;
   }
@@ -130,6 +134,8 @@ QString SettingsManager::SettingName(SettingType type) {
       return QStringLiteral("BrushVerticalOffset");
     case SettingType::KeepLocation:
       return QStringLiteral("KeepLocation");
+    case SettingType::CleanEdges:
+      return QStringLiteral("CleanEdges");
   }
   return {};
 }

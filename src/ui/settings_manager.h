@@ -12,7 +12,9 @@ namespace halvane {
 class SettingsManager {
  public:
   // KeepLocation: 1 when a save keeps the photo's GPS position, 0 (the default) when it drops it.
-  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1 };
+  // CleanEdges: 1 (the default, also for a stored text from before it) when splash and swap masks
+  // are soft and cleaned, 0 for the bare match rule.
+  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1, CleanEdges = 3 };
   using SettingsTable = std::map<SettingType, std::int32_t>;
 
   // The range the settings section keeps the brush offset in; a stored value outside it (only a
