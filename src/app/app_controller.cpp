@@ -47,7 +47,7 @@ void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
 void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
 
 bool AppController::CleanEdges() const {
-  return SettingsManager::GetSetting(SettingsManager::SettingType::CleanEdges) != 0;
+  return SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, true);
 }
 
 bool AppController::KeepLocation() const {

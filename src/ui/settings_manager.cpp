@@ -78,8 +78,8 @@ const SettingsManager::SettingsTable& SettingsManager::Defaults() {
     const float offset = static_cast<float>(Platform().app->ScreenHeight()) * 0.028f;
     // KeepLocation has no entry until the user turns it on: absent reads as 0, off, so a shared
     // picture gives away no position unless asked to.
-    defaultData_ = SettingsTable{{SettingType::BrushVerticalOffset, static_cast<std::int32_t>(offset)},
-                                 {SettingType::CleanEdges, 1}};
+    // CleanEdges has no entry until the user turns it off: absent reads as on (IsOn).
+    defaultData_ = SettingsTable{{SettingType::BrushVerticalOffset, static_cast<std::int32_t>(offset)}};
   }
   return *defaultData_;
 }
@@ -93,8 +93,6 @@ void SettingsManager::Init() {
   }
   QString reason;
   if (std::optional<SettingsTable> loaded = Parse(text, reason)) {
-    // A text stored before Clean edges existed gets its default, on.
-    loaded->try_emplace(SettingType::CleanEdges, 1);
     currentSettings_ = std::move(*loaded);
     return;
   }
@@ -112,6 +110,12 @@ int SettingsManager::GetSetting(SettingType type) {
   }
   const auto it = currentSettings_->find(type);
   return it == currentSettings_->end() ? 0 : it->second;
+}
+
+bool SettingsManager::IsOn(SettingType type, bool absent) {
+  if (!currentSettings_) return absent;
+  const auto it = currentSettings_->find(type);
+  return it == currentSettings_->end() ? absent : it->second != 0;
 }
 
 void SettingsManager::SetSetting(SettingType type, int newVal) {

@@ -48,7 +48,7 @@ void UIStudioStart_Settings::InitValues() {
   keepLocationToggle->setIsOn(SettingsManager::GetSetting(kKeepLocation) != 0);
   keepLocationToggle->onValueChanged().Add(
       [](bool on) { SettingsManager::SetSetting(kKeepLocation, on ? 1 : 0); });
-  cleanEdgesToggle->setIsOn(SettingsManager::GetSetting(kCleanEdges) != 0);
+  cleanEdgesToggle->setIsOn(SettingsManager::IsOn(kCleanEdges, true));
   cleanEdgesToggle->onValueChanged().Add([](bool on) { SettingsManager::SetSetting(kCleanEdges, on ? 1 : 0); });
 }
 
