@@ -143,4 +143,49 @@ Item {
             onToggled: root.section.keepLocationToggle.isOn = checked
         }
     }
+    Rectangle {
+        id: edgesCard
+        anchors.top: locationCard.bottom
+        anchors.topMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 960
+        height: 230
+        radius: 40
+        color: "#2C2C33"
+
+        Label {
+            id: edgesTitle
+            anchors.left: parent.left
+            anchors.leftMargin: 50
+            anchors.right: edgesSwitch.left
+            anchors.rightMargin: edgesSwitch.width * (edgesSwitch.scale - 1) + 30
+            anchors.top: parent.top
+            anchors.topMargin: 50
+            text: qsTr("Clean edges")
+            font.pixelSize: 50
+        }
+        Label {
+            anchors.left: parent.left
+            anchors.leftMargin: 50
+            anchors.right: edgesSwitch.left
+            anchors.rightMargin: edgesSwitch.width * (edgesSwitch.scale - 1) + 30
+            anchors.top: edgesTitle.bottom
+            anchors.topMargin: 16
+            text: qsTr("Soft edges that follow the photo, no pinholes or specks")
+            wrapMode: Text.Wrap
+            font.pixelSize: 36
+            opacity: 0.7
+        }
+        Switch {
+            id: edgesSwitch
+            objectName: "cleanEdges"
+            anchors.right: parent.right
+            anchors.rightMargin: 40
+            anchors.verticalCenter: parent.verticalCenter
+            scale: 2.5
+            transformOrigin: Item.Right
+            checked: root.section.cleanEdgesToggle.isOn
+            onToggled: root.section.cleanEdgesToggle.isOn = checked
+        }
+    }
 }

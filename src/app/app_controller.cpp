@@ -46,6 +46,10 @@ void AppController::Start() {
 void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
 void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
 
+bool AppController::CleanEdges() const {
+  return SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, true);
+}
+
 bool AppController::KeepLocation() const {
   return SettingsManager::GetSetting(SettingsManager::SettingType::KeepLocation) != 0;
 }

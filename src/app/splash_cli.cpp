@@ -11,6 +11,7 @@
 #include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/splash_bake.h"
+#include "core/mask_cleanup.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
 #include "platform/jpeg_codec.h"
@@ -23,8 +24,9 @@ namespace {
 
 // %1: the app's frames, wrapped to the description's column.
 const char kUsage[] =
-    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--stroke STROKE]... [--mask] [--max-side N]
-       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--max-side N]
+    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--stroke STROKE]... [--mask] [--plain]
+                         [--max-side N]
+       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--plain] [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
 
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
@@ -57,6 +59,11 @@ All write OUT as PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
                           Y down; SIZE 1..1000, points inside IN; quote it for the shell
   --mask                  splash: write IN with the bake in its alpha (0 where a filter
                           matched or a stroke painted) instead of the grey-and-colour picture
+  --plain                 splash, swap: the bare match rule: a pixel is in colour or grey, with
+                          no soft edge and no clean-up. Without it, as in the app, the edge
+                          ramps near each filter's spread, small grey holes in the kept colour
+                          are filled, small specks of colour with no strong match are dropped,
+                          and the edge follows IN's own edges
   --color-rest            swap: leave the colours no filter matches as they are, not grey
   --frame NAME            %1
   --scale S               frame: how many frame widths span IN's width, a decimal number
@@ -215,8 +222,13 @@ bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes
 }
 
 // IN may have been loaded smaller than its own size: the strokes replay at scale.
-Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrokes& strokes, bool mask) {
-  SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
+Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrokes& strokes, bool mask, bool plain) {
+  if (plain) {
+    SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
+  } else {
+    const MatchMask cleaned = CleanMatchMask(working.Pixels32(), working.Width(), working.Height(), filters);
+    SplashBakeByMask(working.WritePixels32(), cleaned);
+  }
   if (!strokes.strokes.empty())
     ReplayStrokes(strokes.strokes, strokes.in.width(), strokes.in.height(), working.WritePixels32(),
                   working.Width(), working.Height());
@@ -224,7 +236,7 @@ Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrok
   return mask ? std::move(working) : SplashComposite(working);
 }
 
-Image SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite) {
+Image SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite, bool plain) {
   std::vector<Color> colours, destinations;
   std::vector<float> spreads;
   for (const ColorPackPtr& f : filters) {
@@ -233,7 +245,9 @@ Image SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAn
     spreads.push_back(f->spread);
   }
   const SwapInputs inputs{colours, destinations, spreads, static_cast<int>(filters.size()), blackAndWhite};
-  return SwapReference(photo, inputs);
+  if (plain) return SwapReference(photo, inputs);
+  const MatchMask cleaned = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
+  return SwapMaskedReference(photo, inputs, cleaned.weight);
 }
 
 std::vector<FrameDefinitionPtr> AppFrames() { return LoadFrameList(QStringLiteral(":/frames")); }
@@ -446,6 +460,7 @@ struct CliRequest {
   CliStrokes strokes;
   bool mask = false;
   bool colorRest = false;
+  bool plain = false;
   bool swapFrame = false;
 };
 
@@ -462,6 +477,7 @@ std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out
   const QCommandLineOption strokeOption(QStringLiteral("stroke"), QString(), QStringLiteral("STROKE"));
   const QCommandLineOption maskOption(QStringLiteral("mask"));
   const QCommandLineOption colorRestOption(QStringLiteral("color-rest"));
+  const QCommandLineOption plainOption(QStringLiteral("plain"));
   const QCommandLineOption frameOption(QStringLiteral("frame"), QString(), QStringLiteral("NAME"));
   const QCommandLineOption offsetOption(QStringLiteral("offset"), QString(), QStringLiteral("X,Y"));
   const QCommandLineOption scaleOption(QStringLiteral("scale"), QString(), QStringLiteral("S"));
@@ -469,7 +485,7 @@ std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out
   const QCommandLineOption maxSideOption(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   parser.addOptions({filterOption, strokeOption, maskOption, colorRestOption, frameOption, offsetOption,
-                     scaleOption, swapOption, maxSideOption, helpOption});
+                     scaleOption, swapOption, maxSideOption, plainOption, helpOption});
   // The parser expects the program name first.
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
@@ -492,7 +508,8 @@ std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out
   if (positional.size() > 3) return stop(Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3])));
   // Each command's options, and the others' it refuses.
   const QList<const QCommandLineOption*> foreign =
-      framing ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption}
+      framing ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption,
+                                                  &plainOption}
       : swapping ? QList<const QCommandLineOption*>{&strokeOption, &maskOption,  &frameOption,
                                                     &offsetOption, &scaleOption, &swapOption}
                  : QList<const QCommandLineOption*>{&colorRestOption, &frameOption, &offsetOption,
@@ -535,6 +552,7 @@ std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out
     return stop(Usage(err, error));
   r.mask = !framing && !swapping && parser.isSet(maskOption);
   r.colorRest = parser.isSet(colorRestOption);
+  r.plain = parser.isSet(plainOption);
   r.swapFrame = parser.isSet(swapOption);
   return r;
 }
@@ -570,8 +588,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   // The loaded picture is this call's own: the splash bake goes straight into it.
   const Image picture =
       r.framing    ? FramePicture(*loaded.image, *framePicture, *r.frameSettings, r.swapFrame)
-      : r.swapping ? SwapPicture(*loaded.image, r.filters, !r.colorRest)
-                   : SplashPicture(*loaded.image, r.filters, r.strokes, r.mask);
+      : r.swapping ? SwapPicture(*loaded.image, r.filters, !r.colorRest, r.plain)
+                   : SplashPicture(*loaded.image, r.filters, r.strokes, r.mask, r.plain);
   const QString writeError =
       IsJpegPath(r.outPath) ? WriteJpeg(picture, loaded, r.outPath) : WritePng(picture, r.mask, r.outPath);
   if (!writeError.isEmpty())

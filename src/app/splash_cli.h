@@ -28,7 +28,7 @@ inline constexpr int kCliMaxStrokeSize = 1000;
 // halvane-cli without its program name, e.g. {"splash", "in.jpg", "out.png", "--filter", "200,30,30"}.
 // Every command loads IN as the app does, at full size or with --max-side N at most N pixels on
 // its longer side, and writes OUT as PNG, replaced only on success:
-//   splash  bakes the filters into IN: the grey-and-colour picture, or with --mask the picture with
+//   splash  bakes the filters into IN, cleaned unless --plain: the grey-and-colour picture, or with --mask the picture with
 //           the bake in its alpha;
 //   swap    what the swap studio renders: matched colours moved to their filter's destination, the
 //           rest grey, or with --color-rest in their own colour;

@@ -30,6 +30,37 @@ Color SplashGreyTexel(const Color& texel, std::span<const Color> filters, std::s
   return {l, l, l, 1.f};
 }
 
+Color SplashSoftGreyTexel(const Color& texel, std::span<const Color> filters, std::span<const float> spreads,
+                          int count, float weight) {
+  float w = weight;
+  if (w < 0.f) {
+    w = 0.f;
+    const Hsv p = RgbToHsv(texel);
+    const int n = std::min({count, static_cast<int>(filters.size()), static_cast<int>(spreads.size())});
+    for (int i = 0; i < n; ++i) w = std::max(w, MatchWeight(MatchDistance2(p, RgbToHsv(filters[i])), spreads[i]));
+  }
+  if (w >= 1.f) return {0.f, 0.f, 0.f, 0.f};
+  const float l = Luminance(texel.r, texel.g, texel.b);
+  return {l, l, l, 1.f - w};
+}
+
+Image SplashSoftPreviewReference(const Image& photo, std::span<const Color> filters, std::span<const float> spreads,
+                                 int count, std::span<const std::uint8_t> mask) {
+  Image out(photo.Width(), photo.Height(), photo.Name());
+  auto dst = out.WritePixels32();
+  const auto& src = photo.Pixels32();
+  for (std::size_t i = 0; i < src.size(); ++i) {
+    const Color c = Color::From32(src[i]);
+    const float weight = i < mask.size() ? Color::FromByte(mask[i]) : -1.f;
+    const Color g = SplashSoftGreyTexel(c, filters, spreads, count, weight);
+    // The blend of the grey layer (alpha g.a) over the opaque colour layer.
+    auto over = [a = g.a](float grey, float colour) { return grey * a + colour * (1.f - a); };
+    dst[i] = Color{over(g.r, c.r), over(g.g, c.g), over(g.b, c.b), 1.f}.To32();
+  }
+  out.Apply();
+  return out;
+}
+
 bool SplashNearBoundary(const Color& texel, std::span<const Color> filters, std::span<const float> spreads, int count,
                         float margin) {
   bool near = false;

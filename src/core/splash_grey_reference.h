@@ -13,6 +13,9 @@ namespace splash {
 inline constexpr std::string_view kColorFilters = "_ColorFilters";          // colour[25]
 inline constexpr std::string_view kColorSpreads = "_ColorSpreads";          // float[25]
 inline constexpr std::string_view kColorFilterCount = "_ColorFilterCount";  // int, 0..25
+inline constexpr std::string_view kSoftMatch = "_SoftMatch";  // int, 1: soft match; 0: the plain rule
+inline constexpr std::string_view kMaskTex = "_MaskTex";      // texture: the cleaned mask's weight in red
+inline constexpr std::string_view kMaskReady = "_MaskReady";  // int, 1: _MaskTex is the colour's share
 }  // namespace splash
 
 // The grey of a texel: its Rec. 601 luma, 0.299 R + 0.587 G + 0.114 B.
@@ -22,6 +25,17 @@ inline float Luminance(float r, float g, float b) { return 0.299f * r + 0.587f *
 // the first `count` filters matches the texel's colour, else the texel's grey, opaque.
 // Filter colours are converted to HSV as the shader does, from the properties as given.
 Color SplashGreyTexel(const Color& texel, std::span<const Color> filters, std::span<const float> spreads, int count);
+
+// The grey layer when soft or masked: the colour's share w is `weight`, or where that is negative
+// the largest MatchWeight (match_rule.h) of the filters; fully transparent at w = 1, else the
+// texel's grey with alpha 1 - w.
+Color SplashSoftGreyTexel(const Color& texel, std::span<const Color> filters, std::span<const float> spreads,
+                          int count, float weight = -1.f);
+
+// What the splash studio renders soft: the grey layer of SplashSoftGreyTexel blended over the
+// colour layer; with a mask (one weight a pixel), by the mask.
+Image SplashSoftPreviewReference(const Image& photo, std::span<const Color> filters, std::span<const float> spreads,
+                                 int count, std::span<const std::uint8_t> mask = {});
 
 // True when the texel lies within `margin` of some filter's boundary, where another GPU may round
 // the other way; parity tests leave such pixels out.

@@ -62,6 +62,77 @@ Color SwapTexel(const Color& texel, const SwapInputs& in) {
   return Unmatched(texel, in.blackAndWhite);
 }
 
+namespace {
+// The filter of SwapSoftTexel and its MatchWeight; -1 with no filters.
+int SoftFilter(const Hsv& p, std::span<const Hsv> hsv, std::span<const float> spreads, float* weight) {
+  int best = -1, nearest = -1;
+  float bestW = 0.f, nearestD = 0.f;
+  for (std::size_t i = 0; i < hsv.size(); ++i) {
+    const float d2 = MatchDistance2(p, hsv[i]);
+    const float w = MatchWeight(d2, spreads[i]);
+    if (w > bestW) best = int(i), bestW = w;
+    const float s2 = spreads[i] * spreads[i];
+    const float nd = d2 / (s2 > 1e-12f ? s2 : 1e-12f);
+    if (nearest < 0 || nd < nearestD) nearest = int(i), nearestD = nd;
+  }
+  *weight = bestW;
+  return best >= 0 ? best : nearest;
+}
+}  // namespace
+
+Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
+  const int n = FilterCount(in);
+  std::vector<Hsv> hsv;
+  for (int i = 0; i < n; ++i) hsv.push_back(RgbToHsv(in.filters[i]));
+  float own = 0.f;
+  const int k = SoftFilter(RgbToHsv(texel), hsv, in.spreads.first(std::size_t(n)), &own);
+  const Color rest = Unmatched(texel, in.blackAndWhite);
+  const float w = weight < 0.f ? own : weight;
+  if (k < 0 || w <= 0.f) return rest;
+  const Color c = SwapRecolor(in.filters[k], in.destinies[k]).Apply(texel);
+  auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
+  return {mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f};
+}
+
+Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
+                          int threads) {
+  const int n = FilterCount(in);
+  std::vector<Hsv> hsv;
+  std::vector<SwapRecolor> recolor;
+  for (int i = 0; i < n; ++i) {
+    hsv.push_back(RgbToHsv(in.filters[i]));
+    recolor.emplace_back(in.filters[i], in.destinies[i]);
+  }
+  const std::span<const float> spreads = in.spreads.first(std::size_t(n));
+  const std::array<float, 256>& linear = LinearOfByte();
+  Image out(photo.Width(), photo.Height(), photo.Name());
+  auto dst = out.WritePixels32();
+  const auto& src = photo.Pixels32();
+  const std::size_t width = std::size_t(photo.Width());
+  ParallelRows(
+      photo.Height(),
+      [&](int firstRow, int endRow) {
+        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i) {
+          const Color32 px = src[i];
+          const Color texel = Color::From32(px);
+          const Color rest = Unmatched(texel, in.blackAndWhite);
+          const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
+          float own = 0.f;
+          const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), hsv, spreads, &own) : -1;
+          if (k < 0) {
+            dst[i] = rest.To32();
+            continue;
+          }
+          const Color c = recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
+          auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
+          dst[i] = Color{mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f}.To32();
+        }
+      },
+      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
+  out.Apply();
+  return out;
+}
+
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
   const int n = FilterCount(in);
   std::vector<Hsv> hsv;

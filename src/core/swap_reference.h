@@ -22,6 +22,10 @@ inline constexpr std::string_view kBlackAndWhiteMode = "_BlackAndWhiteMode";  //
 inline constexpr std::string_view kColorFiltersHsv = "_ColorFiltersHsv";  // colour[25]: h, s, v
 inline constexpr std::string_view kSwapFromLab = "_SwapFromLab";          // colour[25]: filter L, a, b
 inline constexpr std::string_view kSwapToLab = "_SwapToLab";  // colour[25]: destination L, a, b; 1 if neutral
+// The soft match and the cleaned mask (SwapSoftTexel).
+inline constexpr std::string_view kSoftMatch = "_SoftMatch";  // int, 1: soft; 0: the plain rule
+inline constexpr std::string_view kMaskTex = "_MaskTex";      // texture: the mask's weight in red
+inline constexpr std::string_view kMaskReady = "_MaskReady";  // int, 1: _MaskTex is the weight
 }  // namespace swap
 
 struct SwapInputs {
@@ -45,10 +49,21 @@ SwapDerived SwapDerivedProperties(const SwapInputs& in);
 // converted as the shader does, from the properties as given.
 Color SwapTexel(const Color& texel, const SwapInputs& in);
 
+// The soft swap, as its shader draws one fragment when _SoftMatch is on: the filter that recolours
+// is the first with the largest MatchWeight (match_rule.h), or where none reaches the texel the one
+// nearest it for its spread; the recoloured texel is mixed with the unmatched one by `weight`, or
+// where that is negative by the filter's own MatchWeight.
+Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f);
+
 // What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
 // for every pixel, exactly, with the filters prepared once and rows split across up to `threads`
 // threads (0: one a core).
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
+
+// What the swap studio renders with a cleaned mask (mask.h's weights, one a pixel): SwapSoftTexel
+// of each pixel by its mask weight; rows split across up to `threads` threads (0: every core).
+Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
+                          int threads = 0);
 
 // The swap bake: a matched pixel with alpha is its own colour again (through HSV) with alpha 1;
 // a matched transparent pixel stays; an unmatched pixel gets alpha 1 if it had none.

@@ -31,6 +31,8 @@ class IAppController {
   virtual std::shared_ptr<const PhotoSource> GetInitialSource() const { return nullptr; }
   // The "Keep location" setting: whether a save carries the photo's GPS position.
   virtual bool KeepLocation() const { return false; }
+  // The "Clean edges" setting: splash and swap masks soft and cleaned (true) or the bare match rule.
+  virtual bool CleanEdges() const { return false; }
   virtual void Next() = 0;
   virtual void Back() = 0;
   virtual bool HasValoratedApp() const = 0;

@@ -1,11 +1,30 @@
 #include "studios/photo_studio.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "core/splash_grey_reference.h"
 #include "platform/log.h"
+#include "studios/app_controller_interface.h"
 
 namespace halvane {
 
+namespace {
+// The filters as values: the rows' own packs change under the sliders while a worker reads.
+ColorPackList CopyFilters(const ColorPackList& filters) {
+  ColorPackList copy;
+  for (const ColorPackPtr& f : filters)
+    if (f) copy.push_back(std::make_shared<ColorPack>(*f));
+  return copy;
+}
+}  // namespace
+
 PhotoStudio::PhotoStudio(MaterialPtr material, QObject* parent) : StudioObject(parent) {
   SetUpTwoLayers(kCanvasWidth, std::move(material));
+  settle_.setSingleShot(true);
+  settle_.setInterval(kCleanMaskSettleMs);
+  connect(&settle_, &QTimer::timeout, this, &PhotoStudio::StartCleanMask);
+  connect(&cleaning_, &QFutureWatcherBase::finished, this,
+          [this] { ShowCleanMask(cleaningGeneration_, cleaning_.result()); });
 }
 
 bool PhotoStudio::StartOnHeldPhoto() {
@@ -22,7 +41,65 @@ bool PhotoStudio::StartOnHeldPhoto() {
   Canvas().SetImage(kColourLayer, initialPhoto);
   Canvas().SetImage(kGreyLayer, blackTexture);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
+  cleanEdges_ = IAppController::instance && IAppController::instance->CleanEdges();
+  ForgetCleanMask();
   return true;
+}
+
+void PhotoStudio::ForgetCleanMask() {
+  ++maskGeneration_;
+  settle_.stop();
+  shownMask_ = nullptr;
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) {
+    m->SetInt(splash::kMaskReady, 0);
+    m->SetInt(splash::kSoftMatch, cleanEdges_ ? 1 : 0);
+  }
+}
+
+void PhotoStudio::MaskFiltersChanged() {
+  ForgetCleanMask();
+  if (cleanEdges_ && initialPhoto) settle_.start();
+}
+
+void PhotoStudio::StartCleanMask() {
+  if (!cleanEdges_ || !initialPhoto) return;
+  cleaningGeneration_ = maskGeneration_;
+  // The worker holds its own photo and filters: a newer request supersedes it by its generation,
+  // and a studio gone before it ends only drops its watcher.
+  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = CopyFilters(_lastRemoveColors)] {
+    return std::make_shared<const MatchMask>(
+        CleanMatchMask(photo->Pixels32(), photo->Width(), photo->Height(), filters));
+  }));
+}
+
+void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask) {
+  if (generation != maskGeneration_ || !mask || !initialPhoto || mask->width != initialPhoto->Width() ||
+      mask->height != initialPhoto->Height())
+    return;
+  shownMask_ = std::move(mask);
+  settle_.stop();
+  if (!maskImage_ || maskImage_->Width() != shownMask_->width || maskImage_->Height() != shownMask_->height)
+    maskImage_ = std::make_shared<Image>(shownMask_->width, shownMask_->height);
+  auto px = maskImage_->WritePixels32();
+  for (std::size_t i = 0; i < px.size() && i < shownMask_->weight.size(); ++i) {
+    const std::uint8_t w = shownMask_->weight[i];
+    px[i] = {w, w, w, 255};
+  }
+  maskImage_->Apply();
+  const MaterialPtr& m = Canvas().Layer(kGreyLayer).material;
+  m->SetTexture(splash::kMaskTex, maskImage_);
+  m->SetTextureNearest(splash::kMaskTex, true);
+  m->SetInt(splash::kMaskReady, 1);
+}
+
+std::shared_ptr<const MatchMask> PhotoStudio::FinishCleanMask() {
+  if (!cleanEdges_ || !initialPhoto) return nullptr;
+  if (!shownMask_) {
+    ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(CleanMatchMask(
+                                       initialPhoto->Pixels32(), initialPhoto->Width(), initialPhoto->Height(),
+                                       CopyFilters(_lastRemoveColors))));
+  }
+  return shownMask_;
 }
 
 }  // namespace halvane

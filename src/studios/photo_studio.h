@@ -1,7 +1,13 @@
 #pragma once
 
+#include <QFutureWatcher>
+#include <QTimer>
+#include <cstdint>
+#include <memory>
+
 #include "core/color_pack.h"
 #include "core/image.h"
+#include "core/mask_cleanup.h"
 #include "render/material.h"
 #include "studios/studio_object.h"
 
@@ -43,14 +49,28 @@ class PhotoStudio : public StudioObject {
   virtual void ApplyColorsOnTexture() = 0;
 
   const ImagePtr& WorkingImage() const { return blackTexture; }
+
+  // Whether masks are soft and cleaned ("Clean edges"), as the flow controller says when the photo starts.
+  bool CleanEdges() const { return cleanEdges_; }
+  // The cleaned mask of the current filters, made now on this thread if the worker has not
+  // delivered it yet, and shown; null when edges are not cleaned or there is no photo.
+  std::shared_ptr<const MatchMask> FinishCleanMask();
+  // The cleaned mask the preview shows, null until one is ready for the current filters.
+  std::shared_ptr<const MatchMask> ShownCleanMask() const { return shownMask_; }
+
+  // How long the filters must rest before the clean-up starts on a worker.
+  static constexpr int kCleanMaskSettleMs = 250;
   const ColorPackList& LastRemoveColors() const { return _lastRemoveColors; }
 
  private:
   // The filters leave the list (the shader keeps them) and the bake runs again without them.
   void ResetColorsOnBack() {
     _lastRemoveColors.clear();
+    ForgetCleanMask();
     ApplyColorsOnTexture();
   }
+  // The shown mask no longer belongs to the filters; no new one is asked for.
+  void ForgetCleanMask();
 
  protected:
   static constexpr int kColourLayer = 0;  // originalImage
@@ -62,11 +82,28 @@ class PhotoStudio : public StudioObject {
   // target; false, with a log line, when there is no photo.
   bool StartOnHeldPhoto();
 
+  // After the filters change: the working layer's material shows the soft match at once (or the
+  // plain rule with edges not cleaned) and a clean-up is asked for once they settle.
+  void MaskFiltersChanged();
+
   ImagePtr initialPhoto;
   ImagePtr blackTexture;  // the working image
   RenderTargetPtr realTexture;
   QString originalTextureName = QStringLiteral("Halvane");
   ColorPackList _lastRemoveColors;
+
+ private:
+  void StartCleanMask();
+  void ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask);
+
+  bool cleanEdges_ = false;
+  std::uint64_t maskGeneration_ = 0;  // bumps with every change of the filters or the photo
+  std::uint64_t shownGeneration_ = 0;
+  std::shared_ptr<const MatchMask> shownMask_;
+  ImagePtr maskImage_;
+  QTimer settle_;
+  QFutureWatcher<std::shared_ptr<const MatchMask>> cleaning_;
+  std::uint64_t cleaningGeneration_ = 0;
 };
 
 }  // namespace halvane

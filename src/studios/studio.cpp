@@ -1,5 +1,6 @@
 #include "studios/studio.h"
 
+#include "core/mask_cleanup.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
 
@@ -34,12 +35,25 @@ void Studio::PrepareColorsAsync(const ColorPackList& removeColors) {
   greyMaterial_->SetColorArray(splash::kColorFilters, colorFilters_ForShader);
   greyMaterial_->SetFloatArray(splash::kColorSpreads, colorSpreads_ForShader);
   greyMaterial_->SetInt(splash::kColorFilterCount, static_cast<int>(n));
+  MaskFiltersChanged();
 }
 
 void Studio::ApplyColorsOnTexture() {
   if (!blackTexture) return;
   // Runs on the main thread, within the frame the flow gives it (the loading overlay is up).
-  SplashBake(_lastRemoveColors).Run(blackTexture->WritePixels32(), blackTexture->Width(), blackTexture->Height());
+  if (CleanEdges()) {
+    // The mask the preview shows (made now if the worker has not delivered it); none at all
+    // without filters.
+    std::shared_ptr<const MatchMask> mask = _lastRemoveColors.empty() ? nullptr : FinishCleanMask();
+    if (!mask) {
+      auto none = std::make_shared<MatchMask>();
+      none->weight.assign(blackTexture->Pixels32().size(), 0);
+      mask = std::move(none);
+    }
+    SplashBakeByMask(blackTexture->WritePixels32(), *mask);
+  } else {
+    SplashBake(_lastRemoveColors).Run(blackTexture->WritePixels32(), blackTexture->Width(), blackTexture->Height());
+  }
   blackTexture->Apply();
 }
 

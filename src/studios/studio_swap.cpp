@@ -45,6 +45,7 @@ void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {
   swapMaterial_->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
   swapMaterial_->SetColorArray(swap::kSwapFromLab, derived.fromLab);
   swapMaterial_->SetColorArray(swap::kSwapToLab, derived.toLab);
+  MaskFiltersChanged();
 }
 
 void StudioSwap::ApplyColorsOnTexture() {

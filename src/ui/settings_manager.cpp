@@ -19,7 +19,8 @@ namespace {
 
 using SettingType = SettingsManager::SettingType;
 
-constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation};
+constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation,
+                                     SettingType::CleanEdges};
 
 void LogNotInitialized() { qCWarning(lcSettings, "SettingsManager: Current settings dictionary not initialized!"); }
 
@@ -77,6 +78,7 @@ const SettingsManager::SettingsTable& SettingsManager::Defaults() {
     const float offset = static_cast<float>(Platform().app->ScreenHeight()) * 0.028f;
     // KeepLocation has no entry until the user turns it on: absent reads as 0, off, so a shared
     // picture gives away no position unless asked to.
+    // CleanEdges has no entry until the user turns it off: absent reads as on (IsOn).
     defaultData_ = SettingsTable{{SettingType::BrushVerticalOffset, static_cast<std::int32_t>(offset)}};
   }
   return *defaultData_;
@@ -110,6 +112,12 @@ int SettingsManager::GetSetting(SettingType type) {
   return it == currentSettings_->end() ? 0 : it->second;
 }
 
+bool SettingsManager::IsOn(SettingType type, bool absent) {
+  if (!currentSettings_) return absent;
+  const auto it = currentSettings_->find(type);
+  return it == currentSettings_->end() ? absent : it->second != 0;
+}
+
 void SettingsManager::SetSetting(SettingType type, int newVal) {
   if (!currentSettings_) {
     LogNotInitialized();
@@ -130,6 +138,8 @@ QString SettingsManager::SettingName(SettingType type) {
       return QStringLiteral("BrushVerticalOffset");
     case SettingType::KeepLocation:
       return QStringLiteral("KeepLocation");
+    case SettingType::CleanEdges:
+      return QStringLiteral("CleanEdges");
   }
   return {};
 }

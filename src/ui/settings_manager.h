@@ -12,7 +12,9 @@ namespace halvane {
 class SettingsManager {
  public:
   // KeepLocation: 1 when a save keeps the photo's GPS position, 0 (the default) when it drops it.
-  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1 };
+  // CleanEdges: 0 for the bare match rule in splash and swap; anything else, or no entry (the
+  // default), for soft, cleaned masks.
+  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1, CleanEdges = 3 };
   using SettingsTable = std::map<SettingType, std::int32_t>;
 
   // The range the settings section keeps the brush offset in; a stored value outside it (only a
@@ -27,6 +29,8 @@ class SettingsManager {
   static void Init();
   // The value in force; 0 when the table has no entry for `type` or before Init.
   static int GetSetting(SettingType type);
+  // A switch's state: the entry is not 0, or `absent` when there is no entry (or before Init).
+  static bool IsOn(SettingType type, bool absent);
   // Replaces or adds the entry and stores all settings. Ignored before Init.
   static void SetSetting(SettingType type, int newVal);
   // Puts exactly the defaults in force and stores them.

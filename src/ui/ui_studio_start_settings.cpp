@@ -11,6 +11,7 @@ namespace halvane {
 namespace {
 constexpr auto kOffset = SettingsManager::SettingType::BrushVerticalOffset;
 constexpr auto kKeepLocation = SettingsManager::SettingType::KeepLocation;
+constexpr auto kCleanEdges = SettingsManager::SettingType::CleanEdges;
 }
 
 UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
@@ -25,9 +26,14 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
                                         "time Halvane starts."
                                         "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
                                         "the photo was taken, if the photo has it. Off, it is left out, so a picture "
-                                        "you share does not tell where you were."))),
+                                        "you share does not tell where you were."
+                                        "<br><br><b>Clean edges</b>: when on, the colour you keep or swap has soft "
+                                        "edges that follow the photo, without grey pinholes or stray specks of "
+                                        "colour. Off, each pixel is either in colour or grey, exactly as the filters "
+                                        "match it."))),
       infoButton(new Button(this)),
-      keepLocationToggle(new Toggle(this)) {}
+      keepLocationToggle(new Toggle(this)),
+      cleanEdgesToggle(new Toggle(this)) {}
 
 void UIStudioStart_Settings::Init() {
   InitValues();
@@ -42,6 +48,8 @@ void UIStudioStart_Settings::InitValues() {
   keepLocationToggle->setIsOn(SettingsManager::GetSetting(kKeepLocation) != 0);
   keepLocationToggle->onValueChanged().Add(
       [](bool on) { SettingsManager::SetSetting(kKeepLocation, on ? 1 : 0); });
+  cleanEdgesToggle->setIsOn(SettingsManager::IsOn(kCleanEdges, true));
+  cleanEdgesToggle->onValueChanged().Add([](bool on) { SettingsManager::SetSetting(kCleanEdges, on ? 1 : 0); });
 }
 
 void UIStudioStart_Settings::InitButtons() {

@@ -26,6 +26,8 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   /// "Keep location": on when saves keep the photo's GPS entries. Filled from the store at InitValues;
   /// every flip is stored at once.
   Q_PROPERTY(halvane::Toggle* keepLocationToggle MEMBER keepLocationToggle CONSTANT)
+  // "Clean edges": on (the default) for soft, cleaned splash and swap masks; read when a photo starts.
+  Q_PROPERTY(halvane::Toggle* cleanEdgesToggle MEMBER cleanEdgesToggle CONSTANT)
  public:
   static constexpr int kMinOffset = SettingsManager::kMinBrushVerticalOffset;
   static constexpr int kMaxOffset = SettingsManager::kMaxBrushVerticalOffset;
@@ -51,6 +53,7 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Label* const infoText;
   Button* const infoButton;
   Toggle* const keepLocationToggle;
+  Toggle* const cleanEdgesToggle;
 
  private:
   void Step(int by);

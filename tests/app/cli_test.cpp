@@ -16,7 +16,9 @@
 #include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/hsv.h"
+#include "core/mask_cleanup.h"
 #include "core/splash_bake.h"
+#include "core/swap_reference.h"
 #include "platform/jpeg_codec.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
@@ -97,10 +99,42 @@ struct CliTest : testing::Test {
   Coffee coffee;
 };
 
+// Without --plain, splash and swap bake by the cleaned mask, exactly as core makes it.
+TEST_F(CliTest, SplashAndSwapCleanTheMaskUnlessPlain) {
+  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(coffee.cup), 0.25f,
+                                                          Color::From32({26, 51, 230, 255}))};
+  const MatchMask cleaned = CleanMatchMask(coffee.photo->Pixels32(), coffee.photo->Width(),
+                                           coffee.photo->Height(), filters);
+  const QString mask = Path("clean-mask.png");
+  ASSERT_EQ(Cli({"splash", PhotoPath("coffee.png"), mask, "--filter", FilterArg(coffee.cup, "0.25"), "--mask"}).status,
+            kCliOk);
+  const ImagePtr got = ReadPng(mask);
+  ASSERT_TRUE(got);
+  std::size_t wrong = 0, soft = 0;
+  for (std::size_t i = 0; i < cleaned.weight.size(); ++i) {
+    wrong += got->Pixels32()[i].a != 255 - cleaned.weight[i];
+    soft += cleaned.weight[i] > 0 && cleaned.weight[i] < 255;
+  }
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_GT(soft, 0u);  // the edge ramps
+
+  const QString swapped = Path("clean-swap.png");
+  ASSERT_EQ(Cli({"swap", PhotoPath("coffee.png"), swapped, "--filter",
+                 FilterArg(coffee.cup, "0.25") + "=26,51,230"}).status,
+            kCliOk);
+  std::vector<Color> colours{filters[0]->c}, dests{filters[0]->dest};
+  std::vector<float> spreads{0.25f};
+  const Image expected = SwapMaskedReference(*coffee.photo, {colours, dests, spreads, 1, true}, cleaned.weight);
+  const ImagePtr swappedPicture = ReadPng(swapped);
+  ASSERT_TRUE(swappedPicture);
+  EXPECT_EQ(swappedPicture->Pixels32(), expected.Pixels32());
+}
+
 TEST_F(CliTest, MaskHoldsTheBakeInAlphaAndKeepsTheColours) {
-  // Two filters, one with its own spread: both take part, each with its spread.
+  // Two filters, one with its own spread: both take part, each with its spread. --plain: the bare
+  // rule, bit for bit.
   const QString out = Path("mask.png");
-  const CliResult r = Cli({"splash", PhotoPath("coffee.png"), out, "--filter", FilterArg(coffee.cup),
+  const CliResult r = Cli({"splash", PhotoPath("coffee.png"), out, "--plain", "--filter", FilterArg(coffee.cup),
                            "--mask", "--filter", FilterArg(coffee.crema, "0.1")});
   ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
   EXPECT_TRUE(r.out.isEmpty());
@@ -136,7 +170,8 @@ TEST_F(CliTest, MaskHoldsTheBakeInAlphaAndKeepsTheColours) {
 
 TEST_F(CliTest, DefaultOutputIsOpaqueColourWhereMatchedAndGreyElsewhere) {
   const QString out = Path("splash.png");
-  const CliResult r = Cli({"splash", PhotoPath("coffee.png"), out, "--filter", FilterArg(coffee.cup, "0.2")});
+  const CliResult r =
+      Cli({"splash", PhotoPath("coffee.png"), out, "--plain", "--filter", FilterArg(coffee.cup, "0.2")});
   ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
   EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
 
@@ -174,7 +209,7 @@ TEST_F(CliTest, SwapTurnsMatchedColoursToTheDestinationAndTheRestGreyOrAsTheyWer
   for (const bool colourRest : {false, true}) {
     SCOPED_TRACE(colourRest ? "--color-rest" : "grey rest");
     const QString out = Path("swap.png");
-    QStringList args{"swap", PhotoPath("coffee.png"), out, "--filter", filter};
+    QStringList args{"swap", PhotoPath("coffee.png"), out, "--plain", "--filter", filter};
     if (colourRest) args << "--color-rest";
     const CliResult r = Cli(args);
     ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();

@@ -32,6 +32,7 @@ struct Edit {
   Vec2 offset{0.f, 0.f};
   float scale = 1.f;
   bool swap = false;
+  bool plain = false;
   int maxSide = 0;
 };
 
@@ -45,7 +46,8 @@ std::optional<Edit> ReadEdit(const Recipe& recipe, QString* error) {
   const QCommandLineOption scale(QStringLiteral("scale"), QString(), QStringLiteral("S"));
   const QCommandLineOption swap(QStringLiteral("swap"));
   const QCommandLineOption maxSide(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
-  parser.addOptions({filter, colourRest, frame, offset, scale, swap, maxSide});
+  const QCommandLineOption plain(QStringLiteral("plain"));
+  parser.addOptions({filter, colourRest, frame, offset, scale, swap, maxSide, plain});
   if (!parser.parse(QStringList{QStringLiteral("golden")} + recipe.command.mid(2))) {
     *error =
         QStringLiteral("the studios cannot express it: %1 (say 'gpu off' and why)").arg(parser.errorText());
@@ -62,6 +64,7 @@ std::optional<Edit> ReadEdit(const Recipe& recipe, QString* error) {
   edit.colourRest = parser.isSet(colourRest);
   edit.frame = parser.value(frame);
   edit.swap = parser.isSet(swap);
+  edit.plain = parser.isSet(plain);
   if (parser.isSet(scale)) edit.scale = parser.value(scale).toFloat();
   if (parser.isSet(offset)) {
     const QStringList xy = parser.value(offset).split(u',');
@@ -103,6 +106,8 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
   ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
   flow.photo = loaded.image;
   const Image& photo = *loaded.image;
+  // As the app with "Clean edges" on, once the clean-up has delivered; --plain as with it off.
+  flow.cleanEdges = !edit->plain;
 
   ImagePtr rendered;
   // The filters as the studio's material holds them, for the match boundary.
@@ -114,6 +119,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
   if (edit->command == QLatin1String("splash")) {
     studio->StartPhoto();
     studio->PrepareColorsAsync(edit->filters);
+    studio->FinishCleanMask();
     rendered = Render();
     const Material& m = *studio->GreyMaterial();
     colours = m.GetColorArray(splash::kColorFilters);
@@ -125,6 +131,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
     swapStudio->StartPhoto();
     swapStudio->SetBlackAndWhiteMode(!edit->colourRest);
     swapStudio->PrepareColorsAsync(edit->filters);
+    swapStudio->FinishCleanMask();
     rendered = swapStudio->GetFinalTexture();
     const Material& m = *swapStudio->SwapMaterial();
     colours = m.GetColorArray(swap::kColorFilters);

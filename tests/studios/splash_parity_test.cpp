@@ -1,5 +1,6 @@
 // The grey layer's shader against its CPU reference, on real photos and several filter sets.
 #include "core/splash_bake.h"
+#include "core/mask_cleanup.h"
 #include "core/splash_grey_reference.h"
 #include "studio_fixture.h"
 
@@ -76,3 +77,48 @@ TEST_P(SplashParity, ShaderMatchesTheReferenceWithin1Over255AndTheBakeAgreesWith
 
 INSTANTIATE_TEST_SUITE_P(Photos, SplashParity, ::testing::Values("coffee.png", "chelsea.png", "astronaut.png"),
                          [](const auto& info) { return std::string(info.param).substr(0, std::string(info.param).find('.')); });
+
+namespace {
+int Worst(const Image& a, const Image& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return 256;
+  int worst = 0;
+  for (std::size_t i = 0; i < a.Pixels32().size(); ++i) {
+    const Color32 p = a.Pixels32()[i], q = b.Pixels32()[i];
+    worst = std::max({worst, std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)});
+  }
+  return worst;
+}
+}  // namespace
+
+// With Clean edges on: the soft match the shader shows at once, then the cleaned mask once it is
+// ready, both against their CPU references within 1/255.
+TEST_F(StudioTest, SoftMatchAndCleanedMaskMatchTheirReferencesWithin1Over255) {
+  ImageLoadResult loaded = images.LoadFile(PhotoPath("coffee.png"), 256);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
+  flow.photo = loaded.image;
+  flow.cleanEdges = true;
+  studio->StartPhoto();
+  const Image& photo = *flow.photo;
+  studio->PrepareColorsAsync({Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f)});
+  ASSERT_EQ(studio->ShownCleanMask(), nullptr);
+  const Material& m = *studio->GreyMaterial();
+  const auto colors = m.GetColorArray("_ColorFilters");
+  const auto spreads = m.GetFloatArray("_ColorSpreads");
+  const int count = m.GetInt("_ColorFilterCount");
+
+  const ImagePtr soft = Render();
+  ASSERT_NE(soft, nullptr);
+  EXPECT_LE(Worst(*soft, SplashSoftPreviewReference(photo, colors, spreads, count)), 1);
+
+  const auto mask = studio->FinishCleanMask();
+  ASSERT_NE(mask, nullptr);
+  const ImagePtr cleaned = Render();
+  ASSERT_NE(cleaned, nullptr);
+  EXPECT_LE(Worst(*cleaned, SplashSoftPreviewReference(photo, colors, spreads, count, mask->weight)), 1);
+
+  // The bake for the brush step is the cleaned mask's.
+  studio->ApplyColorsOnTexture();
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < mask->weight.size(); ++i) wrong += studio->WorkingImage()->Pixels32()[i].a != 255 - mask->weight[i];
+  EXPECT_EQ(wrong, 0u);
+}

@@ -19,6 +19,7 @@ class FakeAppController : public IAppController {
   void SetInitialSource(std::shared_ptr<const PhotoSource> s) override { source = std::move(s); }
   std::shared_ptr<const PhotoSource> GetInitialSource() const override { return source; }
   bool KeepLocation() const override { return keepLocation; }
+  bool CleanEdges() const override { return cleanEdges; }
   void Next() override { ++nextCount; }
   void Back() override { ++backCount; }
   bool HasValoratedApp() const override { return valorated; }
@@ -29,6 +30,7 @@ class FakeAppController : public IAppController {
   ImagePtr photo;
   std::shared_ptr<const PhotoSource> source;
   bool keepLocation = false;
+  bool cleanEdges = false;
   int nextCount = 0;
   int backCount = 0;
   bool valorated = false;

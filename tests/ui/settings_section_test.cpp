@@ -87,3 +87,19 @@ TEST_F(SettingsSectionTest, KeepLocationIsOffUntilTurnedOnAndEachFlipIsStored) {
   next.Init();
   EXPECT_TRUE(next.keepLocationToggle->isOn());
 }
+
+TEST_F(SettingsSectionTest, CleanEdgesIsOnUntilTurnedOffAndStoredAsThree) {
+  EXPECT_TRUE(section.cleanEdgesToggle->isOn());  // nothing stored for it: on
+  EXPECT_EQ(static_cast<int>(SettingsManager::SettingType::CleanEdges), 3);
+  section.cleanEdgesToggle->setIsOn(false);
+  EXPECT_EQ(prefs.Raw("HLV-settings_data").toString(), "{\"BrushVerticalOffset\":30,\"CleanEdges\":0}");
+  EXPECT_FALSE(SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, true));
+
+  SettingsManager::ResetForTests();
+  SettingsManager::Init();
+  UIStudioStart_Settings next;
+  next.Init();
+  EXPECT_FALSE(next.cleanEdgesToggle->isOn());
+  next.cleanEdgesToggle->setIsOn(true);
+  EXPECT_TRUE(SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, false));
+}

@@ -40,3 +40,13 @@ float matchDistance2(vec3 p, vec3 f) {
 bool matchRule(vec3 p, vec3 f, float spread) {
   return matchDistance2(p, f) <= spread * spread;
 }
+
+// The soft match (core's MatchWeight): 1 well inside the spread, falling smoothly to 0 across a band of
+// 0.15 of the spread either side of the boundary; a spread of 0 keeps the plain rule.
+float matchWeight(float d2, float spread) {
+  if (!(spread > 0.0)) return d2 <= spread * spread ? 1.0 : 0.0;
+  float lo = spread * (1.0 - 0.15);
+  float hi = spread * (1.0 + 0.15);
+  float t = clamp((sqrt(d2) - lo) / (hi - lo), 0.0, 1.0);
+  return 1.0 - t * t * (3.0 - 2.0 * t);
+}

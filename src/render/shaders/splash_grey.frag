@@ -1,16 +1,36 @@
 // The splash grey layer: transparent where one of the filters matches the texel, so the colour layer
 // below shows; elsewhere the texel's grey (Rec. 601 luma), opaque. Same contract as
-// core/splash_grey_reference.
+// core/splash_grey_reference (SplashGreyTexel, and SplashSoftGreyTexel when soft or masked).
 uniform sampler2D _MainTex;
 uniform vec4 _ColorFilters[25];
 uniform float _ColorSpreads[25];
 uniform int _ColorFilterCount;
+// 1: the soft match (a ramp at the spread's boundary); 0: the plain rule.
+uniform int _SoftMatch;
+// 1: the cleaned mask in _MaskTex (its red) is the colour's share, in place of any matching.
+uniform int _MaskReady;
+uniform sampler2D _MaskTex;
 varying vec2 v_uv;
 
 #include "match_rule.glsl"
 
 void main() {
   vec4 texel = texture2D(_MainTex, v_uv);
+  float grey = 0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b;
+  if (_MaskReady == 1 || _SoftMatch == 1) {
+    float w = 0.0;
+    if (_MaskReady == 1) {
+      w = texture2D(_MaskTex, v_uv).r;
+    } else {
+      vec3 q = rgbToHsv(texel.rgb);
+      for (int i = 0; i < 25; ++i) {
+        if (i >= _ColorFilterCount) break;
+        w = max(w, matchWeight(matchDistance2(q, rgbToHsv(_ColorFilters[i].rgb)), _ColorSpreads[i]));
+      }
+    }
+    gl_FragColor = w >= 1.0 ? vec4(0.0) : vec4(grey, grey, grey, 1.0 - w);
+    return;
+  }
   vec3 p = rgbToHsv(texel.rgb);
   for (int i = 0; i < 25; ++i) {
     if (i >= _ColorFilterCount) break;
@@ -20,6 +40,5 @@ void main() {
       return;
     }
   }
-  float grey = 0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b;
   gl_FragColor = vec4(grey, grey, grey, 1.0);
 }

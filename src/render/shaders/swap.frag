@@ -12,6 +12,11 @@ uniform int _BlackAndWhiteMode;
 uniform vec4 _ColorFiltersHsv[25];
 uniform vec4 _SwapFromLab[25];
 uniform vec4 _SwapToLab[25];
+// 1: the soft match (core's SwapSoftTexel); 0: the plain rule.
+uniform int _SoftMatch;
+// 1: the cleaned mask in _MaskTex (its red) weighs the recolouring.
+uniform int _MaskReady;
+uniform sampler2D _MaskTex;
 varying vec2 v_uv;
 
 #include "match_rule.glsl"
@@ -20,6 +25,47 @@ varying vec2 v_uv;
 void main() {
   vec4 texel = texture2D(_MainTex, v_uv);
   vec3 p = rgbToHsv(texel.rgb);
+  if (_SoftMatch == 1 || _MaskReady == 1) {
+    // The first filter of the largest weight; where none reaches, the nearest for its spread.
+    float bestW = 0.0;
+    float nearestD = 0.0;
+    bool any = false;
+    bool reached = false;
+    vec3 bestFrom = vec3(0.0);
+    vec4 bestTo = vec4(0.0);
+    vec3 nearFrom = vec3(0.0);
+    vec4 nearTo = vec4(0.0);
+    for (int i = 0; i < 25; ++i) {
+      if (i >= _ColorFilterCount) break;
+      float d2 = matchDistance2(p, _ColorFiltersHsv[i].xyz);
+      float w = matchWeight(d2, _ColorSpreads[i]);
+      if (w > bestW) {
+        bestW = w;
+        reached = true;
+        bestFrom = _SwapFromLab[i].xyz;
+        bestTo = _SwapToLab[i];
+      }
+      float s2 = _ColorSpreads[i] * _ColorSpreads[i];
+      float nd = d2 / max(s2, 1e-12);
+      if (!any || nd < nearestD) {
+        any = true;
+        nearestD = nd;
+        nearFrom = _SwapFromLab[i].xyz;
+        nearTo = _SwapToLab[i];
+      }
+    }
+    float weight = _MaskReady == 1 ? texture2D(_MaskTex, v_uv).r : bestW;
+    vec3 rest = texel.rgb;
+    if (_BlackAndWhiteMode != 0) rest = vec3(0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b);
+    if (!any || weight <= 0.0) {
+      gl_FragColor = vec4(rest, 1.0);
+      return;
+    }
+    vec3 c = reached ? swapRecolor(texel.rgb, bestFrom, bestTo.xyz, bestTo.w > 0.5)
+                     : swapRecolor(texel.rgb, nearFrom, nearTo.xyz, nearTo.w > 0.5);
+    gl_FragColor = vec4(rest * (1.0 - weight) + c * weight, 1.0);
+    return;
+  }
   // Arrays are indexed by the loop's own index only, as GLSL ES 1.0 requires.
   bool matched = false;
   vec3 from = vec3(0.0);

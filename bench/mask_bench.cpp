@@ -1,0 +1,89 @@
+// The mask clean-up (core/mask_cleanup.h) at the largest photo brought in (1920 x 1920) on all the
+// cores, against the splash bake of 25 filters on the same threads (splash_bake_bench.cpp), and at
+// a full-size 4000 x 3000 to show it stays linear in pixels.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "bench_common.h"
+#include "bench_photo.h"
+#include "bench_report.h"
+#include "core/mask_cleanup.h"
+
+using namespace halvane;
+
+namespace {
+
+int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+
+// The cup's red, as a user picks it.
+ColorPackList CupFilter() { return {std::make_shared<ColorPack>(Color::From32({150, 40, 30, 255}), 0.25f)}; }
+
+struct Fixture {
+  Fixture(int w, int h) : photo(bench::CoffeeImage(w, h)) {
+    if (photo) soft = SoftMatchMask(photo->Pixels32(), w, h, CupFilter());
+  }
+  ImagePtr photo;
+  MatchMask soft;
+};
+
+const Fixture& Screen() {
+  static const Fixture f(MAX_IMAGE_SIZE, MAX_IMAGE_SIZE);
+  return f;
+}
+const Fixture& FullSize() {
+  static const Fixture f(4000, 3000);
+  return f;
+}
+
+void RunClean(benchmark::State& state, const Fixture& f) {
+  if (!f.photo) {
+    state.SkipWithError("coffee.png not found");
+    return;
+  }
+  for (auto _ : state) {
+    std::vector<std::uint8_t> weight = f.soft.weight;
+    CleanMask(weight, f.soft.strong, f.photo->Pixels32(), f.soft.width, f.soft.height, Cores());
+    benchmark::DoNotOptimize(weight.data());
+  }
+}
+
+// The clean-up alone: holes, islands and the guided filter.
+void BM_CleanMask(benchmark::State& state) { RunClean(state, Screen()); }
+BENCHMARK(BM_CleanMask)->Apply(bench::Measured);
+void BM_CleanMaskFullSize(benchmark::State& state) { RunClean(state, FullSize()); }
+BENCHMARK(BM_CleanMaskFullSize)->Apply(bench::Measured);
+
+// The soft match and the clean-up, as a bake by the cleaned mask costs.
+void BM_CleanMatchMask(benchmark::State& state) {
+  const Fixture& f = Screen();
+  if (!f.photo) {
+    state.SkipWithError("coffee.png not found");
+    return;
+  }
+  for (auto _ : state) {
+    MatchMask m = CleanMatchMask(f.photo->Pixels32(), f.soft.width, f.soft.height, CupFilter(), Cores());
+    benchmark::DoNotOptimize(m.weight.data());
+  }
+}
+BENCHMARK(BM_CleanMatchMask)->Apply(bench::Measured);
+
+void Notes(const bench::Times& times) {
+  const auto a = times.find(bench::Median("BM_CleanMask")), b = times.find(bench::Median("BM_CleanMaskFullSize"));
+  if (a == times.end() || b == times.end()) return;
+  const double pixels = (4000.0 * 3000.0) / (double(MAX_IMAGE_SIZE) * MAX_IMAGE_SIZE);
+  std::printf("  4000 x 3000 takes %.2fx the time of 1920 x 1920 for %.2fx the pixels (%.2f of linear)\n",
+              b->second / a->second, pixels, b->second / a->second / pixels);
+}
+
+[[maybe_unused]] const bool kFigures = [] {
+  const std::string bake = bench::Median("BM_SplashBake/threads:" + std::to_string(Cores()));
+  bench::AddSection({"Mask clean-up, 1920 x 1920, on " + std::to_string(Cores()) + " threads:",
+                     {{bench::Median("BM_CleanMask"), bake, "splash bake of 25 filters", false, 3.0},
+                      {bench::Median("BM_CleanMatchMask"), bake, "splash bake of 25 filters (soft match included)"}},
+                     Notes});
+  return true;
+}();
+
+}  // namespace

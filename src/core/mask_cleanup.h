@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/color.h"
+#include "core/color_pack.h"
+
+namespace halvane {
+
+// A colour mask: how much of each pixel the filters keep in colour, 0 (grey) .. 255 (colour), and
+// whether some filter matches it strongly (well inside its spread). Index y * width + x, row 0 at
+// the bottom, as Image's.
+struct MatchMask {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> weight;
+  std::vector<std::uint8_t> strong;  // 1 or 0
+};
+
+// The soft match of every pixel against the first MAX_COLORS filters: the largest MatchWeight of
+// any filter (match_rule.h), rounded to a byte; rows split across `threads` threads (0: every core).
+MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
+                        int threads = 0);
+
+// Components (4-connected) of fewer pixels than this are small: about 0.02% of the picture, so the
+// same hole counts as small at screen size and at full size.
+int CleanMaskAreaLimit(int width, int height);
+// The guided filter's radius: about 0.2% of the long side, at least 1.
+int CleanMaskRadius(int width, int height);
+
+// The clean-up of a soft mask, in place, O(pixels), rows split across `threads` threads (0: every
+// core); the answer does not depend on the number of threads.
+// - A small grey hole (weight below 1/2) next to kept colour takes the colour: weight 255.
+// - A small coloured island is dropped (weight 0) unless one of its pixels matches strongly.
+// - Weak weights (below 1/2) that touch no kept pixel go to 0.
+// - Then a guided filter (He, Sun and Tang) on the photo's luma, box filters only, makes the soft
+//   edge follow the photo's own edges.
+// Large holes and islands stay as they are. `photo` is the picture the mask was made from.
+void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> strong, std::span<const Color32> photo,
+               int width, int height, int threads = 0);
+
+// SoftMatchMask, then CleanMask: the mask splash and swap use unless told to keep the plain rule.
+MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
+                         int threads = 0);
+
+// The splash bake by a mask: alpha becomes the grey's share, 255 - weight, whatever it was (so a
+// bake again after Back leaves no share of an earlier one). On an opaque picture a mask of only 0
+// and 255 gives SplashBake's answer.
+void SplashBakeByMask(std::span<Color32> pixels, const MatchMask& mask);
+
+// The small components of a mask cut at 1/2 (below the area limit): coloured islands and grey
+// holes, for tests and the demo's counts.
+struct MaskSpecks {
+  int islands = 0;
+  int holes = 0;
+  long long kept = 0;  // pixels of weight 1/2 or more
+};
+MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height);
+
+}  // namespace halvane
