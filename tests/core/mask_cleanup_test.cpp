@@ -40,8 +40,12 @@ TEST(SoftMatch, TheRampFallsMonotonicallyAcrossTheBoundaryAndIsHalfOnIt) {
     const float w = MatchWeight(d * d, spread);
     EXPECT_LE(w, last) << d;
     last = w;
-    if (d <= spread * (1.f - kSoftBand)) EXPECT_EQ(w, 1.f) << d;
-    if (d >= spread * (1.f + kSoftBand)) EXPECT_EQ(w, 0.f) << d;
+    if (d <= spread * (1.f - kSoftBand)) {
+      EXPECT_EQ(w, 1.f) << d;
+    }
+    if (d >= spread * (1.f + kSoftBand)) {
+      EXPECT_EQ(w, 0.f) << d;
+    }
   }
   EXPECT_NEAR(MatchWeight(spread * spread, spread), 0.5f, 1e-5f);
   // No band at spread 0: the plain rule.
