@@ -46,6 +46,11 @@ void AppController::Start() {
 void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
 void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
 
+int AppController::SaveMaxSide() const {
+  return SettingsManager::GetSetting(SettingsManager::SettingType::SaveAt1920) != 0 ? SettingsManager::kSaveCappedSide
+                                                                                     : 0;
+}
+
 bool AppController::KeepLocation() const {
   return SettingsManager::GetSetting(SettingsManager::SettingType::KeepLocation) != 0;
 }

@@ -31,6 +31,8 @@ class IAppController {
   virtual std::shared_ptr<const PhotoSource> GetInitialSource() const { return nullptr; }
   // The "Keep location" setting: whether a save carries the photo's GPS position.
   virtual bool KeepLocation() const { return false; }
+  // The longer side a save may have: 0 for the photo's own size ("Save at full size"), else the cap.
+  virtual int SaveMaxSide() const { return 0; }
   virtual void Next() = 0;
   virtual void Back() = 0;
   virtual bool HasValoratedApp() const = 0;

@@ -19,7 +19,8 @@ namespace {
 
 using SettingType = SettingsManager::SettingType;
 
-constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation};
+constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation,
+                                     SettingType::SaveAt1920};
 
 void LogNotInitialized() { qCWarning(lcSettings, "SettingsManager: Current settings dictionary not initialized!"); }
 
@@ -130,6 +131,8 @@ QString SettingsManager::SettingName(SettingType type) {
       return QStringLiteral("BrushVerticalOffset");
     case SettingType::KeepLocation:
       return QStringLiteral("KeepLocation");
+    case SettingType::SaveAt1920:
+      return QStringLiteral("SaveAt1920");
   }
   return {};
 }

@@ -50,6 +50,8 @@ class UIStudioPublish : public halvane::SceneObject {
   bool saving() const { return saving_; }
   // The plain reason a save failed, as the dialog says it.
   static QString SaveFailureMessage(const GallerySaveResult& result);
+  // What the info overlay says when the save's picture could not be rendered (nothing was saved).
+  static QString RenderFailureMessage(const QString& reason);
 
   Panel* const removeLogoPanel;
   Button* const removeLogoButton;

@@ -11,6 +11,7 @@ namespace halvane {
 namespace {
 constexpr auto kOffset = SettingsManager::SettingType::BrushVerticalOffset;
 constexpr auto kKeepLocation = SettingsManager::SettingType::KeepLocation;
+constexpr auto kSaveAt1920 = SettingsManager::SettingType::SaveAt1920;
 }
 
 UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
@@ -25,9 +26,13 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
                                         "time Halvane starts."
                                         "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
                                         "the photo was taken, if the photo has it. Off, it is left out, so a picture "
-                                        "you share does not tell where you were."))),
+                                        "you share does not tell where you were."
+                                        "<br><br><b>Save at full size</b> keeps every pixel of the photo; "
+                                        "<b>Save at 1920 pixels</b> makes smaller files, at most 1920 pixels on "
+                                        "the longer side."))),
       infoButton(new Button(this)),
-      keepLocationToggle(new Toggle(this)) {}
+      keepLocationToggle(new Toggle(this)),
+      saveAt1920Toggle(new Toggle(this)) {}
 
 void UIStudioStart_Settings::Init() {
   InitValues();
@@ -42,6 +47,8 @@ void UIStudioStart_Settings::InitValues() {
   keepLocationToggle->setIsOn(SettingsManager::GetSetting(kKeepLocation) != 0);
   keepLocationToggle->onValueChanged().Add(
       [](bool on) { SettingsManager::SetSetting(kKeepLocation, on ? 1 : 0); });
+  saveAt1920Toggle->setIsOn(SettingsManager::GetSetting(kSaveAt1920) != 0);
+  saveAt1920Toggle->onValueChanged().Add([](bool on) { SettingsManager::SetSetting(kSaveAt1920, on ? 1 : 0); });
 }
 
 void UIStudioStart_Settings::InitButtons() {
