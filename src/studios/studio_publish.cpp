@@ -7,6 +7,7 @@
 #include "platform/app_services.h"
 #include "platform/image_loader.h"
 #include "platform/log.h"
+#include "platform/memory_trim.h"
 #include "platform/post.h"
 #include "platform/services.h"
 #include "platform/share_service.h"
@@ -194,6 +195,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
                   });
                 },
                 metadata);
+            render.image.reset();
+            ReleaseFreedMemory();  // the full-size picture's pages go back at once
             return {};
           },
           [answered](QString renderError) {
