@@ -168,7 +168,7 @@ Item {
                 text: qsTr("Save at full size")
                 font.pixelSize: 50
                 indicator.scale: 2
-                leftPadding: 90
+                leftPadding: 130
                 checked: !root.section.saveAt1920Toggle.isOn
                 onToggled: if (checked) root.section.saveAt1920Toggle.isOn = false
             }
@@ -178,7 +178,7 @@ Item {
                 text: qsTr("Save at 1920 pixels")
                 font.pixelSize: 50
                 indicator.scale: 2
-                leftPadding: 90
+                leftPadding: 130
                 checked: root.section.saveAt1920Toggle.isOn
                 onToggled: if (checked) root.section.saveAt1920Toggle.isOn = true
             }
