@@ -46,6 +46,17 @@ void UIStudioPublish::Show() {
   SetActive(true);
 }
 
+void UIStudioPublish::Hide() {
+  // Hiding stops the save's routine: the overlay it put up must not outlive it. The save itself
+  // runs on to its end.
+  if (loadingShown_) {
+    UIController::instance->loading->Hide();
+    loadingShown_ = false;
+  }
+  SetSaving(false);
+  SetActive(false);
+}
+
 void UIStudioPublish::SetView(RawImageView* view) {
   imageRender = view;
   if (!imageRender || !StudioPublish::instance) return;
@@ -147,8 +158,10 @@ Routine UIStudioPublish::SaveAsync() {
   if (handed) {
     // A full-size render takes a while on its worker: the loading overlay covers the wait.
     UIController::instance->loading->Show();
+    loadingShown_ = true;
     while (!outcome->has_value()) co_await NextFrame{};
     UIController::instance->loading->Hide();
+    loadingShown_ = false;
   }
   SetSaving(false);
   if (!handed) co_return;  // the permission message is up

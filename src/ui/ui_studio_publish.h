@@ -34,7 +34,7 @@ class UIStudioPublish : public halvane::SceneObject {
 
   void Init();
   void Show();
-  void Hide() { SetActive(false); }
+  void Hide();
   void OnBack();
   void OnNext();
   void ShowRemoveLogoPanel();
@@ -73,6 +73,7 @@ class UIStudioPublish : public halvane::SceneObject {
   float initWidth = kScreenWidth;
   bool savedOrPublished = false;
   bool saving_ = false;
+  bool loadingShown_ = false;  // the loading overlay is up for a save's render
 };
 
 }  // namespace halvane

@@ -6,6 +6,7 @@
 
 #include "../support/test_paths.h"
 #include "flow_world.h"
+#include "platform/background_task.h"
 #include "platform/qimage_convert.h"
 
 using namespace halvane;
@@ -188,4 +189,24 @@ TEST_F(FullSizeSaveTest, ARenderThatFailsSavesNothingAndSaysSo) {
   EXPECT_TRUE(screen().removeLogoPanel->active());
   EXPECT_FALSE(w.ui->loading->IsActive());
   EXPECT_FALSE(screen().saving());
+}
+
+// Leaving the step while the render runs takes the loading overlay down with the screen; the save
+// runs on to its end and writes its file.
+TEST_F(FullSizeSaveTest, LeavingDuringASaveTakesItsOverlayAlongAndTheFileStillLands) {
+  DriveFrame();
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  screen().removeLogoButton->click();
+  w.Tick(2);
+  ASSERT_TRUE(screen().saving());
+  EXPECT_TRUE(w.ui->loading->IsActive());
+  w.controller->Back();
+  w.Tick(4);
+  EXPECT_NE(w.controller->GetAppState(), AppState::Publish);
+  EXPECT_FALSE(w.ui->loading->IsActive());
+  EXPECT_FALSE(screen().saving());
+  BackgroundTask::WaitForAll();
+  w.Tick(2);
+  ASSERT_EQ(Saved().size(), 1);
+  EXPECT_EQ(SavedPicture()->Width(), kFull.width());
 }
