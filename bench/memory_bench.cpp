@@ -88,7 +88,9 @@ void BM_SaveMemory(benchmark::State& state) {
   recipe.splashFilters.emplace_back(Color{0.6f, 0.15f, 0.1f, 1.f}, 0.3f);
   recipe.edit = ManualEdit(1920, 1440);
   for (int i = 0; i < 50; ++i)
-    recipe.edit.Add({i % 3 ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, 60, 0.f,
+    recipe.edit.Add({i % 3 ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase,
+                     60,
+                     0.f,
                      {{40 + i * 30, 100 + i * 20}, {140 + i * 30, 160 + i * 20}}});
   recipe.logo = loader.LoadResource(QStringLiteral("logo")).image;
   for (auto _ : state) {
@@ -134,7 +136,8 @@ void BM_AppSaveMemory(benchmark::State& state) {
     w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(900, 700));
     w.ui->uiTopBar->nextButton->click();
     w.Tick(4);
-    for (int i = 0; i < 10; ++i) w.manual->ChangeVisibility(i % 2 == 0, 60, 200 + 100 * i, 300 + 50 * i, true);
+    for (int i = 0; i < 10; ++i)
+      w.manual->ChangeVisibility(i % 2 == 0, 60, 200 + 100 * i, 300 + 50 * i, true);
     w.ui->uiTopBar->nextButton->click();
     w.Tick(4);
     if (w.controller->GetAppState() != AppState::Publish) return state.SkipWithError("publish did not open");
@@ -177,25 +180,34 @@ void Notes(const bench::Times&) {
   const Figures& f = Measured();
   const double goal = 2.0 + 8.0 * kPreviewBytes / kFullBytes;
   if (f.appHeldPreview >= 0) {
-    std::printf("  the app at the publish step: %.1f preview-size copies over what it held before the photo\n",
-                f.appHeldPreview);
-    std::printf("  the app at the save's peak: 2 full-size + %.1f preview-size copies, %.2fx the goal of 2 full-size + "
-                "8 preview-size%s\n",
-                f.appPeakPreview, f.appPeakBudget, f.appPeakBudget <= 1.0 ? "" : "  <- over the goal");
+    std::printf(
+        "  the app at the publish step: %.1f preview-size copies over what it held before the photo\n",
+        f.appHeldPreview);
+    std::printf(
+        "  the app at the save's peak: 2 full-size + %.1f preview-size copies, %.2fx the goal of 2 full-size "
+        "+ "
+        "8 preview-size%s\n",
+        f.appPeakPreview, f.appPeakBudget, f.appPeakBudget <= 1.0 ? "" : "  <- over the goal");
   }
   if (f.savePeakCopies >= 0)
-    std::printf("  the save's render and encode alone: %.2f full-size copies at its peak over the resident set before it (goal: at most %.2f, "
-                "2 full-size + 8 preview-size)%s\n",
-                f.savePeakCopies, goal, f.savePeakCopies <= goal ? "" : "  <- over the goal");
+    std::printf(
+        "  the save's render and encode alone: %.2f full-size copies at its peak over the resident set "
+        "before it (goal: at most %.2f, "
+        "2 full-size + 8 preview-size)%s\n",
+        f.savePeakCopies, goal, f.savePeakCopies <= goal ? "" : "  <- over the goal");
   if (f.loadGrowth >= 0)
-    std::printf("  twenty photos brought in and closed: resident set after the last %.3fx that after the first (%.0f MB, %.0f MB; goal: at "
-                "most 1.10x)%s\n",
-                f.loadGrowth, f.firstLoadMb, f.lastLoadMb, f.loadGrowth <= 1.10 ? "" : "  <- over the goal");
+    std::printf(
+        "  twenty photos brought in and closed: resident set after the last %.3fx that after the first (%.0f "
+        "MB, %.0f MB; goal: at "
+        "most 1.10x)%s\n",
+        f.loadGrowth, f.firstLoadMb, f.lastLoadMb, f.loadGrowth <= 1.10 ? "" : "  <- over the goal");
 }
 
 [[maybe_unused]] const bool kFigures = [] {
-  bench::AddSection({"Memory: the full-size save of a 4000 x 3000 photo, and twenty photos loaded one after another:",
-                     {}, Notes});
+  bench::AddSection(
+      {"Memory: the full-size save of a 4000 x 3000 photo, and twenty photos loaded one after another:",
+       {},
+       Notes});
   return true;
 }();
 

@@ -47,8 +47,9 @@ void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
 void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
 
 int AppController::SaveMaxSide() const {
-  return SettingsManager::GetSetting(SettingsManager::SettingType::SaveAt1920) != 0 ? SettingsManager::kSaveCappedSide
-                                                                                     : 0;
+  return SettingsManager::GetSetting(SettingsManager::SettingType::SaveAt1920) != 0
+             ? SettingsManager::kSaveCappedSide
+             : 0;
 }
 
 bool AppController::KeepLocation() const {

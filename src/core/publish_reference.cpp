@@ -36,7 +36,8 @@ void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const Manua
 }
 
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs) {
-  ForEachRowInPlace(photo, [&](Color32 p, std::size_t) { return SwapTexel(Color::From32(p), inputs).To32(); });
+  ForEachRowInPlace(photo,
+                    [&](Color32 p, std::size_t) { return SwapTexel(Color::From32(p), inputs).To32(); });
 }
 
 void RenderFrameInPlace(Image& photo, const FrameInputs& in) {
@@ -46,8 +47,8 @@ void RenderFrameInPlace(Image& photo, const FrameInputs& in) {
     if (!in.picture) return Color{texel.r, texel.g, texel.b, 1.f}.To32();
     const float u = (float(i % std::size_t(w)) + 0.5f) / float(w);
     const float v = (float(i / std::size_t(w)) + 0.5f) / float(h);
-    const Color f = SampleFramePicture(*in.picture, u * in.scale.x + in.offset.x, v * in.scale.y + in.offset.y,
-                                       in.repeat);
+    const Color f = SampleFramePicture(*in.picture, u * in.scale.x + in.offset.x,
+                                       v * in.scale.y + in.offset.y, in.repeat);
     return FrameTexel(texel, f, in.swap).To32();
   });
 }
@@ -64,8 +65,10 @@ LogoRect PlaceLogo(int width, int height, const Image& logo, float relWidth, flo
 void OverlayLogo(Image& picture, const Image& logo, const LogoRect& r) {
   if (picture.IsEmpty() || logo.IsEmpty() || r.width <= 0.f || r.height <= 0.f) return;
   // The pixels whose centres the logo's rectangle covers, as the rasteriser picks them.
-  const int x0 = std::max(0, int(std::ceil(r.x - 0.5f))), x1 = std::min(picture.Width(), int(std::ceil(r.x + r.width - 0.5f)));
-  const int y0 = std::max(0, int(std::ceil(r.y - 0.5f))), y1 = std::min(picture.Height(), int(std::ceil(r.y + r.height - 0.5f)));
+  const int x0 = std::max(0, int(std::ceil(r.x - 0.5f))),
+            x1 = std::min(picture.Width(), int(std::ceil(r.x + r.width - 0.5f)));
+  const int y0 = std::max(0, int(std::ceil(r.y - 0.5f))),
+            y1 = std::min(picture.Height(), int(std::ceil(r.y + r.height - 0.5f)));
   if (x0 >= x1 || y0 >= y1) return;
   const std::span<Color32> px = picture.WritePixels32();
   const std::size_t w = static_cast<std::size_t>(picture.Width());

@@ -38,26 +38,26 @@ void BackgroundTask::Start(std::function<void()> work, std::function<void()> del
   }
   ++running_;
   std::shared_ptr<Shared> shared = shared_;
-  QThreadPool::globalInstance()->start([shared, generation, work = std::move(work),
-                                        deliver = std::move(deliver)]() mutable {
-    work();
-    QMutexLocker lock(&shared->mutex);
-    if (!shared->owner) return;
-    // Posted under the lock: the owner cannot die between the check and the post, and a posted
-    // call to an object deleted later is discarded with it.
-    QMetaObject::invokeMethod(
-        shared->owner,
-        [owner = shared->owner, shared, generation, deliver = std::move(deliver)] {
-          --owner->running_;
-          bool current = false;
-          {
-            QMutexLocker relock(&shared->mutex);
-            current = shared->generation == generation;
-          }
-          if (current) deliver();
-        },
-        Qt::QueuedConnection);
-  });
+  QThreadPool::globalInstance()->start(
+      [shared, generation, work = std::move(work), deliver = std::move(deliver)]() mutable {
+        work();
+        QMutexLocker lock(&shared->mutex);
+        if (!shared->owner) return;
+        // Posted under the lock: the owner cannot die between the check and the post, and a posted
+        // call to an object deleted later is discarded with it.
+        QMetaObject::invokeMethod(
+            shared->owner,
+            [owner = shared->owner, shared, generation, deliver = std::move(deliver)] {
+              --owner->running_;
+              bool current = false;
+              {
+                QMutexLocker relock(&shared->mutex);
+                current = shared->generation == generation;
+              }
+              if (current) deliver();
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 }  // namespace halvane

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "core/publish_reference.h"
-#include "platform/background_task.h"
 #include "platform/app_services.h"
+#include "platform/background_task.h"
 #include "platform/image_loader.h"
 #include "platform/log.h"
 #include "platform/memory_trim.h"
@@ -23,7 +23,8 @@ namespace halvane {
 StudioPublish::StudioPublish(QObject* parent)
     : StudioObject(parent),
       pictureMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
-      logoMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)),
+      logoMaterial_(
+          std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)),
       saveTask_(new BackgroundTask(this)) {
   instance = this;
   if (Platform().images) {
@@ -135,7 +136,8 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
       if (!images) return {nullptr, QStringLiteral("there is no image loader")};
       ImageLoadResult loaded = images->LoadFull(*r.source, r.maxSide);
       if (!loaded.Ok())
-        return {nullptr, loaded.error.isEmpty() ? QStringLiteral("the photo could not be read again") : loaded.error};
+        return {nullptr,
+                loaded.error.isEmpty() ? QStringLiteral("the photo could not be read again") : loaded.error};
       photo = std::move(loaded.image);
     } else if (r.heldPhoto && !r.heldPhoto->IsEmpty()) {
       photo = r.heldPhoto->Copy();
@@ -154,11 +156,13 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
                                    r.blackAndWhite});
         break;
       case StudioEditMode::Frame:
-        RenderFrameInPlace(*photo, {r.framePicture.get(), r.frameOffset, r.frameScale, r.frameSwap, r.frameRepeat});
+        RenderFrameInPlace(*photo,
+                           {r.framePicture.get(), r.frameOffset, r.frameScale, r.frameSwap, r.frameRepeat});
         break;
     }
     if (r.logoShown && r.logo && !r.logo->IsEmpty())
-      OverlayLogo(*photo, *r.logo, halvane::PlaceLogo(photo->Width(), photo->Height(), *r.logo, kLogoWidth, kLogoMargin));
+      OverlayLogo(*photo, *r.logo,
+                  halvane::PlaceLogo(photo->Width(), photo->Height(), *r.logo, kLogoWidth, kLogoMargin));
     out.image = std::move(photo);
   } catch (const std::bad_alloc&) {
     return {nullptr, QStringLiteral("there is not enough memory for a picture this large")};
@@ -182,7 +186,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
           [recipe = std::move(recipe), metadata, base, gallery, answered]() -> QString {
             PublishRender render = RenderForSave(recipe);
             if (!render.image) {
-              qCWarning(lcStudio).noquote() << "StudioPublish: the picture could not be rendered:" << render.error;
+              qCWarning(lcStudio).noquote()
+                  << "StudioPublish: the picture could not be rendered:" << render.error;
               return render.error;
             }
             render.image->SetName(base.toStdString());

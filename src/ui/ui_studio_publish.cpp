@@ -152,8 +152,8 @@ Routine UIStudioPublish::SaveAsync() {
   // The gallery answers later; the answer outlives this routine if the screen hides meanwhile.
   auto outcome = std::make_shared<std::optional<PublishSaveResult>>();
   SetSaving(true);
-  const bool handed = StudioPublish::instance &&
-                      StudioPublish::instance->SaveOnDevice([outcome](const PublishSaveResult& r) { *outcome = r; });
+  const bool handed = StudioPublish::instance && StudioPublish::instance->SaveOnDevice(
+                                                     [outcome](const PublishSaveResult& r) { *outcome = r; });
   co_await NextFrame{};
   if (handed) {
     // A full-size render takes a while on its worker: the loading overlay covers the wait.

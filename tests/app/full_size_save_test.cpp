@@ -28,7 +28,8 @@ double MeanDifference(const Image& a, const Image& b) {
 }
 
 ImagePtr Scaled(const Image& image, QSize size) {
-  return ImageFromQImage(QImageFromImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  return ImageFromQImage(
+      QImageFromImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 class FullSizeSaveTest : public ::testing::Test {
@@ -99,8 +100,9 @@ TEST_F(FullSizeSaveTest, EachModeSavesAtThePhotosOwnSizeWhatThePreviewShows) {
     const char* name;
     void (FullSizeSaveTest::*drive)();
   };
-  for (const Case c : {Case{"splash with strokes", &FullSizeSaveTest::DriveSplash},
-                       Case{"swap", &FullSizeSaveTest::DriveSwap}, Case{"frame", &FullSizeSaveTest::DriveFrame}}) {
+  for (const Case c :
+       {Case{"splash with strokes", &FullSizeSaveTest::DriveSplash},
+        Case{"swap", &FullSizeSaveTest::DriveSwap}, Case{"frame", &FullSizeSaveTest::DriveFrame}}) {
     SCOPED_TRACE(c.name);
     (this->*c.drive)();
     ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
@@ -183,7 +185,8 @@ TEST_F(FullSizeSaveTest, ARenderThatFailsSavesNothingAndSaysSo) {
   EXPECT_TRUE(Saved().isEmpty());
   EXPECT_TRUE(QDir(w.albums.path() + "/Halvane").entryList(QDir::Files | QDir::Hidden).isEmpty());
   EXPECT_TRUE(w.ui->uiInfo->IsActive());
-  EXPECT_TRUE(w.ui->uiInfo->infoText->text().startsWith("The picture could not be made at its full size, so nothing was saved"))
+  EXPECT_TRUE(w.ui->uiInfo->infoText->text().startsWith(
+      "The picture could not be made at its full size, so nothing was saved"))
       << w.ui->uiInfo->infoText->text().toStdString();
   EXPECT_FALSE(screen().SavedOrPublished());
   EXPECT_TRUE(screen().removeLogoPanel->active());

@@ -1,6 +1,7 @@
+#include "core/publish_reference.h"
+
 #include <gtest/gtest.h>
 
-#include "core/publish_reference.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
 
@@ -13,8 +14,9 @@ Image Swatch(int w = 301, int h = 203) {
   Image im(w, h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      im.SetPixel32(x, y, {std::uint8_t(x * 255 / (w - 1)), std::uint8_t(y * 255 / (h - 1)),
-                           std::uint8_t((x * 7 + y * 3) % 256), 255});
+      im.SetPixel32(x, y,
+                    {std::uint8_t(x * 255 / (w - 1)), std::uint8_t(y * 255 / (h - 1)),
+                     std::uint8_t((x * 7 + y * 3) % 256), 255});
   im.Apply();
   return im;
 }
@@ -24,8 +26,9 @@ Image Swatch(int w = 301, int h = 203) {
 // In place and on all cores, each road gives exactly the picture its single-threaded reference gives.
 TEST(PublishReference, EachRoadInPlaceEqualsItsReference) {
   const Image photo = Swatch();
-  const ColorPackList filters{std::make_shared<ColorPack>(Color{1.f, 0.1f, 0.1f, 1.f}, 0.4f, Color{0.1f, 0.2f, 1.f, 1.f}),
-                              std::make_shared<ColorPack>(Color{0.2f, 0.8f, 0.3f, 1.f}, 0.25f, Color{1.f, 1.f, 0.f, 1.f})};
+  const ColorPackList filters{
+      std::make_shared<ColorPack>(Color{1.f, 0.1f, 0.1f, 1.f}, 0.4f, Color{0.1f, 0.2f, 1.f, 1.f}),
+      std::make_shared<ColorPack>(Color{0.2f, 0.8f, 0.3f, 1.f}, 0.25f, Color{1.f, 1.f, 0.f, 1.f})};
   {
     SCOPED_TRACE("splash");
     ManualEdit edit(photo.Width() / 2, photo.Height() / 2);  // strokes drawn on a preview half the size
