@@ -168,7 +168,8 @@ Item {
                 text: qsTr("Save at full size")
                 font.pixelSize: 50
                 indicator.scale: 2
-                leftPadding: 130
+                leftPadding: 50
+                spacing: 45
                 checked: !root.section.saveAt1920Toggle.isOn
                 onToggled: if (checked) root.section.saveAt1920Toggle.isOn = false
             }
@@ -178,7 +179,8 @@ Item {
                 text: qsTr("Save at 1920 pixels")
                 font.pixelSize: 50
                 indicator.scale: 2
-                leftPadding: 130
+                leftPadding: 50
+                spacing: 45
                 checked: root.section.saveAt1920Toggle.isOn
                 onToggled: if (checked) root.section.saveAt1920Toggle.isOn = true
             }
