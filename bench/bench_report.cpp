@@ -39,7 +39,8 @@ void RatioReporter::PrintSections() const {
     std::vector<const Figure*> shown;
     for (const Figure& f : s.figures)
       if (time(f.benchmark) > 0 && time(f.baseline) > 0) shown.push_back(&f);
-    if (shown.empty()) continue;
+    // A section of notes alone (figures that are not times) prints whenever it has notes.
+    if (shown.empty() && !(s.figures.empty() && s.notes)) continue;
     std::printf("\n%s\n", s.title.c_str());
     for (const Figure* f : shown) {
       const double t = time(f->benchmark), base = time(f->baseline);

@@ -3,8 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
 
-// The settings section: the manual brush's offset above the finger, and whether saves keep the
-// photo's location.
+// The settings section: the manual brush's offset above the finger, whether saves keep the
+// photo's location, and the size of a save.
 Item {
     id: root
     required property UIStudioStart_Settings section
@@ -143,9 +143,53 @@ Item {
             onToggled: root.section.keepLocationToggle.isOn = checked
         }
     }
+
+    Rectangle {
+        id: sizeCard
+        anchors.top: locationCard.bottom
+        anchors.topMargin: 40
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: 960
+        height: sizeChoices.height + 100
+        radius: 40
+        color: "#2C2C33"
+
+        Column {
+            id: sizeChoices
+            anchors.left: parent.left
+            anchors.leftMargin: 30
+            anchors.right: parent.right
+            anchors.rightMargin: 30
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 10
+            RadioButton {
+                objectName: "saveFullSize"
+                width: parent.width
+                text: qsTr("Save at full size")
+                font.pixelSize: 50
+                indicator.scale: 2
+                leftPadding: 50
+                spacing: 45
+                checked: !root.section.saveAt1920Toggle.isOn
+                onToggled: if (checked) root.section.saveAt1920Toggle.isOn = false
+            }
+            RadioButton {
+                objectName: "saveAt1920"
+                width: parent.width
+                text: qsTr("Save at 1920 pixels")
+                font.pixelSize: 50
+                indicator.scale: 2
+                leftPadding: 50
+                spacing: 45
+                checked: root.section.saveAt1920Toggle.isOn
+                onToggled: if (checked) root.section.saveAt1920Toggle.isOn = true
+            }
+        }
+    }
+
     Rectangle {
         id: edgesCard
-        anchors.top: locationCard.bottom
+        anchors.top: sizeCard.bottom
         anchors.topMargin: 40
         anchors.horizontalCenter: parent.horizontalCenter
         width: 960

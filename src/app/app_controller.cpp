@@ -50,6 +50,12 @@ bool AppController::CleanEdges() const {
   return SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, true);
 }
 
+int AppController::SaveMaxSide() const {
+  return SettingsManager::GetSetting(SettingsManager::SettingType::SaveAt1920) != 0
+             ? SettingsManager::kSaveCappedSide
+             : 0;
+}
+
 bool AppController::KeepLocation() const {
   return SettingsManager::GetSetting(SettingsManager::SettingType::KeepLocation) != 0;
 }

@@ -36,6 +36,7 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   std::shared_ptr<const PhotoSource> GetInitialSource() const override { return initialSource_; }
   bool KeepLocation() const override;
   bool CleanEdges() const override;
+  int SaveMaxSide() const override;
   void Next() override;
   void Back() override;
   bool HasValoratedApp() const override;

@@ -33,6 +33,8 @@ class IAppController {
   virtual bool KeepLocation() const { return false; }
   // The "Clean edges" setting: splash and swap masks soft and cleaned (true) or the bare match rule.
   virtual bool CleanEdges() const { return false; }
+  // The longer side a save may have: 0 for the photo's own size ("Save at full size"), else the cap.
+  virtual int SaveMaxSide() const { return 0; }
   virtual void Next() = 0;
   virtual void Back() = 0;
   virtual bool HasValoratedApp() const = 0;

@@ -1,8 +1,14 @@
 #include "studios/studio_publish.h"
 
+#include <new>
+
+#include "core/publish_reference.h"
 #include "platform/app_services.h"
+#include "platform/background_task.h"
 #include "platform/image_loader.h"
 #include "platform/log.h"
+#include "platform/memory_trim.h"
+#include "platform/post.h"
 #include "platform/services.h"
 #include "platform/share_service.h"
 #include "studios/app_controller_interface.h"
@@ -17,7 +23,9 @@ namespace halvane {
 StudioPublish::StudioPublish(QObject* parent)
     : StudioObject(parent),
       pictureMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
-      logoMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)) {
+      logoMaterial_(
+          std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)),
+      saveTask_(new BackgroundTask(this)) {
   instance = this;
   if (Platform().images) {
     ImageLoadResult loaded = Platform().images->LoadResource(QStringLiteral("logo"));
@@ -55,6 +63,7 @@ void StudioPublish::StartPhoto() {
     SetActive(true);  // the step opens all the same; there is just nothing to save
     return;
   }
+  TakeRecipe(mode);
   finalPicture_ = picture;
   Canvas().SetImage(kPictureLayer, finalPicture_);
   realTexture = FitCanvasToPicture(picture->Width(), picture->Height(), kCanvasWidth, {kPictureLayer});
@@ -76,17 +85,137 @@ QString StudioPublish::SaveBaseName() const {
   return name + QLatin1Char('_') + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
-bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> done) {
+void StudioPublish::TakeRecipe(StudioEditMode mode) {
+  PublishRecipe r;
+  r.mode = mode;
+  if (const IAppController* app = IAppController::instance) {
+    r.source = app->GetInitialSource();
+    r.maxSide = app->SaveMaxSide();
+  }
+  ImagePtr held;
+  if (mode == StudioEditMode::TintelColor && Studio::instance) {
+    held = Studio::instance->GetOriginalTexture();
+    r.cleanEdges = Studio::instance->CleanEdges();
+    for (const ColorPackPtr& f : Studio::instance->LastRemoveColors())
+      if (f) r.splashFilters.push_back(*f);
+    if (StudioManual::instance) r.edit = StudioManual::instance->Edit();
+  } else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) {
+    held = StudioSwap::instance->GetOriginalTexture();
+    r.cleanEdges = StudioSwap::instance->CleanEdges();
+    for (const ColorPackPtr& f : StudioSwap::instance->LastRemoveColors()) {
+      if (!f || r.swapFilters.size() >= std::size_t(MAX_COLORS)) continue;
+      r.swapFilters.push_back(f->c);
+      r.swapDestinies.push_back(f->dest);
+      r.swapSpreads.push_back(f->spread);
+    }
+    r.blackAndWhite = StudioSwap::instance->IsBlackAndWhiteMode();
+  } else if (mode == StudioEditMode::Frame && StudioFrame::instance) {
+    const StudioFrame& frame = *StudioFrame::instance;
+    held = frame.Photo();
+    if (const FrameDefinitionPtr& current = frame.CurrentFrame()) {
+      r.framePicture = current->FrameTexture();
+      r.frameRepeat = current->Repeats;
+    }
+    r.frameOffset = frame.Offset();
+    r.frameScale = frame.Size();
+    r.frameSwap = frame.IsSwapped();
+  }
+  // Only without a source is the held photo rendered; a private copy, so no studio can change it
+  // while the worker reads it.
+  if (!r.source && held) r.heldPhoto = held->Copy();
+  r.logo = logo_;
+  recipe_ = std::move(r);
+}
+
+bool StudioPublish::IsSaving() const { return saveTask_->IsRunning(); }
+
+PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
+  PublishRender out;
+  try {
+    ImagePtr photo;
+    if (r.source) {
+      IImageLoader* images = Platform().images;
+      if (!images) return {nullptr, QStringLiteral("there is no image loader")};
+      ImageLoadResult loaded = images->LoadFull(*r.source, r.maxSide);
+      if (!loaded.Ok())
+        return {nullptr,
+                loaded.error.isEmpty() ? QStringLiteral("the photo could not be read again") : loaded.error};
+      photo = std::move(loaded.image);
+    } else if (r.heldPhoto && !r.heldPhoto->IsEmpty()) {
+      photo = r.heldPhoto->Copy();
+    }
+    if (!photo || photo->IsEmpty()) return {nullptr, QStringLiteral("there is no photo to save")};
+
+    switch (r.mode) {
+      case StudioEditMode::TintelColor: {
+        ColorPackList filters;
+        for (const ColorPack& f : r.splashFilters) filters.push_back(std::make_shared<ColorPack>(f));
+        RenderSplashInPlace(*photo, filters, r.edit, r.cleanEdges);
+        break;
+      }
+      case StudioEditMode::SwapColor: {
+        ColorPackList filters;
+        for (std::size_t i = 0; i < r.swapFilters.size(); ++i)
+          filters.push_back(std::make_shared<ColorPack>(r.swapFilters[i], r.swapSpreads[i], r.swapDestinies[i]));
+        RenderSwapInPlace(*photo,
+                          {r.swapFilters, r.swapDestinies, r.swapSpreads, int(r.swapFilters.size()), r.blackAndWhite},
+                          filters, r.cleanEdges);
+        break;
+      }
+      case StudioEditMode::Frame:
+        RenderFrameInPlace(*photo,
+                           {r.framePicture.get(), r.frameOffset, r.frameScale, r.frameSwap, r.frameRepeat});
+        break;
+    }
+    if (r.logoShown && r.logo && !r.logo->IsEmpty())
+      OverlayLogo(*photo, *r.logo,
+                  halvane::PlaceLogo(photo->Width(), photo->Height(), *r.logo, kLogoWidth, kLogoMargin));
+    out.image = std::move(photo);
+  } catch (const std::bad_alloc&) {
+    return {nullptr, QStringLiteral("there is not enough memory for a picture this large")};
+  }
+  return out;
+}
+
+bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> done) {
   IGalleryService* gallery = Platform().gallery;
-  const ImagePtr image = GetFinalTexture();
-  if (!gallery || !image) return false;
+  if (!gallery || !realTexture || IsSaving()) return false;
   const QString base = SaveBaseName();
-  image->SetName(base.toStdString());
   switch (gallery->CheckPermission(GalleryAccess::Write)) {
-    case PermissionState::Granted:
-      gallery->SaveImage(*image, QString::fromLatin1(kAlbum), base + QStringLiteral(".jpg"), std::move(done),
-                         SaveMetadataForPhoto());
+    case PermissionState::Granted: {
+      PublishRecipe recipe = recipe_;
+      recipe.logoShown = IsLogoShown();
+      const SaveMetadata metadata = SaveMetadataForPhoto();
+      // The render and the encode take seconds at 50 megapixels: both run on a worker; the gallery
+      // answers on the main thread, where `done` hears the outcome.
+      auto answered = std::make_shared<std::function<void(const PublishSaveResult&)>>(std::move(done));
+      saveTask_->Run<QString>(
+          [recipe = std::move(recipe), metadata, base, gallery, answered]() -> QString {
+            PublishRender render = RenderForSave(recipe);
+            if (!render.image) {
+              qCWarning(lcStudio).noquote()
+                  << "StudioPublish: the picture could not be rendered:" << render.error;
+              return render.error;
+            }
+            render.image->SetName(base.toStdString());
+            // Whichever thread the gallery answers on, `done` hears it on the main thread.
+            gallery->SaveImage(
+                *render.image, QString::fromLatin1(kAlbum), base + QStringLiteral(".jpg"),
+                [answered](const GallerySaveResult& r) {
+                  PostToMainThread([answered, r] {
+                    if (*answered) (*answered)({{}, r});
+                  });
+                },
+                metadata);
+            render.image.reset();
+            ReleaseFreedMemory();  // the full-size picture's pages go back at once
+            return {};
+          },
+          [answered](QString renderError) {
+            if (!renderError.isEmpty() && *answered) (*answered)({renderError, {}});
+          });
       return true;
+    }
     case PermissionState::ShouldAsk:
       ShowMessage(QStringLiteral("Halvane has no permission to save files to your gallery, please allow to continue."),
                   [](bool) {

@@ -2,12 +2,58 @@
 
 #include <functional>
 
+#include "core/color_pack.h"
 #include "core/image.h"
+#include "core/manual_edit.h"
+#include "core/vec2.h"
 #include "platform/gallery_service.h"
 #include "render/material.h"
+#include "studios/app_controller_interface.h"
 #include "studios/studio_object.h"
 
 namespace halvane {
+
+class BackgroundTask;
+
+// What a save renders, taken from the studios when the publish step opens, so the render can run
+// on a worker while the studios change: the photo to decode again (or, with no source, a copy of the
+// held one), and each mode's settings as plain values.
+struct PublishRecipe {
+  StudioEditMode mode{};
+  std::shared_ptr<const PhotoSource> source;  // null: the built-in picture, rendered at its own size
+  ImagePtr heldPhoto;                         // the photo as held, a private copy; used without a source
+  int maxSide = 0;                            // 0: the photo's own size
+  bool cleanEdges = false;                    // splash and swap masks soft and cleaned, as the studio made them
+  // Splash: the filters baked, then the manual strokes.
+  std::vector<ColorPack> splashFilters;
+  ManualEdit edit;
+  // Swap.
+  std::vector<Color> swapFilters, swapDestinies;
+  std::vector<float> swapSpreads;
+  bool blackAndWhite = true;
+  // Frame.
+  std::shared_ptr<const Image> framePicture;  // none: all colour
+  Vec2 frameOffset{0.f, 0.f};
+  Vec2 frameScale{1.f, 1.f};
+  bool frameSwap = false;
+  bool frameRepeat = false;
+  // The logo, drawn when shown.
+  std::shared_ptr<const Image> logo;
+  bool logoShown = true;
+};
+
+// A rendered save: the picture, or none and a plain reason.
+struct PublishRender {
+  ImagePtr image;
+  QString error;
+};
+
+// The outcome of a save: a render that failed (nothing was saved), or the gallery's answer.
+struct PublishSaveResult {
+  QString renderError;  // non-empty: the picture could not be made, and no file was written
+  GallerySaveResult saved;
+  bool Ok() const { return renderError.isEmpty() && saved.Ok(); }
+};
 
 // The publish engine: the mode's finished picture with the logo over it (or not), rendered at the
 // picture's pixel size, saved into the gallery album "Halvane" as a JPEG or handed to the share sheet.
@@ -35,7 +81,16 @@ class StudioPublish : public StudioObject {
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
   // True when the picture was handed to the gallery; `done` then hears, on the main thread, whether
   // it was written. False, with the permission message up, when the write permission is missing.
-  bool SaveOnDevice(std::function<void(const GallerySaveResult&)> done = {});
+  // The picture is rendered at the photo's own size (or at most the "Save at 1920 pixels" size) by the
+  // CPU references on a worker, then encoded and written there too.
+  bool SaveOnDevice(std::function<void(const PublishSaveResult&)> done = {});
+  // True while a save's render or write runs.
+  bool IsSaving() const;
+  // The recipe of the picture the step shows, as the next save renders it.
+  const PublishRecipe& Recipe() const { return recipe_; }
+  // The save's picture for a recipe, on the calling thread: decoded again at full size (or
+  // recipe.maxSide) and drawn by the CPU references in place, the logo over it when shown.
+  static PublishRender RenderForSave(const PublishRecipe& recipe);
   void PublishOnInstagram();
 
   // The name the next save uses, before its extension: photo name ("Halvane" for a photo with no
@@ -48,12 +103,16 @@ class StudioPublish : public StudioObject {
   static constexpr int kPictureLayer = 0;  // finalImage
   static constexpr int kLogoLayer = 1;     // logoImageObject
   void PlaceLogo();
+  // Takes the recipe from the mode's studio and the flow.
+  void TakeRecipe(StudioEditMode mode);
 
   MaterialPtr pictureMaterial_;
   MaterialPtr logoMaterial_;
   ImagePtr logo_;
   ImagePtr finalPicture_;
   RenderTargetPtr realTexture;
+  PublishRecipe recipe_;
+  BackgroundTask* saveTask_ = nullptr;
 };
 
 }  // namespace halvane

@@ -20,6 +20,7 @@ namespace {
 using SettingType = SettingsManager::SettingType;
 
 constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation,
+                                     SettingType::SaveAt1920,
                                      SettingType::CleanEdges};
 
 void LogNotInitialized() { qCWarning(lcSettings, "SettingsManager: Current settings dictionary not initialized!"); }
@@ -138,6 +139,8 @@ QString SettingsManager::SettingName(SettingType type) {
       return QStringLiteral("BrushVerticalOffset");
     case SettingType::KeepLocation:
       return QStringLiteral("KeepLocation");
+    case SettingType::SaveAt1920:
+      return QStringLiteral("SaveAt1920");
     case SettingType::CleanEdges:
       return QStringLiteral("CleanEdges");
   }

@@ -12,15 +12,19 @@ namespace halvane {
 class SettingsManager {
  public:
   // KeepLocation: 1 when a save keeps the photo's GPS position, 0 (the default) when it drops it.
+  // SaveAt1920: 1 when a save is at most kSaveCappedSide pixels on its longer side ("Save at 1920
+  // pixels"), 0 (the default) when it keeps the photo's own size ("Save at full size").
   // CleanEdges: 0 for the bare match rule in splash and swap; anything else, or no entry (the
   // default), for soft, cleaned masks.
-  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1, CleanEdges = 3 };
+  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1, SaveAt1920 = 2, CleanEdges = 3 };
   using SettingsTable = std::map<SettingType, std::int32_t>;
 
   // The range the settings section keeps the brush offset in; a stored value outside it (only a
   // hand edit makes one) is clamped on reading.
   static constexpr int kMinBrushVerticalOffset = -100;
   static constexpr int kMaxBrushVerticalOffset = 100;
+  // The longer side of a save under "Save at 1920 pixels".
+  static constexpr int kSaveCappedSide = 1920;
 
   // Preference key of the stored text.
   static inline const QString kStoreKey = QStringLiteral("HLV-settings_data");

@@ -84,6 +84,9 @@ void UIFilterScreen::ShowScreen() {
 void UIFilterScreen::ShowFromBack() {
   ShowTopBar();
   SetActive(true);
+  // Going back emptied the studio's list (its shader kept the filters): the rows give it back, so
+  // its cleaned mask and a later save are of the filters the user sees.
+  ProccessColors();
 }
 
 void UIFilterScreen::OnBack() {

@@ -46,6 +46,17 @@ void UIStudioPublish::Show() {
   SetActive(true);
 }
 
+void UIStudioPublish::Hide() {
+  // Hiding stops the save's routine: the overlay it put up must not outlive it. The save itself
+  // runs on to its end.
+  if (loadingShown_) {
+    UIController::instance->loading->Hide();
+    loadingShown_ = false;
+  }
+  SetSaving(false);
+  SetActive(false);
+}
+
 void UIStudioPublish::SetView(RawImageView* view) {
   imageRender = view;
   if (!imageRender || !StudioPublish::instance) return;
@@ -131,24 +142,37 @@ QString UIStudioPublish::SaveFailureMessage(const GallerySaveResult& result) {
   }
 }
 
+QString UIStudioPublish::RenderFailureMessage(const QString& reason) {
+  return QStringLiteral("The picture could not be made at its full size, so nothing was saved: %1.")
+      .arg(reason.toHtmlEscaped());
+}
+
 Routine UIStudioPublish::SaveAsync() {
   co_await NextFrame{};
   // The gallery answers later; the answer outlives this routine if the screen hides meanwhile.
-  auto outcome = std::make_shared<std::optional<GallerySaveResult>>();
+  auto outcome = std::make_shared<std::optional<PublishSaveResult>>();
   SetSaving(true);
-  const bool handed = StudioPublish::instance &&
-                      StudioPublish::instance->SaveOnDevice([outcome](const GallerySaveResult& r) { *outcome = r; });
+  const bool handed = StudioPublish::instance && StudioPublish::instance->SaveOnDevice(
+                                                     [outcome](const PublishSaveResult& r) { *outcome = r; });
   co_await NextFrame{};
   if (handed) {
+    // A full-size render takes a while on its worker: the loading overlay covers the wait.
+    UIController::instance->loading->Show();
+    loadingShown_ = true;
     while (!outcome->has_value()) co_await NextFrame{};
+    UIController::instance->loading->Hide();
+    loadingShown_ = false;
   }
   SetSaving(false);
   if (!handed) co_return;  // the permission message is up
-  if (outcome->value().Ok()) {
+  const PublishSaveResult& result = outcome->value();
+  if (result.Ok()) {
     savedOrPublished = true;
     ShowSharePanel();
+  } else if (!result.renderError.isEmpty()) {
+    UIController::instance->uiInfo->Show(RenderFailureMessage(result.renderError));
   } else {
-    UIController::instance->uiAlerts->ShowConfirmation(SaveFailureMessage(outcome->value()), nullptr, false);
+    UIController::instance->uiAlerts->ShowConfirmation(SaveFailureMessage(result.saved), nullptr, false);
   }
 }
 

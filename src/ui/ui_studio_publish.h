@@ -34,7 +34,7 @@ class UIStudioPublish : public halvane::SceneObject {
 
   void Init();
   void Show();
-  void Hide() { SetActive(false); }
+  void Hide();
   void OnBack();
   void OnNext();
   void ShowRemoveLogoPanel();
@@ -50,6 +50,8 @@ class UIStudioPublish : public halvane::SceneObject {
   bool saving() const { return saving_; }
   // The plain reason a save failed, as the dialog says it.
   static QString SaveFailureMessage(const GallerySaveResult& result);
+  // What the info overlay says when the save's picture could not be rendered (nothing was saved).
+  static QString RenderFailureMessage(const QString& reason);
 
   Panel* const removeLogoPanel;
   Button* const removeLogoButton;
@@ -71,6 +73,7 @@ class UIStudioPublish : public halvane::SceneObject {
   float initWidth = kScreenWidth;
   bool savedOrPublished = false;
   bool saving_ = false;
+  bool loadingShown_ = false;  // the loading overlay is up for a save's render
 };
 
 }  // namespace halvane

@@ -12,6 +12,7 @@ namespace {
 constexpr auto kOffset = SettingsManager::SettingType::BrushVerticalOffset;
 constexpr auto kKeepLocation = SettingsManager::SettingType::KeepLocation;
 constexpr auto kCleanEdges = SettingsManager::SettingType::CleanEdges;
+constexpr auto kSaveAt1920 = SettingsManager::SettingType::SaveAt1920;
 }
 
 UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
@@ -30,9 +31,13 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
                                         "<br><br><b>Clean edges</b>: when on, the colour you keep or swap has soft "
                                         "edges that follow the photo, without grey pinholes or stray specks of "
                                         "colour. Off, each pixel is either in colour or grey, exactly as the filters "
-                                        "match it."))),
+                                        "match it."
+                                        "<br><br><b>Save at full size</b> keeps every pixel of the photo; "
+                                        "<b>Save at 1920 pixels</b> makes smaller files, at most 1920 pixels on "
+                                        "the longer side."))),
       infoButton(new Button(this)),
       keepLocationToggle(new Toggle(this)),
+      saveAt1920Toggle(new Toggle(this)),
       cleanEdgesToggle(new Toggle(this)) {}
 
 void UIStudioStart_Settings::Init() {
@@ -48,6 +53,8 @@ void UIStudioStart_Settings::InitValues() {
   keepLocationToggle->setIsOn(SettingsManager::GetSetting(kKeepLocation) != 0);
   keepLocationToggle->onValueChanged().Add(
       [](bool on) { SettingsManager::SetSetting(kKeepLocation, on ? 1 : 0); });
+  saveAt1920Toggle->setIsOn(SettingsManager::GetSetting(kSaveAt1920) != 0);
+  saveAt1920Toggle->onValueChanged().Add([](bool on) { SettingsManager::SetSetting(kSaveAt1920, on ? 1 : 0); });
   cleanEdgesToggle->setIsOn(SettingsManager::IsOn(kCleanEdges, true));
   cleanEdgesToggle->onValueChanged().Add([](bool on) { SettingsManager::SetSetting(kCleanEdges, on ? 1 : 0); });
 }

@@ -13,7 +13,8 @@ namespace halvane {
 
 // The start screen's settings section: how far above the finger, in screen pixels, the manual
 // brush paints (negative: below), a whole number from -100 to 100, stored at every change; and
-// "Keep location", whether a saved picture keeps the photo's GPS position (off unless turned on).
+// "Keep location", whether a saved picture keeps the photo's GPS position (off unless turned on); and
+// the save size, "Save at full size" (the default) or "Save at 1920 pixels".
 class UIStudioStart_Settings : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
@@ -26,6 +27,9 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   /// "Keep location": on when saves keep the photo's GPS entries. Filled from the store at InitValues;
   /// every flip is stored at once.
   Q_PROPERTY(halvane::Toggle* keepLocationToggle MEMBER keepLocationToggle CONSTANT)
+  /// The save size: on for "Save at 1920 pixels", off (the default) for "Save at full size". Filled
+  /// from the store at InitValues; every change is stored at once.
+  Q_PROPERTY(halvane::Toggle* saveAt1920Toggle MEMBER saveAt1920Toggle CONSTANT)
   // "Clean edges": on (the default) for soft, cleaned splash and swap masks; read when a photo starts.
   Q_PROPERTY(halvane::Toggle* cleanEdgesToggle MEMBER cleanEdgesToggle CONSTANT)
  public:
@@ -53,6 +57,7 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Label* const infoText;
   Button* const infoButton;
   Toggle* const keepLocationToggle;
+  Toggle* const saveAt1920Toggle;
   Toggle* const cleanEdgesToggle;
 
  private:

@@ -5,6 +5,8 @@
 #include "app/app_controller.h"
 #include "ui/settings_manager.h"
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "platform/desktop_gallery_service.h"
@@ -52,6 +54,17 @@ struct FlowWorld {
       QCoreApplication::processEvents();
       clock.Tick(1.0 / 30.0);
     }
+  }
+  // Frames until the publish screen's save has its outcome: the render runs on a worker.
+  void TickUntilSaved(int minFrames = 4) {
+    Tick(minFrames);
+    QElapsedTimer timer;
+    timer.start();
+    while (ui->uiStudioPublish->saving() && timer.elapsed() < 60000) {
+      QThread::msleep(2);
+      Tick();
+    }
+    Tick();
   }
   // Answers from the gallery double instead of the desktop one.
   void UseFakeGallery() { Platform().gallery = &fakeGallery; }

@@ -66,7 +66,7 @@ TEST_F(PublishTest, TheSplashRoadEndsInAJpegOfThePictureWithAndWithoutTheLogo) {
 
   w.app.now = QDateTime(QDate(2026, 12, 23), QTime(10, 15, 0));
   screen().removeLogoCancel->click();  // save with the logo
-  w.Tick(4);
+  w.TickUntilSaved(4);
   ASSERT_TRUE(screen().sharePanel->active());
   EXPECT_TRUE(screen().SavedOrPublished());
   ASSERT_EQ(Saved(w), QStringList{"test_tavrinok_2026-12-23-101500.jpg"});
@@ -88,7 +88,7 @@ TEST_F(PublishTest, TheSplashRoadEndsInAJpegOfThePictureWithAndWithoutTheLogo) {
   EXPECT_TRUE(screen().removeLogoPanel->active());
   EXPECT_FALSE(screen().SavedOrPublished());
   screen().removeLogoButton->click();
-  w.Tick(4);
+  w.TickUntilSaved(4);
   ASSERT_EQ(Saved(w), (QStringList{"test_tavrinok_2026-12-23-101500-2.jpg", "test_tavrinok_2026-12-23-101500.jpg"}));
   EXPECT_FALSE(w.publish->IsLogoShown());
   const ImagePtr noLogo = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
@@ -107,6 +107,7 @@ TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
   swapScreen.ColorBoxes().front()->colorButton2->click();
   swapScreen.PickBox(8 * 16 + 11)->mybutton->click();
   swapScreen.swapBlackAndWhiteMode->click();
+  w.swap->FinishCleanMask();  // the cleaned mask the preview shows once the filters settle
   w.swap->RenderIfNeeded();
   const ImagePtr shown = w.swap->GetRenderTexture()->ReadBack();
 
@@ -115,7 +116,7 @@ TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
   ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
   EXPECT_FALSE(swapScreen.IsActive());
   screen().removeLogoButton->click();  // without the logo
-  w.Tick(4);
+  w.TickUntilSaved(4);
   ASSERT_EQ(Saved(w).size(), 1u);
   const ImagePtr file = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
   ASSERT_NE(file, nullptr);
@@ -129,8 +130,22 @@ TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
   ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
   EXPECT_TRUE(swapScreen.IsActive());
   EXPECT_EQ(swapScreen.ColorBoxes().size(), 1u);
+  w.swap->FinishCleanMask();
   w.swap->RenderIfNeeded();
   EXPECT_EQ(Difference(*w.swap->GetRenderTexture()->ReadBack(), *shown).second, 0);
+
+  // Next again without touching anything saves the same picture: the filters came back with it.
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  screen().removeLogoButton->click();
+  w.TickUntilSaved(4);
+  ASSERT_EQ(Saved(w).size(), 2u);
+  const ImagePtr again = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[1]));
+  ASSERT_NE(again, nullptr);
+  EXPECT_LT(Difference(*again, *shown).first, 1.0);
+  w.ui->uiTopBar->backButton->click();
+  w.Tick(3);
   w.ui->uiTopBar->backButton->click();
   w.Tick(3);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
@@ -156,7 +171,7 @@ TEST_F(PublishTest, TheFrameRoadSavesWhatTheFrameScreenShowed) {
   EXPECT_FALSE(frameScreen.IsActive());
   EXPECT_FALSE(w.frame->IsActive());
   screen().removeLogoButton->click();
-  w.Tick(4);
+  w.TickUntilSaved(4);
   ASSERT_EQ(Saved(w).size(), 1u);
   const ImagePtr file = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
   ASSERT_NE(file, nullptr);
@@ -178,7 +193,7 @@ TEST_F(PublishTest, PermissionAnswers) {
 
   g.SetPermission(GalleryAccess::Write, PermissionState::ShouldAsk);
   screen().removeLogoCancel->click();
-  w.Tick(3);
+  w.TickUntilSaved(3);
   ASSERT_TRUE(alerts().IsShowingConfirmation());
   EXPECT_EQ(alerts().ConfirmationText(),
             "Halvane has no permission to save files to your gallery, please allow to continue.");
@@ -191,21 +206,21 @@ TEST_F(PublishTest, PermissionAnswers) {
   g.SetPermission(GalleryAccess::Write, PermissionState::Denied);
   g.SetCanOpenSettings(false);
   screen().removeLogoCancel->click();
-  w.Tick(3);
+  w.TickUntilSaved(3);
   EXPECT_EQ(alerts().ConfirmationText(),
             "You have denied Halvane to save files to your gallery, please allow us on app settings to continue.");
   alerts().confirmation->acceptButton->click();
   EXPECT_EQ(g.OpenSettingsCount(), 0);
   g.SetCanOpenSettings(true);
   screen().removeLogoCancel->click();
-  w.Tick(3);
+  w.TickUntilSaved(3);
   alerts().confirmation->acceptButton->click();
   EXPECT_EQ(g.OpenSettingsCount(), 1);
   EXPECT_TRUE(g.Saves().empty());
 
   g.SetPermission(GalleryAccess::Write, PermissionState::Granted);  // after the user allowed it
   screen().removeLogoCancel->click();
-  w.Tick(3);
+  w.TickUntilSaved(3);
   ASSERT_EQ(g.Saves().size(), 1u);
   EXPECT_EQ(g.Saves()[0].album, "Halvane");
   EXPECT_TRUE(g.Saves()[0].fileName.endsWith(".jpg"));
@@ -226,7 +241,7 @@ TEST_F(PublishTest, AFailedSaveIsReportedAndKeepsTheLogoChoice) {
     w.fakeGallery.FailSaves(c.failure, "disk on fire");
     w.fakeGallery.SetQueued(true);
     screen().removeLogoCancel->click();
-    w.Tick(4);
+    w.TickUntilSaved(4);
     ASSERT_TRUE(alerts().IsShowingConfirmation());
     EXPECT_TRUE(alerts().ConfirmationText().startsWith("The picture could not be saved")) << c.says;
     EXPECT_TRUE(alerts().ConfirmationText().contains(c.says)) << alerts().ConfirmationText().toStdString();
@@ -247,7 +262,7 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
 
   // Saved, not rated: the rating question; no still leaves, and it comes again next time.
   screen().removeLogoCancel->click();
-  w.Tick(4);
+  w.TickUntilSaved(4);
   w.ui->uiTopBar->nextButton->click();
   EXPECT_EQ(alerts().ConfirmationText(), "Do you love Halvane? Give us 5 stars!");
   alerts().confirmation->cancelButton->click();
@@ -262,7 +277,7 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
 
   DriveToPublish(w);
   screen().removeLogoCancel->click();
-  w.Tick(4);
+  w.TickUntilSaved(4);
   w.ui->uiTopBar->nextButton->click();
   alerts().confirmation->acceptButton->click();  // yes: the store page opens, once
   w.Tick(4);
@@ -272,7 +287,7 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
 
   DriveToPublish(w);
   screen().removeLogoCancel->click();
-  w.Tick(4);
+  w.TickUntilSaved(4);
   w.ui->uiTopBar->nextButton->click();  // rated: leaves at once
   EXPECT_FALSE(alerts().IsShowingConfirmation());
   w.Tick(4);
@@ -317,7 +332,7 @@ TEST_F(PublishTest, APhotoBroughtInSavesUprightAsHalvaneDateWithItsDateAndCamera
 
   w.app.now = QDateTime(QDate(2026, 12, 23), QTime(10, 15, 0));
   screen().removeLogoCancel->click();
-  w.Tick(4);
+  w.TickUntilSaved(4);
   ASSERT_EQ(Saved(w), QStringList{"Halvane_2026-12-23-101500.jpg"});
   const auto inspect = [&](const QString& name) {
     QFile saved(w.albums.path() + "/Halvane/" + name);
@@ -342,7 +357,7 @@ TEST_F(PublishTest, APhotoBroughtInSavesUprightAsHalvaneDateWithItsDateAndCamera
   settings.keepLocationToggle->setIsOn(true);
   EXPECT_TRUE(w.controller->KeepLocation());
   screen().removeLogoCancel->click();
-  w.Tick(4);
+  w.TickUntilSaved(4);
   ASSERT_EQ(Saved(w), (QStringList{"Halvane_2026-12-23-101500-2.jpg", "Halvane_2026-12-23-101500.jpg"}));
   EXPECT_EQ(test::ReadExifFields(inspect(Saved(w)[0]).exif).gpsEntries, 2);
 }

@@ -1,0 +1,102 @@
+#include "core/publish_reference.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/mask_cleanup.h"
+#include "core/parallel_rows.h"
+#include "core/splash_bake.h"
+#include "core/splash_grey_reference.h"
+
+namespace halvane {
+
+namespace {
+// Each pixel is computed from itself alone, so rows can be split and written in place.
+template <typename F>
+void ForEachRowInPlace(Image& image, F&& perPixel) {
+  const std::span<Color32> px = image.WritePixels32();
+  const std::size_t w = static_cast<std::size_t>(image.Width());
+  ParallelRows(image.Height(), [&](int first, int end) {
+    for (std::size_t i = std::size_t(first) * w; i < std::size_t(end) * w; ++i) px[i] = perPixel(px[i], i);
+  });
+  image.Apply();
+}
+}  // namespace
+
+void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const ManualEdit& edit, bool cleanEdges) {
+  if (photo.IsEmpty()) return;
+  if (cleanEdges)
+    SplashBakeByMask(photo.WritePixels32(),
+                     CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters));
+  else
+    SplashBake(filters).Run(photo.WritePixels32(), photo.Width(), photo.Height());
+  if (edit.AppliedCount() > 0 && edit.Width() > 0 && edit.Height() > 0)
+    ReplayEdit(edit, photo.WritePixels32(), photo.Width(), photo.Height());
+  ForEachRowInPlace(photo, [](Color32 p, std::size_t) {
+    const Color c = Color::From32(p);
+    const float l = Luminance(c.r, c.g, c.b);
+    auto mix = [a = c.a](float colour, float grey) { return colour * (1.f - a) + grey * a; };
+    return Color{mix(c.r, l), mix(c.g, l), mix(c.b, l), 1.f}.To32();
+  });
+}
+
+void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, const ColorPackList& filters, bool cleanEdges) {
+  if (cleanEdges) {
+    // The soft texel needs every pixel's weight first, so this road holds a second copy.
+    const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
+    photo = SwapMaskedReference(photo, inputs, mask.weight);
+    return;
+  }
+  ForEachRowInPlace(photo,
+                    [&](Color32 p, std::size_t) { return SwapTexel(Color::From32(p), inputs).To32(); });
+}
+
+void RenderFrameInPlace(Image& photo, const FrameInputs& in) {
+  const int w = photo.Width(), h = photo.Height();
+  ForEachRowInPlace(photo, [&](Color32 p, std::size_t i) {
+    const Color texel = Color::From32(p);
+    if (!in.picture) return Color{texel.r, texel.g, texel.b, 1.f}.To32();
+    const float u = (float(i % std::size_t(w)) + 0.5f) / float(w);
+    const float v = (float(i / std::size_t(w)) + 0.5f) / float(h);
+    const Color f = SampleFramePicture(*in.picture, u * in.scale.x + in.offset.x,
+                                       v * in.scale.y + in.offset.y, in.repeat);
+    return FrameTexel(texel, f, in.swap).To32();
+  });
+}
+
+LogoRect PlaceLogo(int width, int height, const Image& logo, float relWidth, float relMargin) {
+  (void)height;
+  if (logo.IsEmpty() || width <= 0) return {};
+  const float w = float(width) * relWidth;
+  const float h = w * float(logo.Height()) / float(logo.Width());
+  const float m = float(width) * relMargin;
+  return {float(width) - w - m, m, w, h};
+}
+
+void OverlayLogo(Image& picture, const Image& logo, const LogoRect& r) {
+  if (picture.IsEmpty() || logo.IsEmpty() || r.width <= 0.f || r.height <= 0.f) return;
+  // The pixels whose centres the logo's rectangle covers, as the rasteriser picks them.
+  const int x0 = std::max(0, int(std::ceil(r.x - 0.5f))),
+            x1 = std::min(picture.Width(), int(std::ceil(r.x + r.width - 0.5f)));
+  const int y0 = std::max(0, int(std::ceil(r.y - 0.5f))),
+            y1 = std::min(picture.Height(), int(std::ceil(r.y + r.height - 0.5f)));
+  if (x0 >= x1 || y0 >= y1) return;
+  const std::span<Color32> px = picture.WritePixels32();
+  const std::size_t w = static_cast<std::size_t>(picture.Width());
+  ParallelRows(y1 - y0, [&](int first, int end) {
+    for (int y = y0 + first; y < y0 + end; ++y) {
+      const float t = (float(y) + 0.5f - r.y) / r.height;
+      for (int x = x0; x < x1; ++x) {
+        const float s = (float(x) + 0.5f - r.x) / r.width;
+        const Color l = SampleFramePicture(logo, s, t, false);
+        Color32& p = px[std::size_t(y) * w + std::size_t(x)];
+        const Color d = Color::From32(p);
+        auto blend = [a = l.a](float src, float dst) { return src * a + dst * (1.f - a); };
+        p = Color{blend(l.r, d.r), blend(l.g, d.g), blend(l.b, d.b), 1.f}.To32();
+      }
+    }
+  });
+  picture.Apply();
+}
+
+}  // namespace halvane

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+
+#include "../support/test_paths.h"
+#include "flow_world.h"
+#include "platform/background_task.h"
+#include "platform/qimage_convert.h"
+
+using namespace halvane;
+using halvane::test::FlowWorld;
+
+namespace {
+
+// The photo is 2400 x 1600; the intake holds it at 1920 x 1280 for the preview.
+constexpr QSize kFull(2400, 1600);
+constexpr QSize kPreview(1920, 1280);
+
+double MeanDifference(const Image& a, const Image& b) {
+  double sum = 0;
+  for (std::size_t i = 0; i < a.Pixels32().size(); ++i) {
+    const Color32 p = a.Pixels32()[i], q = b.Pixels32()[i];
+    sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+  }
+  return sum / (3.0 * double(a.Pixels32().size()));
+}
+
+ImagePtr Scaled(const Image& image, QSize size) {
+  return ImageFromQImage(
+      QImageFromImage(image).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+class FullSizeSaveTest : public ::testing::Test {
+ public:
+  FlowWorld w;
+  UIStudioPublish& screen() { return *w.ui->uiStudioPublish; }
+
+  QStringList Saved() {
+    return QDir(w.albums.path() + "/Halvane").entryList({"*.jpg"}, QDir::Files, QDir::Name);
+  }
+  ImagePtr SavedPicture() {
+    const QStringList names = Saved();
+    return names.size() == 1 ? ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + names[0])) : nullptr;
+  }
+
+  void BringPhoto(StudioEditMode mode) {
+    w.controller->ChangeEditMode(mode);
+    ASSERT_TRUE(w.ui->uiStudioStart->startSection->OnPhotoPath(PhotoPath("large-2400x1600.png")));
+    w.Tick(3);
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+    ASSERT_EQ(w.controller->GetInitialTexture()->Width(), kPreview.width());
+  }
+
+  // The splash road with a filter on the red ball and strokes both ways in the manual step.
+  void DriveSplash() {
+    BringPhoto(StudioEditMode::TintelColor);
+    w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(480, 800));
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
+    // Grey over part of the ball, colour back on part of the grass.
+    w.manual->ChangeVisibility(false, 80, 400, 760, true);
+    w.manual->ChangeVisibility(false, 80, 560, 840, false);
+    w.manual->ChangeVisibility(true, 120, 1000, 300, true);
+    w.manual->ChangeVisibility(true, 120, 1300, 200, false);
+    ASSERT_EQ(w.manual->Edit().AppliedCount(), 2u);
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+  }
+
+  void DriveSwap() {
+    BringPhoto(StudioEditMode::SwapColor);
+    UIStudioSwap& swapScreen = *w.ui->uiStudioSwap;
+    swapScreen.AddNewColorBox(w.swap->GetColorAtPosition(480, 800));
+    swapScreen.ColorBoxes().front()->colorButton2->click();
+    swapScreen.PickBox(8 * 16 + 11)->mybutton->click();
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+  }
+
+  void DriveFrame() {
+    BringPhoto(StudioEditMode::Frame);
+    UIStudioFrame& frameScreen = *w.ui->uiStudioFrame;
+    frameScreen.FrameBoxes().at(2)->actionButton->click();
+    frameScreen.OnStudioDrag({0, {}, {80, 40}});
+    frameScreen.SwapFrameColorAreasButton->click();
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+  }
+};
+
+}  // namespace
+
+// Each mode saves at the photo's own size what the CPU references draw there, and that picture
+// scaled to the preview's size is what the preview showed, logo included.
+TEST_F(FullSizeSaveTest, EachModeSavesAtThePhotosOwnSizeWhatThePreviewShows) {
+  struct Case {
+    const char* name;
+    void (FullSizeSaveTest::*drive)();
+  };
+  for (const Case c :
+       {Case{"splash with strokes", &FullSizeSaveTest::DriveSplash},
+        Case{"swap", &FullSizeSaveTest::DriveSwap}, Case{"frame", &FullSizeSaveTest::DriveFrame}}) {
+    SCOPED_TRACE(c.name);
+    (this->*c.drive)();
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+    const ImagePtr preview = w.publish->GetFinalTexture();
+    ASSERT_EQ(QSize(preview->Width(), preview->Height()), kPreview);
+
+    screen().removeLogoCancel->click();  // with the logo
+    w.TickUntilSaved();
+    ASSERT_TRUE(screen().sharePanel->active());
+    const ImagePtr file = SavedPicture();
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(QSize(file->Width(), file->Height()), kFull);
+
+    PublishRecipe recipe = w.publish->Recipe();
+    recipe.logoShown = true;
+    const PublishRender reference = StudioPublish::RenderForSave(recipe);
+    ASSERT_NE(reference.image, nullptr) << reference.error.toStdString();
+    EXPECT_LT(MeanDifference(*file, *reference.image), 1.0);  // JPEG at quality 100, 4:4:4
+    EXPECT_LT(MeanDifference(*Scaled(*file, kPreview), *preview), 1.0);
+    // Without the logo the corner differs from the saved one.
+    recipe.logoShown = false;
+    EXPECT_GT(MeanDifference(*StudioPublish::RenderForSave(recipe).image, *reference.image), 0.05);
+
+    QDir(w.albums.path() + "/Halvane").removeRecursively();
+    for (int i = 0; i < 4 && w.controller->GetAppState() != AppState::Start; ++i) {
+      w.controller->Back();
+      w.Tick(3);
+    }
+  }
+}
+
+// "Save at full size" is the default; "Save at 1920 pixels" caps the longer side, and is stored.
+TEST_F(FullSizeSaveTest, TheSaveSizeSettingChoosesBetweenFullSizeAnd1920Pixels) {
+  UIStudioStart_Settings& settings = *w.ui->uiStudioStart->settingsSection;
+  EXPECT_FALSE(settings.saveAt1920Toggle->isOn());
+  EXPECT_EQ(w.controller->SaveMaxSide(), 0);
+  settings.saveAt1920Toggle->setIsOn(true);
+  EXPECT_EQ(SettingsManager::GetSetting(SettingsManager::SettingType::SaveAt1920), 1);
+  EXPECT_TRUE(w.preferences.GetString(SettingsManager::kStoreKey).contains("\"SaveAt1920\": 1") ||
+              w.preferences.GetString(SettingsManager::kStoreKey).contains("\"SaveAt1920\":1"));
+  EXPECT_EQ(w.controller->SaveMaxSide(), 1920);
+
+  DriveSwap();
+  screen().removeLogoButton->click();
+  w.TickUntilSaved();
+  const ImagePtr capped = SavedPicture();
+  ASSERT_NE(capped, nullptr);
+  EXPECT_EQ(QSize(capped->Width(), capped->Height()), kPreview);
+  EXPECT_LT(MeanDifference(*capped, *w.publish->GetFinalTexture()), 1.0);
+
+  // Back to full size: the next save of the same picture is the photo's own size.
+  settings.saveAt1920Toggle->setIsOn(false);
+  w.controller->Back();
+  w.Tick(3);
+  QDir(w.albums.path() + "/Halvane").removeRecursively();
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  screen().removeLogoButton->click();
+  w.TickUntilSaved();
+  const ImagePtr full = SavedPicture();
+  ASSERT_NE(full, nullptr);
+  EXPECT_EQ(QSize(full->Width(), full->Height()), kFull);
+}
+
+// A photo that can no longer be decoded at full size: no file, the info overlay says so, the
+// screen stays on its save choice and the overlay is gone.
+TEST_F(FullSizeSaveTest, ARenderThatFailsSavesNothingAndSaysSo) {
+  BringPhoto(StudioEditMode::Frame);
+  QFile cut(PhotoPath("broken-truncated.jpg"));
+  ASSERT_TRUE(cut.open(QIODevice::ReadOnly));
+  auto broken = std::make_shared<PhotoSource>(*w.controller->GetInitialSource());
+  broken->bytes = cut.readAll();
+  w.controller->SetInitialSource(broken);
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+
+  screen().removeLogoCancel->click();
+  w.TickUntilSaved();
+  EXPECT_TRUE(Saved().isEmpty());
+  EXPECT_TRUE(QDir(w.albums.path() + "/Halvane").entryList(QDir::Files | QDir::Hidden).isEmpty());
+  EXPECT_TRUE(w.ui->uiInfo->IsActive());
+  EXPECT_TRUE(w.ui->uiInfo->infoText->text().startsWith(
+      "The picture could not be made at its full size, so nothing was saved"))
+      << w.ui->uiInfo->infoText->text().toStdString();
+  EXPECT_FALSE(screen().SavedOrPublished());
+  EXPECT_TRUE(screen().removeLogoPanel->active());
+  EXPECT_FALSE(w.ui->loading->IsActive());
+  EXPECT_FALSE(screen().saving());
+}
+
+// Leaving the step while the render runs takes the loading overlay down with the screen; the save
+// runs on to its end and writes its file.
+TEST_F(FullSizeSaveTest, LeavingDuringASaveTakesItsOverlayAlongAndTheFileStillLands) {
+  DriveFrame();
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  screen().removeLogoButton->click();
+  w.Tick(2);
+  ASSERT_TRUE(screen().saving());
+  EXPECT_TRUE(w.ui->loading->IsActive());
+  w.controller->Back();
+  w.Tick(4);
+  EXPECT_NE(w.controller->GetAppState(), AppState::Publish);
+  EXPECT_FALSE(w.ui->loading->IsActive());
+  EXPECT_FALSE(screen().saving());
+  BackgroundTask::WaitForAll();
+  w.Tick(2);
+  ASSERT_EQ(Saved().size(), 1);
+  EXPECT_EQ(SavedPicture()->Width(), kFull.width());
+}
