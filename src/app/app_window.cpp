@@ -110,7 +110,11 @@ bool AppWindow::StartManualEditing(const QString& photo) {
 }
 
 Routine AppWindow::OnToManualRoutine() {
-  while (controller_->GetAppState() != AppState::Studio || ui_->loading->IsActive()) co_await NextFrame{};
+  while (controller_->GetAppState() != AppState::Studio || ui_->loading->IsActive()) {
+    // The photo could not be read: the intake said so and the start screen stays.
+    if (controller_->GetAppState() == AppState::Start && !ui_->loading->IsActive()) co_return;
+    co_await NextFrame{};
+  }
   controller_->Next();
 }
 

@@ -36,11 +36,10 @@ void Studio::PrepareColorsAsync(const ColorPackList& removeColors) {
   greyMaterial_->SetInt(splash::kColorFilterCount, static_cast<int>(n));
 }
 
-void Studio::ApplyColorsOnTexture() {
-  if (!blackTexture) return;
-  // Runs on the main thread, within the frame the flow gives it (the loading overlay is up).
-  SplashBake(_lastRemoveColors).Run(blackTexture->WritePixels32(), blackTexture->Width(), blackTexture->Height());
-  blackTexture->Apply();
+PhotoStudio::BakeFn Studio::Baker() const {
+  return [](std::span<Color32> pixels, int w, int h, const ColorPackList& filters) {
+    SplashBake(filters).Run(pixels, w, h);
+  };
 }
 
 }  // namespace halvane

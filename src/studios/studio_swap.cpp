@@ -40,10 +40,8 @@ void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {
   swapMaterial_->SetInt(swap::kColorFilterCount, static_cast<int>(n));
 }
 
-void StudioSwap::ApplyColorsOnTexture() {
-  if (!blackTexture) return;
-  SwapBake(blackTexture->WritePixels32(), _lastRemoveColors);
-  blackTexture->Apply();
+PhotoStudio::BakeFn StudioSwap::Baker() const {
+  return [](std::span<Color32> pixels, int, int, const ColorPackList& filters) { SwapBake(pixels, filters); };
 }
 
 }  // namespace halvane
