@@ -1,12 +1,13 @@
 // Halvane on a desktop: a phone-sized window; `--demo-dir DIR` saves screenshots of the screens.
 #include <QCommandLineParser>
-#include <cstdio>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <cstdio>
 
 #include "app/app_window.h"
 #include "app/demo_runner.h"
+#include "platform/memory_policy.h"
 
 int main(int argc, char** argv) {
   const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "halvane: no display here; run 'make demo' to get screenshots of the app in build/demo/\n");
     return 2;
   }
+  halvane::ReturnLargeBuffersToTheSystem();
   // Before the application: the GPU layer shares its textures with Qt Quick's OpenGL contexts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
