@@ -66,6 +66,10 @@ int main(int argc, char** argv) {
 
   halvane::AppWindow window(parser.value(galleryDir));
   if (!window.Start()) return 1;
+  // The start-up benchmark's probe: the time to the first frame on screen is the process's life.
+  if (qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME"))
+    QObject::connect(window.Window(), &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
   std::unique_ptr<halvane::DemoRunner> demo;
   if (parser.isSet(demoDir)) {
     demo = std::make_unique<halvane::DemoRunner>(window, parser.value(demoDir));
