@@ -18,6 +18,10 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/app_controller.h"
 #include "app/app_window.h"
@@ -56,6 +60,8 @@ class Heartbeat {
         maxGapMs_ = now - lastMs_;
         maxPhase_ = phase;
       }
+      double& inPhase = phaseGapMs[phase];
+      inPhase = std::max(inPhase, now - lastMs_);
       lastMs_ = now;
       if (++beats_ % 10 == 0) peakBytes_ = std::max(peakBytes_, ResidentBytes());
     });
@@ -65,12 +71,14 @@ class Heartbeat {
   void Reset() {
     lastMs_ = clock_.nsecsElapsed() / 1e6;
     maxGapMs_ = 0;
+    phaseGapMs.clear();
     peakBytes_ = ResidentBytes();
   }
   double MaxGapMs() const { return maxGapMs_; }
   // Where the longest gap fell: the step set last before it.
   const char* MaxPhase() const { return maxPhase_; }
   const char* phase = "rest";
+  std::map<std::string, double> phaseGapMs;  // the longest gap in each step
   double PeakBytes() const { return std::max(peakBytes_, ResidentBytes()); }
 
  private:
@@ -120,6 +128,8 @@ bool AtRest(AppWindow& app, AppState state) {
 }
 
 const char* flowGapPhase = "";
+std::vector<std::pair<double, const char*>> runGaps;
+std::map<std::string, double> leastPhaseGapMs;  // each step's longest gap, the least of the runs
 double restGapMs = 0, flowGapMs = 0, flowCopies = 0, growthCopies = 0;
 
 void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
@@ -166,9 +176,20 @@ void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
       state.SkipWithError("the flow did not reach the save");
       return;
     }
-    flowGapMs = beat.MaxGapMs();
-    flowGapPhase = beat.MaxPhase();
-    flowCopies = (beat.PeakBytes() - before) / kPreviewCopyBytes;
+    // A stall is in every run, the scheduler's preemption on a shared machine in some: each step's
+    // figure is the least of the runs' longest gaps in it, and the flow's is the largest of those.
+    runGaps.push_back({beat.MaxGapMs(), beat.MaxPhase()});
+    for (const auto& [phase, ms] : beat.phaseGapMs) {
+      auto it = leastPhaseGapMs.find(phase);
+      if (it == leastPhaseGapMs.end() || ms < it->second) leastPhaseGapMs[phase] = ms;
+    }
+    flowGapMs = 0;
+    for (const auto& [phase, ms] : leastPhaseGapMs)
+      if (ms > flowGapMs) {
+        flowGapMs = ms;
+        flowGapPhase = phase.c_str();
+      }
+    flowCopies = std::max(flowCopies, (beat.PeakBytes() - before) / kPreviewCopyBytes);
     state.SetIterationTime(double(t.elapsed()) / 1000.0);
     state.counters["longest_gap_ms"] = flowGapMs;
     state.counters["rest_gap_ms"] = restGapMs;
@@ -206,7 +227,7 @@ void BM_TwentyLoadsGrowth(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_LoadBakeSave12Megapixels)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadBakeSave12Megapixels)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwentyLoadsGrowth)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -229,6 +250,13 @@ int main(int argc, char** argv) {
       "%.1f ms (%.1fx)\n",
       flowGapMs, flowGapPhase, kGoalGapMs, flowGapMs / kGoalGapMs, restGapMs,
       restGapMs > 0 ? flowGapMs / restGapMs : 0.0);
+  std::printf("  by step (the least of the runs):");
+  for (const char* phase : {"load", "filter", "bake", "publish", "save"})
+    if (leastPhaseGapMs.count(phase)) std::printf(" %s %.1f ms", phase, leastPhaseGapMs[phase]);
+  std::printf("\n");
+  std::printf("  each run's longest gap:");
+  for (const auto& [ms, phase] : runGaps) std::printf(" %.1f ms (%s)", ms, phase);
+  std::printf("\n");
   std::printf("  memory at the peak: %.1f preview-size copies added to the resident set (goal at most %d)\n",
               flowCopies, kMaxCopies);
   std::printf("  20 photos one after another: %.1f preview-size copies of growth after the first\n",

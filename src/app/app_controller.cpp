@@ -63,6 +63,9 @@ void AppController::SetHasValoratedApp(bool value) {
 Routine AppController::BakeRoutine(PhotoStudio* studio) {
   studio->ApplyColorsOnTextureAsync();
   while (studio->IsBaking()) co_await NextFrame{};
+  // The studio redraws the bake in a frame of its own, before the next step starts and draws its
+  // first picture: two renders in one frame would freeze it for longer than a frame should take.
+  co_await NextFrame{};
 }
 
 Routine AppController::WaitForStepRoutine() {

@@ -33,7 +33,7 @@ void DriveTo(FlowWorld& w, StudioEditMode mode, AppState target) {
   w.controller->ChangeEditMode(mode);
   while (w.controller->GetAppState() != target) {
     w.controller->Next();
-    w.Tick(4);
+    w.Tick(5);
   }
 }
 
@@ -83,7 +83,7 @@ TEST_F(AppControllerTest, NextFromStartOpensTheModesFirstStepFrameByFrame) {
 
 // Going on from an edit step: the new step opens in F+1 while the old is still open, the old
 // closes in F+2, the overlay goes down in F+3. A step with a bake starts it on a worker in F+1
-// and goes on in the frame after it landed (the test's clock lets it land by the next frame).
+// and goes on two frames after it landed (the test's clock lets it land by the next frame).
 TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
   struct Row {
     StudioEditMode mode;
@@ -105,8 +105,9 @@ TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
     f.controller->Next();
     EXPECT_TRUE(f.ui->loading->IsActive());
     EXPECT_EQ(f.controller->GetAppState(), r.from) << where;
-    if (r.bakes) {
-      f.Tick();  // the bake starts on a worker; nothing else changes
+    // The bake starts on a worker, then lands and is drawn in a frame of its own: nothing else changes.
+    for (int i = 0; r.bakes && i < 2; ++i) {
+      f.Tick();
       EXPECT_EQ(f.controller->GetAppState(), r.from) << where;
       EXPECT_TRUE(IsOpen(oldStep)) << where;
       EXPECT_TRUE(IsClosed(newStep)) << where;
@@ -137,6 +138,8 @@ TEST_F(AppControllerTest, NextFromTheSplashStepBakesBeforeTheManualStudioStarts)
   w.Tick();
   EXPECT_FALSE(w.studio->IsBaking());
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 0);
+  EXPECT_FALSE(w.manual->IsActive());  // the bake is drawn in a frame of its own
+  w.Tick();
   EXPECT_TRUE(w.manual->IsActive());
   EXPECT_EQ(w.manual->WorkingImage()->GetPixel32(100, 149).a, 0);  // it started from the bake
 }
@@ -214,7 +217,7 @@ TEST_F(AppControllerTest, TwoRoutinesAtOnceEachActOnTheStateTheyFind) {
   w.controller->Next();  // a second tap in the same frame
   w.Tick();              // the first starts its bake, the second waits for the first's step
   EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
-  w.Tick();  // the first goes to Publish...
+  w.Tick(2);  // the first goes to Publish...
   EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
   w.Tick(3);  // ...and when it is done, the second finds Publish and goes to Start
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
