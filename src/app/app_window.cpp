@@ -3,6 +3,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QQuickStyle>
+#include <QThreadPool>
 
 #include "app/app_controller.h"
 #include "platform/desktop_app_services.h"
@@ -67,6 +68,8 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
 }
 
 AppWindow::~AppWindow() {
+  // A decode on the pool reads through the gallery service, which goes below: let it end first.
+  QThreadPool::globalInstance()->waitForDone();
   starter_.reset();
   clock_->Stop();
   engine_.reset();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "flow_world.h"
+#include "ui/ui_studio_start_start.h"
 
 using namespace halvane;
 using halvane::test::FlowWorld;
@@ -374,4 +377,25 @@ TEST_F(AppControllerTest, ManualStrokesSurviveBackAndNextOverANewBakeButNotANewP
   EXPECT_FALSE(w.manual->CanUndoMove());
   EXPECT_FALSE(w.ui->uiStudioManual->selectorRedo->interactable());
   EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), w.studio->WorkingImage()->Pixels32());
+}
+
+// A photo brought in decodes on a worker under the overlay; of two picked in a row only the
+// second opens, and the overlay comes down once its step is open.
+TEST_F(AppControllerTest, OfTwoPhotosBroughtInOnlyTheNewestOpensAndTheOverlayComesDown) {
+  UIStudioStart_Start& start = *w.ui->uiStudioStart->startSection;
+  w.controller->ChangeEditMode(StudioEditMode::SwapColor);
+  ASSERT_TRUE(start.OnPhotoPath(PhotoPath("chelsea.png")));
+  ASSERT_TRUE(start.OnPhotoPath(PhotoPath("coffee.png")));
+  EXPECT_TRUE(w.ui->loading->IsActive());
+  for (int i = 0; i < 10 && (w.ui->loading->IsActive() || w.controller->RunningRoutineCount() > 0); ++i)
+    w.Tick();
+  EXPECT_FALSE(w.ui->loading->IsActive());
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+  const ImagePtr photo = w.swap->GetOriginalTexture();
+  ASSERT_NE(photo, nullptr);
+  const QImage coffee(PhotoPath("coffee.png"));
+  EXPECT_EQ(photo->Width(), std::min(coffee.width(), 1920));
+  w.Tick(3);  // the superseded decode never lands
+  EXPECT_EQ(w.swap->GetOriginalTexture(), photo);
+  EXPECT_EQ(w.controller->GetInitialTexture(), photo);
 }
