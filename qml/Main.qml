@@ -98,8 +98,18 @@ ApplicationWindow {
             capture: Registry.ui.cameraCapture
         }
 
-        FilePicker {
-            picker: Registry.ui.filePicker
+        // The file dialog's module loads with the first pick, not at start-up.
+        Loader {
+            id: filePicker
+            anchors.fill: parent
+            Connections {
+                target: Registry.ui.filePicker
+                function onOpenRequested() {
+                    if (filePicker.item) return  // the picker listens itself once made
+                    filePicker.setSource("FilePicker.qml", { picker: Registry.ui.filePicker });
+                    (filePicker.item as FilePicker).openNow()
+                }
+            }
         }
 
         ConfirmationDialog {
