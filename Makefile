@@ -68,8 +68,9 @@ package: build
 bench: configure
 	@scripts/bootstrap bench
 	@cmake --preset $(PRESET) -DWERROR=$(WERROR_CMAKE) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench halvane-cli cli-opencv-splash
+	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench halvane-flow-bench halvane-cli cli-opencv-splash
 	@scripts/with-display $(BUILD)/bench/halvane-bench
+	@scripts/with-display $(BUILD)/bench/halvane-flow-bench
 	@bench/cli_bench $(BUILD)
 
 # libFuzzer targets under the sanitizers, built with clang in build/fuzz; each runs FUZZ_RUNS

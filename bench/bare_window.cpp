@@ -1,9 +1,11 @@
-// The idle baseline: a bare Qt Quick window, set up as the app sets up its own (OpenGL through the
-// RHI, the same size), showing nothing but its colour and doing nothing else.
+// The idle and start-up baseline: a bare Qt Quick window, set up as the app sets up its own (OpenGL
+// through the RHI, the same size), showing its colour and, given a picture's path, that picture.
+// With HALVANE_QUIT_AFTER_FIRST_FRAME set it ends once its first frame is on screen, as the app does.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QUrl>
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -11,7 +13,16 @@ int main(int argc, char** argv) {
   QQuickWindow::setSceneGraphBackend("rhi");
   QGuiApplication app(argc, argv);
   QQmlApplicationEngine engine;
-  engine.loadData("import QtQuick\nWindow { width: 540; height: 960; visible: true; color: \"#1E1E22\" }");
+  QByteArray image;
+  if (argc > 1)
+    image = "Image { anchors.fill: parent; fillMode: Image.PreserveAspectFit; source: \"" +
+            QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])).toEncoded() + "\" }";
+  engine.loadData("import QtQuick\nWindow { width: 540; height: 960; visible: true; color: \"#1E1E22\"\n" +
+                  image + "}");
   if (engine.rootObjects().isEmpty()) return 1;
+  auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+  if (window && qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME"))
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
   return app.exec();
 }

@@ -17,10 +17,9 @@ Item {
     readonly property int pitch: 119 + gap
     visible: screen.active && screen.panelColorPicker.active
 
-    // Brings the chosen cell into view as the picker opens.
-    onVisibleChanged: {
-        if (!visible)
-            return;
+    // Brings the chosen cell into view as the picker opens, and when it is first made already open
+    // (the scene makes it on first use).
+    function scrollToChosen() {
         let y = 0;
         if (screen.chosenNeutral >= 0)
             y = Math.floor(screen.chosenNeutral / columns) * pitch;
@@ -29,6 +28,8 @@ Item {
         scroller.contentY = Math.max(0, Math.min(y - scroller.height / 2 + pitch / 2,
                                                  scroller.contentHeight - scroller.height));
     }
+    onVisibleChanged: if (visible) scrollToChosen()
+    Component.onCompleted: if (visible) scrollToChosen()
 
     Rectangle {
         anchors.fill: parent

@@ -17,6 +17,9 @@ Item {
         onRejected: root.picker.rejected()
     }
 
+    // The first request, which came before this picker was made.
+    function openNow() { dialog.open() }
+
     Connections {
         target: root.picker
         function onOpenRequested() { dialog.open() }

@@ -33,34 +33,41 @@ ApplicationWindow {
             color: "#1E1E22"
         }
 
+        // Only the start screen is built at start-up; each other screen and panel is compiled and
+        // built the first time it shows (under the loading overlay), then kept.
         StartScreen {
             anchors.fill: parent
             screen: Registry.ui.uiStudioStart
         }
 
-        SplashScreen {
+        Loader {
             anchors.fill: parent
-            splash: Registry.ui.uiStudio
+            readonly property bool wanted: Registry.ui.uiStudio.active
+            onWantedChanged: if (wanted && !item) setSource("SplashScreen.qml", { splash: Registry.ui.uiStudio })
         }
 
-        SwapScreen {
+        Loader {
             anchors.fill: parent
-            swap: Registry.ui.uiStudioSwap
+            readonly property bool wanted: Registry.ui.uiStudioSwap.active
+            onWantedChanged: if (wanted && !item) setSource("SwapScreen.qml", { swap: Registry.ui.uiStudioSwap })
         }
 
-        FrameScreen {
+        Loader {
             anchors.fill: parent
-            screen: Registry.ui.uiStudioFrame
+            readonly property bool wanted: Registry.ui.uiStudioFrame.active
+            onWantedChanged: if (wanted && !item) setSource("FrameScreen.qml", { screen: Registry.ui.uiStudioFrame })
         }
 
-        ManualScreen {
+        Loader {
             anchors.fill: parent
-            screen: Registry.ui.uiStudioManual
+            readonly property bool wanted: Registry.ui.uiStudioManual.active
+            onWantedChanged: if (wanted && !item) setSource("ManualScreen.qml", { screen: Registry.ui.uiStudioManual })
         }
 
-        PublishScreen {
+        Loader {
             anchors.fill: parent
-            screen: Registry.ui.uiStudioPublish
+            readonly property bool wanted: Registry.ui.uiStudioPublish.active
+            onWantedChanged: if (wanted && !item) setSource("PublishScreen.qml", { screen: Registry.ui.uiStudioPublish })
         }
 
         TopBar {
@@ -69,9 +76,10 @@ ApplicationWindow {
             bar: Registry.ui.uiTopBar
         }
 
-        ColorPicker {
+        Loader {
             anchors.fill: parent
-            screen: Registry.ui.uiStudioSwap
+            readonly property bool wanted: Registry.ui.uiStudioSwap.panelColorPicker.active
+            onWantedChanged: if (wanted && !item) setSource("ColorPicker.qml", { screen: Registry.ui.uiStudioSwap })
         }
 
         InfoPanel {
@@ -79,9 +87,10 @@ ApplicationWindow {
             info: Registry.ui.uiInfo
         }
 
-        SharePanel {
+        Loader {
             anchors.fill: parent
-            panel: Registry.ui.sharePanel
+            readonly property bool wanted: Registry.ui.sharePanel.active
+            onWantedChanged: if (wanted && !item) setSource("SharePanel.qml", { panel: Registry.ui.sharePanel })
         }
 
         CameraCapture {
@@ -89,8 +98,18 @@ ApplicationWindow {
             capture: Registry.ui.cameraCapture
         }
 
-        FilePicker {
-            picker: Registry.ui.filePicker
+        // The file dialog's module loads with the first pick, not at start-up.
+        Loader {
+            id: filePicker
+            anchors.fill: parent
+            Connections {
+                target: Registry.ui.filePicker
+                function onOpenRequested() {
+                    if (filePicker.item) return  // the picker listens itself once made
+                    filePicker.setSource("FilePicker.qml", { picker: Registry.ui.filePicker });
+                    (filePicker.item as FilePicker).openNow()
+                }
+            }
         }
 
         ConfirmationDialog {

@@ -1,5 +1,7 @@
 #include "app/app_controller.h"
 
+#include <optional>
+
 #include "ui/settings_manager.h"
 #include "platform/app_services.h"
 #include "platform/frame_clock.h"
@@ -68,10 +70,25 @@ void AppController::SetHasValoratedApp(bool value) {
   if (Platform().preferences) Platform().preferences->SetInt(kHasValoratedAppKey, value ? 1 : 0);
 }
 
+Routine AppController::BakeRoutine(PhotoStudio* studio) {
+  studio->ApplyColorsOnTextureAsync();
+  while (studio->IsBaking()) co_await NextFrame{};
+  // The studio redraws the bake in a frame of its own, before the next step starts and draws its
+  // first picture: two renders in one frame would freeze it for longer than a frame should take.
+  co_await NextFrame{};
+}
+
+Routine AppController::WaitForStepRoutine() {
+  while (stepping_) co_await NextFrame{};
+}
+
 Routine AppController::NextRoutine() {
   UIController& ui = Ui();
   ui.loading->Show();
   co_await NextFrame{};
+  // A step with a bake finishes first; this one then acts on the state it leaves.
+  co_await WaitForStepRoutine();
+  std::optional<StepGuard> step;  // held from a bake to the end of the step
 
   // Each step acts on the state it finds when it runs: the row is chosen here, in step 1.
   const AppState from = _appState;
@@ -94,8 +111,10 @@ Routine AppController::NextRoutine() {
       break;
     case AppState::Studio:
       if (mode == StudioEditMode::TintelColor) {
+        // The bake runs on a worker under the overlay, which keeps its frames meanwhile.
+        step.emplace(stepping_);
+        co_await BakeRoutine(Studio::instance);
         _appState = AppState::Manual;
-        Studio::instance->ApplyColorsOnTexture();
         StudioManual::instance->StartPhoto();
         ui.uiStudioManual->Show();
         close = [&ui] {
@@ -103,8 +122,9 @@ Routine AppController::NextRoutine() {
           ui.uiStudio->Hide();
         };
       } else if (mode == StudioEditMode::SwapColor) {
+        step.emplace(stepping_);
+        co_await BakeRoutine(StudioSwap::instance);
         _appState = AppState::Publish;
-        StudioSwap::instance->ApplyColorsOnTexture();
         StudioPublish::instance->StartPhoto();
         ui.uiStudioPublish->Show();
         close = [&ui] {
@@ -153,6 +173,7 @@ Routine AppController::BackRoutine() {
   UIController& ui = Ui();
   ui.loading->Show();
   co_await NextFrame{};
+  co_await WaitForStepRoutine();
 
   const StudioEditMode mode = _editMode;
   switch (_appState) {
@@ -217,7 +238,9 @@ void AppController::OnEscape() {
       Back();
       break;
     case AppState::Start:
-      if (ui.uiStudioStart->IsShowingPhotoPanel()) {
+      if (ui.uiStudioStart->startSection->IsLoadingPhoto()) {
+        ui.uiStudioStart->startSection->CancelPhotoLoad();  // the user changed their mind during the decode
+      } else if (ui.uiStudioStart->IsShowingPhotoPanel()) {
         ui.uiStudioStart->gallerySection->ClosePhotoPanel();
       } else if (!ui.uiStudioStart->IsShowingMainPage()) {
         ui.uiStudioStart->ShowMaingPage();

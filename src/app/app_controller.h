@@ -8,6 +8,7 @@
 namespace halvane {
 
 class FrameClock;
+class PhotoStudio;
 
 // The flow: the step the user is on, the edit mode, the photo brought in, and the two routines that
 // move between steps one frame at a time. It also turns the Escape (back) key into a step back,
@@ -48,8 +49,21 @@ class AppController : public QObject, public IAppController, public RoutineOwner
  private:
   Routine NextRoutine();
   Routine BackRoutine();
+  // The studio's bake on a worker, waited for frame by frame.
+  Routine BakeRoutine(PhotoStudio* studio);
+  // Waits while a step with a bake runs: it spans frames, and another step in between would close
+  // what that one opens.
+  Routine WaitForStepRoutine();
+
+  // Marks a step routine as busy for its scope, also when the routine is stopped there.
+  struct StepGuard {
+    explicit StepGuard(bool& flag) : flag_(flag) { flag_ = true; }
+    ~StepGuard() { flag_ = false; }
+    bool& flag_;
+  };
 
   FrameClock* clock_ = nullptr;
+  bool stepping_ = false;
   AppState _appState = AppState::Start;
   StudioEditMode _editMode = StudioEditMode::TintelColor;
   ImagePtr initialTextrue;

@@ -3,6 +3,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <QQuickStyle>
+#include <QThreadPool>
 
 #include "app/app_controller.h"
 #include "platform/desktop_app_services.h"
@@ -67,6 +68,8 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
 }
 
 AppWindow::~AppWindow() {
+  // A decode on the pool reads through the gallery service, which goes below: let it end first.
+  QThreadPool::globalInstance()->waitForDone();
   starter_.reset();
   clock_->Stop();
   engine_.reset();
@@ -110,7 +113,11 @@ bool AppWindow::StartManualEditing(const QString& photo) {
 }
 
 Routine AppWindow::OnToManualRoutine() {
-  while (controller_->GetAppState() != AppState::Studio || ui_->loading->IsActive()) co_await NextFrame{};
+  while (controller_->GetAppState() != AppState::Studio || ui_->loading->IsActive()) {
+    // The photo could not be read: the intake said so and the start screen stays.
+    if (controller_->GetAppState() == AppState::Start && !ui_->loading->IsActive()) co_return;
+    co_await NextFrame{};
+  }
   controller_->Next();
 }
 

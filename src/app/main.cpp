@@ -1,12 +1,13 @@
 // Halvane on a desktop: a phone-sized window; `--demo-dir DIR` saves screenshots of the screens.
 #include <QCommandLineParser>
-#include <cstdio>
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <cstdio>
 
 #include "app/app_window.h"
 #include "app/demo_runner.h"
+#include "platform/memory_policy.h"
 
 int main(int argc, char** argv) {
   const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "halvane: no display here; run 'make demo' to get screenshots of the app in build/demo/\n");
     return 2;
   }
+  halvane::ReturnLargeBuffersToTheSystem();
   // Before the application: the GPU layer shares its textures with Qt Quick's OpenGL contexts.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -64,6 +66,10 @@ int main(int argc, char** argv) {
 
   halvane::AppWindow window(parser.value(galleryDir));
   if (!window.Start()) return 1;
+  // The start-up benchmark's probe: the time to the first frame on screen is the process's life.
+  if (qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME"))
+    QObject::connect(window.Window(), &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
   std::unique_ptr<halvane::DemoRunner> demo;
   if (parser.isSet(demoDir)) {
     demo = std::make_unique<halvane::DemoRunner>(window, parser.value(demoDir));

@@ -1,63 +1,48 @@
 #include "platform/background_task.h"
 
 #include <QMetaObject>
-#include <QMutex>
-#include <QThreadPool>
+
+#include "platform/log.h"
 
 namespace halvane {
 
-// What the pool's job and the owner share: the owner is cleared under the lock when it dies, so a
-// job that ends later never posts to a dead object.
-struct BackgroundTask::Shared {
-  QMutex mutex;
-  BackgroundTask* owner = nullptr;
-  quint64 generation = 0;
-};
-
-BackgroundTask::BackgroundTask(QObject* parent) : QObject(parent), shared_(std::make_shared<Shared>()) {
-  shared_->owner = this;
+void BackgroundTask::Cancel() {
+  if (!state_->busy) return;
+  ++state_->generation;
+  state_->busy = false;
 }
 
-BackgroundTask::~BackgroundTask() {
-  QMutexLocker lock(&shared_->mutex);
-  shared_->owner = nullptr;
-}
-
-void BackgroundTask::Supersede() {
-  QMutexLocker lock(&shared_->mutex);
-  ++shared_->generation;
-}
-
-void BackgroundTask::WaitForAll() { QThreadPool::globalInstance()->waitForDone(); }
-
-void BackgroundTask::Start(std::function<void()> work, std::function<void()> deliver) {
-  quint64 generation = 0;
-  {
-    QMutexLocker lock(&shared_->mutex);
-    generation = ++shared_->generation;
-  }
-  ++running_;
-  std::shared_ptr<Shared> shared = shared_;
+void BackgroundTask::Start(std::function<std::function<void()>()> job, std::function<void()> failed) {
+  const std::uint64_t gen = ++state_->generation;
+  state_->busy = true;
+  std::shared_ptr<State> state = state_;
   QThreadPool::globalInstance()->start(
-      [shared, generation, work = std::move(work), deliver = std::move(deliver)]() mutable {
-        work();
-        QMutexLocker lock(&shared->mutex);
-        if (!shared->owner) return;
-        // Posted under the lock: the owner cannot die between the check and the post, and a posted
-        // call to an object deleted later is discarded with it.
+      [state, gen, job = std::move(job), failed = std::move(failed)]() mutable {
+        if (state->generation != gen) return;  // superseded before it began
+        std::function<void()> land;
+        try {
+          land = job();
+        } catch (const std::exception& e) {
+          qCWarning(lcFlow) << "A background job failed:" << e.what();
+          land = failed ? std::move(failed) : std::function<void()>([] {});
+        } catch (...) {
+          qCWarning(lcFlow) << "A background job failed";
+          land = failed ? std::move(failed) : std::function<void()>([] {});
+        }
         QMetaObject::invokeMethod(
-            shared->owner,
-            [owner = shared->owner, shared, generation, deliver = std::move(deliver)] {
-              --owner->running_;
-              bool current = false;
-              {
-                QMutexLocker relock(&shared->mutex);
-                current = shared->generation == generation;
-              }
-              if (current) deliver();
+            QCoreApplication::instance(),
+            [state, gen, land = std::move(land)] {
+              if (state->generation != gen) return;  // a newer run or a cancel came since: dropped
+              state->busy = false;
+              land();
             },
             Qt::QueuedConnection);
       });
+}
+
+void BackgroundTask::WaitForAll() {
+  QThreadPool::globalInstance()->waitForDone();
+  QCoreApplication::processEvents();
 }
 
 }  // namespace halvane

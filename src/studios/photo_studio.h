@@ -4,10 +4,13 @@
 #include <QTimer>
 #include <cstdint>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "core/color_pack.h"
 #include "core/image.h"
 #include "core/mask_cleanup.h"
+#include "platform/background_task.h"
 #include "render/material.h"
 #include "studios/studio_object.h"
 
@@ -42,11 +45,21 @@ class PhotoStudio : public StudioObject {
     ResetColorsOnBack();
     SetActive(true);
   }
-  void End() { SetActive(false); }
+  // Closing drops a bake still running.
+  void End() {
+    bake_.Cancel();
+    SetActive(false);
+  }
   // Keeps the list and sends its filters to the working layer's shader; no pass over the pixels.
   virtual void PrepareColorsAsync(const ColorPackList& removeColors) = 0;
   // The bake of the filters of the last PrepareColorsAsync into the working image.
-  virtual void ApplyColorsOnTexture() = 0;
+  void ApplyColorsOnTexture();
+  // The same bake on a worker, so the screen keeps its frames: it works on a copy of the working
+  // image, which replaces the working image's pixels when it lands on the main thread. A newer bake
+  // or End() drops one still running, so a superseded bake never lands.
+  void ApplyColorsOnTextureAsync();
+  // True from ApplyColorsOnTextureAsync until its bake landed or was dropped.
+  bool IsBaking() const { return bake_.Busy(); }
 
   const ImagePtr& WorkingImage() const { return blackTexture; }
 
@@ -76,6 +89,11 @@ class PhotoStudio : public StudioObject {
   static constexpr int kColourLayer = 0;  // originalImage
   static constexpr int kGreyLayer = 1;    // blackImage
 
+  // The mode's bake of `filters` over w x h pixels: a free function, since it runs on a worker
+  // that may outlive the studio.
+  using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, const ColorPackList& filters);
+  virtual BakeFn Baker() const = 0;
+
   // `material` draws the working layer.
   PhotoStudio(MaterialPtr material, QObject* parent);
   // Sets up the photo the flow holds (or the built-in picture) with a fresh working copy and a new
@@ -104,6 +122,10 @@ class PhotoStudio : public StudioObject {
   QTimer settle_;
   QFutureWatcher<std::shared_ptr<const MatchMask>> cleaning_;
   std::uint64_t cleaningGeneration_ = 0;
+
+  BackgroundTask bake_;
+  // The worker's copy of the working image, kept for the next bake of the same size.
+  std::shared_ptr<std::vector<Color32>> bakeBuffer_;
 };
 
 }  // namespace halvane

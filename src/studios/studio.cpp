@@ -38,23 +38,16 @@ void Studio::PrepareColorsAsync(const ColorPackList& removeColors) {
   MaskFiltersChanged();
 }
 
-void Studio::ApplyColorsOnTexture() {
-  if (!blackTexture) return;
-  // Runs on the main thread, within the frame the flow gives it (the loading overlay is up).
-  if (CleanEdges()) {
-    // The mask the preview shows (made now if the worker has not delivered it); none at all
-    // without filters.
-    std::shared_ptr<const MatchMask> mask = _lastRemoveColors.empty() ? nullptr : FinishCleanMask();
-    if (!mask) {
-      auto none = std::make_shared<MatchMask>();
-      none->weight.assign(blackTexture->Pixels32().size(), 0);
-      mask = std::move(none);
-    }
-    SplashBakeByMask(blackTexture->WritePixels32(), *mask);
-  } else {
-    SplashBake(_lastRemoveColors).Run(blackTexture->WritePixels32(), blackTexture->Width(), blackTexture->Height());
-  }
-  blackTexture->Apply();
+PhotoStudio::BakeFn Studio::Baker() const {
+  // A plain function of its inputs, for the worker: with Clean edges the bake is by the cleaned
+  // mask, the same one the preview shows (the clean-up gives one answer for the same pixels).
+  if (CleanEdges())
+    return [](std::span<Color32> pixels, int w, int h, const ColorPackList& filters) {
+      SplashBakeByMask(pixels, CleanMatchMask(pixels, w, h, filters));
+    };
+  return [](std::span<Color32> pixels, int w, int h, const ColorPackList& filters) {
+    SplashBake(filters).Run(pixels, w, h);
+  };
 }
 
 }  // namespace halvane

@@ -22,10 +22,11 @@ class Studio : public PhotoStudio {
 
   // Keeps the list and sends its filters to the grey layer's shader. No pass over the pixels.
   void PrepareColorsAsync(const ColorPackList& removeColors) override;
-  // The bake: the filters of the last PrepareColorsAsync into the working image's alpha.
-  void ApplyColorsOnTexture() override;
-
   const MaterialPtr& GreyMaterial() const { return greyMaterial_; }
+
+ protected:
+  // The bake: the filters of the last PrepareColorsAsync into the working image's alpha.
+  BakeFn Baker() const override;
 
  private:
   MaterialPtr greyMaterial_;

@@ -36,7 +36,6 @@ void StudioManual::StartPhoto() {
   Canvas().SetImage(kGreyLayer, blackTexture);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
   _allTexturePixels = blackTexture->Pixels32();
-  _pixelsHelper.assign(_allTexturePixels.size(), Color32{});
   bakedAlpha_.resize(_allTexturePixels.size());
   for (std::size_t i = 0; i < _allTexturePixels.size(); ++i) bakedAlpha_[i] = _allTexturePixels[i].a;
   if (edit_.CanUndo()) {
@@ -75,6 +74,9 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
   }
   // Only the dab's square goes to the image, so a dab costs O(d^2) whatever the photo's size.
   if (!square.IsEmpty()) {
+    // Sized for the dab, not the photo: one square, grown when a larger brush comes.
+    const std::size_t need = static_cast<std::size_t>(square.width) * static_cast<std::size_t>(square.height);
+    if (_pixelsHelper.size() < need) _pixelsHelper.resize(need);
     std::size_t n = 0;
     for (int y = square.y; y < square.Top(); ++y) {
       const auto row = _allTexturePixels.begin() + static_cast<std::ptrdiff_t>(y) * W + square.x;

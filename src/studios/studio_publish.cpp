@@ -25,7 +25,7 @@ StudioPublish::StudioPublish(QObject* parent)
       pictureMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
       logoMaterial_(
           std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)),
-      saveTask_(new BackgroundTask(this)) {
+      saveTask_(std::make_unique<BackgroundTask>()) {
   instance = this;
   if (Platform().images) {
     ImageLoadResult loaded = Platform().images->LoadResource(QStringLiteral("logo"));
@@ -127,7 +127,7 @@ void StudioPublish::TakeRecipe(StudioEditMode mode) {
   recipe_ = std::move(r);
 }
 
-bool StudioPublish::IsSaving() const { return saveTask_->IsRunning(); }
+bool StudioPublish::IsSaving() const { return saveTask_->Busy(); }
 
 PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
   PublishRender out;
@@ -189,7 +189,7 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
       // The render and the encode take seconds at 50 megapixels: both run on a worker; the gallery
       // answers on the main thread, where `done` hears the outcome.
       auto answered = std::make_shared<std::function<void(const PublishSaveResult&)>>(std::move(done));
-      saveTask_->Run<QString>(
+      saveTask_->Run(
           [recipe = std::move(recipe), metadata, base, gallery, answered]() -> QString {
             PublishRender render = RenderForSave(recipe);
             if (!render.image) {

@@ -6,6 +6,7 @@
 #include "core/image.h"
 #include "core/manual_edit.h"
 #include "core/vec2.h"
+#include "platform/background_task.h"
 #include "platform/gallery_service.h"
 #include "render/material.h"
 #include "studios/app_controller_interface.h"
@@ -13,7 +14,6 @@
 
 namespace halvane {
 
-class BackgroundTask;
 
 // What a save renders, taken from the studios when the publish step opens, so the render can run
 // on a worker while the studios change: the photo to decode again (or, with no source, a copy of the
@@ -112,7 +112,7 @@ class StudioPublish : public StudioObject {
   ImagePtr finalPicture_;
   RenderTargetPtr realTexture;
   PublishRecipe recipe_;
-  BackgroundTask* saveTask_ = nullptr;
+  std::unique_ptr<BackgroundTask> saveTask_;
 };
 
 }  // namespace halvane

@@ -48,10 +48,8 @@ void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {
   MaskFiltersChanged();
 }
 
-void StudioSwap::ApplyColorsOnTexture() {
-  if (!blackTexture) return;
-  SwapBake(blackTexture->WritePixels32(), _lastRemoveColors);
-  blackTexture->Apply();
+PhotoStudio::BakeFn StudioSwap::Baker() const {
+  return [](std::span<Color32> pixels, int, int, const ColorPackList& filters) { SwapBake(pixels, filters); };
 }
 
 }  // namespace halvane

@@ -26,13 +26,15 @@ class StudioSwap : public PhotoStudio {
   // The rendered picture, exactly as the screen shows it; the caller owns it.
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
   void PrepareColorsAsync(const ColorPackList& removeColors) override;
-  void ApplyColorsOnTexture() override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }
 
  signals:
   // The black-and-white mode changed; the screen's button shows it.
   void blackAndWhiteModeChanged();
+
+ protected:
+  BakeFn Baker() const override;
 
  private:
   MaterialPtr swapMaterial_;

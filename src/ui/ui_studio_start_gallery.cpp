@@ -75,14 +75,29 @@ void UIStudioStart_Gallery::ShowGallery() {
 
 void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
   IGalleryService* gallery = Platform().gallery;
-  const ImageLoadResult loaded = gallery ? gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE) : ImageLoadResult{};
-  if (!loaded.Ok()) {  // the loader logged why; the panel stays closed
-    if (UIController::instance) UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
-    return;
-  }
-  bigPhoto = loaded.image;
-  imagePhoto->SetPicture(bigPhoto);
-  panelSeePhoto->SetActive(true);
+  if (!gallery) return;
+  UILoading& loading = *UIController::instance->loading;
+  loading.Show();
+  // Decoded on a worker; a newer pick supersedes one still decoding.
+  QPointer<UIStudioStart_Gallery> self(this);
+  auto landed = [self](const ImageLoadResult& loaded) {
+    if (!self) return;
+    UIController::instance->loading->Hide();
+    if (!loaded.Ok()) {  // the loader logged why; the panel stays closed
+      UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
+      return;
+    }
+    self->bigPhoto = loaded.image;
+    self->imagePhoto->SetPicture(self->bigPhoto);
+    self->panelSeePhoto->SetActive(true);
+  };
+  bigPhotoLoad_.Run([gallery, imagePath] { return gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE); },
+                    landed,
+                    [landed] {
+                      ImageLoadResult failed;
+                      failed.failure = ImageLoadFailure::OutOfMemory;
+                      landed(failed);
+                    });
 }
 
 void UIStudioStart_Gallery::OnSharePhoto() { StartRoutine(OnSharePhotoRoutine(), "OnSharePhotoRoutine"); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/image.h"
+#include "platform/background_task.h"
 #include "ui/scene_object.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image_view.h"
@@ -48,6 +49,7 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
  private:
   Routine OnSharePhotoRoutine();
   ImagePtr bigPhoto;
+  BackgroundTask bigPhotoLoad_;
 };
 
 }  // namespace halvane

@@ -79,7 +79,7 @@ void UIStudioStart_Start::ChooseMode(int mode) {
     // A photo given on the command line starts the first edit at once; one that cannot be read
     // leaves the intake's message and the panel to pick another.
     const QString path = std::exchange(startupPhoto_, QString());
-    if (OnPhotoPath(path)) return;
+    if (OnPhotoPath(path, true)) return;
   }
   selectPhotoPanel->SetActive(true);
 }
@@ -178,15 +178,43 @@ QString LoadFailureMessage(ImageLoadFailure failure) {
   return QStringLiteral("This file is not a picture Halvane can open.");
 }
 
-bool UIStudioStart_Start::OnPhotoPath(const QString& path) {
+bool UIStudioStart_Start::OnPhotoPath(const QString& path, bool panelOnFailure) {
   qCInfo(lcUi).noquote() << "Image path: " + path;
   if (path.isEmpty()) return false;
   IGalleryService* gallery = Platform().gallery;
-  const ImageLoadResult loaded = gallery ? gallery->LoadImageAtPath(path, MAX_IMAGE_SIZE) : ImageLoadResult{};
+  if (!gallery) return false;
+  if (UIController::instance) UIController::instance->loading->Show();
+  // A 12-megapixel decode takes longer than a frame: it runs on a worker, and only the newest lands.
+  QPointer<UIStudioStart_Start> self(this);
+  photoLoad_.Run([gallery, path] { return gallery->LoadImageAtPath(path, MAX_IMAGE_SIZE); },
+                 [self, path, panelOnFailure](const ImageLoadResult& loaded) {
+                   if (self) self->OnPhotoLoaded(path, loaded, panelOnFailure);
+                 },
+                 [self, path, panelOnFailure] {
+                   ImageLoadResult failed;
+                   failed.failure = ImageLoadFailure::OutOfMemory;
+                   if (self) self->OnPhotoLoaded(path, failed, panelOnFailure);
+                 });
+  return true;
+}
+
+void UIStudioStart_Start::CancelPhotoLoad() {
+  if (!photoLoad_.Busy()) return;
+  photoLoad_.Cancel();
+  qCInfo(lcUi) << "Photo load cancelled";
+  if (UIController::instance) UIController::instance->loading->Hide();
+}
+
+void UIStudioStart_Start::OnPhotoLoaded(const QString& path, const ImageLoadResult& loaded,
+                                        bool panelOnFailure) {
   if (!loaded.Ok()) {
     qCInfo(lcUi).noquote() << "Couldn't load texture from " + path;
-    if (UIController::instance) UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
-    return false;
+    if (UIController::instance) {
+      UIController::instance->loading->Hide();
+      UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
+    }
+    if (panelOnFailure) selectPhotoPanel->SetActive(true);
+    return;
   }
   ImagePtr photo = loaded.image;
   photo->SetName({});  // a brought-in photo has no name
@@ -194,9 +222,10 @@ bool UIStudioStart_Start::OnPhotoPath(const QString& path) {
   if (IAppController::instance) {
     IAppController::instance->SetInitialTexture(photo);
     IAppController::instance->SetInitialSource(loaded.source);
-    IAppController::instance->Next();
+    IAppController::instance->Next();  // keeps the overlay up and brings it down when the step is open
+  } else if (UIController::instance) {
+    UIController::instance->loading->Hide();
   }
-  return true;
 }
 
 void UIStudioStart_Start::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }

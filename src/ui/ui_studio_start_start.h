@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "platform/background_task.h"
 #include "platform/image_load_result.h"
 #include "ui/scene_object.h"
 #include "ui/widgets/button.h"
@@ -57,8 +58,15 @@ class UIStudioStart_Start : public halvane::SceneObject {
   void SetStartupPhoto(const QString& path) { startupPhoto_ = path; }
 
   // The intake's end, for both services: the picked or taken file's path, empty on a cancel.
-  // True when the photo loaded and the edit begins.
-  bool OnPhotoPath(const QString& path);
+  // The photo decodes on a worker under the loading overlay; the edit begins when it lands, and a
+  // newer path supersedes one still decoding. True when a decode began. A photo that cannot be
+  // read shows the intake's message, brings the overlay down, and with panelOnFailure opens the
+  // select-photo panel to pick another.
+  bool OnPhotoPath(const QString& path, bool panelOnFailure = false);
+  // True while a photo decodes.
+  bool IsLoadingPhoto() const { return photoLoad_.Busy(); }
+  // Drops the photo decoding (a back key during the wait) and brings the overlay down.
+  void CancelPhotoLoad();
 
   Button* const editModeTintelButton;
   Button* const editModeSwapButton;
@@ -75,7 +83,9 @@ class UIStudioStart_Start : public halvane::SceneObject {
 
  private:
   void ChooseMode(int mode);
+  void OnPhotoLoaded(const QString& path, const ImageLoadResult& loaded, bool panelOnFailure);
   QString startupPhoto_;
+  BackgroundTask photoLoad_;
 };
 
 }  // namespace halvane

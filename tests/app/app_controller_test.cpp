@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "flow_world.h"
+#include "ui/ui_studio_start_start.h"
 
 using namespace halvane;
 using halvane::test::FlowWorld;
@@ -33,7 +36,7 @@ void DriveTo(FlowWorld& w, StudioEditMode mode, AppState target) {
   w.controller->ChangeEditMode(mode);
   while (w.controller->GetAppState() != target) {
     w.controller->Next();
-    w.Tick(4);
+    w.Tick(5);
   }
 }
 
@@ -82,18 +85,20 @@ TEST_F(AppControllerTest, NextFromStartOpensTheModesFirstStepFrameByFrame) {
 }
 
 // Going on from an edit step: the new step opens in F+1 while the old is still open, the old
-// closes in F+2, the overlay goes down in F+3.
+// closes in F+2, the overlay goes down in F+3. A step with a bake starts it on a worker in F+1
+// and goes on two frames after it landed (the test's clock lets it land by the next frame).
 TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
   struct Row {
     StudioEditMode mode;
     AppState from, to;
+    bool bakes;
   };
   const Row rows[] = {
-      {StudioEditMode::TintelColor, AppState::Studio, AppState::Manual},
-      {StudioEditMode::SwapColor, AppState::Studio, AppState::Publish},
-      {StudioEditMode::Frame, AppState::Studio, AppState::Publish},
-      {StudioEditMode::TintelColor, AppState::Manual, AppState::Publish},
-      {StudioEditMode::SwapColor, AppState::Publish, AppState::Start},
+      {StudioEditMode::TintelColor, AppState::Studio, AppState::Manual, true},
+      {StudioEditMode::SwapColor, AppState::Studio, AppState::Publish, true},
+      {StudioEditMode::Frame, AppState::Studio, AppState::Publish, false},
+      {StudioEditMode::TintelColor, AppState::Manual, AppState::Publish, false},
+      {StudioEditMode::SwapColor, AppState::Publish, AppState::Start, false},
   };
   for (const Row& r : rows) {
     FlowWorld f;
@@ -103,6 +108,14 @@ TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
     f.controller->Next();
     EXPECT_TRUE(f.ui->loading->IsActive());
     EXPECT_EQ(f.controller->GetAppState(), r.from) << where;
+    // The bake starts on a worker, then lands and is drawn in a frame of its own: nothing else changes.
+    for (int i = 0; r.bakes && i < 2; ++i) {
+      f.Tick();
+      EXPECT_EQ(f.controller->GetAppState(), r.from) << where;
+      EXPECT_TRUE(IsOpen(oldStep)) << where;
+      EXPECT_TRUE(IsClosed(newStep)) << where;
+      EXPECT_TRUE(f.ui->loading->IsActive()) << where;
+    }
     f.Tick();
     EXPECT_EQ(f.controller->GetAppState(), r.to) << where;
     EXPECT_TRUE(IsOpen(newStep)) << where;
@@ -123,7 +136,31 @@ TEST_F(AppControllerTest, NextFromTheSplashStepBakesBeforeTheManualStudioStarts)
   w.controller->Next();
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);  // not in frame F
   w.Tick();
+  EXPECT_TRUE(w.studio->IsBaking());  // on a worker, the working image untouched meanwhile
+  EXPECT_FALSE(w.manual->IsActive());
+  w.Tick();
+  EXPECT_FALSE(w.studio->IsBaking());
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 0);
+  EXPECT_FALSE(w.manual->IsActive());  // the bake is drawn in a frame of its own
+  w.Tick();
+  EXPECT_TRUE(w.manual->IsActive());
+  EXPECT_EQ(w.manual->WorkingImage()->GetPixel32(100, 149).a, 0);  // it started from the bake
+}
+
+// A back key while a step waits on its bake: the step finishes first, then the back acts on the
+// step it left, and the overlay comes down once both are done.
+TEST_F(AppControllerTest, ABackDuringABakeWaitsForTheStepThenGoesBack) {
+  DriveTo(w, StudioEditMode::SwapColor, AppState::Studio);
+  w.controller->Next();
+  w.Tick();  // baking
+  ASSERT_TRUE(w.swap->IsBaking());
+  w.controller->Back();
+  for (int i = 0; i < 8 && w.controller->RunningRoutineCount() > 0; ++i) w.Tick();
+  EXPECT_EQ(w.controller->RunningRoutineCount(), 0);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
+  EXPECT_TRUE(w.swap->IsActive());
+  EXPECT_FALSE(w.publish->IsActive());
+  EXPECT_FALSE(w.ui->loading->IsActive());
 }
 
 // Going back: overlay up in F, old step closed and earlier one reopened in F+1, overlay down in F+2.
@@ -181,8 +218,15 @@ TEST_F(AppControllerTest, TwoRoutinesAtOnceEachActOnTheStateTheyFind) {
   DriveTo(w, StudioEditMode::SwapColor, AppState::Studio);
   w.controller->Next();
   w.controller->Next();  // a second tap in the same frame
-  w.Tick();              // the first goes to Publish, then the second finds Publish and goes to Start
+  w.Tick();              // the first starts its bake, the second waits for the first's step
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
+  w.Tick(2);  // the first goes to Publish...
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
+  w.Tick(3);  // ...and when it is done, the second finds Publish and goes to Start
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_TRUE(w.ui->uiStudioStart->IsActive());
+  EXPECT_FALSE(w.swap->IsActive());
+  EXPECT_FALSE(w.publish->IsActive());
   w.Tick(3);
   EXPECT_FALSE(w.ui->loading->IsActive());
 }
@@ -333,4 +377,25 @@ TEST_F(AppControllerTest, ManualStrokesSurviveBackAndNextOverANewBakeButNotANewP
   EXPECT_FALSE(w.manual->CanUndoMove());
   EXPECT_FALSE(w.ui->uiStudioManual->selectorRedo->interactable());
   EXPECT_EQ(w.manual->WorkingImage()->Pixels32(), w.studio->WorkingImage()->Pixels32());
+}
+
+// A photo brought in decodes on a worker under the overlay; of two picked in a row only the
+// second opens, and the overlay comes down once its step is open.
+TEST_F(AppControllerTest, OfTwoPhotosBroughtInOnlyTheNewestOpensAndTheOverlayComesDown) {
+  UIStudioStart_Start& start = *w.ui->uiStudioStart->startSection;
+  w.controller->ChangeEditMode(StudioEditMode::SwapColor);
+  ASSERT_TRUE(start.OnPhotoPath(PhotoPath("chelsea.png")));
+  ASSERT_TRUE(start.OnPhotoPath(PhotoPath("coffee.png")));
+  EXPECT_TRUE(w.ui->loading->IsActive());
+  for (int i = 0; i < 10 && (w.ui->loading->IsActive() || w.controller->RunningRoutineCount() > 0); ++i)
+    w.Tick();
+  EXPECT_FALSE(w.ui->loading->IsActive());
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+  const ImagePtr photo = w.swap->GetOriginalTexture();
+  ASSERT_NE(photo, nullptr);
+  const QImage coffee(PhotoPath("coffee.png"));
+  EXPECT_EQ(photo->Width(), std::min(coffee.width(), 1920));
+  w.Tick(3);  // the superseded decode never lands
+  EXPECT_EQ(w.swap->GetOriginalTexture(), photo);
+  EXPECT_EQ(w.controller->GetInitialTexture(), photo);
 }

@@ -383,8 +383,10 @@ TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
 TEST_F(AppWindowTest, StartEditingOnAPhotoFileOpensItInThatModeAndAnUnreadableOneStaysOnTheStartScreen) {
   LogCapture log;
   const QString missing = PhotoPath("no-such-photo.jpg");
-  EXPECT_FALSE(app.StartEditing(StudioEditMode::Frame, missing));
-  EXPECT_TRUE(log.Contains("Couldn't load texture from " + missing));
+  app.StartEditing(StudioEditMode::Frame, missing);  // decoded on a worker: the answer comes later
+  ASSERT_TRUE(WaitFor([&] { return log.Contains("Couldn't load texture from " + missing); }));
+  ASSERT_TRUE(WaitFor([&] { return !app.Ui().loading->IsActive(); }));
+  EXPECT_TRUE(app.Ui().uiInfo->IsActive());
   QTest::qWait(100);
   EXPECT_EQ(app.Controller().GetAppState(), AppState::Start);
   EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());

@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTemporaryDir>
 
+#include "platform/background_task.h"
 #include "platform/desktop_gallery_service.h"
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_gallery_service.h"
@@ -48,10 +49,12 @@ struct FlowWorld {
     InstallServices(previous);
   }
 
-  // Frames of the clock, with the main thread's queued answers (the gallery's) in between.
+  // Frames of the clock, with the main thread's queued answers (the gallery's) in between. A job
+  // on the thread pool (a decode, a bake) finishes within the frame it started in, so it lands
+  // before the next: the frames a step takes stay the same from run to run.
   void Tick(int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-      QCoreApplication::processEvents();
+      BackgroundTask::WaitForAll();
       clock.Tick(1.0 / 30.0);
     }
   }

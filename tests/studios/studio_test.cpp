@@ -1,3 +1,4 @@
+#include "platform/background_task.h"
 #include "render/texture_cache.h"
 #include "studio_fixture.h"
 #include "support/pictures.h"
@@ -104,6 +105,58 @@ TEST_F(StudioTest, TheBakeWritesAlphaOnlyAndBackUnmasksKeepingThePreview) {
   studio->PrepareColorsAsync({Filter({1, 0, 0, 1})});
   studio->ApplyColorsOnTexture();
   EXPECT_EQ(studio->WorkingImage()->Pixels32(), copy->Pixels32());
+}
+
+// The bake on a worker gives the same working image as the bake in place; a newer bake, a close
+// or a new photo drops one still running, which then never lands.
+TEST_F(StudioTest, TheBakeOnAWorkerLandsOnceAndASupersededOneNever) {
+  auto photo = std::make_shared<Image>(4, 2, "p");
+  const Color32 px[] = {{255, 0, 0, 255}, {255, 0, 0, 0},   {255, 0, 0, 128}, {0, 255, 0, 255},
+                        {0, 255, 0, 0},   {0, 255, 0, 128}, {250, 5, 0, 255}, {0, 0, 0, 255}};
+  photo->SetPixels32(px);
+  photo->Apply();
+  flow.photo = photo;
+  studio->StartPhoto();
+  studio->PrepareColorsAsync({Filter({1, 0, 0, 1})});
+  studio->ApplyColorsOnTexture();
+  const std::vector<Color32> baked = studio->WorkingImage()->Pixels32();
+  studio->End();
+  studio->StartPhoto();
+  studio->PrepareColorsAsync({Filter({1, 0, 0, 1})});
+
+  const std::vector<Color32> before = studio->WorkingImage()->Pixels32();
+  const auto version = studio->WorkingImage()->Version();
+  studio->ApplyColorsOnTextureAsync();
+  EXPECT_TRUE(studio->IsBaking());
+  EXPECT_EQ(studio->WorkingImage()->Pixels32(), before);  // never inside the call
+  BackgroundTask::WaitForAll();
+  EXPECT_FALSE(studio->IsBaking());
+  EXPECT_EQ(studio->WorkingImage()->Pixels32(), baked);
+  EXPECT_GT(studio->WorkingImage()->Version(), version);
+
+  // Superseded by a newer bake with no filters: only the newer one lands.
+  studio->StartFromBack();
+  studio->PrepareColorsAsync({Filter({1, 0, 0, 1})});
+  studio->ApplyColorsOnTextureAsync();
+  studio->PrepareColorsAsync({});
+  studio->ApplyColorsOnTextureAsync();
+  BackgroundTask::WaitForAll();
+  EXPECT_EQ(studio->WorkingImage()->GetPixel32(0, 0).a, 255);
+
+  // Closed, or a new photo, while baking: nothing lands.
+  for (bool newPhoto : {false, true}) {
+    studio->StartFromBack();
+    const std::vector<Color32> open = studio->WorkingImage()->Pixels32();
+    studio->PrepareColorsAsync({Filter({1, 0, 0, 1})});
+    studio->ApplyColorsOnTextureAsync();
+    const ImagePtr working = studio->WorkingImage();
+    studio->End();
+    if (newPhoto) studio->StartPhoto();
+    EXPECT_FALSE(studio->IsBaking());
+    BackgroundTask::WaitForAll();
+    EXPECT_EQ(working->Pixels32(), open) << newPhoto;
+    if (!newPhoto) studio->StartPhoto();
+  }
 }
 
 TEST_F(StudioTest, FiltersThatMatchEverythingLeaveNoAlpha) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/background_task.h"
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_gallery_service.h"
 #include "platform/fakes/fake_share_service.h"
@@ -53,6 +54,10 @@ TEST_F(GallerySectionTest, APickShowsThePhotoLargeAndSharingClosesIt) {
   gallery.SetLoadResult({std::make_shared<Image>(1920, 1080, ""), {}});
   LogCapture log;
   section().ButtonGallery->click();
+  EXPECT_TRUE(ui->loading->IsActive());  // decoding on a worker
+  EXPECT_FALSE(section().IsPhotoPanelOpen());
+  BackgroundTask::WaitForAll();
+  EXPECT_FALSE(ui->loading->IsActive());
   EXPECT_TRUE(log.Contains("Image path: /photos/big.jpg"));
   EXPECT_EQ(gallery.LastLoadMaxSide(), 1920);
   ASSERT_TRUE(section().IsPhotoPanelOpen());

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QTemporaryDir>
 
+#include "platform/background_task.h"
 #include "platform/desktop_gallery_service.h"
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_camera_service.h"
@@ -35,6 +36,8 @@ class StartScreenTest : public ::testing::Test {
   UIStudioStart_Start& start() { return *ui->uiStudioStart->startSection; }
   UIAlerts& alerts() { return *ui->uiAlerts; }
   ImageLoadResult Loaded(int w, int h) { return {std::make_shared<Image>(w, h, "named"), {}}; }
+  // The decode runs on a worker: waits for it and lets its result land.
+  void Settle() { BackgroundTask::WaitForAll(); }
 
   FakeAppServices app;
   FakeGalleryService gallery;
@@ -92,6 +95,7 @@ TEST_F(StartScreenTest, AModeButtonSetsTheModeAndACancelKeepsIt) {
   log.Clear();
   start().editModeSwapButton->click();
   start().pickGalleryButton->click();
+  Settle();
   EXPECT_EQ(gallery.LastLoadPath(), "/photos/one.jpg");
   EXPECT_EQ(gallery.LastLoadMaxSide(), 1920);
   ASSERT_NE(flow.photo, nullptr);
@@ -152,6 +156,7 @@ TEST_F(StartScreenTest, TheCameraTakesAPictureAtMost1920AndLoadsIt) {
   gallery.SetLoadResult(Loaded(1920, 1080));
   start().editModeFrameButton->click();
   start().takePhotoButton->click();
+  Settle();
   EXPECT_EQ(camera.LastMaxSide(), 1920);
   EXPECT_EQ(flow.nextCount, 1);
   EXPECT_EQ(flow.mode, StudioEditMode::Frame);
@@ -169,6 +174,7 @@ TEST_F(StartScreenTest, AFileThatCannotBeReadLeavesOneLogLineAndTheScreenUsable)
     LogCapture log;
     start().editModeTintelButton->click();
     start().OnPhotoPath(path);
+    Settle();
     EXPECT_TRUE(log.Contains("Couldn't load texture from " + path)) << path.toStdString();
     EXPECT_EQ(flow.nextCount, 0);
     EXPECT_FALSE(alerts().IsShowingConfirmation());
@@ -180,6 +186,7 @@ TEST_F(StartScreenTest, AFileThatCannotBeReadLeavesOneLogLineAndTheScreenUsable)
   ASSERT_TRUE(big.save(dir.filePath("big.jpg"), "JPEG", 90));
   start().editModeTintelButton->click();
   start().OnPhotoPath(dir.filePath("big.jpg"));
+  Settle();
   ASSERT_NE(flow.photo, nullptr);
   EXPECT_EQ(flow.photo->Width(), 1920);
   EXPECT_EQ(flow.photo->Height(), 1440);
@@ -192,12 +199,14 @@ TEST_F(StartScreenTest, ADropWhileThePanelIsOpenIsAPickAndACommandLinePhotoStart
   EXPECT_EQ(flow.nextCount, 0);
   start().editModeTintelButton->click();
   start().onPhotoDropped(QUrl::fromLocalFile("/photos/dropped.png"));
+  Settle();
   EXPECT_EQ(gallery.LastLoadPath(), "/photos/dropped.png");
   EXPECT_EQ(flow.nextCount, 1);
   EXPECT_FALSE(start().selectPhotoPanel->active());
 
   start().SetStartupPhoto("/photos/given.jpg");
   start().editModeSwapButton->click();  // straight into the edit, no panel
+  Settle();
   EXPECT_EQ(gallery.LastLoadPath(), "/photos/given.jpg");
   EXPECT_EQ(flow.nextCount, 2);
   EXPECT_FALSE(start().selectPhotoPanel->active());
@@ -209,8 +218,59 @@ TEST_F(StartScreenTest, ADropWhileThePanelIsOpenIsAPickAndACommandLinePhotoStart
   gallery.SetLoadResult({});
   start().SetStartupPhoto("/photos/broken.jpg");
   start().editModeFrameButton->click();
+  Settle();
   EXPECT_EQ(flow.nextCount, 2);
   EXPECT_TRUE(start().selectPhotoPanel->active());
+}
+
+// The decode runs under the loading overlay; the overlay comes down on a failure and on a cancel,
+// and only the newest of two paths lands. (On success it stays for the flow's step, which brings it
+// down: the flow's tests check that.)
+TEST_F(StartScreenTest, ThePhotoDecodesUnderTheOverlayAndOnlyTheNewestLands) {
+  UILoading& loading = *ui->loading;
+  start().editModeTintelButton->click();
+
+  gallery.SetLoadResult({});  // unreadable
+  ASSERT_TRUE(start().OnPhotoPath("/photos/broken.jpg"));
+  EXPECT_TRUE(loading.IsActive());
+  EXPECT_TRUE(start().IsLoadingPhoto());
+  EXPECT_EQ(flow.nextCount, 0);  // never inside the call
+  Settle();
+  EXPECT_FALSE(loading.IsActive());
+  EXPECT_FALSE(start().IsLoadingPhoto());
+  EXPECT_TRUE(ui->uiInfo->IsActive());
+  EXPECT_EQ(flow.nextCount, 0);
+  ui->uiInfo->Hide();
+
+  // Two paths before the first lands: the first is superseded and never arrives.
+  QTemporaryDir dir;
+  QImage a(64, 48, QImage::Format_RGB32), b(30, 40, QImage::Format_RGB32);
+  a.fill(Qt::red);
+  b.fill(Qt::blue);
+  ASSERT_TRUE(a.save(dir.filePath("a.png")));
+  ASSERT_TRUE(b.save(dir.filePath("b.png")));
+  DesktopGalleryService real;
+  Platform().gallery = &real;
+  start().OnPhotoPath(dir.filePath("a.png"));
+  start().OnPhotoPath(dir.filePath("b.png"));
+  Settle();
+  ASSERT_NE(flow.photo, nullptr);
+  EXPECT_EQ(flow.photo->Width(), 30);
+  EXPECT_EQ(flow.nextCount, 1);
+  Settle();  // nothing more arrives
+  EXPECT_EQ(flow.nextCount, 1);
+  EXPECT_EQ(flow.photo->Width(), 30);
+
+  // Cancelled while decoding (the back key): the overlay comes down and nothing lands.
+  flow.photo = nullptr;
+  start().OnPhotoPath(dir.filePath("a.png"));
+  start().CancelPhotoLoad();
+  EXPECT_FALSE(loading.IsActive());
+  Settle();
+  EXPECT_EQ(flow.photo, nullptr);
+  EXPECT_EQ(flow.nextCount, 1);
+  EXPECT_FALSE(loading.IsActive());
+  Platform().gallery = &gallery;
 }
 
 TEST_F(StartScreenTest, TheSocialButtonsOpenTheAppsPages) {
