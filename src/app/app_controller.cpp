@@ -193,6 +193,8 @@ Routine AppController::BackRoutine() {
 
 void AppController::OnEscape() {
   UIController& ui = Ui();
+  // An open dialog, picker or panel closes first; the steps' rule applies only with none open.
+  if (ui.CloseTopLayer()) return;
   switch (_appState) {
     case AppState::Publish:
       ui.uiAlerts->ShowConfirmation(

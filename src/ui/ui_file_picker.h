@@ -31,6 +31,8 @@ class UIFilePicker : public QObject {
   Q_INVOKABLE void rejected();
   // Closes an open dialog, as a cancel.
   void Close();
+  // Whether a pick is waiting for its answer (the dialog is open).
+  bool IsOpen() const { return static_cast<bool>(done_); }
 
  signals:
   void openRequested();

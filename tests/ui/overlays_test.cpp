@@ -79,6 +79,25 @@ TEST_F(OverlaysTest, TheDialogHoldsOneCallbackThatRunsBeforeItCloses) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
+// A question whose answer asks another: the second stays open with its own text and callback,
+// for both buttons.
+TEST_F(OverlaysTest, AFollowUpDialogShownFromAnAnswerStaysOpen) {
+  UIAlerts& alerts = *ui->uiAlerts;
+  for (Button* first : {alerts.confirmation->acceptButton, alerts.confirmation->cancelButton}) {
+    std::vector<std::string> calls;
+    alerts.ShowConfirmation("first", [&](bool) {
+      alerts.ShowConfirmation("second", [&](bool yes) { calls.push_back(yes ? "second yes" : "second no"); }, false);
+    }, true);
+    first->click();
+    ASSERT_TRUE(alerts.IsShowingConfirmation());
+    EXPECT_EQ(alerts.ConfirmationText(), "second");
+    EXPECT_FALSE(alerts.confirmation->cancelButton->active());
+    alerts.confirmation->acceptButton->click();
+    EXPECT_FALSE(alerts.IsShowingConfirmation());
+    EXPECT_EQ(calls, (std::vector<std::string>{"second yes"}));
+  }
+}
+
 TEST_F(OverlaysTest, InfoPanelShowsTheTextAndClosesFromItsButton) {
   ui->uiInfo->Show("Some help");
   EXPECT_TRUE(ui->uiInfo->IsActive());
