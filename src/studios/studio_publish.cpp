@@ -52,6 +52,10 @@ void StudioPublish::StartPhoto() {
   else if (mode == StudioEditMode::Frame && StudioFrame::instance) picture = StudioFrame::instance->GetFinalTexture();
   if (!picture || picture->IsEmpty()) {
     qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
+    // Nothing of an earlier picture may stay to be saved in this one's place.
+    finalPicture_.reset();
+    Canvas().SetImage(kPictureLayer, nullptr);
+    realTexture.reset();
     SetActive(true);  // the step opens all the same; there is just nothing to save
     return;
   }
@@ -79,7 +83,12 @@ QString StudioPublish::SaveBaseName() const {
 bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> done) {
   IGalleryService* gallery = Platform().gallery;
   const ImagePtr image = GetFinalTexture();
-  if (!gallery || !image) return false;
+  if (gallery && !image) {
+    ShowMessage(QStringLiteral("The edited picture could not be made, so nothing was saved. Go back and try again."),
+                nullptr);
+    return false;
+  }
+  if (!gallery) return false;
   const QString base = SaveBaseName();
   image->SetName(base.toStdString());
   switch (gallery->CheckPermission(GalleryAccess::Write)) {

@@ -28,13 +28,15 @@ class StudioPublish : public StudioObject {
   void StartPhoto();
   void StartFromBack() { SetActive(true); }
   void End() { SetActive(false); }
+  // Null when the mode's studio gave no picture.
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   void ShowLogo() { Canvas().SetActive(kLogoLayer, true); }
   void HideLogo() { Canvas().SetActive(kLogoLayer, false); }
   bool IsLogoShown() const { return Canvas().Layer(kLogoLayer).active; }
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
   // True when the picture was handed to the gallery; `done` then hears, on the main thread, whether
-  // it was written. False, with the permission message up, when the write permission is missing.
+  // it was written. False, with a message up, when the write permission is missing or the picture
+  // could not be rendered (nothing is saved then).
   bool SaveOnDevice(std::function<void(const GallerySaveResult&)> done = {});
   void PublishOnInstagram();
 
