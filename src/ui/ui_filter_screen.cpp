@@ -91,6 +91,8 @@ void UIFilterScreen::OnBack() {
 }
 
 void UIFilterScreen::OnNext() {
+  // The next step takes what the studio shows: the edit, never the original shown to compare.
+  showOriginalToggle->setIsOn(false);
   if (IAppController::instance) IAppController::instance->Next();
 }
 

@@ -137,6 +137,33 @@ TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
   EXPECT_TRUE(w.ui->uiStudioStart->IsActive());
 }
 
+// Next while the original is shown to compare: the edit goes on, not the original.
+TEST_F(PublishTest, NextWhileComparingPublishesTheEdit) {
+  w.controller->ChangeEditMode(StudioEditMode::SwapColor);
+  w.controller->Next();
+  w.Tick(3);
+  UIStudioSwap& swapScreen = *w.ui->uiStudioSwap;
+  swapScreen.AddNewColorBox(w.swap->GetColorAtPosition(100, 149));
+  swapScreen.ColorBoxes().front()->colorButton2->click();
+  swapScreen.PickBox(8 * 16 + 11)->mybutton->click();
+  w.Tick(2);
+  w.swap->RenderIfNeeded();
+  const ImagePtr edit = w.swap->GetRenderTexture()->ReadBack();
+  swapScreen.showOriginalToggle->setIsOn(true);
+  w.swap->RenderIfNeeded();
+  const ImagePtr original = w.swap->GetRenderTexture()->ReadBack();
+  ASSERT_GT(Difference(*edit, *original).second, 30);  // the swap shows
+
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  w.publish->HideLogo();
+  const ImagePtr published = w.publish->GetFinalTexture();
+  ASSERT_NE(published, nullptr);
+  EXPECT_LT(Difference(*published, *edit).first, 0.5);
+  EXPECT_FALSE(swapScreen.showOriginalToggle->isOn());
+}
+
 // The frame road: the frame as the screen showed it is what the gallery gets; back keeps it.
 TEST_F(PublishTest, TheFrameRoadSavesWhatTheFrameScreenShowed) {
   w.controller->ChangeEditMode(StudioEditMode::Frame);
