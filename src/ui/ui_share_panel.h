@@ -24,8 +24,11 @@ class UISharePanel : public halvane::SceneObject {
   Q_INVOKABLE void close() { SetActive(false); }
   Q_INVOKABLE void copyToClipboard();
   Q_INVOKABLE void openInViewer();
-  // Writes a copy at `target` (a file URL from the save dialog, which asked before replacing).
+  // Writes a copy at `target` (a file URL from the save dialog, which asked before replacing) as the
+  // album does: a JPEG at full quality, through a temporary file; `status` then says how it went.
   Q_INVOKABLE void saveCopy(const QUrl& target);
+  // Where the save dialog opens: the Pictures folder, or home where there is none.
+  Q_INVOKABLE QUrl saveFolder() const;
 
   QString path() const { return path_; }
   QString status() const { return status_; }
