@@ -99,7 +99,13 @@ bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> d
     case PermissionState::ShouldAsk:
       ShowMessage(QStringLiteral("Halvane has no permission to save files to your gallery, please allow to continue."),
                   [](bool) {
-                    if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Write, nullptr);
+                    if (!Platform().gallery) return;
+                    Platform().gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
+                      if (answer == PermissionState::Granted) return;
+                      ShowMessage(QStringLiteral("Halvane may not save to your gallery, so the picture was not saved. "
+                                                 "You can allow it in the app settings."),
+                                  nullptr);
+                    });
                   });
       return false;
     case PermissionState::Denied:
@@ -125,7 +131,9 @@ SaveMetadata StudioPublish::SaveMetadataForPhoto() {
 
 void StudioPublish::PublishOnInstagram() {
   const ImagePtr image = GetFinalTexture();
-  if (image && Platform().share) Platform().share->ShareImage(*image);
+  if (!Platform().share) return;
+  if (!image || !Platform().share->ShareImage(*image))
+    ShowMessage(QStringLiteral("The picture could not be shared. Please try again."), nullptr);
 }
 
 }  // namespace halvane

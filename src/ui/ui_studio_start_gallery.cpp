@@ -91,10 +91,12 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   UILoading& loading = *UIController::instance->loading;
   loading.Show();
   co_await NextFrame{};
-  if (bigPhoto && Platform().share) Platform().share->ShareImage(*bigPhoto);
+  const bool shared = bigPhoto && Platform().share && Platform().share->ShareImage(*bigPhoto);
   co_await NextFrame{};
   loading.Hide();
   ClosePhotoPanel();
+  if (!shared && Platform().share)
+    UIController::instance->uiInfo->Show(QStringLiteral("The picture could not be shared. Please try again."));
 }
 
 }  // namespace halvane

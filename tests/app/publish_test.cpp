@@ -279,6 +279,28 @@ TEST_F(PublishTest, ThePreviewShowsWhatWasSaved) {
   EXPECT_LT(Difference(*file, *onScreen).first, 1.0);
 }
 
+TEST_F(PublishTest, AShareOrAPermissionThatFailsSaysSo) {
+  DriveToPublish(w);
+  w.share.SetFails(true);
+  screen().instagramButton->click();
+  alerts().confirmation->acceptButton->click();
+  ASSERT_TRUE(alerts().IsShowingConfirmation());  // the follow-up message stays up
+  EXPECT_EQ(alerts().ConfirmationText(), "The picture could not be shared. Please try again.");
+  alerts().confirmation->acceptButton->click();
+
+  // The write permission asked for and refused.
+  w.UseFakeGallery();
+  w.fakeGallery.SetPermission(GalleryAccess::Write, PermissionState::ShouldAsk);
+  w.fakeGallery.SetRequestAnswer(GalleryAccess::Write, PermissionState::Denied);
+  screen().removeLogoCancel->click();
+  w.Tick(3);
+  ASSERT_TRUE(alerts().IsShowingConfirmation());
+  alerts().confirmation->acceptButton->click();  // the ask; the refusal follows
+  ASSERT_TRUE(alerts().IsShowingConfirmation());
+  EXPECT_TRUE(alerts().ConfirmationText().startsWith("Halvane may not save to your gallery"));
+  EXPECT_TRUE(w.fakeGallery.Saves().empty());
+}
+
 TEST_F(PublishTest, AFailedSaveIsReportedAndKeepsTheLogoChoice) {
   DriveToPublish(w);
   w.UseFakeGallery();
