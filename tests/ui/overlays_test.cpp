@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
@@ -128,6 +131,27 @@ TEST_F(OverlaysTest, ALinkOpensItsValueAndPlainTextNothing) {
   links.onLabelClicked("https://example.org/help");
   links.onLabelClicked("");
   EXPECT_EQ(app.openedUrls, QStringList{"https://example.org/help"});
+}
+
+// The file dialog opens in the Pictures folder, home where there is none, never the working
+// directory; pictures are the filter it starts with.
+TEST_F(OverlaysTest, TheFileDialogOpensInPicturesWithPicturesFirst) {
+  UIFilePicker& picker = *ui->filePicker;
+  EXPECT_TRUE(picker.nameFilters().first().startsWith("Photos ("));
+  EXPECT_EQ(picker.nameFilters().last(), "All files (*)");
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  ASSERT_FALSE(pictures.isEmpty());
+  const bool existed = QDir(pictures).exists();
+  if (existed) {
+    EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(pictures));
+    return;
+  }
+  EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(QDir::homePath()));
+  EXPECT_EQ(ui->sharePanel->saveFolder(), QUrl::fromLocalFile(QDir::homePath()));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(pictures));
+  EXPECT_EQ(ui->sharePanel->saveFolder(), QUrl::fromLocalFile(pictures));
+  QDir().rmdir(pictures);
 }
 
 TEST_F(OverlaysTest, ThePickerAndTheCaptureViewAnswerOnceAndANewOneCancelsTheOld) {
