@@ -27,8 +27,8 @@ UIStudioManual::UIStudioManual(QObject* parent)
       cursorImage(new ImageView(this)),
       brushSizeIndicator(new ImageView(this)),
       infoText(new Label(this,
-                         QStringLiteral("<b>Draw</b> paints the photo's colour back in; <b>Erase</b> covers it with "
-                                        "grey again. The slider sets the brush size; the circle above your finger "
+                         QStringLiteral("<b>Draw</b> paints the photo's color back in; <b>Erase</b> covers it with "
+                                        "gray again. The slider sets the brush size; the circle above your finger "
                                         "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
                                         "drag with one to move (on a computer: the wheel zooms, dragging moves)."
                                         "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "

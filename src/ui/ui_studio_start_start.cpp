@@ -40,8 +40,8 @@ UIStudioStart_Start::UIStudioStart_Start(QObject* parent)
       pickGalleryButton(new Button(this)),
       infoText(new Label(this,
                          QStringLiteral("Pick a way to edit, then take a photo or choose one from your gallery.<br><br>"
-                                        "<b>Color Splash</b>: the photo turns grey except the colours you touch.<br>"
-                                        "<b>Swap Color</b>: the colours you touch become others.<br>"
+                                        "<b>Color Splash</b>: the photo turns gray except the colors you touch.<br>"
+                                        "<b>Swap Color</b>: the colors you touch become others.<br>"
                                         "<b>Color Frame</b>: a frame over your photo."))),
       infoButton(new Button(this)),
       facebookButton(new Button(this)),
