@@ -1,5 +1,7 @@
 #include "app/app_controller.h"
 
+#include <optional>
+
 #include "ui/settings_manager.h"
 #include "platform/app_services.h"
 #include "platform/frame_clock.h"
@@ -60,7 +62,8 @@ void AppController::SetHasValoratedApp(bool value) {
 
 Routine AppController::NextRoutine() {
   UIController& ui = Ui();
-  ui.loading->Show();
+  // Up until this routine ends; a second routine running beside it keeps it up until that one ends.
+  std::optional<UILoading::Cover> cover(std::in_place, *ui.loading);
   co_await NextFrame{};
 
   // Each step acts on the state it finds when it runs: the row is chosen here, in step 1.
@@ -136,12 +139,12 @@ Routine AppController::NextRoutine() {
     close();
     co_await NextFrame{};
   }
-  ui.loading->Hide();
+  cover.reset();
 }
 
 Routine AppController::BackRoutine() {
   UIController& ui = Ui();
-  ui.loading->Show();
+  std::optional<UILoading::Cover> cover(std::in_place, *ui.loading);
   co_await NextFrame{};
 
   const StudioEditMode mode = _editMode;
@@ -188,7 +191,7 @@ Routine AppController::BackRoutine() {
       break;
   }
   co_await NextFrame{};
-  ui.loading->Hide();
+  cover.reset();
 }
 
 void AppController::OnEscape() {

@@ -329,6 +329,48 @@ TEST_F(AppControllerTest, EscapeOnTheDiscardQuestionAnswersNo) {
   EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
 }
 
+// The loading overlay comes down on every outcome of the work it covers, and only once the last
+// piece of work is done.
+TEST(AppControllerLoadingTest, TheOverlayComesDownOnEveryOutcome) {
+  struct Case {
+    const char* what;
+    std::function<void(FlowWorld&)> start;
+    int framesUp;  // frames the overlay stays up after the start
+  };
+  const Case cases[] = {
+      {"next", [](FlowWorld& w) { w.controller->Next(); }, 2},
+      {"back on the start screen", [](FlowWorld& w) { w.controller->Back(); }, 2},
+      {"next, and a back that supersedes it a frame later",
+       [](FlowWorld& w) {
+         w.controller->Next();
+         w.Tick();
+         w.controller->Back();
+       },
+       2},
+      {"two nexts in one frame", [](FlowWorld& w) {
+         w.controller->Next();
+         w.controller->Next();
+       }, 3},  // the second goes on from the splash to the manual step, a frame longer
+      {"a photo that cannot be read", [](FlowWorld& w) { w.ui->uiStudioStart->startSection->OnPhotoPath("/no/such.jpg"); }, 0},
+  };
+  for (const Case& c : cases) {
+    FlowWorld w;
+    c.start(w);
+    for (int f = 0; f < c.framesUp; ++f) {
+      EXPECT_TRUE(w.ui->loading->IsActive()) << c.what << ", frame " << f;
+      w.Tick();
+    }
+    EXPECT_FALSE(w.ui->loading->IsActive()) << c.what;
+    w.Tick(4);
+    EXPECT_FALSE(w.ui->loading->IsActive()) << c.what;
+    EXPECT_EQ(w.controller->RunningRoutineCount(), 0) << c.what;
+  }
+  // A flow torn down half way (the window closed during a step) leaves no dangling cover.
+  auto w = std::make_unique<FlowWorld>();
+  w->controller->Next();
+  w.reset();
+}
+
 TEST_F(AppControllerTest, HasValoratedAppIsTheStoredIntegerOne) {
   struct Case {
     QVariant stored;

@@ -133,4 +133,5 @@ TEST_F(GallerySectionTest, HidingStopsAShareHalfWay) {
   ui->uiStudioStart->startSectionButton->click();
   Tick(3);
   EXPECT_TRUE(share.SharedImages().empty());
+  EXPECT_FALSE(ui->loading->IsActive());  // the overlay came down with the stopped share
 }
