@@ -100,6 +100,12 @@ void Stroke(AppWindow& app, int x0, int x1, int y, bool release) {
   if (release) Mouse(w, QEvent::MouseButtonRelease, ManualPoint(app, x1, y), Qt::NoButton);
 }
 
+// The back key, as the window gets it.
+void Escape(AppWindow& app) {
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(app.Window(), &escape);
+}
+
 void Wheel(QQuickWindow& window, QPointF at, int steps) {
   QWheelEvent e(at, window.mapToGlobal(at), QPoint(), QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier,
                 Qt::NoScrollPhase, false);
@@ -311,6 +317,112 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("tall-1080x2400-manual"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
   demo.AddStep({QStringLiteral("tall-720x1600-manual"), [&app] { app.Window()->resize(720, 1600); }, 0.5});
   demo.AddStep({QStringLiteral("tall-720x1600-splash"), [&app] { app.Controller().Back(); }, 0.6});
+
+  // Escape closes the topmost layer first: the help over the splash screen, then nothing else.
+  demo.AddStep({QStringLiteral("escape-splash-info"),
+                [&app] {
+                  app.Window()->resize(540, 960);
+                  app.Ui().uiStudio->infoButton->click();
+                },
+                0.5});
+  demo.AddStep({QStringLiteral("escape-splash-info-closed"), [&app] { Escape(app); }, 0.3});
+  // The 26th color says why nothing was added.
+  demo.AddStep({QStringLiteral("message-26th-color"),
+                [&app] {
+                  UIStudio& s = *app.Ui().uiStudio;
+                  for (int i = 0; i < MAX_COLORS + 1; ++i) s.AddNewColorBox({float(i + 1) / 30.f, 0.6f, 0.3f, 1.f});
+                },
+                0.4});
+  // Back to the start screen (Escape closes the message, the next goes back), then a swap edit
+  // with its color picker open: Escape closes the picker, the swap screen stays.
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 100, 149); }, 0.1});
+  demo.AddStep({QStringLiteral("escape-swap-picker"),
+                [&app] {
+                  UIStudioSwap& s = *app.Ui().uiStudioSwap;
+                  s.Preselect(0)->actionButton->click();
+                  s.ColorBoxes().front()->colorButton2->click();
+                },
+                0.4});
+  demo.AddStep({QStringLiteral("escape-swap-picker-closed"), [&app] { Escape(app); }, 0.3});
+  // On to publishing with a gallery that is full and a share that fails.
+  demo.AddStep({{},
+                [&demo, &app] {
+                  demo.failingGallery.FailSaves(GallerySaveResult::Failure::NoSpace);
+                  demo.failingShare.SetFails(true);
+                  demo.realGallery = std::exchange(Platform().gallery, &demo.failingGallery);
+                  demo.realShare = std::exchange(Platform().share, &demo.failingShare);
+                  app.Ui().uiTopBar->nextButton->click();
+                },
+                0.6});
+  demo.AddStep({QStringLiteral("message-save-failed"),
+                [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }, 0.6});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.2});
+  demo.AddStep({QStringLiteral("message-share-failed"),
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.3});
+  // Escape on the message closes it; the next asks whether to discard; Escape on that question is no.
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+  demo.AddStep({QStringLiteral("escape-publish-discard-question"), [&app] { Escape(app); }, 0.3});
+  demo.AddStep({QStringLiteral("escape-publish-discard-question-closed"), [&app] { Escape(app); }, 0.3});
+  // Back to the start screen, with the real services again.
+  demo.AddStep({{},
+                [&demo, &app] {
+                  Platform().gallery = demo.realGallery;
+                  Platform().share = demo.realShare;
+                  app.Controller().Back();
+                },
+                0.6});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
+  // A device without a camera, then a camera whose permission the user refuses.
+  demo.AddStep({QStringLiteral("message-no-camera"),
+                [&demo, &app] {
+                  demo.askingCamera.SetPermission(PermissionState::Granted);
+                  demo.askingCamera.SetHasCamera(false);
+                  demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
+                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->takePhotoButton->click();
+                },
+                0.4});
+  demo.AddStep({{},
+                [&demo, &app] {
+                  Escape(app);
+                  demo.askingCamera.SetHasCamera(true);
+                  demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
+                  demo.askingCamera.SetRequestAnswer(PermissionState::Denied);
+                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->takePhotoButton->click();
+                },
+                0.3});
+  demo.AddStep({QStringLiteral("message-camera-refused"),
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.4});
+  // Escape with the info panel over the start screen closes it; the exit question comes only next.
+  demo.AddStep({QStringLiteral("escape-start-info-closed"),
+                [&demo, &app] {
+                  Platform().camera = demo.realCamera;
+                  Escape(app);
+                },
+                0.3});
+  demo.AddStep({QStringLiteral("escape-start-exit-question"), [&app] { Escape(app); }, 0.3});
+  demo.AddStep({QStringLiteral("escape-start-exit-question-closed"), [&app] { Escape(app); }, 0.3});
+  // The settings' offset field: 500 typed shows and stores 100.
+  // The stored offset is put back afterwards: the demo leaves the user's settings as they were.
+  auto offsetBefore = std::make_shared<QString>();
+  demo.AddStep({QStringLiteral("settings-offset-clamped"),
+                [&app, offsetBefore] {
+                  app.Ui().uiStudioStart->settingsSectionButton->click();
+                  InputField& field = *app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField;
+                  *offsetBefore = field.text();
+                  field.setText(QStringLiteral("500"));
+                },
+                0.4});
+  demo.AddStep({{},
+                [&app, offsetBefore] {
+                  app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField->setText(*offsetBefore);
+                },
+                0.1});
 }
 
 }  // namespace halvane
