@@ -24,6 +24,12 @@ Rectangle {
         defaultSuffix: "jpg"
         currentFolder: root.panel.saveFolder()
         onAccepted: root.panel.saveCopy(selectedFile)
+        onVisibleChanged: root.panel.saveDialogOpen = visible
+    }
+
+    Connections {
+        target: root.panel
+        function onCloseSaveDialogRequested() { saveDialog.close() }
     }
 
     Rectangle {

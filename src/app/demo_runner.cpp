@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include "app/app_controller.h"
 #include "app/app_window.h"
 #include "core/color_pack.h"
+#include "platform/desktop_gallery_service.h"
 #include "platform/services.h"
 #include "core/swap_palette.h"
 #include "studios/studio.h"
@@ -98,6 +100,15 @@ void Stroke(AppWindow& app, int x0, int x1, int y, bool release) {
   Mouse(w, QEvent::MouseButtonPress, ManualPoint(app, x0, y), Qt::LeftButton);
   for (int x = x0; x <= x1; x += 6) Mouse(w, QEvent::MouseMove, ManualPoint(app, x, y), Qt::LeftButton);
   if (release) Mouse(w, QEvent::MouseButtonRelease, ManualPoint(app, x1, y), Qt::NoButton);
+}
+
+// The item of that name in the scene, by the items' tree (a Repeater's rows are found too).
+QQuickItem* FindItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = FindItem(child, name)) return found;
+  return nullptr;
 }
 
 // The back key, as the window gets it.
@@ -338,12 +349,12 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
   demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
   demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
-  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 100, 149); }, 0.1});
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 100, 149); }, 0.3});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioSwap->Preselect(0)->actionButton->click(); }, 0.3});
   demo.AddStep({QStringLiteral("escape-swap-picker"),
                 [&app] {
                   UIStudioSwap& s = *app.Ui().uiStudioSwap;
-                  s.Preselect(0)->actionButton->click();
-                  s.ColorBoxes().front()->colorButton2->click();
+                  if (!s.ColorBoxes().empty()) s.ColorBoxes().front()->colorButton2->click();
                 },
                 0.4});
   demo.AddStep({QStringLiteral("escape-swap-picker-closed"), [&app] { Escape(app); }, 0.3});
@@ -423,6 +434,29 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField->setText(*offsetBefore);
                 },
                 0.1});
+  // "Save a copy…" from the share sheet: its dialog, then the copy written into the demo's gallery
+  // folder, as the dialog's answer would.
+  demo.AddStep({{},
+                [&app] {
+                  app.Ui().uiStudioStart->gallerySectionButton->click();
+                  app.Ui().uiStudioStart->gallerySection->ShowBigImage(QStringLiteral(":/TestImages/test_tavrinok.png"));
+                },
+                0.3});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioStart->gallerySection->shareButton->click(); }, 0.5});
+  demo.AddStep({QStringLiteral("share-save-copy-dialog"),
+                [&app] {
+                  if (QQuickItem* save = FindItem(app.Window()->contentItem(), QStringLiteral("shareSave")))
+                    QMetaObject::invokeMethod(save, "clicked");
+                },
+                0.6});
+  demo.AddStep({QStringLiteral("share-saved-copy"),
+                [&app] {
+                  Escape(app);  // the dialog closes first
+                  if (auto* gallery = dynamic_cast<DesktopGalleryService*>(Platform().gallery))
+                    app.Ui().sharePanel->saveCopy(QUrl::fromLocalFile(gallery->RootFolder() + QStringLiteral("/copy.jpg")));
+                },
+                0.4});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
 }
 
 }  // namespace halvane

@@ -57,10 +57,7 @@ bool UIController::CloseTopLayer() {
     cameraCapture->cancelled();
     return true;
   }
-  if (sharePanel->active()) {
-    sharePanel->close();
-    return true;
-  }
+  if (sharePanel->CloseTop()) return true;
   if (uiInfo->active()) {
     uiInfo->OnCancel();
     return true;

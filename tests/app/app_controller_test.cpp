@@ -264,6 +264,12 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
        [](FlowWorld& w) { return w.ui->uiAlerts->IsShowingConfirmation(); }, true},
       {"info panel", [](FlowWorld& w) { w.ui->uiInfo->Show("Help"); },
        [](FlowWorld& w) { return w.ui->uiInfo->IsActive(); }, true},
+      {"share sheet's save dialog",
+       [](FlowWorld& w) {
+         w.ui->sharePanel->Open("picture.png");
+         w.ui->sharePanel->setSaveDialogOpen(true);
+       },
+       [](FlowWorld& w) { return w.ui->sharePanel->saveDialogOpen() || !w.ui->sharePanel->IsActive(); }, true},
       {"share sheet", [](FlowWorld& w) { w.ui->sharePanel->Open("picture.png"); },
        [](FlowWorld& w) { return w.ui->sharePanel->IsActive(); }, true},
       {"camera", [](FlowWorld& w) { w.ui->cameraCapture->SetActive(true); },
