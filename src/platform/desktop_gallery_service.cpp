@@ -135,7 +135,8 @@ GallerySaveResult DesktopGalleryService::SaveCopyAt(const Image& image, const QS
                                                     const SaveMetadata& metadata) {
   if (image.IsEmpty()) return Fail(Failure::Other, QStringLiteral("the picture is empty"));
   QFileInfo target(path);
-  if (path.isEmpty() || target.fileName().isEmpty()) return Fail(Failure::Other, QStringLiteral("no file name"));
+  if (path.isEmpty() || target.fileName().isEmpty())
+    return Fail(Failure::Other, QStringLiteral("no file name"));
   const QString suffix = target.suffix().toLower();
   QString finalPath = target.absoluteFilePath();
   if (suffix != u"jpg" && suffix != u"jpeg") {

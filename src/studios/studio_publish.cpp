@@ -84,8 +84,9 @@ bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> d
   IGalleryService* gallery = Platform().gallery;
   const ImagePtr image = GetFinalTexture();
   if (gallery && !image) {
-    ShowMessage(QStringLiteral("The edited picture could not be made, so nothing was saved. Go back and try again."),
-                nullptr);
+    ShowMessage(
+        QStringLiteral("The edited picture could not be made, so nothing was saved. Go back and try again."),
+        nullptr);
     return false;
   }
   if (!gallery) return false;
@@ -97,13 +98,15 @@ bool StudioPublish::SaveOnDevice(std::function<void(const GallerySaveResult&)> d
                          SaveMetadataForPhoto());
       return true;
     case PermissionState::ShouldAsk:
-      ShowMessage(QStringLiteral("Halvane has no permission to save files to your gallery, please allow to continue."),
+      ShowMessage(QStringLiteral(
+                      "Halvane has no permission to save files to your gallery, please allow to continue."),
                   [](bool) {
                     if (!Platform().gallery) return;
                     Platform().gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
                       if (answer == PermissionState::Granted) return;
-                      ShowMessage(QStringLiteral("Halvane may not save to your gallery, so the picture was not saved. "
-                                                 "You can allow it in the app settings."),
+                      ShowMessage(QStringLiteral(
+                                      "Halvane may not save to your gallery, so the picture was not saved. "
+                                      "You can allow it in the app settings."),
                                   nullptr);
                     });
                   });

@@ -2,11 +2,11 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
-#include <QDir>
-#include <QFileInfo>
 #include <QStandardPaths>
 
 #include "platform/desktop_gallery_service.h"
@@ -59,8 +59,9 @@ void UISharePanel::saveCopy(const QUrl& target) {
   } else {
     // The album's rules: a JPEG at full quality with what the photo's metadata allows. The dialog
     // asked before a file is replaced.
-    const SaveMetadata metadata =
-        StudioPublish::instance && StudioPublish::instance->IsActive() ? StudioPublish::SaveMetadataForPhoto() : SaveMetadata{};
+    const SaveMetadata metadata = StudioPublish::instance && StudioPublish::instance->IsActive()
+                                      ? StudioPublish::SaveMetadataForPhoto()
+                                      : SaveMetadata{};
     result = DesktopGalleryService::SaveCopyAt(*image, to, true, metadata);
   }
   if (!result.Ok()) {
@@ -70,7 +71,8 @@ void UISharePanel::saveCopy(const QUrl& target) {
         SetStatus(tr("The copy could not be saved: there is no space left there."));
         break;
       case GallerySaveResult::Failure::NoAccess:
-        SetStatus(tr("The copy could not be saved: Halvane may not write in that folder. Choose another one."));
+        SetStatus(
+            tr("The copy could not be saved: Halvane may not write in that folder. Choose another one."));
         break;
       default:
         SetStatus(tr("The copy could not be saved. Please try again or choose another folder."));

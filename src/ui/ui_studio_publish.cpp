@@ -48,8 +48,8 @@ void UIStudioPublish::Show() {
   ShowRemoveLogoPanel();
   SetActive(true);
   if (!target)
-    UIController::instance->uiInfo->Show(
-        QStringLiteral("The edited picture could not be made, so there is nothing to save. Go back and try again."));
+    UIController::instance->uiInfo->Show(QStringLiteral(
+        "The edited picture could not be made, so there is nothing to save. Go back and try again."));
 }
 
 void UIStudioPublish::SetView(RawImageView* view) {
@@ -110,7 +110,8 @@ void UIStudioPublish::OnButtonRemoveCancel() {
 
 void UIStudioPublish::OnButtonInstagram() {
   UIController::instance->uiAlerts->ShowConfirmation(
-      QStringLiteral("Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
+      QStringLiteral(
+          "Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
       [this](bool yes) {
         if (!yes) return;  // Cancel shares nothing
         savedOrPublished = true;

@@ -98,7 +98,8 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   cover.reset();
   ClosePhotoPanel();
   if (!shared && Platform().share)
-    UIController::instance->uiInfo->Show(QStringLiteral("The picture could not be shared. Please try again."));
+    UIController::instance->uiInfo->Show(
+        QStringLiteral("The picture could not be shared. Please try again."));
 }
 
 }  // namespace halvane

@@ -18,14 +18,15 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
       verticalOffsetInputField(new InputField(this)),
       verticalOffsetPlus(new Button(this)),
       verticalOffsetMinus(new Button(this)),
-      infoText(new Label(this,
-                         QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
-                                        "brush paints, so your finger does not hide it. Use a negative number to paint "
-                                        "below it, 0 to paint right under it. From -100 to 100; it applies from your "
-                                        "next stroke."
-                                        "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
-                                        "the photo was taken, if the photo has it. Off, it is left out, so a picture "
-                                        "you share does not tell where you were."))),
+      infoText(new Label(
+          this,
+          QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
+                         "brush paints, so your finger does not hide it. Use a negative number to paint "
+                         "below it, 0 to paint right under it. From -100 to 100; it applies from your "
+                         "next stroke."
+                         "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
+                         "the photo was taken, if the photo has it. Off, it is left out, so a picture "
+                         "you share does not tell where you were."))),
       infoButton(new Button(this)),
       keepLocationToggle(new Toggle(this)) {}
 
@@ -65,8 +66,10 @@ std::optional<int> UIStudioStart_Settings::Parse(const QString& text) {
 QString UIStudioStart_Settings::DigitsOnly(const QString& text) {
   QString kept;
   for (const QChar c : text) {
-    if (c.isDigit() && c.unicode() < 128) kept += c;
-    else if (c == u'-' && kept.isEmpty()) kept += c;  // a minus only in front
+    if (c.isDigit() && c.unicode() < 128)
+      kept += c;
+    else if (c == u'-' && kept.isEmpty())
+      kept += c;  // a minus only in front
   }
   return kept;
 }

@@ -269,7 +269,8 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
          w.ui->sharePanel->Open("picture.png");
          w.ui->sharePanel->setSaveDialogOpen(true);
        },
-       [](FlowWorld& w) { return w.ui->sharePanel->saveDialogOpen() || !w.ui->sharePanel->IsActive(); }, true},
+       [](FlowWorld& w) { return w.ui->sharePanel->saveDialogOpen() || !w.ui->sharePanel->IsActive(); },
+       true},
       {"share sheet", [](FlowWorld& w) { w.ui->sharePanel->Open("picture.png"); },
        [](FlowWorld& w) { return w.ui->sharePanel->IsActive(); }, true},
       {"camera", [](FlowWorld& w) { w.ui->cameraCapture->SetActive(true); },
@@ -283,9 +284,10 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
     StudioEditMode mode;
     AppState state;
   };
-  const Place places[] = {{StudioEditMode::TintelColor, AppState::Start},  {StudioEditMode::TintelColor, AppState::Studio},
-                          {StudioEditMode::SwapColor, AppState::Studio},   {StudioEditMode::Frame, AppState::Studio},
-                          {StudioEditMode::TintelColor, AppState::Manual}, {StudioEditMode::SwapColor, AppState::Publish}};
+  const Place places[] = {
+      {StudioEditMode::TintelColor, AppState::Start},  {StudioEditMode::TintelColor, AppState::Studio},
+      {StudioEditMode::SwapColor, AppState::Studio},   {StudioEditMode::Frame, AppState::Studio},
+      {StudioEditMode::TintelColor, AppState::Manual}, {StudioEditMode::SwapColor, AppState::Publish}};
   for (const Place& place : places) {
     for (const Layer& layer : layers) {
       FlowWorld w;
@@ -353,11 +355,14 @@ TEST(AppControllerLoadingTest, TheOverlayComesDownOnEveryOutcome) {
          w.controller->Back();
        },
        2},
-      {"two nexts in one frame", [](FlowWorld& w) {
+      {"two nexts in one frame",
+       [](FlowWorld& w) {
          w.controller->Next();
          w.controller->Next();
-       }, 3},  // the second goes on from the splash to the manual step, a frame longer
-      {"a photo that cannot be read", [](FlowWorld& w) { w.ui->uiStudioStart->startSection->OnPhotoPath("/no/such.jpg"); }, 0},
+       },
+       3},  // the second goes on from the splash to the manual step, a frame longer
+      {"a photo that cannot be read",
+       [](FlowWorld& w) { w.ui->uiStudioStart->startSection->OnPhotoPath("/no/such.jpg"); }, 0},
   };
   for (const Case& c : cases) {
     FlowWorld w;

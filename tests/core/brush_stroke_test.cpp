@@ -102,7 +102,8 @@ TEST(BrushStrokeTest, AStrokeOnTheFirstColumnAndRowPaintsThemLikeAnyOther) {
   const BrushStroke stroke{BrushStroke::Mode::Paint, 5, 0.f, {{0, 0}, {0, 6}, {6, 0}}};
   ReplayStrokes(std::span(&stroke, 1), 12, 12, m, 12, 12, 1);
   const auto a = [&](int x, int y) { return int(m[static_cast<std::size_t>(y) * 12 + x].a); };
-  for (const PointI p : {PointI{0, 0}, PointI{1, 0}, PointI{0, 1}, PointI{0, 6}, PointI{0, 7}, PointI{6, 0}, PointI{7, 0}})
+  for (const PointI p :
+       {PointI{0, 0}, PointI{1, 0}, PointI{0, 1}, PointI{0, 6}, PointI{0, 7}, PointI{6, 0}, PointI{7, 0}})
     EXPECT_EQ(a(p.x, p.y), 0) << p.x << ", " << p.y;
   EXPECT_NE(a(11, 11), 0);  // far from the stroke: untouched
 }

@@ -308,8 +308,8 @@ TEST(DesktopGalleryService, ACopyAtAChosenPathIsTheAlbumsJpegAndReplacesOnlyWhat
                         {"shot.png", false, true, true, "shot.png.jpg"}};
   for (const Case& c : cases) {
     if (c.existing) write(c.name, "earlier");
-    const GallerySaveResult r =
-        DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath(c.name), c.mayReplace, {test::CameraExif(1, true), false});
+    const GallerySaveResult r = DesktopGalleryService::SaveCopyAt(
+        TwoRows(), root.filePath(c.name), c.mayReplace, {test::CameraExif(1, true), false});
     EXPECT_EQ(r.Ok(), c.ok) << c.name << ": " << r.error.toStdString();
     if (c.ok) {
       EXPECT_EQ(r.savedPath, root.filePath(c.landsAs)) << c.name;
@@ -326,5 +326,6 @@ TEST(DesktopGalleryService, ACopyAtAChosenPathIsTheAlbumsJpegAndReplacesOnlyWhat
   EXPECT_EQ(ReadAll(root.filePath("named.jpg")), "earlier");
   EXPECT_EQ(QDir(root.path()).entryList({".halvane-save-*"}, QDir::Files | QDir::Hidden), QStringList());
   // A folder that does not exist is a failure, not a crash or a file elsewhere.
-  EXPECT_FALSE(DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath("no/such/folder/x.jpg"), true).Ok());
+  EXPECT_FALSE(
+      DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath("no/such/folder/x.jpg"), true).Ok());
 }

@@ -88,9 +88,13 @@ TEST_F(OverlaysTest, AFollowUpDialogShownFromAnAnswerStaysOpen) {
   UIAlerts& alerts = *ui->uiAlerts;
   for (Button* first : {alerts.confirmation->acceptButton, alerts.confirmation->cancelButton}) {
     std::vector<std::string> calls;
-    alerts.ShowConfirmation("first", [&](bool) {
-      alerts.ShowConfirmation("second", [&](bool yes) { calls.push_back(yes ? "second yes" : "second no"); }, false);
-    }, true);
+    alerts.ShowConfirmation(
+        "first",
+        [&](bool) {
+          alerts.ShowConfirmation(
+              "second", [&](bool yes) { calls.push_back(yes ? "second yes" : "second no"); }, false);
+        },
+        true);
     first->click();
     ASSERT_TRUE(alerts.IsShowingConfirmation());
     EXPECT_EQ(alerts.ConfirmationText(), "second");

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/desktop_gallery_service.h"
 #include "platform/fakes/fake_app_services.h"
@@ -184,7 +183,8 @@ TEST_F(StartScreenTest, IntakeFailuresShowTheirMessageInTheInfoPanel) {
     (c.camera ? start().takePhotoButton : start().pickGalleryButton)->click();
     if (alerts().IsShowingConfirmation()) alerts().confirmation->acceptButton->click();  // the spec's ask
     ASSERT_TRUE(ui->uiInfo->IsActive()) << c.what;
-    EXPECT_TRUE(ui->uiInfo->infoText->text().startsWith(c.says)) << ui->uiInfo->infoText->text().toStdString();
+    EXPECT_TRUE(ui->uiInfo->infoText->text().startsWith(c.says))
+        << ui->uiInfo->infoText->text().toStdString();
     EXPECT_FALSE(ui->uiInfo->infoText->text().contains('/')) << c.what;  // no path, no code
     EXPECT_EQ(cam.TakePictureCount(), 0) << c.what;
     EXPECT_EQ(flow.nextCount, 0) << c.what;
