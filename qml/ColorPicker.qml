@@ -85,7 +85,7 @@ Item {
             Label {
                 anchors.centerIn: parent
                 anchors.horizontalCenterOffset: 60
-                text: qsTr("Choose the new colour")
+                text: qsTr("Choose the new color")
                 font.pixelSize: 42
             }
 

@@ -14,7 +14,7 @@ Item {
     required property string viewName
     // The delegate of a filter row; its root takes `required property <row type> row`.
     required property Component rowDelegate
-    property string hintText: qsTr("Touch the photo, then press a colour to keep it")
+    property string hintText: qsTr("Touch the photo, then press a color to keep it")
     // The screen's own buttons, shown before the compare button.
     default property alias tools: ownTools.data
     visible: screen.active

@@ -83,6 +83,8 @@ Item {
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 64
                 inputMethodHints: Qt.ImhFormattedNumbersOnly
+                // Digits and a leading minus; the C++ field clamps the number to -100..100.
+                validator: RegularExpressionValidator { regularExpression: /-?[0-9]{0,3}/ }
                 text: root.section.verticalOffsetInputField.text
                 onTextEdited: root.section.verticalOffsetInputField.text = text
             }

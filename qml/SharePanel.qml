@@ -18,10 +18,18 @@ Rectangle {
 
     FileDialog {
         id: saveDialog
+        title: qsTr("Save a copy")
         fileMode: FileDialog.SaveFile
-        nameFilters: [qsTr("PNG pictures (*.png)")]
-        defaultSuffix: "png"
+        nameFilters: [qsTr("JPEG pictures (*.jpg *.jpeg)")]
+        defaultSuffix: "jpg"
+        currentFolder: root.panel.saveFolder()
         onAccepted: root.panel.saveCopy(selectedFile)
+        onVisibleChanged: root.panel.saveDialogOpen = visible
+    }
+
+    Connections {
+        target: root.panel
+        function onCloseSaveDialogRequested() { saveDialog.close() }
     }
 
     Rectangle {

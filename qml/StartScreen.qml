@@ -44,14 +44,14 @@ Item {
                 objectName: "modeSplash"
                 button: root.start.editModeTintelButton
                 title: qsTr("Color Splash")
-                description: qsTr("Keep the colours you touch; the rest turns grey")
+                description: qsTr("Keep the colors you touch; the rest turns gray")
                 tint: "#FF7043"
             }
             ModeCard {
                 objectName: "modeSwap"
                 button: root.start.editModeSwapButton
                 title: qsTr("Swap Color")
-                description: qsTr("Turn the colours you touch into others")
+                description: qsTr("Turn the colors you touch into others")
                 tint: "#42A5F5"
             }
             ModeCard {

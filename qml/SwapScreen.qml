@@ -10,7 +10,7 @@ FilterScreen {
     required property UIStudioSwap swap
     screen: swap
     viewName: "swap"
-    hintText: qsTr("Touch the photo, then press a colour to change it")
+    hintText: qsTr("Touch the photo, then press a color to change it")
     rowDelegate: Component {
         SwapColorRow {
             required property UIStudioSwapColorBox row

@@ -84,7 +84,8 @@ Routine AppController::WaitForStepRoutine() {
 
 Routine AppController::NextRoutine() {
   UIController& ui = Ui();
-  ui.loading->Show();
+  // Up until this routine ends; a second routine running beside it keeps it up until that one ends.
+  std::optional<UILoading::Cover> cover(std::in_place, *ui.loading);
   co_await NextFrame{};
   // A step with a bake finishes first; this one then acts on the state it leaves.
   co_await WaitForStepRoutine();
@@ -166,12 +167,12 @@ Routine AppController::NextRoutine() {
     close();
     co_await NextFrame{};
   }
-  ui.loading->Hide();
+  cover.reset();
 }
 
 Routine AppController::BackRoutine() {
   UIController& ui = Ui();
-  ui.loading->Show();
+  std::optional<UILoading::Cover> cover(std::in_place, *ui.loading);
   co_await NextFrame{};
   co_await WaitForStepRoutine();
 
@@ -219,11 +220,13 @@ Routine AppController::BackRoutine() {
       break;
   }
   co_await NextFrame{};
-  ui.loading->Hide();
+  cover.reset();
 }
 
 void AppController::OnEscape() {
   UIController& ui = Ui();
+  // An open dialog, picker or panel closes first; the steps' rule applies only with none open.
+  if (ui.CloseTopLayer()) return;
   switch (_appState) {
     case AppState::Publish:
       ui.uiAlerts->ShowConfirmation(

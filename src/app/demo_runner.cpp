@@ -3,11 +3,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <QQuickItem>
 #include <QQuickWindow>
 
 #include "app/app_controller.h"
 #include "app/app_window.h"
 #include "core/color_pack.h"
+#include "platform/desktop_gallery_service.h"
 #include "platform/services.h"
 #include "core/swap_palette.h"
 #include "studios/studio.h"
@@ -100,6 +102,21 @@ void Stroke(AppWindow& app, int x0, int x1, int y, bool release) {
   Mouse(w, QEvent::MouseButtonPress, ManualPoint(app, x0, y), Qt::LeftButton);
   for (int x = x0; x <= x1; x += 6) Mouse(w, QEvent::MouseMove, ManualPoint(app, x, y), Qt::LeftButton);
   if (release) Mouse(w, QEvent::MouseButtonRelease, ManualPoint(app, x1, y), Qt::NoButton);
+}
+
+// The item of that name in the scene, by the items' tree (a Repeater's rows are found too).
+QQuickItem* FindItem(QQuickItem* item, const QString& name) {
+  if (!item) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = FindItem(child, name)) return found;
+  return nullptr;
+}
+
+// The back key, as the window gets it.
+void Escape(AppWindow& app) {
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QCoreApplication::sendEvent(app.Window(), &escape);
 }
 
 void Wheel(QQuickWindow& window, QPointF at, int steps) {
@@ -345,6 +362,135 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("tall-1080x2400-manual"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
   demo.AddStep({QStringLiteral("tall-720x1600-manual"), [&app] { app.Window()->resize(720, 1600); }, 0.5});
   demo.AddStep({QStringLiteral("tall-720x1600-splash"), [&app] { app.Controller().Back(); }, 0.6});
+
+  // Escape closes the topmost layer first: the help over the splash screen, then nothing else.
+  demo.AddStep({QStringLiteral("escape-splash-info"),
+                [&app] {
+                  app.Window()->resize(540, 960);
+                  app.Ui().uiStudio->infoButton->click();
+                },
+                0.5});
+  demo.AddStep({QStringLiteral("escape-splash-info-closed"), [&app] { Escape(app); }, 0.3});
+  // The 26th color says why nothing was added.
+  demo.AddStep({QStringLiteral("message-26th-color"),
+                [&app] {
+                  UIStudio& s = *app.Ui().uiStudio;
+                  for (int i = 0; i < MAX_COLORS + 1; ++i) s.AddNewColorBox({float(i + 1) / 30.f, 0.6f, 0.3f, 1.f});
+                },
+                0.4});
+  // Back to the start screen (Escape closes the message, the next goes back), then a swap edit
+  // with its color picker open: Escape closes the picker, the swap screen stays.
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 100, 149); }, 0.3});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioSwap->Preselect(0)->actionButton->click(); }, 0.3});
+  demo.AddStep({QStringLiteral("escape-swap-picker"),
+                [&app] {
+                  UIStudioSwap& s = *app.Ui().uiStudioSwap;
+                  if (!s.ColorBoxes().empty()) s.ColorBoxes().front()->colorButton2->click();
+                },
+                0.4});
+  demo.AddStep({QStringLiteral("escape-swap-picker-closed"), [&app] { Escape(app); }, 0.3});
+  // On to publishing with a gallery that is full and a share that fails.
+  demo.AddStep({{},
+                [&demo, &app] {
+                  demo.failingGallery.FailSaves(GallerySaveResult::Failure::NoSpace);
+                  demo.failingShare.SetFails(true);
+                  demo.realGallery = std::exchange(Platform().gallery, &demo.failingGallery);
+                  demo.realShare = std::exchange(Platform().share, &demo.failingShare);
+                  app.Ui().uiTopBar->nextButton->click();
+                },
+                0.6});
+  demo.AddStep({QStringLiteral("message-save-failed"),
+                [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }, 0.6});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.2});
+  demo.AddStep({QStringLiteral("message-share-failed"),
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.3});
+  // Escape on the message closes it; the next asks whether to discard; Escape on that question is no.
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+  demo.AddStep({QStringLiteral("escape-publish-discard-question"), [&app] { Escape(app); }, 0.3});
+  demo.AddStep({QStringLiteral("escape-publish-discard-question-closed"), [&app] { Escape(app); }, 0.3});
+  // Back to the start screen, with the real services again.
+  demo.AddStep({{},
+                [&demo, &app] {
+                  Platform().gallery = demo.realGallery;
+                  Platform().share = demo.realShare;
+                  app.Controller().Back();
+                },
+                0.6});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
+  // A device without a camera, then a camera whose permission the user refuses.
+  demo.AddStep({QStringLiteral("message-no-camera"),
+                [&demo, &app] {
+                  demo.askingCamera.SetPermission(PermissionState::Granted);
+                  demo.askingCamera.SetHasCamera(false);
+                  demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
+                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->takePhotoButton->click();
+                },
+                0.4});
+  demo.AddStep({{},
+                [&demo, &app] {
+                  Escape(app);
+                  demo.askingCamera.SetHasCamera(true);
+                  demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
+                  demo.askingCamera.SetRequestAnswer(PermissionState::Denied);
+                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->takePhotoButton->click();
+                },
+                0.3});
+  demo.AddStep({QStringLiteral("message-camera-refused"),
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.4});
+  // Escape with the info panel over the start screen closes it; the exit question comes only next.
+  demo.AddStep({QStringLiteral("escape-start-info-closed"),
+                [&demo, &app] {
+                  Platform().camera = demo.realCamera;
+                  Escape(app);
+                },
+                0.3});
+  demo.AddStep({QStringLiteral("escape-start-exit-question"), [&app] { Escape(app); }, 0.3});
+  demo.AddStep({QStringLiteral("escape-start-exit-question-closed"), [&app] { Escape(app); }, 0.3});
+  // The settings' offset field: 500 typed shows and stores 100.
+  // The stored offset is put back afterwards: the demo leaves the user's settings as they were.
+  auto offsetBefore = std::make_shared<QString>();
+  demo.AddStep({QStringLiteral("settings-offset-clamped"),
+                [&app, offsetBefore] {
+                  app.Ui().uiStudioStart->settingsSectionButton->click();
+                  InputField& field = *app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField;
+                  *offsetBefore = field.text();
+                  field.setText(QStringLiteral("500"));
+                },
+                0.4});
+  demo.AddStep({{},
+                [&app, offsetBefore] {
+                  app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField->setText(*offsetBefore);
+                },
+                0.1});
+  // "Save a copy…" from the share sheet: its dialog, then the copy written into the demo's gallery
+  // folder, as the dialog's answer would.
+  demo.AddStep({{},
+                [&app] {
+                  app.Ui().uiStudioStart->gallerySectionButton->click();
+                  app.Ui().uiStudioStart->gallerySection->ShowBigImage(QStringLiteral(":/TestImages/test_tavrinok.png"));
+                },
+                0.3});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioStart->gallerySection->shareButton->click(); }, 0.5});
+  demo.AddStep({QStringLiteral("share-save-copy-dialog"),
+                [&app] {
+                  if (QQuickItem* save = FindItem(app.Window()->contentItem(), QStringLiteral("shareSave")))
+                    QMetaObject::invokeMethod(save, "clicked");
+                },
+                0.6});
+  demo.AddStep({QStringLiteral("share-saved-copy"),
+                [&app] {
+                  Escape(app);  // the dialog closes first
+                  if (auto* gallery = dynamic_cast<DesktopGalleryService*>(Platform().gallery))
+                    app.Ui().sharePanel->saveCopy(QUrl::fromLocalFile(gallery->RootFolder() + QStringLiteral("/copy.jpg")));
+                },
+                0.4});
+  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
 }
 
 }  // namespace halvane

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "platform/fakes/fake_camera_service.h"
+#include "platform/fakes/fake_gallery_service.h"
+#include "platform/fakes/fake_share_service.h"
 #include "platform/routine.h"
 
 namespace halvane {
@@ -29,6 +31,11 @@ class DemoRunner : public RoutineOwner {
   // A camera that has not been allowed yet, to show the permission message; the real one meanwhile.
   FakeCameraService askingCamera;
   ICameraService* realCamera = nullptr;
+  // Services that fail, to show what the user is told.
+  FakeShareService failingShare;
+  FakeGalleryService failingGallery;
+  IShareService* realShare = nullptr;
+  IGalleryService* realGallery = nullptr;
 
  private:
   Routine Walk();

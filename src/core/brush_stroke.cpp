@@ -21,9 +21,9 @@ RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI
   if (d <= 0) return {};
   const int c = d / 2;
   const int x0 = p.x - c, y0 = p.y - c;
-  // The square, inside the picture but off column 0 and row 0, and within the rows asked for.
-  const int left = std::max(x0, 1), right = std::min(x0 + d, width);
-  const int bottom = std::max({y0, 1, firstRow}), top = std::min({y0 + d, height, endRow});
+  // The square, inside the picture (its first column and row included) and within the rows asked for.
+  const int left = std::max(x0, 0), right = std::min(x0 + d, width);
+  const int bottom = std::max({y0, 0, firstRow}), top = std::min({y0 + d, height, endRow});
   if (left >= right || bottom >= top) return {};
   for (int y = bottom; y < top; ++y) {
     const int dy = y - p.y;

@@ -61,7 +61,7 @@ constexpr std::uint8_t BrushAlpha(BrushStroke::Mode mode) {
 // Stamps one disc of diameter d centred on pixel (px, py) into the alpha of `pixels` (a width x
 // height picture), rows [firstRow, endRow) only. The disc is the square's positions (f, h) with
 // (f - c)^2 + (h - c)^2 <= c^2, c = d / 2, the square's corner at (px - c, py - c); for even d it
-// loses its far column and top row. Column 0 and row 0 are never changed. O(d^2), colour untouched.
+// loses its far column and top row. Every column and row of the picture can be reached. O(d^2), colour untouched.
 // Returns the square's part inside the picture (clipped to the rows): what to upload.
 RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha,
                  int firstRow, int endRow);

@@ -16,6 +16,8 @@ class ICameraService {
   virtual void RequestPermission(std::function<void(PermissionState)> done) = 0;
   virtual bool CanOpenSettings() = 0;
   virtual void OpenSettings() = 0;
+  // Whether the device has a camera at all.
+  virtual bool HasCamera() { return true; }
 
   // Takes one picture, at most maxSide pixels on its longer side; `done` gets the file's path,
   // or an empty string when the user cancelled or no picture could be taken.

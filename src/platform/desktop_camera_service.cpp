@@ -17,6 +17,8 @@ void DesktopCameraService::OpenSettings() {
   qCInfo(lcPlatform, "Camera: a desktop has no permission settings to open");
 }
 
+bool DesktopCameraService::HasCamera() { return !QMediaDevices::videoInputs().isEmpty(); }
+
 void DesktopCameraService::TakePicture(int, std::function<void(const QString& path)> done) {
   // The size limit applies when the picture is loaded; the camera saves what it takes.
   if (QMediaDevices::videoInputs().isEmpty()) {

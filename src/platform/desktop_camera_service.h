@@ -15,6 +15,7 @@ class DesktopCameraService : public ICameraService {
   void RequestPermission(std::function<void(PermissionState)> done) override;
   bool CanOpenSettings() override { return false; }
   void OpenSettings() override;
+  bool HasCamera() override;
   void TakePicture(int maxSide, std::function<void(const QString& path)> done) override;
   void SetCapture(Capture capture) { capture_ = std::move(capture); }
 

@@ -102,7 +102,65 @@ QByteArray Encode(const Image& image, bool jpeg, const SaveMetadata& metadata) {
   return bytes;
 }
 
+// Writes `bytes` under a new hidden name in `folder` (so a later move stays on one file system),
+// on disk before it returns. On failure nothing is left behind.
+GallerySaveResult WriteTemporary(const QString& folder, const QByteArray& bytes, QByteArray* temp) {
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    *temp = Native(folder + QStringLiteral("/.halvane-save-%1.tmp")
+                                .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
+    fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return FailFromErrno(errno, folder);
+  }
+  if (fd < 0) return Fail(Failure::Other, QStringLiteral("no free temporary name in %1").arg(folder));
+  int err = WriteAll(fd, bytes);
+  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
+  if (err) {
+    ::unlink(temp->constData());
+    return FailFromErrno(err, folder);
+  }
+  return {};
+}
+
+void SyncFolder(const QString& folder) {
+  if (const int dir = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+}
+
 }  // namespace
+
+GallerySaveResult DesktopGalleryService::SaveCopyAt(const Image& image, const QString& path, bool mayReplace,
+                                                    const SaveMetadata& metadata) {
+  if (image.IsEmpty()) return Fail(Failure::Other, QStringLiteral("the picture is empty"));
+  QFileInfo target(path);
+  if (path.isEmpty() || target.fileName().isEmpty())
+    return Fail(Failure::Other, QStringLiteral("no file name"));
+  const QString suffix = target.suffix().toLower();
+  QString finalPath = target.absoluteFilePath();
+  if (suffix != u"jpg" && suffix != u"jpeg") {
+    // The file is a JPEG whatever was typed; the added name was not confirmed, so it is never replaced.
+    finalPath += QStringLiteral(".jpg");
+    mayReplace = false;
+  }
+  const QString folder = QFileInfo(finalPath).absolutePath();
+  const QByteArray bytes = Encode(image, true, metadata);
+  if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));
+  QByteArray temp;
+  if (GallerySaveResult written = WriteTemporary(folder, bytes, &temp); !written.Ok()) return written;
+  const int err = mayReplace ? (::rename(temp.constData(), Native(finalPath).constData()) == 0 ? 0 : errno)
+                             : MoveNoReplace(temp, Native(finalPath));
+  if (err) {
+    ::unlink(temp.constData());
+    if (err == EEXIST) return Fail(Failure::Other, QStringLiteral("%1 already exists").arg(finalPath));
+    return FailFromErrno(err, folder);
+  }
+  SyncFolder(folder);
+  GallerySaveResult result;
+  result.savedPath = finalPath;
+  return result;
+}
 
 DesktopGalleryService::DesktopGalleryService(QString rootFolder) : root_(std::move(rootFolder)) {
   if (root_.isEmpty()) root_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
@@ -155,22 +213,9 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   const QByteArray bytes = Encode(image, jpeg, metadata);
   if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));
 
-  // A hidden temporary name in the same folder, so the final move stays on one file system.
   QByteArray temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = Native(folder + QStringLiteral("/.halvane-save-%1.tmp")
-                               .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
-    fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return FailFromErrno(errno, folder);
-  }
-  if (fd < 0) return Fail(Failure::Other, QStringLiteral("no free temporary name in %1").arg(folder));
-  int err = WriteAll(fd, bytes);
-  if (::close(fd) != 0 && err == 0 && errno != EINTR) err = errno;
-  if (err) {
-    ::unlink(temp.constData());
-    return FailFromErrno(err, folder);
-  }
+  if (GallerySaveResult written = WriteTemporary(folder, bytes, &temp); !written.Ok()) return written;
+  int err = 0;
 
   const QString base = name.completeBaseName();
   const QString extension = fileName.mid(base.size());  // keeps the caller's case
@@ -182,10 +227,7 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
     if (err == EEXIST) continue;
     if (err) break;
     // Make the new name itself durable too; a failure here loses nothing already written.
-    if (const int dir = ::open(Native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
+    SyncFolder(folder);
     GallerySaveResult result;
     result.savedPath = candidate;
     return result;

@@ -42,6 +42,13 @@ class DesktopGalleryService : public IGalleryService {
 
   const QString& RootFolder() const { return root_; }
 
+  // A copy at a path the user chose in a save dialog, with the album's encoder and rules: a JPEG of
+  // quality 100 with `metadata`, written under a temporary name in the same folder and then moved
+  // into place. An existing file is replaced only when `mayReplace` (the dialog asked); a name
+  // without ".jpg"/".jpeg" gains ".jpg", and that name is never replaced. Failures as SaveImage's.
+  static GallerySaveResult SaveCopyAt(const Image& image, const QString& path, bool mayReplace,
+                                      const SaveMetadata& metadata = {});
+
  private:
   Picker picker_;
   GallerySaveResult Save(const Image& image, const QString& album, const QString& fileName,

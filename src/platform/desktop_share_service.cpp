@@ -40,15 +40,15 @@ void DesktopShareService::RemoveSharesBeyond(int keep) {
   }
 }
 
-void DesktopShareService::ShareImage(const Image& image) {
+bool DesktopShareService::ShareImage(const Image& image) {
   lastSharedPath_.clear();
   if (image.IsEmpty()) {
     qCWarning(lcPlatform, "Share: the picture is empty; nothing shared");
-    return;
+    return false;
   }
   if (folder_.isEmpty() || !QDir().mkpath(folder_)) {
     qCWarning(lcPlatform, "Share: cannot create the folder %s", qUtf8Printable(folder_));
-    return;
+    return false;
   }
   // QTemporaryFile makes the unique name and creates it exclusively; the file is kept.
   QTemporaryFile file(folder_ + QStringLiteral("/halvane-share-XXXXXX.png"));
@@ -56,7 +56,7 @@ void DesktopShareService::ShareImage(const Image& image) {
   if (!file.open()) {
     qCWarning(lcPlatform, "Share: cannot create a file in %s: %s", qUtf8Printable(folder_),
               qUtf8Printable(file.errorString()));
-    return;
+    return false;
   }
   QImageWriter writer(&file, "png");
   const bool written = writer.write(QImageFromImage(image)) && file.flush();
@@ -65,7 +65,7 @@ void DesktopShareService::ShareImage(const Image& image) {
               qUtf8Printable(writer.error() != QImageWriter::UnknownError ? writer.errorString()
                                                                           : file.errorString()));
     file.remove();
-    return;
+    return false;
   }
   file.close();
   lastSharedPath_ = file.fileName();
@@ -73,6 +73,7 @@ void DesktopShareService::ShareImage(const Image& image) {
   RemoveSharesBeyond(kKeptShares);
   qCInfo(lcPlatform, "Share: picture written to %s", qUtf8Printable(lastSharedPath_));
   if (panel_) panel_(lastSharedPath_);
+  return true;
 }
 
 }  // namespace halvane

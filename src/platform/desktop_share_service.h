@@ -17,7 +17,7 @@ class DesktopShareService : public IShareService {
 
   explicit DesktopShareService(QString folder = {});
 
-  void ShareImage(const Image& image) override;
+  bool ShareImage(const Image& image) override;
   // What offers a shared file to the user (the app's share panel); may be empty.
   void SetPanel(std::function<void(const QString& path)> panel) { panel_ = std::move(panel); }
 

@@ -8,8 +8,8 @@ namespace halvane {
 class IShareService {
  public:
   virtual ~IShareService() = default;
-  // The picture is passed on as PNG. The outcome is not reported.
-  virtual void ShareImage(const Image& image) = 0;
+  // The picture is passed on as PNG. False when it could not be handed on (the reason is logged).
+  virtual bool ShareImage(const Image& image) = 0;
 };
 
 }  // namespace halvane

@@ -65,6 +65,8 @@ void StudioObject::SetUpTwoLayers(float canvasWidth, MaterialPtr top) {
 ImagePtr StudioObject::RenderAndReadBack() {
   const RenderTargetPtr& target = camera_.Target();
   if (!target || !camera_.Render(canvas_)) return nullptr;
+  // The target is also what a screen shows: it must show this render (a layer switched off, say).
+  emit rendered();
   return target->ReadBack();
 }
 

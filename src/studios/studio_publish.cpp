@@ -60,6 +60,10 @@ void StudioPublish::StartPhoto() {
   else if (mode == StudioEditMode::Frame && StudioFrame::instance) picture = StudioFrame::instance->GetFinalTexture();
   if (!picture || picture->IsEmpty()) {
     qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
+    // Nothing of an earlier picture may stay to be saved in this one's place.
+    finalPicture_.reset();
+    Canvas().SetImage(kPictureLayer, nullptr);
+    realTexture.reset();
     SetActive(true);  // the step opens all the same; there is just nothing to save
     return;
   }
@@ -179,7 +183,13 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
 
 bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> done) {
   IGalleryService* gallery = Platform().gallery;
-  if (!gallery || !realTexture || IsSaving()) return false;
+  if (gallery && !realTexture) {
+    ShowMessage(
+        QStringLiteral("The edited picture could not be made, so nothing was saved. Go back and try again."),
+        nullptr);
+    return false;
+  }
+  if (!gallery || IsSaving()) return false;
   const QString base = SaveBaseName();
   switch (gallery->CheckPermission(GalleryAccess::Write)) {
     case PermissionState::Granted: {
@@ -217,9 +227,17 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
       return true;
     }
     case PermissionState::ShouldAsk:
-      ShowMessage(QStringLiteral("Halvane has no permission to save files to your gallery, please allow to continue."),
+      ShowMessage(QStringLiteral(
+                      "Halvane has no permission to save files to your gallery, please allow to continue."),
                   [](bool) {
-                    if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Write, nullptr);
+                    if (!Platform().gallery) return;
+                    Platform().gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
+                      if (answer == PermissionState::Granted) return;
+                      ShowMessage(QStringLiteral(
+                                      "Halvane may not save to your gallery, so the picture was not saved. "
+                                      "You can allow it in the app settings."),
+                                  nullptr);
+                    });
                   });
       return false;
     case PermissionState::Denied:
@@ -245,7 +263,9 @@ SaveMetadata StudioPublish::SaveMetadataForPhoto() {
 
 void StudioPublish::PublishOnInstagram() {
   const ImagePtr image = GetFinalTexture();
-  if (image && Platform().share) Platform().share->ShareImage(*image);
+  if (!Platform().share) return;
+  if (!image || !Platform().share->ShareImage(*image))
+    ShowMessage(QStringLiteral("The picture could not be shared. Please try again."), nullptr);
 }
 
 }  // namespace halvane

@@ -74,13 +74,15 @@ class StudioPublish : public StudioObject {
   void StartPhoto();
   void StartFromBack() { SetActive(true); }
   void End() { SetActive(false); }
+  // Null when the mode's studio gave no picture.
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   void ShowLogo() { Canvas().SetActive(kLogoLayer, true); }
   void HideLogo() { Canvas().SetActive(kLogoLayer, false); }
   bool IsLogoShown() const { return Canvas().Layer(kLogoLayer).active; }
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
   // True when the picture was handed to the gallery; `done` then hears, on the main thread, whether
-  // it was written. False, with the permission message up, when the write permission is missing.
+  // it was written. False, with a message up, when the write permission is missing or the step has
+  // no picture (nothing is saved then).
   // The picture is rendered at the photo's own size (or at most the "Save at 1920 pixels" size) by the
   // CPU references on a worker, then encoded and written there too.
   bool SaveOnDevice(std::function<void(const PublishSaveResult&)> done = {});

@@ -35,7 +35,7 @@ class DialogPack : public QObject {
 };
 
 // The one confirmation dialog. It holds one callback at a time: a new message replaces it, answering
-// does not clear it, and the callback runs before the dialog hides.
+// does not clear it, and the callback runs before the dialog hides (unless it showed a new message).
 class UIAlerts : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
@@ -49,12 +49,20 @@ class UIAlerts : public halvane::SceneObject {
   void OnAcceptConfirmation();
   void OnCancelConfirmation();
   void HideConfirmation() { confirmation->dialogObject->SetActive(false); }
+  // The back key on an open dialog: its cancel answer where it has a cancel button, else it only
+  // closes. False when no dialog is open.
+  bool CloseTop();
 
   // Shorthands for tests and the flow.
   bool IsShowingConfirmation() const { return confirmation->dialogObject->active(); }
   QString ConfirmationText() const { return confirmation->dialogText->text(); }
 
   DialogPack* const confirmation;
+
+ private:
+  void Answer(bool yes);
+  // Counts the messages shown, so an answer can tell whether its callback showed another.
+  unsigned shown_ = 0;
 };
 
 }  // namespace halvane

@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "platform/log.h"
+#include "ui/ui_controller.h"
 
 namespace halvane {
 
@@ -25,6 +26,9 @@ void UICameraCapture::cancelled() { Answer({}); }
 void UICameraCapture::failed(const QString& reason) {
   qCInfo(lcUi).noquote() << "Camera: the picture could not be taken:" << reason;
   Answer({});
+  if (UIController::instance)
+    UIController::instance->uiInfo->Show(QStringLiteral(
+        "The camera could not take the picture. Check that no other app is using it, and try again."));
 }
 
 void UICameraCapture::Answer(const QString& path) {

@@ -46,4 +46,27 @@ void UIController::Init() {
   blocker->Hide();
 }
 
+bool UIController::CloseTopLayer() {
+  if (loading->active()) return true;
+  if (uiAlerts->CloseTop()) return true;
+  if (filePicker->IsOpen()) {
+    filePicker->Close();
+    return true;
+  }
+  if (cameraCapture->active()) {
+    cameraCapture->cancelled();
+    return true;
+  }
+  if (sharePanel->CloseTop()) return true;
+  if (uiInfo->active()) {
+    uiInfo->OnCancel();
+    return true;
+  }
+  if (uiStudioSwap->active() && uiStudioSwap->panelColorPicker->active()) {
+    uiStudioSwap->CloseColorPicker();
+    return true;
+  }
+  return false;
+}
+
 }  // namespace halvane

@@ -48,6 +48,12 @@ class UIController : public QObject {
   // Initialises the screens, then the overlays, and hides the loading overlay and the blocker.
   void Init();
 
+  // The back key closes the topmost open layer first: the confirmation dialog, the file dialog, the
+  // camera, the share sheet, the info panel, then the swap screen's color picker. True when a layer
+  // took the key (the loading overlay takes it and stays, since the work under it cannot be
+  // cancelled); false when none is open and the flow's own back rule applies.
+  bool CloseTopLayer();
+
   UIStudioStart* uiStudioStart;
   UIStudio* uiStudio;
   UIStudioSwap* uiStudioSwap;

@@ -1,5 +1,6 @@
 #include "ui/ui_file_picker.h"
 
+#include <QDir>
 #include <QImageReader>
 #include <QStandardPaths>
 
@@ -8,11 +9,14 @@ namespace halvane {
 QStringList UIFilePicker::nameFilters() const {
   QStringList patterns;
   for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << QStringLiteral("*.") + QString::fromLatin1(f);
-  return {QStringLiteral("Photos (%1)").arg(patterns.join(u' '))};
+  // Pictures first: the filter the dialog starts with.
+  return {QStringLiteral("Photos (%1)").arg(patterns.join(u' ')), QStringLiteral("All files (*)")};
 }
 
 QUrl UIFilePicker::startFolder() const {
-  return QUrl::fromLocalFile(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  // Never the working directory: the Pictures folder, or home where there is none.
+  return QUrl::fromLocalFile(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
 }
 
 void UIFilePicker::Open(std::function<void(const QString& path)> done) {

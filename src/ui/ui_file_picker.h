@@ -15,9 +15,9 @@ class UIFilePicker : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
   Q_PROPERTY(QString title READ title CONSTANT)
-  // One filter with every picture type Qt can read on this machine.
+  // Every picture type Qt can read on this machine, then all files.
   Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
-  // Where the dialog opens: the user's Pictures folder.
+  // Where the dialog opens: the user's Pictures folder, or home when it does not exist.
   Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
  public:
   using QObject::QObject;
@@ -31,6 +31,8 @@ class UIFilePicker : public QObject {
   Q_INVOKABLE void rejected();
   // Closes an open dialog, as a cancel.
   void Close();
+  // Whether a pick is waiting for its answer (the dialog is open).
+  bool IsOpen() const { return static_cast<bool>(done_); }
 
  signals:
   void openRequested();

@@ -94,6 +94,8 @@ void UIFilterScreen::OnBack() {
 }
 
 void UIFilterScreen::OnNext() {
+  // The next step takes what the studio shows: the edit, never the original shown to compare.
+  showOriginalToggle->setIsOn(false);
   if (IAppController::instance) IAppController::instance->Next();
 }
 
@@ -165,8 +167,12 @@ void UIFilterScreen::AddNewColorBox(const Color& c) {
   if (SameColor(c, {0, 0, 0, 1}) || SameColor(c, {1, 1, 1, 1})) return;
   for (UIFilterRow* box : colorBoxes)
     if (SameColor(box->Pack()->c, c)) return;
-  // The shader's arrays hold MAX_COLORS filters: a press beyond that is ignored.
-  if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS) return;
+  // The shader's arrays hold MAX_COLORS filters: a press beyond that adds nothing, and says why.
+  if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS) {
+    UIController::instance->uiInfo->Show(
+        QStringLiteral("You can pick up to %1 colors. Remove one to add another.").arg(MAX_COLORS));
+    return;
+  }
   GenerateNewColorBox(NewPack(c));
   ProccessColors();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+
 #include "ui/ui_overlay.h"
 
 namespace halvane {
@@ -12,6 +14,27 @@ class UILoading : public halvane::UIOverlay {
   QML_UNCREATABLE("made by the application")
  public:
   using UIOverlay::UIOverlay;
+
+  // Keeps the overlay up while it lives, for a routine to hold as a local: the overlay comes down
+  // when the last cover ends, however its routine ends (finished, or stopped half way).
+  class Cover {
+   public:
+    explicit Cover(UILoading& loading) : loading_(&loading) {
+      ++loading.covers_;
+      loading.Show();
+    }
+    ~Cover() {
+      if (loading_ && --loading_->covers_ == 0) loading_->Hide();
+    }
+    Cover(const Cover&) = delete;
+    Cover& operator=(const Cover&) = delete;
+
+   private:
+    QPointer<UILoading> loading_;
+  };
+
+ private:
+  int covers_ = 0;
 };
 
 }  // namespace halvane

@@ -25,11 +25,11 @@ UIStudioFrame::UIStudioFrame(QObject* parent)
     : SceneObject(parent),
       SwapFrameColorAreasButton(new Button(this)),
       infoText(new Label(this,
-                         QStringLiteral("Choose a frame below: the photo shows in colour inside it and grey outside."
+                         QStringLiteral("Choose a frame below: the photo shows in color inside it and gray outside."
                                         "<br><br>Drag the photo with one finger to move the frame; pinch with two "
                                         "to make it larger or smaller (on a computer: drag, and the mouse wheel). "
                                         "Some frames stay put or keep their size.<br><br>The half circle swaps "
-                                        "the colour and the grey."))),
+                                        "the color and the gray."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
       framesContainer(new ObjectListModel(this)) {}

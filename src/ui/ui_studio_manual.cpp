@@ -27,8 +27,8 @@ UIStudioManual::UIStudioManual(QObject* parent)
       cursorImage(new ImageView(this)),
       brushSizeIndicator(new ImageView(this)),
       infoText(new Label(this,
-                         QStringLiteral("<b>Draw</b> paints the photo's colour back in; <b>Erase</b> covers it with "
-                                        "grey again. The slider sets the brush size; the circle above your finger "
+                         QStringLiteral("<b>Draw</b> paints the photo's color back in; <b>Erase</b> covers it with "
+                                        "gray again. The slider sets the brush size; the circle above your finger "
                                         "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
                                         "drag with one to move (on a computer: the wheel zooms, dragging moves)."
                                         "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
@@ -55,7 +55,6 @@ void UIStudioManual::Init() {
   brushSizeSlider->onValueChanged().Add([this](float v) { OnBrushSizeChanged(v); });
   initPosition = {0.f, 0.f};
   initSize = {kScreenWidth, Max_Height};
-  // Read once: a change in the settings takes effect at the next start.
   CursorVerticalCorrection = float(SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   Hide();
 }
@@ -171,6 +170,9 @@ int UIStudioManual::BrushDiameter() const {
 }
 
 void UIStudioManual::Paint(const PointerEvent& e, bool first) {
+  // Read at each stroke's start, so a change in the settings applies to the next stroke.
+  if (first)
+    CursorVerticalCorrection = float(SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   const Vec2 p{e.position.x, e.position.y + CursorVerticalCorrection};
   if (first) {
     cursorImage->SetSize(QSizeF(brushSize * 1.1, brushSize * 1.1));

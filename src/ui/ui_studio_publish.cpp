@@ -38,12 +38,18 @@ void UIStudioPublish::Show() {
   if (imageRender && target) {
     imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
     imageRender->SetTarget(target);
+  } else if (imageRender) {
+    imageRender->SetTarget(nullptr);  // never an earlier picture in this one's place
   }
-  removeLogoButton->SetInteractable(true);
+  removeLogoButton->SetInteractable(target != nullptr);
+  removeLogoCancel->SetInteractable(target != nullptr);
   savedOrPublished = false;
   SetSaving(false);
   ShowRemoveLogoPanel();
   SetActive(true);
+  if (!target)
+    UIController::instance->uiInfo->Show(QStringLiteral(
+        "The edited picture could not be made, so there is nothing to save. Go back and try again."));
 }
 
 void UIStudioPublish::Hide() {
@@ -115,8 +121,10 @@ void UIStudioPublish::OnButtonRemoveCancel() {
 
 void UIStudioPublish::OnButtonInstagram() {
   UIController::instance->uiAlerts->ShowConfirmation(
-      QStringLiteral("Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
-      [this](bool) {
+      QStringLiteral(
+          "Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
+      [this](bool yes) {
+        if (!yes) return;  // Cancel shares nothing
         savedOrPublished = true;
         if (StudioPublish::instance) StudioPublish::instance->PublishOnInstagram();
       },
@@ -138,7 +146,8 @@ QString UIStudioPublish::SaveFailureMessage(const GallerySaveResult& result) {
     case GallerySaveResult::Failure::NoAccess:
       return QStringLiteral("The picture could not be saved: Halvane may not write to the gallery's album.");
     default:
-      return QStringLiteral("The picture could not be saved: %1").arg(result.error.toHtmlEscaped());
+      // The reason is in the log; it may name folders the user never chose.
+      return QStringLiteral("The picture could not be saved. Please try again.");
   }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/ui_studio_start_gallery.h"
 
+#include <optional>
+
 #include "core/color_pack.h"
 #include "platform/gallery_service.h"
 #include "platform/log.h"
@@ -103,13 +105,16 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
 void UIStudioStart_Gallery::OnSharePhoto() { StartRoutine(OnSharePhotoRoutine(), "OnSharePhotoRoutine"); }
 
 Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
-  UILoading& loading = *UIController::instance->loading;
-  loading.Show();
+  // Down again when the share is done, and also when hiding the section stops it half way.
+  std::optional<UILoading::Cover> cover(std::in_place, *UIController::instance->loading);
   co_await NextFrame{};
-  if (bigPhoto && Platform().share) Platform().share->ShareImage(*bigPhoto);
+  const bool shared = bigPhoto && Platform().share && Platform().share->ShareImage(*bigPhoto);
   co_await NextFrame{};
-  loading.Hide();
+  cover.reset();
   ClosePhotoPanel();
+  if (!shared && Platform().share)
+    UIController::instance->uiInfo->Show(
+        QStringLiteral("The picture could not be shared. Please try again."));
 }
 
 }  // namespace halvane

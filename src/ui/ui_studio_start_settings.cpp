@@ -20,21 +20,22 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
       verticalOffsetInputField(new InputField(this)),
       verticalOffsetPlus(new Button(this)),
       verticalOffsetMinus(new Button(this)),
-      infoText(new Label(this,
-                         QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
-                                        "brush paints, so your finger does not hide it. Use a negative number to paint "
-                                        "below it, 0 to paint right under it. From -100 to 100; it applies the next "
-                                        "time Halvane starts."
-                                        "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
-                                        "the photo was taken, if the photo has it. Off, it is left out, so a picture "
-                                        "you share does not tell where you were."
-                                        "<br><br><b>Clean edges</b>: when on, the colour you keep or swap has soft "
-                                        "edges that follow the photo, without grey pinholes or stray specks of "
-                                        "colour. Off, each pixel is either in colour or grey, exactly as the filters "
-                                        "match it."
-                                        "<br><br><b>Save at full size</b> keeps every pixel of the photo; "
-                                        "<b>Save at 1920 pixels</b> makes smaller files, at most 1920 pixels on "
-                                        "the longer side."))),
+      infoText(new Label(
+          this,
+          QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
+                         "brush paints, so your finger does not hide it. Use a negative number to paint "
+                         "below it, 0 to paint right under it. From -100 to 100; it applies from your "
+                         "next stroke."
+                         "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
+                         "the photo was taken, if the photo has it. Off, it is left out, so a picture "
+                         "you share does not tell where you were."
+                         "<br><br><b>Clean edges</b>: when on, the color you keep or swap has soft "
+                         "edges that follow the photo, without gray pinholes or stray specks of "
+                         "color. Off, each pixel is either in color or gray, exactly as the filters "
+                         "match it."
+                         "<br><br><b>Save at full size</b> keeps every pixel of the photo; "
+                         "<b>Save at 1920 pixels</b> makes smaller files, at most 1920 pixels on "
+                         "the longer side."))),
       infoButton(new Button(this)),
       keepLocationToggle(new Toggle(this)),
       saveAt1920Toggle(new Toggle(this)),
@@ -77,15 +78,35 @@ std::optional<int> UIStudioStart_Settings::Parse(const QString& text) {
   return ok ? std::optional<int>(c) : std::nullopt;
 }
 
+QString UIStudioStart_Settings::DigitsOnly(const QString& text) {
+  QString kept;
+  for (const QChar c : text) {
+    if (c.isDigit() && c.unicode() < 128)
+      kept += c;
+    else if (c == u'-' && kept.isEmpty())
+      kept += c;  // a minus only in front
+  }
+  return kept;
+}
+
 void UIStudioStart_Settings::OnVerticalOfsetInputValueChange(const QString& newVal) {
-  const int value = Parse(newVal).value_or(SettingsManager::GetSetting(kOffset));
-  // The field keeps what was typed; the stored value stays within the bounds.
-  SettingsManager::SetSetting(kOffset, std::clamp(value, kMinOffset, kMaxOffset));
+  const QString digits = DigitsOnly(newVal);
+  if (digits.isEmpty() || digits == u"-") {
+    // Nothing or a lone minus: the user is still typing; the stored value stays.
+    verticalOffsetInputField->setText(digits);
+    return;
+  }
+  // Too many digits for a number is far out of range on its side.
+  const int parsed = Parse(digits).value_or(digits.startsWith(u'-') ? kMinOffset : kMaxOffset);
+  const int value = std::clamp(parsed, kMinOffset, kMaxOffset);
+  SettingsManager::SetSetting(kOffset, value);
+  // The field shows what is stored: out of range shows clamped, "007" shows 7.
+  verticalOffsetInputField->setText(QString::number(value));
 }
 
 void UIStudioStart_Settings::Step(int by) {
-  const long long next = static_cast<long long>(Parse(verticalOffsetInputField->text()).value_or(0)) + by;
-  verticalOffsetInputField->setText(QString::number(next));
+  const int current = Parse(verticalOffsetInputField->text()).value_or(SettingsManager::GetSetting(kOffset));
+  verticalOffsetInputField->setText(QString::number(std::clamp(current + by, kMinOffset, kMaxOffset)));
 }
 
 }  // namespace halvane

@@ -50,6 +50,8 @@ class UIStudioStart_Settings : public halvane::SceneObject {
 
   // A decimal whole number with an optional sign and surrounding white space, in 32 bits.
   static std::optional<int> Parse(const QString& text);
+  // What the field keeps of typed text: ASCII digits and one leading minus.
+  static QString DigitsOnly(const QString& text);
 
   InputField* const verticalOffsetInputField;
   Button* const verticalOffsetPlus;

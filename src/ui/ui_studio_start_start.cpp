@@ -40,8 +40,8 @@ UIStudioStart_Start::UIStudioStart_Start(QObject* parent)
       pickGalleryButton(new Button(this)),
       infoText(new Label(this,
                          QStringLiteral("Pick a way to edit, then take a photo or choose one from your gallery.<br><br>"
-                                        "<b>Color Splash</b>: the photo turns grey except the colours you touch.<br>"
-                                        "<b>Swap Color</b>: the colours you touch become others.<br>"
+                                        "<b>Color Splash</b>: the photo turns gray except the colors you touch.<br>"
+                                        "<b>Swap Color</b>: the colors you touch become others.<br>"
                                         "<b>Color Frame</b>: a frame over your photo."))),
       infoButton(new Button(this)),
       facebookButton(new Button(this)),
@@ -98,7 +98,11 @@ void UIStudioStart_Start::OnTakePhoto() {
       break;
     case PermissionState::ShouldAsk:
       Message(QStringLiteral("Halvane has no permission to take photos, please allow to continue."), [](bool) {
-        if (Platform().camera) Platform().camera->RequestPermission(nullptr);
+        if (Platform().camera) Platform().camera->RequestPermission([](PermissionState answer) {
+          if (answer == PermissionState::Granted) return;
+          ShowInfo(QStringLiteral("Halvane may not use the camera, so it cannot take a photo. You can allow it "
+                                  "in the app settings, or pick a photo from your gallery."));
+        });
       });
       break;
     case PermissionState::Denied:
@@ -112,6 +116,11 @@ void UIStudioStart_Start::OnTakePhoto() {
 
 void UIStudioStart_Start::TakePhoto() {
   ICameraService* camera = Platform().camera;
+  if (!camera->HasCamera()) {
+    qCInfo(lcUi) << "Camera: this device has no camera";
+    ShowInfo(QStringLiteral("No camera was found. Pick a photo from your gallery instead."));
+    return;
+  }
   QPointer<UIStudioStart_Start> self(this);
   camera->TakePicture(MAX_IMAGE_SIZE, [self](const QString& path) {
     if (self) self->OnPhotoPath(path);
@@ -130,7 +139,12 @@ void UIStudioStart_Start::OnPickGallery() {
     case PermissionState::ShouldAsk:
       Message(QStringLiteral("Halvane has no permission to pick files from your gallery, please allow to continue."),
               [](bool) {
-                if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Read, nullptr);
+                if (Platform().gallery)
+                  Platform().gallery->RequestPermission(GalleryAccess::Read, [](PermissionState answer) {
+                    if (answer == PermissionState::Granted) return;
+                    ShowInfo(QStringLiteral("Halvane may not open your gallery, so it cannot pick a photo. You can "
+                                            "allow it in the app settings, or take a photo."));
+                  });
               });
       break;
     case PermissionState::Denied:
@@ -156,6 +170,10 @@ void UIStudioStart_Start::onPhotoDropped(const QUrl& file) {
   if (!IsActive() || !selectPhotoPanel->active() || !file.isLocalFile()) return;
   OnCloseSelectPhoto();
   OnPhotoPath(file.toLocalFile());
+}
+
+void ShowInfo(const QString& text) {
+  if (UIController::instance) UIController::instance->uiInfo->Show(text);
 }
 
 QString LoadFailureMessage(ImageLoadFailure failure) {

@@ -15,6 +15,8 @@ class ICameraService;
 
 // What the info overlay tells the user when a photo could not be opened.
 QString LoadFailureMessage(ImageLoadFailure failure);
+// Shows `text` in the info panel, for a failure the user should hear about.
+void ShowInfo(const QString& text);
 
 // The start section: the three mode buttons, the select-photo panel with camera and gallery intake,
 // the version, help and the social links.

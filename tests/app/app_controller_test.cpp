@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
+#include <string>
 
 #include "flow_world.h"
 #include "ui/ui_studio_start_start.h"
@@ -286,14 +288,144 @@ TEST_F(AppControllerTest, EscapeByState) {
   EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
 }
 
-TEST_F(AppControllerTest, EscapeActsEvenWhileTheOverlayOrADialogIsUp) {
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
-  w.ui->uiAlerts->ShowConfirmation("something", nullptr, true);
-  w.ui->loading->Show();
+// Escape with a layer open on each step: the layer closes (the loading overlay stays and takes the
+// key), the step under it stays as it was and no question appears; only the next Escape reaches
+// the step's own rule.
+TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
+  struct Layer {
+    const char* name;
+    std::function<void(FlowWorld&)> open;
+    std::function<bool(FlowWorld&)> isOpen;
+    bool closes;
+  };
+  const Layer layers[] = {
+      {"dialog with a cancel button",
+       [](FlowWorld& w) { w.ui->uiAlerts->ShowConfirmation("Remove?", nullptr, true); },
+       [](FlowWorld& w) { return w.ui->uiAlerts->IsShowingConfirmation(); }, true},
+      {"message with only OK",
+       [](FlowWorld& w) { w.ui->uiAlerts->ShowConfirmation("Saved.", nullptr, false); },
+       [](FlowWorld& w) { return w.ui->uiAlerts->IsShowingConfirmation(); }, true},
+      {"info panel", [](FlowWorld& w) { w.ui->uiInfo->Show("Help"); },
+       [](FlowWorld& w) { return w.ui->uiInfo->IsActive(); }, true},
+      {"share sheet's save dialog",
+       [](FlowWorld& w) {
+         w.ui->sharePanel->Open("picture.png");
+         w.ui->sharePanel->setSaveDialogOpen(true);
+       },
+       [](FlowWorld& w) { return w.ui->sharePanel->saveDialogOpen() || !w.ui->sharePanel->IsActive(); },
+       true},
+      {"share sheet", [](FlowWorld& w) { w.ui->sharePanel->Open("picture.png"); },
+       [](FlowWorld& w) { return w.ui->sharePanel->IsActive(); }, true},
+      {"camera", [](FlowWorld& w) { w.ui->cameraCapture->SetActive(true); },
+       [](FlowWorld& w) { return w.ui->cameraCapture->IsActive(); }, true},
+      {"file dialog", [](FlowWorld& w) { w.ui->filePicker->Open([](const QString&) {}); },
+       [](FlowWorld& w) { return w.ui->filePicker->IsOpen(); }, true},
+      {"loading", [](FlowWorld& w) { w.ui->loading->Show(); },
+       [](FlowWorld& w) { return w.ui->loading->IsActive(); }, false},
+  };
+  struct Place {
+    StudioEditMode mode;
+    AppState state;
+  };
+  const Place places[] = {
+      {StudioEditMode::TintelColor, AppState::Start},  {StudioEditMode::TintelColor, AppState::Studio},
+      {StudioEditMode::SwapColor, AppState::Studio},   {StudioEditMode::Frame, AppState::Studio},
+      {StudioEditMode::TintelColor, AppState::Manual}, {StudioEditMode::SwapColor, AppState::Publish}};
+  for (const Place& place : places) {
+    for (const Layer& layer : layers) {
+      FlowWorld w;
+      DriveTo(w, place.mode, place.state);
+      const Step here = StepOf(w, place.state, place.mode);
+      layer.open(w);
+      ASSERT_TRUE(layer.isOpen(w)) << layer.name;
+      w.input.PressEscape();
+      w.Tick(3);
+      const std::string where = std::string(layer.name) + " on step " + std::to_string(int(place.state)) +
+                                ", mode " + std::to_string(int(place.mode));
+      EXPECT_EQ(layer.isOpen(w), !layer.closes) << where;
+      EXPECT_EQ(w.controller->GetAppState(), place.state) << where;
+      EXPECT_TRUE(IsOpen(here)) << where;
+      EXPECT_FALSE(w.ui->uiAlerts->IsShowingConfirmation()) << where;
+      EXPECT_EQ(w.app.quitCount, 0) << where;
+    }
+  }
+
+  // The swap screen's color picker, then the step's rule with nothing open.
+  FlowWorld w;
+  DriveTo(w, StudioEditMode::SwapColor, AppState::Studio);
+  w.ui->uiStudioSwap->OpenColorPicker();
+  w.ui->uiInfo->Show("Help");  // the info panel lies above the picker
+  w.input.PressEscape();
+  w.Tick(3);
+  EXPECT_FALSE(w.ui->uiInfo->IsActive());
+  EXPECT_TRUE(w.ui->uiStudioSwap->panelColorPicker->active());
+  w.input.PressEscape();
+  w.Tick(3);
+  EXPECT_FALSE(w.ui->uiStudioSwap->panelColorPicker->active());
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
+  w.input.PressEscape();
+  w.Tick(3);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+}
+
+// Escape on a question is its cancel: the callback hears no, and the flow stays.
+TEST_F(AppControllerTest, EscapeOnTheDiscardQuestionAnswersNo) {
+  DriveTo(w, StudioEditMode::Frame, AppState::Publish);
   w.input.PressEscape();
   w.Tick();
-  w.Tick(2);
-  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  ASSERT_TRUE(w.ui->uiAlerts->IsShowingConfirmation());
+  w.input.PressEscape();
+  w.Tick(3);
+  EXPECT_FALSE(w.ui->uiAlerts->IsShowingConfirmation());
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
+}
+
+// The loading overlay comes down on every outcome of the work it covers, and only once the last
+// piece of work is done.
+TEST(AppControllerLoadingTest, TheOverlayComesDownOnEveryOutcome) {
+  struct Case {
+    const char* what;
+    std::function<void(FlowWorld&)> start;
+    int framesUp;  // frames the overlay stays up after the start
+  };
+  const Case cases[] = {
+      {"next", [](FlowWorld& w) { w.controller->Next(); }, 2},
+      {"back on the start screen", [](FlowWorld& w) { w.controller->Back(); }, 2},
+      {"next, and a back that supersedes it a frame later",
+       [](FlowWorld& w) {
+         w.controller->Next();
+         w.Tick();
+         w.controller->Back();
+       },
+       2},
+      {"two nexts in one frame",
+       [](FlowWorld& w) {
+         w.controller->Next();
+         w.controller->Next();
+       },
+       3},  // the second goes on from the splash to the manual step, a frame longer
+      {"a photo that cannot be read",
+       [](FlowWorld& w) { w.ui->uiStudioStart->startSection->OnPhotoPath("/no/such.jpg"); }, 0},
+  };
+  for (const Case& c : cases) {
+    FlowWorld w;
+    c.start(w);
+    // Up for at least its frames; down within a few more (a bake or decode on a worker lands in a
+    // frame of its own).
+    for (int f = 0; f < c.framesUp; ++f) {
+      EXPECT_TRUE(w.ui->loading->IsActive()) << c.what << ", frame " << f;
+      w.Tick();
+    }
+    for (int f = 0; f < 6 && w.ui->loading->IsActive(); ++f) w.Tick();
+    EXPECT_FALSE(w.ui->loading->IsActive()) << c.what;
+    w.Tick(4);
+    EXPECT_FALSE(w.ui->loading->IsActive()) << c.what;
+    EXPECT_EQ(w.controller->RunningRoutineCount(), 0) << c.what;
+  }
+  // A flow torn down half way (the window closed during a step) leaves no dangling cover.
+  auto w = std::make_unique<FlowWorld>();
+  w->controller->Next();
+  w.reset();
 }
 
 TEST_F(AppControllerTest, HasValoratedAppIsTheStoredIntegerOne) {

@@ -152,6 +152,33 @@ TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
   EXPECT_TRUE(w.ui->uiStudioStart->IsActive());
 }
 
+// Next while the original is shown to compare: the edit goes on, not the original.
+TEST_F(PublishTest, NextWhileComparingPublishesTheEdit) {
+  w.controller->ChangeEditMode(StudioEditMode::SwapColor);
+  w.controller->Next();
+  w.Tick(3);
+  UIStudioSwap& swapScreen = *w.ui->uiStudioSwap;
+  swapScreen.AddNewColorBox(w.swap->GetColorAtPosition(100, 149));
+  swapScreen.ColorBoxes().front()->colorButton2->click();
+  swapScreen.PickBox(8 * 16 + 11)->mybutton->click();
+  w.Tick(2);
+  w.swap->RenderIfNeeded();
+  const ImagePtr edit = w.swap->GetRenderTexture()->ReadBack();
+  swapScreen.showOriginalToggle->setIsOn(true);
+  w.swap->RenderIfNeeded();
+  const ImagePtr original = w.swap->GetRenderTexture()->ReadBack();
+  ASSERT_GT(Difference(*edit, *original).second, 30);  // the swap shows
+
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+  w.publish->HideLogo();
+  const ImagePtr published = w.publish->GetFinalTexture();
+  ASSERT_NE(published, nullptr);
+  EXPECT_LT(Difference(*published, *edit).first, 0.5);
+  EXPECT_FALSE(swapScreen.showOriginalToggle->isOn());
+}
+
 // The frame road: the frame as the screen showed it is what the gallery gets; back keeps it.
 TEST_F(PublishTest, TheFrameRoadSavesWhatTheFrameScreenShowed) {
   w.controller->ChangeEditMode(StudioEditMode::Frame);
@@ -227,6 +254,68 @@ TEST_F(PublishTest, PermissionAnswers) {
   EXPECT_TRUE(screen().sharePanel->active());
 }
 
+// A step whose studio gives no picture: the screen says so, and neither button saves the picture
+// of the visit before.
+TEST_F(PublishTest, APictureThatCouldNotBeMadeSavesNothingAndSaysSo) {
+  DriveToPublish(w);
+  screen().removeLogoCancel->click();
+  w.Tick(4);
+  ASSERT_EQ(Saved(w).size(), 1u);
+  // The swap studio was never started, so it has no picture to give.
+  w.controller->ChangeEditMode(StudioEditMode::SwapColor);
+  w.publish->End();
+  w.publish->StartPhoto();
+  screen().Show();
+  EXPECT_EQ(w.publish->GetRenderTexture(), nullptr);
+  EXPECT_EQ(w.publish->GetFinalTexture(), nullptr);
+  ASSERT_TRUE(w.ui->uiInfo->IsActive());
+  EXPECT_TRUE(w.ui->uiInfo->infoText->text().contains("could not be made"));
+  EXPECT_FALSE(screen().removeLogoButton->interactable());
+  EXPECT_FALSE(screen().removeLogoCancel->interactable());
+  EXPECT_FALSE(w.publish->SaveOnDevice());
+  ASSERT_TRUE(alerts().IsShowingConfirmation());
+  EXPECT_TRUE(alerts().ConfirmationText().contains("nothing was saved"));
+  w.Tick(4);
+  EXPECT_EQ(Saved(w).size(), 1u);
+  EXPECT_FALSE(screen().SavedOrPublished());
+}
+
+// "Save without logo": the screen's picture is the one saved, the logo gone from it too.
+TEST_F(PublishTest, ThePreviewShowsWhatWasSaved) {
+  DriveToPublish(w);
+  int shown = 0;
+  QObject::connect(w.publish.get(), &StudioObject::rendered, [&] { ++shown; });
+  screen().removeLogoButton->click();
+  w.Tick(4);
+  ASSERT_EQ(Saved(w).size(), 1u);
+  EXPECT_GE(shown, 1);  // the view refreshes from the render the save made
+  const ImagePtr onScreen = w.publish->GetRenderTexture()->ReadBack();
+  const ImagePtr file = ImageFromQImage(QImage(w.albums.path() + "/Halvane/" + Saved(w)[0]));
+  EXPECT_LT(Difference(*file, *onScreen).first, 1.0);
+}
+
+TEST_F(PublishTest, AShareOrAPermissionThatFailsSaysSo) {
+  DriveToPublish(w);
+  w.share.SetFails(true);
+  screen().instagramButton->click();
+  alerts().confirmation->acceptButton->click();
+  ASSERT_TRUE(alerts().IsShowingConfirmation());  // the follow-up message stays up
+  EXPECT_EQ(alerts().ConfirmationText(), "The picture could not be shared. Please try again.");
+  alerts().confirmation->acceptButton->click();
+
+  // The write permission asked for and refused.
+  w.UseFakeGallery();
+  w.fakeGallery.SetPermission(GalleryAccess::Write, PermissionState::ShouldAsk);
+  w.fakeGallery.SetRequestAnswer(GalleryAccess::Write, PermissionState::Denied);
+  screen().removeLogoCancel->click();
+  w.Tick(3);
+  ASSERT_TRUE(alerts().IsShowingConfirmation());
+  alerts().confirmation->acceptButton->click();  // the ask; the refusal follows
+  ASSERT_TRUE(alerts().IsShowingConfirmation());
+  EXPECT_TRUE(alerts().ConfirmationText().startsWith("Halvane may not save to your gallery"));
+  EXPECT_TRUE(w.fakeGallery.Saves().empty());
+}
+
 TEST_F(PublishTest, AFailedSaveIsReportedAndKeepsTheLogoChoice) {
   DriveToPublish(w);
   w.UseFakeGallery();
@@ -236,7 +325,7 @@ TEST_F(PublishTest, AFailedSaveIsReportedAndKeepsTheLogoChoice) {
   };
   const Case cases[] = {{GallerySaveResult::Failure::NoSpace, "no space left"},
                         {GallerySaveResult::Failure::NoAccess, "may not write"},
-                        {GallerySaveResult::Failure::Other, "disk on fire"}};
+                        {GallerySaveResult::Failure::Other, "try again"}};
   for (const Case& c : cases) {
     w.fakeGallery.FailSaves(c.failure, "disk on fire");
     w.fakeGallery.SetQueued(true);
@@ -245,6 +334,8 @@ TEST_F(PublishTest, AFailedSaveIsReportedAndKeepsTheLogoChoice) {
     ASSERT_TRUE(alerts().IsShowingConfirmation());
     EXPECT_TRUE(alerts().ConfirmationText().startsWith("The picture could not be saved")) << c.says;
     EXPECT_TRUE(alerts().ConfirmationText().contains(c.says)) << alerts().ConfirmationText().toStdString();
+    // The service's own reason (which can name folders) stays in the log.
+    EXPECT_FALSE(alerts().ConfirmationText().contains("disk on fire"));
     EXPECT_TRUE(screen().removeLogoPanel->active());
     EXPECT_FALSE(screen().SavedOrPublished());
     alerts().confirmation->acceptButton->click();
@@ -294,13 +385,17 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
 }
 
-TEST_F(PublishTest, SharingGivesThePictureAsItIsOnEitherAnswer) {
+TEST_F(PublishTest, SharingGivesThePictureAsItIsAndCancelSharesNothing) {
   DriveToPublish(w);
   w.publish->HideLogo();
   const ImagePtr expected = w.publish->GetFinalTexture();
   screen().instagramButton->click();
   EXPECT_TRUE(alerts().ConfirmationText().contains("<b>@Halvane</b>"));
-  alerts().confirmation->cancelButton->click();
+  alerts().confirmation->cancelButton->click();  // Cancel shares nothing
+  EXPECT_TRUE(w.share.SharedImages().empty());
+  EXPECT_FALSE(screen().SavedOrPublished());
+  screen().instagramButton->click();
+  alerts().confirmation->acceptButton->click();
   ASSERT_EQ(w.share.SharedImages().size(), 1u);
   EXPECT_EQ(w.share.SharedImages()[0]->Pixels32(), expected->Pixels32());
   EXPECT_TRUE(screen().SavedOrPublished());  // Exit now asks for the rating, not the not-saved question

@@ -23,7 +23,7 @@ std::vector<Color32> Mask(int w, int h) {
 
 // The brush as the studio's definition has it, one dab at a time: the jump test against the last
 // accepted point, the bounds test, then the d x d square walked in row order, the inside path as
-// a block and the edge path pixel by pixel off column 0 and row 0.
+// a block and the edge path pixel by pixel, clipped to the picture.
 void DefinedStroke(std::vector<Color32>& px, int W, int H, const BrushStroke& s) {
   float lastX = 0, lastY = 0;
   bool first = true;
@@ -35,10 +35,10 @@ void DefinedStroke(std::vector<Color32>& px, int W, int H, const BrushStroke& s)
     lastY = float(p.y);
     if (p.x < 0 || p.y < 0 || p.x > W || p.y > H) continue;
     const int d = s.size, c = d / 2, x0 = p.x - c, y0 = p.y - c;
-    const bool inside = x0 >= 1 && y0 >= 1 && p.x + c <= W - 1 && p.y + c <= H - 1;
+    const bool inside = x0 >= 0 && y0 >= 0 && p.x + c <= W - 1 && p.y + c <= H - 1;
     for (int i = 0; i < (d > 0 ? d * d : 0); ++i) {
       const int f = i % d, h = i / d, x = x0 + f, y = y0 + h;
-      if (!inside && (x < 1 || x > W - 1 || y < 1 || y > H - 1)) continue;
+      if (!inside && (x < 0 || x > W - 1 || y < 0 || y > H - 1)) continue;
       if ((f - c) * (f - c) + (h - c) * (h - c) <= c * c) px[static_cast<std::size_t>(y) * W + x].a = t;
     }
   }
@@ -90,9 +90,22 @@ TEST(BrushStrokeTest, ReplayStampsExactlyTheBrushAsDefinedOnAnyPictureAndBand) {
 TEST(BrushStrokeTest, TheStampReturnsTheSquareInsideThePicture) {
   std::vector<Color32> m = Mask(20, 10);
   EXPECT_EQ(StampBrush(m, 20, 10, 5, {10, 5}, 0), (RectI{8, 3, 5, 5}));
-  EXPECT_EQ(StampBrush(m, 20, 10, 5, {0, 9}, 0), (RectI{1, 7, 2, 3}));  // off column 0, below the top
+  EXPECT_EQ(StampBrush(m, 20, 10, 5, {0, 9}, 0), (RectI{0, 7, 3, 3}));  // at the left edge, below the top
   EXPECT_TRUE(StampBrush(m, 20, 10, 0, {10, 5}, 0).IsEmpty());
   EXPECT_TRUE(StampBrush(m, 20, 10, 3, {30, 5}, 0).IsEmpty());
+}
+
+TEST(BrushStrokeTest, AStrokeOnTheFirstColumnAndRowPaintsThemLikeAnyOther) {
+  // A stroke along the bottom-left corner: the corner pixel, the first column and the first row
+  // take the brush as the pixels beside them do.
+  std::vector<Color32> m(12 * 12, Color32{10, 20, 30, 255});
+  const BrushStroke stroke{BrushStroke::Mode::Paint, 5, 0.f, {{0, 0}, {0, 6}, {6, 0}}};
+  ReplayStrokes(std::span(&stroke, 1), 12, 12, m, 12, 12, 1);
+  const auto a = [&](int x, int y) { return int(m[static_cast<std::size_t>(y) * 12 + x].a); };
+  for (const PointI p :
+       {PointI{0, 0}, PointI{1, 0}, PointI{0, 1}, PointI{0, 6}, PointI{0, 7}, PointI{6, 0}, PointI{7, 0}})
+    EXPECT_EQ(a(p.x, p.y), 0) << p.x << ", " << p.y;
+  EXPECT_NE(a(11, 11), 0);  // far from the stroke: untouched
 }
 
 TEST(BrushStrokeTest, ReplayAtTwiceTheSizeIsTheMaskScaledUp) {

@@ -284,3 +284,48 @@ TEST(DesktopGalleryService, DesktopPermissionsPickerAndLoading) {
   EXPECT_EQ(loaded.image->Width(), 300);
   EXPECT_EQ(loaded.image->Height(), 200);
 }
+
+// A copy where the save dialog pointed: the album's JPEG, a replacement only where the dialog asked,
+// a ".jpg" added to another name (and then never a replacement), and no temporary file left.
+TEST(DesktopGalleryService, ACopyAtAChosenPathIsTheAlbumsJpegAndReplacesOnlyWhatTheDialogConfirmed) {
+  QTemporaryDir root;
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(root.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  struct Case {
+    const char* name;
+    bool existing;
+    bool mayReplace;
+    bool ok;
+    const char* landsAs;
+  };
+  const Case cases[] = {{"new.jpg", false, true, true, "new.jpg"},
+                        {"old.jpg", true, true, true, "old.jpg"},
+                        {"kept.jpg", true, false, false, nullptr},
+                        {"named", false, true, true, "named.jpg"},
+                        {"shot.png", false, true, true, "shot.png.jpg"}};
+  for (const Case& c : cases) {
+    if (c.existing) write(c.name, "earlier");
+    const GallerySaveResult r = DesktopGalleryService::SaveCopyAt(
+        TwoRows(), root.filePath(c.name), c.mayReplace, {test::CameraExif(1, true), false});
+    EXPECT_EQ(r.Ok(), c.ok) << c.name << ": " << r.error.toStdString();
+    if (c.ok) {
+      EXPECT_EQ(r.savedPath, root.filePath(c.landsAs)) << c.name;
+      const test::JpegInfo info = test::InspectJpeg(ReadAll(r.savedPath));
+      EXPECT_EQ(info.hSampling, std::vector<int>({1, 1, 1})) << c.name;
+      EXPECT_TRUE(info.allQuantOnes) << c.name;
+    } else {
+      EXPECT_EQ(ReadAll(root.filePath(c.name)), "earlier") << c.name;  // untouched
+    }
+  }
+  // "named.jpg" exists now: a second "named" must not replace it, since nobody confirmed that name.
+  write("named.jpg", "earlier");
+  EXPECT_FALSE(DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath("named"), true).Ok());
+  EXPECT_EQ(ReadAll(root.filePath("named.jpg")), "earlier");
+  EXPECT_EQ(QDir(root.path()).entryList({".halvane-save-*"}, QDir::Files | QDir::Hidden), QStringList());
+  // A folder that does not exist is a failure, not a crash or a file elsewhere.
+  EXPECT_FALSE(
+      DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath("no/such/folder/x.jpg"), true).Ok());
+}

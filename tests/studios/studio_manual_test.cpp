@@ -83,7 +83,7 @@ TEST_F(StudioManualTest, TheDiscsOfSmallDiameters) {
   }
 }
 
-TEST_F(StudioManualTest, TheBorderAcceptsWAndHButNeverTouchesColumnOrRowZero) {
+TEST_F(StudioManualTest, TheBorderAcceptsWAndHAndPaintsColumnAndRowZeroLikeAnyOther) {
   Open(Gradient(20, 16));
   Dab(5, 20, 16);  // x = W, y = H pass; only pixels inside change
   for (auto [x, y] : Cleared(*manual->WorkingImage())) {
@@ -91,11 +91,13 @@ TEST_F(StudioManualTest, TheBorderAcceptsWAndHButNeverTouchesColumnOrRowZero) {
     EXPECT_LT(y, 16);
   }
   EXPECT_FALSE(Cleared(*manual->WorkingImage()).empty());
-  Dab(7, 1, 1);
-  for (int i = 0; i < 16; ++i) {
-    EXPECT_EQ(manual->WorkingImage()->GetPixel32(0, i).a, 255);
-    EXPECT_EQ(manual->WorkingImage()->GetPixel32(i, 0).a, 255);
+  Dab(7, 1, 1);  // a disc of radius 3 around (1, 1): column 0 and row 0 take it too
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(manual->WorkingImage()->GetPixel32(0, i).a, 0) << i;
+    EXPECT_EQ(manual->WorkingImage()->GetPixel32(i, 0).a, 0) << i;
   }
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(0, 6).a, 255);  // beyond the disc
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(6, 0).a, 255);
   const auto before = manual->WorkingImage()->Pixels32();
   Dab(5, 21, 5);
   Dab(5, -1, 5);

@@ -82,6 +82,21 @@ TEST_F(GallerySectionTest, APickShowsThePhotoLargeAndSharingClosesIt) {
   EXPECT_FALSE(section().IsPhotoPanelOpen());
 }
 
+TEST_F(GallerySectionTest, AShareThatFailsSaysSo) {
+  gallery.SetPickPath("/photos/big.jpg");
+  gallery.SetLoadResult({std::make_shared<Image>(64, 48, ""), {}});
+  section().ButtonGallery->click();
+  BackgroundTask::WaitForAll();
+  ASSERT_TRUE(section().IsPhotoPanelOpen());
+  share.SetFails(true);
+  section().shareButton->click();
+  Tick();
+  Tick();
+  EXPECT_FALSE(ui->loading->IsActive());
+  ASSERT_TRUE(ui->uiInfo->IsActive());
+  EXPECT_EQ(ui->uiInfo->infoText->text(), "The picture could not be shared. Please try again.");
+}
+
 TEST_F(GallerySectionTest, ACancelOrAnUnreadablePickOpensNothing) {
   ui->uiStudioStart->gallerySectionButton->click();
   gallery.SetPickPath("");
@@ -124,4 +139,5 @@ TEST_F(GallerySectionTest, HidingStopsAShareHalfWay) {
   ui->uiStudioStart->startSectionButton->click();
   Tick(3);
   EXPECT_TRUE(share.SharedImages().empty());
+  EXPECT_FALSE(ui->loading->IsActive());  // the overlay came down with the stopped share
 }

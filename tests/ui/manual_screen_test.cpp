@@ -301,3 +301,13 @@ TEST_F(ManualScreenOffsetTest, APositiveOffsetPaintsAboveTheFinger) {
   EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 205).a, 0);    // 50 px above: 25 photo pixels
   EXPECT_NEAR(screen().cursorImage->position().y(), 50, 1e-3);
 }
+
+TEST_F(ManualScreenOffsetTest, ANewOffsetAppliesToTheNextStroke) {
+  Open(Photo(540, 360));
+  SettingsManager::SetSetting(SettingsManager::SettingType::BrushVerticalOffset,
+                              -50);  // changed in the settings
+  screen().imagePointer->OnPointerDown({0, AreaPoint(0, 0), {}});
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 205).a, 255);  // not above any more
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 155).a, 0);    // 50 px below: 25 photo pixels
+  EXPECT_NEAR(screen().cursorImage->position().y(), -50, 1e-3);
+}

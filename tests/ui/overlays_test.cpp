@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QStandardPaths>
+
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
@@ -79,6 +82,29 @@ TEST_F(OverlaysTest, TheDialogHoldsOneCallbackThatRunsBeforeItCloses) {
   EXPECT_EQ(calls.size(), 1u);
 }
 
+// A question whose answer asks another: the second stays open with its own text and callback,
+// for both buttons.
+TEST_F(OverlaysTest, AFollowUpDialogShownFromAnAnswerStaysOpen) {
+  UIAlerts& alerts = *ui->uiAlerts;
+  for (Button* first : {alerts.confirmation->acceptButton, alerts.confirmation->cancelButton}) {
+    std::vector<std::string> calls;
+    alerts.ShowConfirmation(
+        "first",
+        [&](bool) {
+          alerts.ShowConfirmation(
+              "second", [&](bool yes) { calls.push_back(yes ? "second yes" : "second no"); }, false);
+        },
+        true);
+    first->click();
+    ASSERT_TRUE(alerts.IsShowingConfirmation());
+    EXPECT_EQ(alerts.ConfirmationText(), "second");
+    EXPECT_FALSE(alerts.confirmation->cancelButton->active());
+    alerts.confirmation->acceptButton->click();
+    EXPECT_FALSE(alerts.IsShowingConfirmation());
+    EXPECT_EQ(calls, (std::vector<std::string>{"second yes"}));
+  }
+}
+
 TEST_F(OverlaysTest, InfoPanelShowsTheTextAndClosesFromItsButton) {
   ui->uiInfo->Show("Some help");
   EXPECT_TRUE(ui->uiInfo->IsActive());
@@ -109,6 +135,27 @@ TEST_F(OverlaysTest, ALinkOpensItsValueAndPlainTextNothing) {
   links.onLabelClicked("https://example.org/help");
   links.onLabelClicked("");
   EXPECT_EQ(app.openedUrls, QStringList{"https://example.org/help"});
+}
+
+// The file dialog opens in the Pictures folder, home where there is none, never the working
+// directory; pictures are the filter it starts with.
+TEST_F(OverlaysTest, TheFileDialogOpensInPicturesWithPicturesFirst) {
+  UIFilePicker& picker = *ui->filePicker;
+  EXPECT_TRUE(picker.nameFilters().first().startsWith("Photos ("));
+  EXPECT_EQ(picker.nameFilters().last(), "All files (*)");
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  ASSERT_FALSE(pictures.isEmpty());
+  const bool existed = QDir(pictures).exists();
+  if (existed) {
+    EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(pictures));
+    return;
+  }
+  EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(QDir::homePath()));
+  EXPECT_EQ(ui->sharePanel->saveFolder(), QUrl::fromLocalFile(QDir::homePath()));
+  ASSERT_TRUE(QDir().mkpath(pictures));
+  EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(pictures));
+  EXPECT_EQ(ui->sharePanel->saveFolder(), QUrl::fromLocalFile(pictures));
+  QDir().rmdir(pictures);
 }
 
 TEST_F(OverlaysTest, ThePickerAndTheCaptureViewAnswerOnceAndANewOneCancelsTheOld) {

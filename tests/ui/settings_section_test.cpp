@@ -39,37 +39,58 @@ TEST_F(SettingsSectionTest, InitShowsTheStoredValueAndStoresNothing) {
   EXPECT_FALSE(section.IsActive());
 }
 
-TEST_F(SettingsSectionTest, TypedTextIsStoredWithinTheBoundsOrKeepsTheStoredValue) {
+// What the field keeps and shows of typed text: digits and a leading minus, the number clamped to
+// -100..100 and shown as stored; a field still being typed (empty, a lone minus) stores nothing.
+TEST_F(SettingsSectionTest, TheFieldTakesDigitsOnlyAndShowsTheStoredValueClamped) {
   struct Case {
-    const char* typed;
+    QString typed;
+    const char* shown;
     int stored;
   };
-  const Case cases[] = {{"150", 100}, {"-250", -100}, {"-", -100}, {"-20", -20}, {"", -20}, {" 7 ", 7},
-                        {"+12", 12},  {"12x", 12},    {"1.5", 12}, {"99999999999", 12}, {"0", 0}};
+  const Case cases[] = {{"150", "100", 100},
+                        {"500", "100", 100},
+                        {"-250", "-100", -100},
+                        {"-", "-", -100},
+                        {"-20", "-20", -20},
+                        {"", "", -20},
+                        {" 7 ", "7", 7},
+                        {"+12", "12", 12},
+                        {"12x", "12", 12},
+                        {"abc", "", 12},
+                        {"1,000", "100", 100},
+                        {"1.5", "15", 15},
+                        {"99999999999", "100", 100},
+                        {"-99999999999", "-100", -100},
+                        {"007", "7", 7},
+                        {"-0", "0", 0},
+                        {"4-2", "42", 42},
+                        {QString::fromUtf8("\u0663"), "", 42},  // a digit of another script
+                        {"0", "0", 0}};
   for (const Case& c : cases) {
     Type(c.typed);
-    EXPECT_EQ(Stored(), c.stored) << "typed \"" << c.typed << "\"";
-    EXPECT_EQ(Field(), c.typed);  // the field keeps what was typed
+    EXPECT_EQ(Field(), c.shown) << "typed \"" << c.typed.toStdString() << "\"";
+    EXPECT_EQ(Stored(), c.stored) << "typed \"" << c.typed.toStdString() << "\"";
   }
   EXPECT_EQ(prefs.Raw("HLV-settings_data").toString(), "{\"BrushVerticalOffset\":0}");  // saved at once
 }
 
-TEST_F(SettingsSectionTest, TheStepButtonsStepTheFieldOneAClick) {
-  Type("");
+TEST_F(SettingsSectionTest, TheStepButtonsStepTheFieldOneAClickWithinTheBounds) {
+  Type("5");
   section.verticalOffsetPlus->click();
-  EXPECT_EQ(Field(), "1");
-  EXPECT_EQ(Stored(), 1);
-  Type("");
+  EXPECT_EQ(Field(), "6");
+  EXPECT_EQ(Stored(), 6);
+  Type("");  // an empty field steps from the stored value
   section.verticalOffsetMinus->click();
-  EXPECT_EQ(Field(), "-1");
-  EXPECT_EQ(Stored(), -1);
+  EXPECT_EQ(Field(), "5");
+  EXPECT_EQ(Stored(), 5);
   Type("100");
   section.verticalOffsetPlus->click();
-  EXPECT_EQ(Field(), "101");
-  EXPECT_EQ(Stored(), 100);
-  section.verticalOffsetMinus->click();
   EXPECT_EQ(Field(), "100");
   EXPECT_EQ(Stored(), 100);
+  Type("-100");
+  section.verticalOffsetMinus->click();
+  EXPECT_EQ(Field(), "-100");
+  EXPECT_EQ(Stored(), -100);
 }
 
 TEST_F(SettingsSectionTest, KeepLocationIsOffUntilTurnedOnAndEachFlipIsStored) {

@@ -99,8 +99,13 @@ TEST_F(SplashScreenTest, FiltersAddNewestFirstUpToTwentyFiveAndThenTouchesChange
   // The list shows the newest first; the studio gets them oldest first.
   EXPECT_EQ(screen().colorBoxesModel->At(0), screen().ColorBoxes().back());
   EXPECT_EQ(studio->LastRemoveColors().front(), screen().ColorBoxes().front()->Pack());
+  EXPECT_FALSE(ui->uiInfo->IsActive());
   screen().AddNewColorBox({0.9f, 0.1f, 0.1f, 1.f});
   EXPECT_EQ(screen().ColorBoxes().size(), 25u);
+  // The 26th says why nothing was added.
+  ASSERT_TRUE(ui->uiInfo->IsActive());
+  EXPECT_EQ(ui->uiInfo->infoText->text(), "You can pick up to 25 colors. Remove one to add another.");
+  ui->uiInfo->Hide();
 
   const Color before = Swatch(0);
   Touch(150, 100);

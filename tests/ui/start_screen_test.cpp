@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/background_task.h"
 #include "platform/desktop_gallery_service.h"
@@ -149,6 +150,59 @@ TEST_F(StartScreenTest, PermissionMessagesAndWhatTheirAnswersDo) {
   }
   Platform().camera = &camera;
   Platform().gallery = &gallery;
+}
+
+// Each way the intake can fail without a picture says so in the info panel, in plain words.
+TEST_F(StartScreenTest, IntakeFailuresShowTheirMessageInTheInfoPanel) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeCameraService&, FakeGalleryService&)> script;
+    bool camera;  // the take-photo button, else the gallery button
+    const char* says;
+  };
+  const Case cases[] = {
+      {"no camera", [](FakeCameraService& c, FakeGalleryService&) { c.SetHasCamera(false); }, true,
+       "No camera was found. Pick a photo from your gallery instead."},
+      {"camera refused",
+       [](FakeCameraService& c, FakeGalleryService&) {
+         c.SetPermission(PermissionState::ShouldAsk);
+         c.SetRequestAnswer(PermissionState::Denied);
+       },
+       true, "Halvane may not use the camera"},
+      {"gallery refused",
+       [](FakeCameraService&, FakeGalleryService& g) {
+         g.SetPermission(GalleryAccess::Read, PermissionState::ShouldAsk);
+         g.SetRequestAnswer(GalleryAccess::Read, PermissionState::Denied);
+       },
+       false, "Halvane may not open your gallery"},
+  };
+  for (const Case& c : cases) {
+    FakeCameraService cam;
+    FakeGalleryService gal;
+    Platform().camera = &cam;
+    Platform().gallery = &gal;
+    c.script(cam, gal);
+    ui->uiInfo->Hide();
+    start().editModeTintelButton->click();
+    (c.camera ? start().takePhotoButton : start().pickGalleryButton)->click();
+    if (alerts().IsShowingConfirmation()) alerts().confirmation->acceptButton->click();  // the spec's ask
+    ASSERT_TRUE(ui->uiInfo->IsActive()) << c.what;
+    EXPECT_TRUE(ui->uiInfo->infoText->text().startsWith(c.says))
+        << ui->uiInfo->infoText->text().toStdString();
+    EXPECT_FALSE(ui->uiInfo->infoText->text().contains('/')) << c.what;  // no path, no code
+    EXPECT_EQ(cam.TakePictureCount(), 0) << c.what;
+    EXPECT_EQ(flow.nextCount, 0) << c.what;
+  }
+  Platform().camera = &camera;
+  Platform().gallery = &gallery;
+
+  // The capture view's camera failing (busy, unplugged).
+  ui->uiInfo->Hide();
+  ui->cameraCapture->Open([](const QString&) {});
+  ui->cameraCapture->failed("device busy");
+  ASSERT_TRUE(ui->uiInfo->IsActive());
+  EXPECT_TRUE(ui->uiInfo->infoText->text().startsWith("The camera could not take the picture."));
+  EXPECT_FALSE(ui->uiInfo->infoText->text().contains("busy"));
 }
 
 TEST_F(StartScreenTest, TheCameraTakesAPictureAtMost1920AndLoadsIt) {

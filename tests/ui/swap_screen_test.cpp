@@ -157,7 +157,7 @@ TEST_F(SwapScreenTest, TheButtonSwitchesTheRestOfThePhotoAndANewPhotoStartsGrey)
   EXPECT_TRUE(screen().blackAndWhiteOn());
 }
 
-TEST_F(SwapScreenTest, ChangesTurnTheCompareToggleOffButNextTouchesNothing) {
+TEST_F(SwapScreenTest, ChangesAndNextTurnTheCompareToggleOff) {
   OpenStripes();
   UIStudioSwapColorBox& row = AddAt(50);
   screen().showOriginalToggle->setIsOn(true);
@@ -167,13 +167,14 @@ TEST_F(SwapScreenTest, ChangesTurnTheCompareToggleOffButNextTouchesNothing) {
   EXPECT_FALSE(screen().showOriginalToggle->isOn());
   EXPECT_TRUE(studio->Canvas().Layer(1).active);
 
-  // Next with the toggle on publishes the unedited photo: it neither resends nor resets anything.
+  // Next with the toggle on passes the edit on: the original goes away, and nothing is resent.
   screen().showOriginalToggle->setIsOn(true);
   studio->PrepareColorsAsync({});
   ui->uiTopBar->nextButton->click();
   EXPECT_EQ(flow.nextCount, 1);
   EXPECT_TRUE(studio->LastRemoveColors().empty());
-  EXPECT_TRUE(screen().showOriginalToggle->isOn());
+  EXPECT_FALSE(screen().showOriginalToggle->isOn());
+  EXPECT_TRUE(studio->Canvas().Layer(1).active);
 
   // Back from publishing: rows and picker as they were.
   screen().Hide();

@@ -17,6 +17,8 @@ class FakeCameraService : public ICameraService {
   void SetRequestAnswer(PermissionState answer) { requestAnswer_ = answer; }
   void SetCanOpenSettings(bool can) { canOpenSettings_ = can; }
   void SetPicturePath(const QString& path) { picturePath_ = path; }
+  void SetHasCamera(bool has) { hasCamera_ = has; }
+  bool HasCamera() override { return hasCamera_; }
 
   int PermissionRequestCount() const { return requestCount_; }
   int OpenSettingsCount() const { return openSettingsCount_; }
@@ -36,6 +38,7 @@ class FakeCameraService : public ICameraService {
   PermissionState permission_ = PermissionState::Granted;
   PermissionState requestAnswer_ = PermissionState::Granted;
   bool canOpenSettings_ = true;
+  bool hasCamera_ = true;
   QString picturePath_;
 
   int requestCount_ = 0;

@@ -9,11 +9,18 @@ namespace halvane {
 // Records each shared picture as a copy taken at the call.
 class FakeShareService : public IShareService {
  public:
-  void ShareImage(const Image& image) override { shared_.push_back(image.Copy()); }
+  // Fails, sharing nothing, while SetFails(true).
+  bool ShareImage(const Image& image) override {
+    if (fails_) return false;
+    shared_.push_back(image.Copy());
+    return true;
+  }
+  void SetFails(bool fails) { fails_ = fails; }
   const std::vector<ImagePtr>& SharedImages() const { return shared_; }
 
  private:
   std::vector<ImagePtr> shared_;
+  bool fails_ = false;
 };
 
 }  // namespace halvane
