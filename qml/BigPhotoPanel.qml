@@ -16,6 +16,8 @@ Rectangle {
 
     Image {
         objectName: "bigPhoto"
+        Accessible.role: Accessible.Graphic
+        Accessible.name: qsTr("The photo")
         anchors.fill: parent
         anchors.topMargin: 200
         anchors.bottomMargin: 360
@@ -32,21 +34,38 @@ Rectangle {
         anchors.topMargin: 30
         button: root.section.closePanelButton
         iconSource: "qrc:/icons/close.svg"
+        Accessible.name: qsTr("Close the photo")
     }
 
-    Button {
-        objectName: "sharePhoto"
+    Row {
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 120
-        width: 900
-        height: 150
-        highlighted: true
-        Material.elevation: 0
-        enabled: root.section.shareButton.interactable
-        text: qsTr("Share")
-        font.pixelSize: 44
-        font.capitalization: Font.MixedCase
-        onClicked: root.section.shareButton.click()
+        spacing: 40
+        Button {
+            objectName: "editPhoto"
+            width: 430
+            height: 150
+            Material.elevation: 0
+            enabled: root.section.editButton.interactable
+            text: qsTr("Edit again")
+            font.pixelSize: 44
+            font.capitalization: Font.MixedCase
+            onClicked: root.section.editButton.click()
+            Accessible.name: qsTr("Edit this photo again")
+        }
+        Button {
+            objectName: "sharePhoto"
+            width: 430
+            height: 150
+            highlighted: true
+            Material.elevation: 0
+            enabled: root.section.shareButton.interactable
+            text: qsTr("Share")
+            font.pixelSize: 44
+            font.capitalization: Font.MixedCase
+            onClicked: root.section.shareButton.click()
+            Accessible.name: qsTr("Share this photo")
+        }
     }
 }

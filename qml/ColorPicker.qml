@@ -17,6 +17,8 @@ Item {
         color: "#B0000000"
         MouseArea {
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Close")
             onClicked: root.screen.panelColorCloseButton.click()
         }
     }
@@ -70,6 +72,7 @@ Item {
 
             IconButton {
                 objectName: "pickerClose"
+                Accessible.name: qsTr("Close")
                 anchors.right: parent.right
                 anchors.rightMargin: 24
                 anchors.verticalCenter: parent.verticalCenter
@@ -93,6 +96,9 @@ Item {
                     required property UIStudioSwapColor_ColorPickBox row
                     required property int index
                     objectName: "pick" + index
+                    Accessible.role: Accessible.Button
+                    Accessible.name: Registry.colorName(color)
+                    Accessible.onPressAction: if (row.mybutton.interactable) row.mybutton.click()
                     width: 60
                     height: 60
                     radius: 8

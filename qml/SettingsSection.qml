@@ -42,6 +42,7 @@ Item {
         }
         IconButton {
             objectName: "settingsInfo"
+            Accessible.name: qsTr("Help")
             anchors.right: parent.right
             anchors.rightMargin: 30
             anchors.verticalCenter: title.verticalCenter
@@ -69,6 +70,7 @@ Item {
             spacing: 40
             RoundButton {
                 objectName: "offsetMinus"
+                Accessible.name: qsTr("Lower the brush offset")
                 width: 150
                 height: 150
                 text: "−"
@@ -78,6 +80,7 @@ Item {
             TextField {
                 id: field
                 objectName: "offsetField"
+                Accessible.name: qsTr("Brush offset")
                 anchors.verticalCenter: parent.verticalCenter
                 width: 300
                 horizontalAlignment: Text.AlignHCenter
@@ -88,6 +91,7 @@ Item {
             }
             RoundButton {
                 objectName: "offsetPlus"
+                Accessible.name: qsTr("Raise the brush offset")
                 width: 150
                 height: 150
                 text: "+"
@@ -134,6 +138,7 @@ Item {
         Switch {
             id: locationSwitch
             objectName: "keepLocation"
+            Accessible.name: qsTr("Keep location")
             anchors.right: parent.right
             anchors.rightMargin: 40
             anchors.verticalCenter: parent.verticalCenter

@@ -18,6 +18,7 @@ FilterScreen {
 
     IconButton {
         objectName: "blackAndWhite"
+        Accessible.name: qsTr("Turn the rest of the photo black and white or back to color")
         width: 132
         height: 132
         button: root.swap.swapBlackAndWhiteMode
