@@ -1,5 +1,7 @@
 #include "platform/fakes/fake_gallery_service.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <algorithm>
 
 #include "platform/post.h"
@@ -64,6 +66,8 @@ std::vector<GalleryPicture> FakeGalleryService::ListAlbum(const QString& album) 
 ImageLoadResult FakeGalleryService::LoadThumbnail(const QString& path, int maxSide) {
   ++thumbnailLoads_;
   lastThumbnailMaxSide_ = maxSide;
+  if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    ++thumbnailLoadsOnMain_;
   const auto it = thumbnails_.find(path);
   if (it == thumbnails_.end() || !it->second) return {nullptr, QStringLiteral("no thumbnail set for ") + path};
   return {it->second};

@@ -45,6 +45,8 @@ class FakeGalleryService : public IGalleryService {
   void SetThumbnail(const QString& path, ImagePtr image) { thumbnails_[path] = std::move(image); }
   int ThumbnailLoads() const { return thumbnailLoads_.load(); }
   int LastThumbnailMaxSide() const { return lastThumbnailMaxSide_.load(); }
+  // Thumbnail loads that ran on the main thread (the UI's), which should be none.
+  int ThumbnailLoadsOnMainThread() const { return thumbnailLoadsOnMain_.load(); }
 
   const std::vector<GalleryAccess>& PermissionRequests() const { return requests_; }
   int OpenSettingsCount() const { return openSettingsCount_; }
@@ -90,6 +92,7 @@ class FakeGalleryService : public IGalleryService {
   std::map<QString, ImagePtr> thumbnails_;
   std::atomic<int> thumbnailLoads_ = 0;
   std::atomic<int> lastThumbnailMaxSide_ = 0;
+  std::atomic<int> thumbnailLoadsOnMain_ = 0;
 };
 
 }  // namespace halvane
