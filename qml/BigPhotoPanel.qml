@@ -37,7 +37,39 @@ Rectangle {
         Accessible.name: qsTr("Close the photo")
     }
 
+    // Edit again: the mode to edit the photo in, as on the start section.
+    Column {
+        objectName: "editModes"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: actions.top
+        anchors.bottomMargin: 30
+        spacing: 20
+        visible: root.section.editModePanel.active
+        Repeater {
+            model: [
+                { name: "editSplash", text: qsTr("Color Splash"), button: root.section.editTintelButton },
+                { name: "editSwap", text: qsTr("Swap Color"), button: root.section.editSwapButton },
+                { name: "editFrame", text: qsTr("Color Frame"), button: root.section.editFrameButton }
+            ]
+            delegate: Button {
+                required property var modelData
+                objectName: modelData.name
+                width: 900
+                height: 130
+                Material.elevation: 0
+                Material.background: "#2C2C33"
+                enabled: modelData.button.interactable
+                text: modelData.text
+                font.pixelSize: 44
+                font.capitalization: Font.MixedCase
+                onClicked: modelData.button.click()
+                Accessible.name: qsTr("Edit in %1").arg(modelData.text)
+            }
+        }
+    }
+
     Row {
+        id: actions
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 120
@@ -47,11 +79,14 @@ Rectangle {
             width: 430
             height: 150
             Material.elevation: 0
+            checkable: true
+            checked: root.section.editModePanel.active
             enabled: root.section.editButton.interactable
             text: qsTr("Edit again")
             font.pixelSize: 44
             font.capitalization: Font.MixedCase
-            onClicked: root.section.editButton.click()
+            // The C++ panel decides; the button only shows it.
+            onClicked: { root.section.editButton.click(); checked = Qt.binding(() => root.section.editModePanel.active) }
             Accessible.name: qsTr("Edit this photo again")
         }
         Button {

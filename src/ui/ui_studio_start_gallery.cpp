@@ -22,7 +22,11 @@ UIStudioStart_Gallery::UIStudioStart_Gallery(QObject* parent)
       shareButton(new Button(this)),
       closePanelButton(new Button(this)),
       boxes(new ObjectListModel(this)),
-      editButton(new Button(this)) {}
+      editButton(new Button(this)),
+      editModePanel(new Panel(this, false)),
+      editTintelButton(new Button(this)),
+      editSwapButton(new Button(this)),
+      editFrameButton(new Button(this)) {}
 
 void UIStudioStart_Gallery::Init() {
   baseBox->SetActive(false);
@@ -31,6 +35,12 @@ void UIStudioStart_Gallery::Init() {
   shareButton->onClick().Add([this] { OnSharePhoto(); });
   closePanelButton->onClick().Add([this] { ClosePhotoPanel(); });
   editButton->onClick().Add([this] { OnEditPhoto(); });
+  editTintelButton->onClick().Add(
+      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeTintelButton); });
+  editSwapButton->onClick().Add(
+      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeSwapButton); });
+  editFrameButton->onClick().Add(
+      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeFrameButton); });
   ClosePhotoPanel();
   Hide();
 }
@@ -94,12 +104,13 @@ void UIStudioStart_Gallery::RefreshGrid() {
   emptyGridMessage->SetActive(boxes->rowCount() == 0);
 }
 
-void UIStudioStart_Gallery::OnEditPhoto() {
+void UIStudioStart_Gallery::EditPhotoIn(Button* startModeButton) {
   if (bigPhotoPath_.isEmpty() || !UIController::instance) return;
   UIStudioStart& start = *UIController::instance->uiStudioStart;
   start.startSection->SetStartupPhoto(bigPhotoPath_);
   ClosePhotoPanel();
   start.ShowMaingPage();
+  startModeButton->click();
 }
 
 void UIStudioStart_Gallery::Hide() {
@@ -126,6 +137,7 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
   }
   bigPhoto = loaded.image;
   bigPhotoPath_ = imagePath;
+  editModePanel->SetActive(false);
   imagePhoto->SetPicture(bigPhoto);
   panelSeePhoto->SetActive(true);
 }

@@ -29,7 +29,12 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   Q_PROPERTY(halvane::Button* closePanelButton MEMBER closePanelButton CONSTANT)
   // The grid's cells (UIStudioStart_GalleryBox), newest picture first; empty without read permission.
   Q_PROPERTY(halvane::ObjectListModel* boxes MEMBER boxes CONSTANT)
+  // "Edit again" opens the mode choice in the panel; each mode button starts that edit on the photo.
   Q_PROPERTY(halvane::Button* editButton MEMBER editButton CONSTANT)
+  Q_PROPERTY(halvane::Panel* editModePanel MEMBER editModePanel CONSTANT)
+  Q_PROPERTY(halvane::Button* editTintelButton MEMBER editTintelButton CONSTANT)
+  Q_PROPERTY(halvane::Button* editSwapButton MEMBER editSwapButton CONSTANT)
+  Q_PROPERTY(halvane::Button* editFrameButton MEMBER editFrameButton CONSTANT)
  public:
   // The longer side thumbnails are decoded at: a grid cell is some 320 canvas units.
   static constexpr int kThumbnailSide = 384;
@@ -45,11 +50,17 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   void ShowGallery();
   void ShowBigImage(const QString& imagePath);
   void OnSharePhoto();
-  void ClosePhotoPanel() { panelSeePhoto->SetActive(false); }
+  void ClosePhotoPanel() {
+    panelSeePhoto->SetActive(false);
+    editModePanel->SetActive(false);
+  }
   // Lists the album again (with read permission) and fills the grid; thumbnails arrive later.
   void RefreshGrid();
-  // The big photo goes to the start section: the mode chosen next starts with it.
-  void OnEditPhoto();
+  // Shows or hides the mode choice for editing the big photo again.
+  void OnEditPhoto() { editModePanel->SetActive(!editModePanel->active()); }
+  // The big photo goes through the start section's intake in `mode`, as a photo given on the
+  // command line does: the edit begins, or the intake's message and the select-photo panel show.
+  void EditPhotoIn(Button* startModeButton);
 
   // The big-photo panel's own flag; it stays open while the section is hidden.
   bool IsPhotoPanelOpen() const { return panelSeePhoto->active(); }
@@ -67,6 +78,10 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   Button* const closePanelButton;
   ObjectListModel* const boxes;
   Button* const editButton;
+  Panel* const editModePanel;
+  Button* const editTintelButton;
+  Button* const editSwapButton;
+  Button* const editFrameButton;
 
  private:
   Routine OnSharePhotoRoutine();

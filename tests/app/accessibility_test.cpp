@@ -180,6 +180,10 @@ TEST_F(AccessibilityTest, EveryScreensControlsHaveARoleAndAName) {
   start.gallerySection->Box(0)->openButton->click();
   ASSERT_TRUE(WaitFor([&] { return Find("editPhoto") != nullptr; }));
   Check("big-photo panel");
+  start.gallerySection->editButton->click();
+  ASSERT_TRUE(WaitFor([&] { return Find("editFrame") != nullptr; }));
+  const Walk modes = Check("big-photo panel's mode choice");
+  EXPECT_TRUE(modes.names.contains("Edit in Color Frame")) << modes.names.join(", ").toStdString();
   start.gallerySection->ClosePhotoPanel();
 
   start.settingsSectionButton->click();

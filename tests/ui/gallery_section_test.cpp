@@ -209,16 +209,30 @@ TEST_F(GallerySectionTest, ACellOpensItsPictureLargeAndEditAgainStartsTheChosenM
   EXPECT_EQ(gallery.LastLoadMaxSide(), 1920);
   ASSERT_TRUE(section().IsPhotoPanelOpen());
 
+  // "Edit again" offers the three modes; Frame starts the frame edit on this picture.
+  EXPECT_FALSE(section().editModePanel->active());
   section().editButton->click();
+  ASSERT_TRUE(section().editModePanel->active());
+  gallery.SetLoadResult({Picture(800, 600), {}});
+  section().editFrameButton->click();
   EXPECT_FALSE(section().IsPhotoPanelOpen());
+  EXPECT_FALSE(section().editModePanel->active());
   EXPECT_TRUE(ui->uiStudioStart->IsShowingMainPage());
   EXPECT_FALSE(section().IsActive());
-  gallery.SetLoadResult({Picture(800, 600), {}});
-  ui->uiStudioStart->startSection->editModeFrameButton->click();
   EXPECT_EQ(flow.mode, StudioEditMode::Frame);
   EXPECT_EQ(gallery.LastLoadPath(), "/album/edit.jpg");
   ASSERT_NE(flow.photo, nullptr);
   EXPECT_EQ(flow.photo->Width(), 800);
   EXPECT_GT(flow.nextCount, 0);
   EXPECT_FALSE(ui->uiStudioStart->startSection->selectPhotoPanel->active());
+
+  // A picture gone meanwhile: the intake's message, and the start section's panel to pick another.
+  ui->uiStudioStart->gallerySectionButton->click();
+  section().Box(0)->openButton->click();
+  section().editButton->click();
+  gallery.SetLoadResult({});
+  const int before = flow.nextCount;
+  section().editSwapButton->click();
+  EXPECT_EQ(flow.nextCount, before);
+  EXPECT_TRUE(ui->uiStudioStart->startSection->selectPhotoPanel->active());
 }
