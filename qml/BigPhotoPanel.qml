@@ -20,7 +20,7 @@ Rectangle {
         Accessible.name: qsTr("The photo")
         anchors.fill: parent
         anchors.topMargin: 200
-        anchors.bottomMargin: 360
+        anchors.bottomMargin: root.section.editModePanel.active ? 800 : 360
         fillMode: Image.PreserveAspectFit
         source: root.section.imagePhoto.source
         cache: false
