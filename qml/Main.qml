@@ -33,9 +33,18 @@ ApplicationWindow {
             if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space) return
             const item = window.activeFocusItem
             if (!item || !item.enabled) return
-            if (typeof item.activate === "function") item.activate()
-            else if (event.key !== Qt.Key_Space && typeof item.click === "function") item.click()
-            else return
+            if (typeof item.activate === "function") {
+                item.activate()
+            } else if (event.key !== Qt.Key_Space && typeof item.clicked === "function" && typeof item.toggle === "function") {
+                // A button of Qt's own, as a click does: a toggle flips and says so, and it says it was clicked.
+                if (item.checkable) {
+                    item.toggle()
+                    item.toggled()
+                }
+                item.clicked()
+            } else {
+                return
+            }
             event.accepted = true
         }
 

@@ -256,8 +256,24 @@ TEST_F(AccessibilityTest, TabWalksTheStartSectionAndSpaceOrEnterPresses) {
   EXPECT_EQ(app->Controller().EditMode(), StudioEditMode::SwapColor);
   section.OnCloseSelectPhoto();
 
+  // Enter on a button of Qt's own presses it too.
+  while (w->activeFocusItem() && w->activeFocusItem()->objectName() != "startInfo") QTest::keyClick(w, Qt::Key_Tab);
+  QTest::keyClick(w, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return app->Ui().uiInfo->IsActive(); }));
+  app->Ui().uiInfo->Hide();
+
   // Enter on a section tab switches to its section.
   while (w->activeFocusItem() && w->activeFocusItem()->objectName() != "tabSettings") QTest::keyClick(w, Qt::Key_Tab);
   QTest::keyClick(w, Qt::Key_Return);
   ASSERT_TRUE(WaitFor([&] { return app->Ui().uiStudioStart->settingsSection->IsActive(); }));
+
+  // Enter on a switch flips it, as a click does.
+  UIStudioStart_Settings& settings = *app->Ui().uiStudioStart->settingsSection;
+  for (int i = 0; i < 20 && !(w->activeFocusItem() && w->activeFocusItem()->objectName() == "keepLocation"); ++i)
+    QTest::keyClick(w, Qt::Key_Tab);
+  ASSERT_TRUE(w->activeFocusItem() && w->activeFocusItem()->objectName() == "keepLocation");
+  const bool was = settings.keepLocationToggle->isOn();
+  QTest::keyClick(w, Qt::Key_Return);
+  ASSERT_TRUE(WaitFor([&] { return settings.keepLocationToggle->isOn() != was; }));
+  EXPECT_EQ(w->activeFocusItem()->property("checked").toBool(), !was);
 }
