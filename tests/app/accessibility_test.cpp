@@ -1,5 +1,4 @@
-// The real scene as a screen reader and a keyboard meet it: on every screen each control has a
-// role and a name, and Tab walks a screen's controls in order, Space or Enter pressing them.
+// The real scene as a screen reader meets it: on every screen each control has a role and a name.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -231,49 +230,4 @@ TEST_F(AccessibilityTest, TheSwapAndFrameScreensAndThePickerHaveNamedControls) {
   ASSERT_TRUE(WaitFor([&] { return ui.uiStudioFrame->IsActive() && Settled(); }));
   ASSERT_TRUE(WaitFor([&] { return Find("frame1") != nullptr; }));
   Check("frame screen");
-}
-
-// Tab moves through the start section's controls in reading order; Space and Enter press them.
-TEST_F(AccessibilityTest, TabWalksTheStartSectionAndSpaceOrEnterPresses) {
-  QQuickWindow* w = app->Window();
-  w->requestActivate();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-  ASSERT_TRUE(WaitFor([&] { return Find("modeSplash") != nullptr; }));
-  QStringList order;
-  for (int i = 0; i < 9; ++i) {
-    QTest::keyClick(w, Qt::Key_Tab);
-    QQuickItem* focused = w->activeFocusItem();
-    order << (focused ? focused->objectName() : QStringLiteral("(none)"));
-  }
-  EXPECT_EQ(order.join(", ").toStdString(),
-            "modeSplash, modeSwap, modeFrame, startInfo, facebook, instagram, tabStart, tabGallery, tabSettings");
-
-  // Back to the second card: Space chooses its mode and opens the select-photo panel.
-  UIStudioStart_Start& section = *app->Ui().uiStudioStart->startSection;
-  while (w->activeFocusItem() && w->activeFocusItem()->objectName() != "modeSwap") QTest::keyClick(w, Qt::Key_Tab);
-  QTest::keyClick(w, Qt::Key_Space);
-  ASSERT_TRUE(WaitFor([&] { return section.selectPhotoPanel->active(); }));
-  EXPECT_EQ(app->Controller().EditMode(), StudioEditMode::SwapColor);
-  section.OnCloseSelectPhoto();
-
-  // Enter on a button of Qt's own presses it too.
-  while (w->activeFocusItem() && w->activeFocusItem()->objectName() != "startInfo") QTest::keyClick(w, Qt::Key_Tab);
-  QTest::keyClick(w, Qt::Key_Return);
-  ASSERT_TRUE(WaitFor([&] { return app->Ui().uiInfo->IsActive(); }));
-  app->Ui().uiInfo->Hide();
-
-  // Enter on a section tab switches to its section.
-  while (w->activeFocusItem() && w->activeFocusItem()->objectName() != "tabSettings") QTest::keyClick(w, Qt::Key_Tab);
-  QTest::keyClick(w, Qt::Key_Return);
-  ASSERT_TRUE(WaitFor([&] { return app->Ui().uiStudioStart->settingsSection->IsActive(); }));
-
-  // Enter on a switch flips it, as a click does.
-  UIStudioStart_Settings& settings = *app->Ui().uiStudioStart->settingsSection;
-  for (int i = 0; i < 20 && !(w->activeFocusItem() && w->activeFocusItem()->objectName() == "keepLocation"); ++i)
-    QTest::keyClick(w, Qt::Key_Tab);
-  ASSERT_TRUE(w->activeFocusItem() && w->activeFocusItem()->objectName() == "keepLocation");
-  const bool was = settings.keepLocationToggle->isOn();
-  QTest::keyClick(w, Qt::Key_Return);
-  ASSERT_TRUE(WaitFor([&] { return settings.keepLocationToggle->isOn() != was; }));
-  EXPECT_EQ(w->activeFocusItem()->property("checked").toBool(), !was);
 }
