@@ -22,15 +22,19 @@ using halvane::test::WaitFor;
 
 namespace {
 
-// QObject::isSignalConnected is protected; it also sees QML's own handlers (onClicked: ...).
+// QObject::isSignalConnected is protected; a pointer to it taken through a class of our own calls it on
+// any object. It also sees QML's own handlers (onClicked: ...).
 struct SignalPeek : QObject {
-  using QObject::isSignalConnected;
+  static bool Connected(const QObject* object, const QMetaMethod& signal) {
+    bool (QObject::*connected)(const QMetaMethod&) const = &SignalPeek::isSignalConnected;
+    return (object->*connected)(signal);
+  }
 };
 
 bool HasHandler(QQuickItem* item, const char* signature) {
   const QMetaObject* meta = item->metaObject();
   const int index = meta->indexOfSignal(QMetaObject::normalizedSignature(signature).constData());
-  return index >= 0 && static_cast<SignalPeek*>(static_cast<QObject*>(item))->isSignalConnected(meta->method(index));
+  return index >= 0 && SignalPeek::Connected(item, meta->method(index));
 }
 
 // An item a finger can use that is not a control of its own: a mouse area with a handler, or the
