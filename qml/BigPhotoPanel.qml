@@ -16,9 +16,11 @@ Rectangle {
 
     Image {
         objectName: "bigPhoto"
+        Accessible.role: Accessible.Graphic
+        Accessible.name: qsTr("The photo")
         anchors.fill: parent
         anchors.topMargin: 200
-        anchors.bottomMargin: 360
+        anchors.bottomMargin: root.section.editModePanel.active ? 800 : 360
         fillMode: Image.PreserveAspectFit
         source: root.section.imagePhoto.source
         cache: false
@@ -32,21 +34,73 @@ Rectangle {
         anchors.topMargin: 30
         button: root.section.closePanelButton
         iconSource: "qrc:/icons/close.svg"
+        Accessible.name: qsTr("Close the photo")
     }
 
-    Button {
-        objectName: "sharePhoto"
+    // Edit again: the mode to edit the photo in, as on the start section.
+    Column {
+        objectName: "editModes"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: actions.top
+        anchors.bottomMargin: 30
+        spacing: 20
+        visible: root.section.editModePanel.active
+        Repeater {
+            model: [
+                { name: "editSplash", text: qsTr("Color Splash"), button: root.section.editTintelButton },
+                { name: "editSwap", text: qsTr("Swap Color"), button: root.section.editSwapButton },
+                { name: "editFrame", text: qsTr("Color Frame"), button: root.section.editFrameButton }
+            ]
+            delegate: Button {
+                required property var modelData
+                objectName: modelData.name
+                width: 900
+                height: 130
+                Material.elevation: 0
+                Material.background: "#2C2C33"
+                enabled: modelData.button.interactable
+                text: modelData.text
+                font.pixelSize: 44
+                font.capitalization: Font.MixedCase
+                onClicked: modelData.button.click()
+                Accessible.name: qsTr("Edit in %1").arg(modelData.text)
+            }
+        }
+    }
+
+    Row {
+        id: actions
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 120
-        width: 900
-        height: 150
-        highlighted: true
-        Material.elevation: 0
-        enabled: root.section.shareButton.interactable
-        text: qsTr("Share")
-        font.pixelSize: 44
-        font.capitalization: Font.MixedCase
-        onClicked: root.section.shareButton.click()
+        spacing: 40
+        Button {
+            objectName: "editPhoto"
+            width: 430
+            height: 150
+            Material.elevation: 0
+            checkable: true
+            checked: root.section.editModePanel.active
+            enabled: root.section.editButton.interactable
+            text: qsTr("Edit again")
+            font.pixelSize: 44
+            font.capitalization: Font.MixedCase
+            // The C++ panel decides; the button only shows it.
+            onClicked: { root.section.editButton.click(); checked = Qt.binding(() => root.section.editModePanel.active) }
+            Accessible.name: qsTr("Edit this photo again")
+        }
+        Button {
+            objectName: "sharePhoto"
+            width: 430
+            height: 150
+            highlighted: true
+            Material.elevation: 0
+            enabled: root.section.shareButton.interactable
+            text: qsTr("Share")
+            font.pixelSize: 44
+            font.capitalization: Font.MixedCase
+            onClicked: root.section.shareButton.click()
+            Accessible.name: qsTr("Share this photo")
+        }
     }
 }

@@ -36,6 +36,7 @@ Item {
         spacing: 120
         Button {
             objectName: "cameraCancel"
+            Accessible.name: text
             anchors.verticalCenter: parent.verticalCenter
             flat: true
             height: 140
@@ -46,6 +47,7 @@ Item {
         }
         RoundButton {
             objectName: "cameraShutter"
+            Accessible.name: qsTr("Take the photo")
             width: 180
             height: 180
             highlighted: true

@@ -36,6 +36,8 @@ Item {
         color: "#B0000000"
         MouseArea {
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Close")
             onClicked: root.screen.panelColorCloseButton.click()
         }
     }
@@ -91,6 +93,7 @@ Item {
 
             IconButton {
                 objectName: "pickerClose"
+                Accessible.name: qsTr("Close")
                 anchors.right: parent.right
                 anchors.rightMargin: 24
                 anchors.verticalCenter: parent.verticalCenter

@@ -45,6 +45,7 @@ Rectangle {
                 spacing: 30
                 Button {
                     objectName: "cancelButton"
+                    Accessible.name: text
                     visible: root.dialog.cancelButton.active
                     height: 130
                     flat: true
@@ -57,6 +58,7 @@ Rectangle {
                 }
                 Button {
                     objectName: "acceptButton"
+                    Accessible.name: text
                     height: 130
                     highlighted: true
                     Material.elevation: 0

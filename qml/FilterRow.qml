@@ -30,6 +30,7 @@ Item {
     Slider {
         id: slider
         objectName: "spreadSlider"
+        Accessible.name: qsTr("Spread")
         anchors.left: swatchRow.right
         anchors.leftMargin: 30
         anchors.right: remove.left
@@ -75,5 +76,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         button: root.filter.removeButton
         iconSource: "qrc:/icons/close.svg"
+        Accessible.name: qsTr("Remove this color")
     }
 }

@@ -39,6 +39,8 @@ Item {
 
             PointerArea {
                 objectName: "imagePointer"
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTr("The photo: touch it to see its colors")
                 anchors.fill: studioView
                 handler: root.screen.imagePointer
             }
@@ -66,6 +68,11 @@ Item {
                         required property UIStudioPreselectColor row
                         required property int index
                         objectName: "swatch" + index
+                        activeFocusOnTab: slot.row.actionButton.interactable
+                        Accessible.role: Accessible.Button
+                        Accessible.name: qsTr("Keep %1").arg(Registry.colorName(slot.row.colorImage.color))
+                        Accessible.onPressAction: activate()
+                        function activate() { if (slot.row.actionButton.interactable) slot.row.actionButton.click() }
                         width: 130
                         height: 130
                         Swatch {
@@ -96,6 +103,7 @@ Item {
                 // On, the unedited photo shows.
                 RoundButton {
                     objectName: "showOriginal"
+                    Accessible.name: qsTr("Show the original photo")
                     width: 132
                     height: 132
                     checkable: true
@@ -116,6 +124,7 @@ Item {
                     height: 132
                     button: root.screen.infoButton
                     iconSource: "qrc:/icons/info.svg"
+                    Accessible.name: qsTr("Help")
                 }
             }
         }
@@ -132,6 +141,8 @@ Item {
                 Image {
                     anchors.horizontalCenter: parent.horizontalCenter
                     source: "qrc:/icons/touch.svg"
+                    Accessible.role: Accessible.Graphic
+                    Accessible.name: qsTr("Touch")
                     sourceSize.width: 110
                     sourceSize.height: 110
                     opacity: 0.8

@@ -30,6 +30,8 @@ Item {
 
             PointerArea {
                 objectName: "framePointer"
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTr("The photo with its frame: drag to move the frame, pinch to resize it")
                 anchors.fill: frameView
                 handler: root.screen.imagePointer
             }
@@ -61,6 +63,7 @@ Item {
 
                 IconButton {
                     objectName: "swapAreas"
+                    Accessible.name: qsTr("Swap the frame's colors")
                     button: root.screen.SwapFrameColorAreasButton
                     iconSource: "qrc:/icons/contrast.svg"
                 }
@@ -68,6 +71,7 @@ Item {
                     objectName: "infoButton"
                     button: root.screen.infoButton
                     iconSource: "qrc:/icons/info.svg"
+                    Accessible.name: qsTr("Help")
                 }
             }
         }
@@ -88,6 +92,13 @@ Item {
                 required property UIStudioFrame_FrameBox row
                 required property int index
                 objectName: "frame" + index
+                activeFocusOnTab: visible
+                Accessible.role: Accessible.Button
+                Accessible.name: row.frameName.text
+                Accessible.checkable: true
+                Accessible.checked: row.selected
+                Accessible.onPressAction: activate()
+                function activate() { if (row.actionButton.interactable) row.actionButton.click() }
                 width: 206
                 height: 270
                 visible: row.active
@@ -100,8 +111,8 @@ Item {
                     height: 180
                     radius: 30
                     color: "#2C2C33"
-                    border.width: box.row.selected ? 6 : 0
-                    border.color: Material.accent
+                    border.width: box.row.selected || box.activeFocus ? 6 : 0
+                    border.color: box.activeFocus && !box.row.selected ? "white" : Material.accent
                     Image {
                         anchors.fill: parent
                         anchors.margins: 20

@@ -20,24 +20,78 @@ Item {
         font.weight: Font.DemiBold
     }
 
-    // The thumbnail grid: cells grow to share the width; the template cell stays hidden.
-    AutoExpandGridLayoutGroup {
-        objectName: "galleryGrid"
+    // The thumbnail grid of the user's own edits, newest first: cells grow to share the width and
+    // the grid scrolls when it is taller than the room between the heading and the gallery button.
+    Flickable {
+        id: scroller
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: heading.bottom
         anchors.topMargin: 40
-        paddingLeft: 40
-        paddingRight: 40
-        cellSize: Qt.size(300, 300)
-        spacing: Qt.size(20, 20)
-        Rectangle {
-            visible: root.section.baseBox.active
-            radius: 24
-            color: "#2C2C33"
+        anchors.bottom: openGallery.top
+        anchors.bottomMargin: 40
+        clip: true
+        contentWidth: width
+        contentHeight: grid.height
+        boundsBehavior: Flickable.StopAtBounds
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr("Your edits")
+
+        AutoExpandGridLayoutGroup {
+            id: grid
+            objectName: "galleryGrid"
+            width: scroller.width
+            height: implicitHeight
+            paddingLeft: 40
+            paddingRight: 40
+            // At 1080 units wide three cells of 320 fill the row, so the reported height is the placed one.
+            cellSize: Qt.size(320, 320)
+            spacing: Qt.size(20, 20)
+            Rectangle {
+                visible: root.section.baseBox.active
+                radius: 24
+                color: "#2C2C33"
+            }
+            // Only its cells take part in the layout.
+            Repeater {
+                visible: false
+                model: root.section.boxes
+                delegate: AbstractButton {
+                    id: cell
+                    required property UIStudioStart_GalleryBox row
+                    required property int index
+                    objectName: "galleryBox" + index
+                    activeFocusOnTab: true
+                    enabled: row.openButton.interactable
+                    Accessible.role: Accessible.Button
+                    Accessible.name: qsTr("Open %1").arg(row.fileName)
+                    onClicked: row.openButton.click()
+                    background: Rectangle {
+                        radius: 24
+                        color: "#2C2C33"
+                        border.width: cell.activeFocus ? 6 : 0
+                        border.color: Material.accent
+                    }
+                    contentItem: Item {
+                        Image {
+                            anchors.fill: parent
+                            anchors.margins: cell.activeFocus ? 6 : 0
+                            fillMode: Image.PreserveAspectCrop
+                            source: cell.row.thumbnail.source
+                            asynchronous: false
+                            cache: false
+                            opacity: cell.pressed ? 0.7 : 1
+                        }
+                        BusyIndicator {
+                            anchors.centerIn: parent
+                            running: !cell.row.loaded
+                            visible: running
+                        }
+                    }
+                }
+            }
         }
     }
-
     // The grid holds no cells, so its message shows.
     Label {
         anchors.centerIn: parent
@@ -51,6 +105,7 @@ Item {
     }
 
     Button {
+        id: openGallery
         objectName: "openGallery"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
@@ -64,5 +119,6 @@ Item {
         font.pixelSize: 44
         font.capitalization: Font.MixedCase
         onClicked: root.section.ButtonGallery.click()
+        Accessible.name: text
     }
 }

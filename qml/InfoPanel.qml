@@ -16,6 +16,8 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Close")
         onClicked: root.info.closeButton.click()
     }
 
@@ -53,6 +55,7 @@ Rectangle {
             anchors.horizontalCenter: parent.horizontalCenter
             button: root.info.closeButton
             iconSource: "qrc:/icons/close.svg"
+            Accessible.name: qsTr("Close")
         }
     }
 }

@@ -27,6 +27,26 @@ ApplicationWindow {
         anchors.centerIn: parent
         scale: Math.min(window.contentItem.width / width, window.contentItem.height / height)
         clip: true
+        // On a desktop: Tab walks the controls; Enter presses the focused one as Space does, and Space
+        // presses the scene's own controls (cards, tabs, tools), which offer activate().
+        Keys.onPressed: (event) => {
+            if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter && event.key !== Qt.Key_Space) return
+            const item = window.activeFocusItem
+            if (!item || !item.enabled) return
+            if (typeof item.activate === "function") {
+                item.activate()
+            } else if (event.key !== Qt.Key_Space && typeof item.clicked === "function" && typeof item.toggle === "function") {
+                // A button of Qt's own, as a click does: a toggle flips and says so, and it says it was clicked.
+                if (item.checkable) {
+                    item.toggle()
+                    item.toggled()
+                }
+                item.clicked()
+            } else {
+                return
+            }
+            event.accepted = true
+        }
 
         Rectangle {
             anchors.fill: parent

@@ -50,6 +50,8 @@ Item {
 
         PointerArea {
             objectName: "manualPointer"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("The photo: paint, erase or move it with the chosen tool")
             anchors.fill: parent
             handler: root.screen.imagePointer
         }
@@ -88,6 +90,7 @@ Item {
             Slider {
                 id: brushSlider
                 objectName: "brushSize"
+                Accessible.name: qsTr("Brush size")
                 width: 600
                 height: 140
                 from: root.screen.brushSizeSlider.minimum
@@ -144,6 +147,7 @@ Item {
 
     IconButton {
         objectName: "manualInfo"
+        Accessible.name: qsTr("Help")
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.bottom: parent.bottom

@@ -15,6 +15,13 @@ Item {
     width: 172
     height: 190
     visible: button.active
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: caption
+    Accessible.checkable: !action
+    Accessible.checked: selected
+    Accessible.onPressAction: activate()
+    function activate() { button.click() }
     opacity: action && !button.interactable ? 0.35 : 1
 
     Rectangle {
@@ -22,6 +29,8 @@ Item {
         anchors.margins: 8
         radius: 32
         color: root.selected ? Material.accent : (area.pressed ? "#3A3A42" : "transparent")
+        border.width: root.activeFocus ? 5 : 0
+        border.color: "white"
     }
 
     Column {

@@ -15,6 +15,15 @@ Rectangle {
     radius: 40
     color: area.pressed ? "#3A3A42" : "#2C2C33"
     visible: button.active
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: title
+    Accessible.description: description
+    Accessible.onPressAction: activate()
+    // Space or Enter on the focused card (see Main.qml).
+    function activate() { if (button.interactable) button.click() }
+    border.width: activeFocus ? 6 : 0
+    border.color: Material.accent
 
     Rectangle {
         anchors.left: parent.left

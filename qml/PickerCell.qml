@@ -11,6 +11,11 @@ Rectangle {
     radius: 14
     color: row.myImage.color
     visible: row.active
+    Accessible.role: Accessible.Button
+    Accessible.name: Registry.colorName(color)
+    Accessible.checkable: true
+    Accessible.checked: row.chosen
+    Accessible.onPressAction: if (row.mybutton.interactable) row.mybutton.click()
     // A faint edge, so black and the darkest shades stand out from the sheet.
     border.color: "#30FFFFFF"
     border.width: 2

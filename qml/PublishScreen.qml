@@ -20,6 +20,8 @@ Item {
         RawImageView {
             id: publishView
             objectName: "publishView"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("Your edited photo")
             anchors.centerIn: parent
             Component.onCompleted: Registry.attachView("publish", publishView)
         }
@@ -46,6 +48,7 @@ Item {
             }
             Button {
                 objectName: "saveWithLogo"
+                Accessible.name: text
                 width: parent.width
                 height: 150
                 highlighted: true
@@ -58,6 +61,7 @@ Item {
             }
             Button {
                 objectName: "saveWithoutLogo"
+                Accessible.name: text
                 width: parent.width
                 height: 150
                 flat: true
@@ -83,6 +87,7 @@ Item {
             }
             Button {
                 objectName: "shareButton"
+                Accessible.name: text
                 width: parent.width
                 height: 150
                 highlighted: true
@@ -98,6 +103,7 @@ Item {
 
     IconButton {
         objectName: "publishInfo"
+        Accessible.name: qsTr("Help")
         anchors.right: parent.right
         anchors.rightMargin: 20
         anchors.bottom: parent.bottom

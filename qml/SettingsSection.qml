@@ -42,6 +42,7 @@ Item {
         }
         IconButton {
             objectName: "settingsInfo"
+            Accessible.name: qsTr("Help")
             anchors.right: parent.right
             anchors.rightMargin: 30
             anchors.verticalCenter: title.verticalCenter
@@ -69,6 +70,7 @@ Item {
             spacing: 40
             RoundButton {
                 objectName: "offsetMinus"
+                Accessible.name: qsTr("Lower the brush offset")
                 width: 150
                 height: 150
                 text: "−"
@@ -78,6 +80,7 @@ Item {
             TextField {
                 id: field
                 objectName: "offsetField"
+                Accessible.name: qsTr("Brush offset")
                 anchors.verticalCenter: parent.verticalCenter
                 width: 300
                 horizontalAlignment: Text.AlignHCenter
@@ -90,6 +93,7 @@ Item {
             }
             RoundButton {
                 objectName: "offsetPlus"
+                Accessible.name: qsTr("Raise the brush offset")
                 width: 150
                 height: 150
                 text: "+"
@@ -136,6 +140,7 @@ Item {
         Switch {
             id: locationSwitch
             objectName: "keepLocation"
+            Accessible.name: qsTr("Keep location")
             anchors.right: parent.right
             anchors.rightMargin: 40
             anchors.verticalCenter: parent.verticalCenter
@@ -166,6 +171,7 @@ Item {
             spacing: 10
             RadioButton {
                 objectName: "saveFullSize"
+                Accessible.name: text
                 width: parent.width
                 text: qsTr("Save at full size")
                 font.pixelSize: 50
@@ -177,6 +183,7 @@ Item {
             }
             RadioButton {
                 objectName: "saveAt1920"
+                Accessible.name: text
                 width: parent.width
                 text: qsTr("Save at 1920 pixels")
                 font.pixelSize: 50
@@ -225,6 +232,7 @@ Item {
         Switch {
             id: edgesSwitch
             objectName: "cleanEdges"
+            Accessible.name: qsTr("Clean edges")
             anchors.right: parent.right
             anchors.rightMargin: 40
             anchors.verticalCenter: parent.verticalCenter

@@ -13,6 +13,8 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Close")
         onClicked: root.panel.close()
     }
 
@@ -75,6 +77,7 @@ Rectangle {
                 delegate: Button {
                     required property var modelData
                     objectName: modelData.name
+                    Accessible.name: text
                     width: 960
                     height: 140
                     flat: true

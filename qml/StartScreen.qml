@@ -21,6 +21,8 @@ Item {
             anchors.top: parent.top
             anchors.topMargin: 150
             source: "qrc:/logo.svg"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("Halvane")
             sourceSize.width: 720
             sourceSize.height: 192
         }
@@ -72,11 +74,14 @@ Item {
                 objectName: "startInfo"
                 button: root.start.infoButton
                 iconSource: "qrc:/icons/info.svg"
+                Accessible.name: qsTr("About Halvane")
             }
             Button {
                 flat: true
                 height: 140
                 text: qsTr("Facebook")
+                objectName: "facebook"
+                Accessible.name: text
                 font.pixelSize: 38
                 font.capitalization: Font.MixedCase
                 onClicked: root.start.facebookButton.click()
@@ -85,6 +90,8 @@ Item {
                 flat: true
                 height: 140
                 text: qsTr("Instagram")
+                objectName: "instagram"
+                Accessible.name: text
                 font.pixelSize: 38
                 font.capitalization: Font.MixedCase
                 onClicked: root.start.instagramButton.click()
@@ -126,6 +133,15 @@ Item {
                 id: tab
                 required property var modelData
                 objectName: modelData.name
+                activeFocusOnTab: true
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.text
+                Accessible.checkable: true
+                Accessible.checked: !modelData.button.interactable
+                Accessible.onPressAction: activate()
+                function activate() { modelData.button.click() }
+                border.width: activeFocus ? 5 : 0
+                border.color: Material.accent
                 width: 360
                 height: 170
                 color: "#26262C"
@@ -166,6 +182,8 @@ Item {
 
         MouseArea {
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: qsTr("Close the panel")
             onClicked: root.start.selectPhotoPanel_CloseButton.click()
         }
 
@@ -199,6 +217,7 @@ Item {
                 anchors.topMargin: 30
                 button: root.start.selectPhotoPanel_CloseButton
                 iconSource: "qrc:/icons/close.svg"
+                Accessible.name: qsTr("Close")
             }
             Column {
                 anchors.left: parent.left
@@ -208,6 +227,7 @@ Item {
                 spacing: 30
                 Button {
                     objectName: "takePhoto"
+                    Accessible.name: text
                     width: parent.width
                     height: 150
                     highlighted: true
@@ -220,6 +240,7 @@ Item {
                 }
                 Button {
                     objectName: "pickGallery"
+                    Accessible.name: text
                     width: parent.width
                     height: 150
                     highlighted: true

@@ -23,6 +23,11 @@ FilterRow {
     }
     Swatch {
         objectName: "destinySwatch"
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("Change the new color, now %1").arg(Registry.colorName(color))
+        Accessible.onPressAction: activate()
+        function activate() { if (root.box.colorButton2.interactable) root.box.colorButton2.click() }
         view: root.box.colorImage2
         width: 110
         height: 110

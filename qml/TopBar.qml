@@ -18,6 +18,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         button: root.bar.backButton
         iconSource: "qrc:/icons/back.svg"
+        Accessible.name: qsTr("Back")
     }
 
     Label {
@@ -30,6 +31,7 @@ Rectangle {
 
     Button {
         objectName: "nextButton"
+        Accessible.name: text
         anchors.right: parent.right
         anchors.rightMargin: 24
         anchors.verticalCenter: parent.verticalCenter

@@ -491,6 +491,39 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 },
                 0.4});
   demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+  // Two more edits saved (a splash, then a frame), then the gallery section shows the album's
+  // pictures, newest first; one opens large and goes back to the start to be edited again.
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::TintelColor); }, 0.6});
+  auto finish = [&app] {
+    app.Ui().uiTopBar->nextButton->click();  // the rating question, if any, is declined next
+  };
+  auto declineQuestion = [&app] {
+    if (app.Ui().uiAlerts->IsShowingConfirmation()) app.Ui().uiAlerts->confirmation->cancelButton->click();
+  };
+  demo.AddStep({{}, [&app] { app.Window()->resize(540, 960); }, 0.3});
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }, 0.8});
+  demo.AddStep({{}, finish, 0.3});
+  demo.AddStep({{}, declineQuestion, 0.4});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Frame); }, 0.6});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioFrame->FrameBoxes().at(1)->actionButton->click(); }, 0.3});
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, 0.8});
+  demo.AddStep({{}, finish, 0.3});
+  demo.AddStep({{}, declineQuestion, 0.4});
+  demo.AddStep({QStringLiteral("start-gallery-edits"),
+                [&app] { app.Ui().uiStudioStart->gallerySectionButton->click(); }, 0.8});
+  demo.AddStep({QStringLiteral("start-gallery-edit-open"),
+                [&app] {
+                  UIStudioStart_Gallery& g = *app.Ui().uiStudioStart->gallerySection;
+                  if (g.boxes->rowCount() > 0) g.Box(0)->openButton->click();
+                },
+                0.5});
+  demo.AddStep({QStringLiteral("start-gallery-edit-again"),
+                [&app] { app.Ui().uiStudioStart->gallerySection->editButton->click(); }, 0.4});
+  demo.AddStep({QStringLiteral("start-gallery-edit-again-swap"),
+                [&app] { app.Ui().uiStudioStart->gallerySection->editSwapButton->click(); }, 0.8});
 }
 
 }  // namespace halvane

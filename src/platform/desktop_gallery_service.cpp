@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <QBuffer>
+#include <QDateTime>
+#include <QDirIterator>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/jpeg_codec.h"
@@ -248,6 +251,31 @@ void DesktopGalleryService::PickImage(std::function<void(const QString& path)> d
 
 ImageLoadResult DesktopGalleryService::LoadImageAtPath(const QString& path, int maxSide) {
   return loader_.LoadFile(path, maxSide);
+}
+
+std::vector<GalleryPicture> DesktopGalleryService::ListAlbum(const QString& album) {
+  std::vector<GalleryPicture> pictures;
+  if (!album.isEmpty() && !IsPlainName(album)) return pictures;
+  const QString folder = album.isEmpty() ? root_ : root_ + u'/' + album;
+  QDirIterator it(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png")},
+                  QDir::Files | QDir::Readable);
+  while (it.hasNext()) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    // Our own temporary files of a save in progress start with a dot and are skipped by the filter.
+    pictures.push_back({info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch()});
+  }
+  std::sort(pictures.begin(), pictures.end(), [](const GalleryPicture& a, const GalleryPicture& b) {
+    return a.modified != b.modified ? a.modified > b.modified : a.path < b.path;
+  });
+  return pictures;
+}
+
+ImageLoadResult DesktopGalleryService::LoadThumbnail(const QString& path, int maxSide) {
+  // A loader of its own per call: nothing shared with the UI thread's loads.
+  ImageLoadResult result = QtImageLoader().LoadFile(path, maxSide);
+  result.source.reset();  // a thumbnail is never saved from
+  return result;
 }
 
 }  // namespace halvane

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/image.h"
 #include "platform/image_load_result.h"
@@ -18,6 +19,13 @@ struct GallerySaveResult {
   QString error;      // a plain reason, on failure
 
   bool Ok() const { return failure == Failure::None; }
+};
+
+// One picture of an album: its file and when it was last written (milliseconds since the epoch).
+struct GalleryPicture {
+  QString path;
+  qint64 modified = 0;
+  bool operator==(const GalleryPicture&) const = default;
 };
 
 // The device's photo gallery.
@@ -44,6 +52,13 @@ class IGalleryService {
 
   // Loads a picked file, kept readable on the CPU, at most maxSide on the longer side.
   virtual ImageLoadResult LoadImageAtPath(const QString& path, int maxSide) = 0;
+
+  // The pictures in an album, newest first (ties by path); none when the album does not exist.
+  // Read permission is the caller's to check.
+  virtual std::vector<GalleryPicture> ListAlbum(const QString& album) = 0;
+  // A small copy of a picture for a thumbnail, at most maxSide on the longer side. Safe to call
+  // from any thread at the same time as other calls: the gallery section decodes off the UI thread.
+  virtual ImageLoadResult LoadThumbnail(const QString& path, int maxSide) = 0;
 };
 
 }  // namespace halvane

@@ -1,5 +1,7 @@
 #include "ui/registry.h"
 
+#include "ui/spoken_color_name.h"
+
 namespace halvane {
 
 namespace {
@@ -21,6 +23,8 @@ Registry* Registry::create(QQmlEngine*, QJSEngine*) {
   QJSEngine::setObjectOwnership(r, QJSEngine::CppOwnership);
   return r;
 }
+
+QString Registry::colorName(const QColor& color) const { return SpokenColorName(color); }
 
 void Registry::attachView(const QString& name, RawImageView* view) {
   if (!view) return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQmlEngine>
@@ -42,6 +43,8 @@ class Registry : public QObject {
   // Called by the scene when an image view that C++ drives is ready.
   Q_INVOKABLE void attachView(const QString& name, halvane::RawImageView* view);
   RawImageView* View(const QString& name) const;
+  // A colour in words, for the names a screen reader says ("dark red").
+  Q_INVOKABLE QString colorName(const QColor& color) const;
 
  signals:
   void viewAttached(const QString& name, halvane::RawImageView* view);

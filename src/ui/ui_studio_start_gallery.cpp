@@ -7,7 +7,9 @@
 #include "platform/log.h"
 #include "platform/services.h"
 #include "platform/share_service.h"
+#include "studios/studio_publish.h"
 #include "ui/ui_controller.h"
+#include "ui/ui_studio_start.h"
 #include "ui/ui_studio_start_start.h"
 
 namespace halvane {
@@ -20,7 +22,13 @@ UIStudioStart_Gallery::UIStudioStart_Gallery(QObject* parent)
       panelSeePhoto(new Panel(this, false)),
       imagePhoto(new ImageView(this)),
       shareButton(new Button(this)),
-      closePanelButton(new Button(this)) {}
+      closePanelButton(new Button(this)),
+      boxes(new ObjectListModel(this)),
+      editButton(new Button(this)),
+      editModePanel(new Panel(this, false)),
+      editTintelButton(new Button(this)),
+      editSwapButton(new Button(this)),
+      editFrameButton(new Button(this)) {}
 
 void UIStudioStart_Gallery::Init() {
   baseBox->SetActive(false);
@@ -28,6 +36,13 @@ void UIStudioStart_Gallery::Init() {
   ButtonGallery->onClick().Add([this] { ShowGallery(); });
   shareButton->onClick().Add([this] { OnSharePhoto(); });
   closePanelButton->onClick().Add([this] { ClosePhotoPanel(); });
+  editButton->onClick().Add([this] { OnEditPhoto(); });
+  editTintelButton->onClick().Add(
+      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeTintelButton); });
+  editSwapButton->onClick().Add(
+      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeSwapButton); });
+  editFrameButton->onClick().Add(
+      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeFrameButton); });
   ClosePhotoPanel();
   Hide();
 }
@@ -58,6 +73,46 @@ void UIStudioStart_Gallery::Show() {
     case PermissionState::Granted:
       break;
   }
+  RefreshGrid();
+}
+
+void UIStudioStart_Gallery::ClearBoxes() {
+  for (int i = 0; i < boxes->rowCount(); ++i) boxes->At(i)->deleteLater();
+  boxes->Clear();
+}
+
+void UIStudioStart_Gallery::RefreshGrid() {
+  IGalleryService* gallery = Platform().gallery;
+  std::vector<GalleryPicture> pictures;
+  // Without read permission the album is not looked at: the grid stays empty and says so.
+  if (gallery && gallery->CheckPermission(GalleryAccess::Read) == PermissionState::Granted)
+    pictures = gallery->ListAlbum(QString::fromLatin1(StudioPublish::kAlbum));
+  if (pictures.size() > std::size_t(kMaxBoxes)) pictures.resize(kMaxBoxes);
+  thumbnails_.KeepOnly(pictures);
+
+  bool same = boxes->rowCount() == int(pictures.size());
+  for (int i = 0; same && i < boxes->rowCount(); ++i) same = Box(i)->Picture() == pictures[std::size_t(i)];
+  if (!same) {
+    ClearBoxes();
+    for (const GalleryPicture& picture : pictures) {
+      auto* box = new UIStudioStart_GalleryBox(picture, this);
+      const QString path = picture.path;
+      box->openButton->onClick().Add([this, path] { ShowBigImage(path); });
+      boxes->Append(box);
+      thumbnails_.Request(gallery, picture, kThumbnailSide, box,
+                          [box](const ImagePtr& thumbnail) { box->SetThumbnail(thumbnail); });
+    }
+  }
+  emptyGridMessage->SetActive(boxes->rowCount() == 0);
+}
+
+void UIStudioStart_Gallery::EditPhotoIn(Button* startModeButton) {
+  if (bigPhotoPath_.isEmpty() || !UIController::instance) return;
+  UIStudioStart& start = *UIController::instance->uiStudioStart;
+  start.startSection->SetStartupPhoto(bigPhotoPath_);
+  ClosePhotoPanel();
+  start.ShowMaingPage();
+  startModeButton->click();
 }
 
 void UIStudioStart_Gallery::Hide() {
@@ -82,7 +137,7 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
   loading.Show();
   // Decoded on a worker; a newer pick supersedes one still decoding.
   QPointer<UIStudioStart_Gallery> self(this);
-  auto landed = [self](const ImageLoadResult& loaded) {
+  auto landed = [self, imagePath](const ImageLoadResult& loaded) {
     if (!self) return;
     UIController::instance->loading->Hide();
     if (!loaded.Ok()) {  // the loader logged why; the panel stays closed
@@ -90,6 +145,8 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
       return;
     }
     self->bigPhoto = loaded.image;
+    self->bigPhotoPath_ = imagePath;
+    self->editModePanel->SetActive(false);
     self->imagePhoto->SetPicture(self->bigPhoto);
     self->panelSeePhoto->SetActive(true);
   };

@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <optional>
 
@@ -328,4 +330,46 @@ TEST(DesktopGalleryService, ACopyAtAChosenPathIsTheAlbumsJpegAndReplacesOnlyWhat
   // A folder that does not exist is a failure, not a crash or a file elsewhere.
   EXPECT_FALSE(
       DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath("no/such/folder/x.jpg"), true).Ok());
+}
+
+// The album as the gallery section lists it: its JPEG and PNG files, newest first, nothing else.
+TEST(DesktopGalleryAlbum, ListsItsPicturesNewestFirstAndNothingOutsideIt) {
+  QTemporaryDir root;
+  ASSERT_TRUE(root.isValid());
+  DesktopGalleryService gallery(root.path());
+  EXPECT_TRUE(gallery.ListAlbum("Halvane").empty());  // no album yet
+
+  const QString album = root.path() + "/Halvane";
+  ASSERT_TRUE(QDir().mkpath(album));
+  const QDateTime now = QDateTime::currentDateTimeUtc();
+  const struct {
+    const char* name;
+    int ageSeconds;
+  } files[] = {{"a.jpg", 300}, {"b.PNG", 100}, {"c.jpeg", 200}, {"notes.txt", 0}, {".halvane-save-1.tmp", 0}};
+  for (const auto& f : files) {
+    QFile file(album + "/" + f.name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.flush();  // a later flush would stamp the file again
+    ASSERT_TRUE(file.setFileTime(now.addSecs(-f.ageSeconds), QFileDevice::FileModificationTime));
+  }
+  QFile outside(root.path() + "/elsewhere.jpg");
+  ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+
+  std::vector<QString> names;
+  for (const GalleryPicture& p : gallery.ListAlbum("Halvane")) names.push_back(QFileInfo(p.path).fileName());
+  EXPECT_EQ(names, (std::vector<QString>{"b.PNG", "c.jpeg", "a.jpg"}));
+  EXPECT_TRUE(gallery.ListAlbum("../" + QFileInfo(root.path()).fileName()).empty());
+  EXPECT_TRUE(gallery.ListAlbum("Halvane/..").empty());
+}
+
+TEST(DesktopGalleryAlbum, AThumbnailIsReducedAndCarriesNoSourceForASave) {
+  QTemporaryDir root;
+  DesktopGalleryService gallery(root.path());
+  const ImageLoadResult thumb = gallery.LoadThumbnail(PhotoPath("large-2400x1600.png"), 384);
+  ASSERT_TRUE(thumb.Ok()) << thumb.error.toStdString();
+  EXPECT_EQ(thumb.image->Width(), 384);
+  EXPECT_EQ(thumb.image->Height(), 256);
+  EXPECT_EQ(thumb.source, nullptr);
+  EXPECT_FALSE(gallery.LoadThumbnail(root.path() + "/missing.jpg", 384).Ok());
 }

@@ -1,5 +1,9 @@
 #include "platform/fakes/fake_gallery_service.h"
 
+#include <QCoreApplication>
+#include <QThread>
+#include <algorithm>
+
 #include "platform/post.h"
 
 namespace halvane {
@@ -47,6 +51,26 @@ ImageLoadResult FakeGalleryService::LoadImageAtPath(const QString& path, int max
   lastLoadPath_ = path;
   lastLoadMaxSide_ = maxSide;
   return loadResult_;
+}
+
+std::vector<GalleryPicture> FakeGalleryService::ListAlbum(const QString& album) {
+  const auto it = albums_.find(album);
+  if (it == albums_.end()) return {};
+  std::vector<GalleryPicture> pictures = it->second;
+  std::sort(pictures.begin(), pictures.end(), [](const GalleryPicture& a, const GalleryPicture& b) {
+    return a.modified != b.modified ? a.modified > b.modified : a.path < b.path;
+  });
+  return pictures;
+}
+
+ImageLoadResult FakeGalleryService::LoadThumbnail(const QString& path, int maxSide) {
+  ++thumbnailLoads_;
+  lastThumbnailMaxSide_ = maxSide;
+  if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread())
+    ++thumbnailLoadsOnMain_;
+  const auto it = thumbnails_.find(path);
+  if (it == thumbnails_.end() || !it->second) return {nullptr, QStringLiteral("no thumbnail set for ") + path};
+  return {it->second};
 }
 
 }  // namespace halvane

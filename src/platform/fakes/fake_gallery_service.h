@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <map>
 #include <vector>
 
@@ -37,6 +38,16 @@ class FakeGalleryService : public IGalleryService {
   void SetPickPath(const QString& path) { pickPath_ = path; }
   void SetLoadResult(const ImageLoadResult& result) { loadResult_ = result; }
 
+  // What ListAlbum answers for `album` (any order: it is answered newest first).
+  void SetAlbum(const QString& album, std::vector<GalleryPicture> pictures) { albums_[album] = std::move(pictures); }
+  // What LoadThumbnail answers for a path (an error for a path not set). Set these before any
+  // thumbnail is asked for: LoadThumbnail reads them from worker threads.
+  void SetThumbnail(const QString& path, ImagePtr image) { thumbnails_[path] = std::move(image); }
+  int ThumbnailLoads() const { return thumbnailLoads_.load(); }
+  int LastThumbnailMaxSide() const { return lastThumbnailMaxSide_.load(); }
+  // Thumbnail loads that ran on the main thread (the UI's), which should be none.
+  int ThumbnailLoadsOnMainThread() const { return thumbnailLoadsOnMain_.load(); }
+
   const std::vector<GalleryAccess>& PermissionRequests() const { return requests_; }
   int OpenSettingsCount() const { return openSettingsCount_; }
   // Every SaveImage call, failed ones included.
@@ -56,6 +67,8 @@ class FakeGalleryService : public IGalleryService {
   void PickImage(std::function<void(const QString& path)> done) override;
   // Answers the set result (an error when none is set); the image is shared, not copied.
   ImageLoadResult LoadImageAtPath(const QString& path, int maxSide) override;
+  std::vector<GalleryPicture> ListAlbum(const QString& album) override;
+  ImageLoadResult LoadThumbnail(const QString& path, int maxSide) override;
 
  private:
   void Answer(std::function<void()> call) const;
@@ -75,6 +88,11 @@ class FakeGalleryService : public IGalleryService {
   int pickCount_ = 0;
   QString lastLoadPath_;
   int lastLoadMaxSide_ = 0;
+  std::map<QString, std::vector<GalleryPicture>> albums_;
+  std::map<QString, ImagePtr> thumbnails_;
+  std::atomic<int> thumbnailLoads_ = 0;
+  std::atomic<int> lastThumbnailMaxSide_ = 0;
+  std::atomic<int> thumbnailLoadsOnMain_ = 0;
 };
 
 }  // namespace halvane

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+
+#include "platform/gallery_service.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/image_view.h"
+#include "ui/widgets/panel.h"
+
+namespace halvane {
+
+// One cell of the gallery section's grid: a picture of the album as a thumbnail, tapped to see it large.
+class UIStudioStart_GalleryBox : public halvane::Panel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the gallery section")
+  Q_PROPERTY(halvane::ImageView* thumbnail MEMBER thumbnail CONSTANT)
+  Q_PROPERTY(halvane::Button* openButton MEMBER openButton CONSTANT)
+  // The file's name without its folder, for the box's spoken name.
+  Q_PROPERTY(QString fileName READ fileName CONSTANT)
+  // True once the thumbnail's decode has ended, with or without a picture.
+  Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+ public:
+  UIStudioStart_GalleryBox(GalleryPicture picture, QObject* parent)
+      : Panel(parent), thumbnail(new ImageView(this)), openButton(new Button(this)), picture_(std::move(picture)) {}
+
+  const GalleryPicture& Picture() const { return picture_; }
+  QString fileName() const { return QFileInfo(picture_.path).completeBaseName(); }
+  bool loaded() const { return loaded_; }
+  void SetThumbnail(const ImagePtr& image) {
+    thumbnail->SetPicture(image);
+    if (loaded_) return;
+    loaded_ = true;
+    emit loadedChanged();
+  }
+
+  ImageView* const thumbnail;
+  Button* const openButton;
+
+ signals:
+  void loadedChanged();
+
+ private:
+  GalleryPicture picture_;
+  bool loaded_ = false;
+};
+
+}  // namespace halvane
