@@ -78,6 +78,39 @@ int SoftFilter(const Hsv& p, std::span<const Hsv> hsv, std::span<const float> sp
   *weight = bestW;
   return best >= 0 ? best : nearest;
 }
+// Each filter's HSV and its recolouring, made once for a whole picture.
+struct PreparedFilters {
+  std::vector<Hsv> hsv;
+  std::vector<SwapRecolor> recolor;
+};
+PreparedFilters Prepare(const SwapInputs& in) {
+  PreparedFilters p;
+  const int n = FilterCount(in);
+  for (int i = 0; i < n; ++i) {
+    p.hsv.push_back(RgbToHsv(in.filters[i]));
+    p.recolor.emplace_back(in.filters[i], in.destinies[i]);
+  }
+  return p;
+}
+
+// A new picture whose pixel i is texel(i, photo's pixel i), rows split across `threads` threads
+// (0: one a core).
+template <typename F>
+Image MapPixels(const Image& photo, int threads, F&& texel) {
+  Image out(photo.Width(), photo.Height(), photo.Name());
+  auto dst = out.WritePixels32();
+  const auto& src = photo.Pixels32();
+  const std::size_t width = std::size_t(photo.Width());
+  ParallelRows(
+      photo.Height(),
+      [&](int firstRow, int endRow) {
+        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i)
+          dst[i] = texel(i, src[i]);
+      },
+      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
+  out.Apply();
+  return out;
+}
 }  // namespace
 
 Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
@@ -96,74 +129,33 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
 
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
                           int threads) {
-  const int n = FilterCount(in);
-  std::vector<Hsv> hsv;
-  std::vector<SwapRecolor> recolor;
-  for (int i = 0; i < n; ++i) {
-    hsv.push_back(RgbToHsv(in.filters[i]));
-    recolor.emplace_back(in.filters[i], in.destinies[i]);
-  }
-  const std::span<const float> spreads = in.spreads.first(std::size_t(n));
+  const PreparedFilters f = Prepare(in);
+  const std::span<const float> spreads = in.spreads.first(f.hsv.size());
   const std::array<float, 256>& linear = LinearOfByte();
-  Image out(photo.Width(), photo.Height(), photo.Name());
-  auto dst = out.WritePixels32();
-  const auto& src = photo.Pixels32();
-  const std::size_t width = std::size_t(photo.Width());
-  ParallelRows(
-      photo.Height(),
-      [&](int firstRow, int endRow) {
-        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i) {
-          const Color32 px = src[i];
-          const Color texel = Color::From32(px);
-          const Color rest = Unmatched(texel, in.blackAndWhite);
-          const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
-          float own = 0.f;
-          const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), hsv, spreads, &own) : -1;
-          if (k < 0) {
-            dst[i] = rest.To32();
-            continue;
-          }
-          const Color c = recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
-          auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
-          dst[i] = Color{mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f}.To32();
-        }
-      },
-      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
-  out.Apply();
-  return out;
+  return MapPixels(photo, threads, [&](std::size_t i, Color32 px) {
+    const Color texel = Color::From32(px);
+    const Color rest = Unmatched(texel, in.blackAndWhite);
+    const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
+    float own = 0.f;
+    const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), f.hsv, spreads, &own) : -1;
+    if (k < 0) return rest.To32();
+    const Color c = f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
+    auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
+    return Color{mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f}.To32();
+  });
 }
 
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
-  const int n = FilterCount(in);
-  std::vector<Hsv> hsv;
-  std::vector<SwapRecolor> recolor;
-  for (int i = 0; i < n; ++i) {
-    hsv.push_back(RgbToHsv(in.filters[i]));
-    recolor.emplace_back(in.filters[i], in.destinies[i]);
-  }
-  const MatchTable table(hsv, in.spreads.first(std::size_t(n)));
+  const PreparedFilters f = Prepare(in);
+  const MatchTable table(f.hsv, in.spreads.first(f.hsv.size()));
   const std::array<float, 256>& linear = LinearOfByte();
-
-  Image out(photo.Width(), photo.Height(), photo.Name());
-  auto dst = out.WritePixels32();
-  const auto& src = photo.Pixels32();
-  const std::size_t width = std::size_t(photo.Width());
-  ParallelRows(
-      photo.Height(),
-      [&](int firstRow, int endRow) {
-        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i) {
-          const Color32 px = src[i];
-          const Color texel = Color::From32(px);
-          const int k = table.FirstMatch(RgbToHsv(texel));
-          const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
-                                : recolor[std::size_t(k)].Apply(
-                                      LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
-          dst[i] = c.To32();
-        }
-      },
-      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
-  out.Apply();
-  return out;
+  return MapPixels(photo, threads, [&](std::size_t, Color32 px) {
+    const Color texel = Color::From32(px);
+    const int k = table.FirstMatch(RgbToHsv(texel));
+    const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
+                          : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
+    return c.To32();
+  });
 }
 
 void SwapBake(std::span<Color32> pixels, const ColorPackList& filters) {
