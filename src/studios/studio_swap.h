@@ -24,7 +24,13 @@ class StudioSwap : public PhotoStudio {
   void SwapBlackAndWhiteMode() { SetBlackAndWhiteMode(!BlackAndWhiteMode); }
   bool IsBlackAndWhiteMode() const { return BlackAndWhiteMode; }
   // The rendered picture, exactly as the screen shows it; the caller owns it.
-  ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
+  // The picture the next step shows and saves: with Clean edges, by the cleaned mask even when the
+  // user went on before it arrived, since the save is made by it.
+  ImagePtr GetFinalTexture() {
+    if (!realTexture) return nullptr;
+    FinishCleanMask();
+    return RenderAndReadBack();
+  }
   void PrepareColorsAsync(const ColorPackList& removeColors) override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }

@@ -162,6 +162,8 @@ TEST_F(PublishTest, NextWhileComparingPublishesTheEdit) {
   swapScreen.ColorBoxes().front()->colorButton2->click();
   swapScreen.PickBox(8 * 16 + 11)->mybutton->click();
   w.Tick(2);
+  // The cleaned mask as once the filters settle, so the edit does not depend on the machine's speed.
+  w.swap->FinishCleanMask();
   w.swap->RenderIfNeeded();
   const ImagePtr edit = w.swap->GetRenderTexture()->ReadBack();
   swapScreen.showOriginalToggle->setIsOn(true);
