@@ -1,6 +1,7 @@
 // The real scene as a screen reader meets it: on every screen each control has a role and a name.
 #include <gtest/gtest.h>
 
+#include "support/scene_find.h"
 #include "core/swap_palette.h"
 
 #include <QAccessible>
@@ -20,6 +21,7 @@
 #include "ui/ui_controller.h"
 
 using namespace halvane;
+using halvane::test::FindIn;
 using halvane::test::WaitFor;
 
 namespace {
@@ -111,13 +113,6 @@ struct Walk {
   }
 };
 
-QQuickItem* FindIn(QQuickItem* item, const QString& name) {
-  if (!item->isVisible()) return nullptr;
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems())
-    if (QQuickItem* found = FindIn(child, name)) return found;
-  return nullptr;
-}
 
 }  // namespace
 

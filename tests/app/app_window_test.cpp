@@ -1,3 +1,4 @@
+#include "support/scene_find.h"
 #include "app/app_window.h"
 
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "ui/ui_controller.h"
 
 using namespace halvane;
+using halvane::test::FindIn;
 using halvane::test::WaitFor;
 
 namespace {
@@ -142,12 +144,6 @@ TEST_F(AppWindowTest, ResizingLetterboxesThePortraitCanvas) {
 
 namespace {
 // Items by name through the visual tree, delegates of views included.
-QQuickItem* FindIn(QQuickItem* item, const QString& name) {
-  if (item->objectName() == name && item->isVisible()) return item;
-  for (QQuickItem* child : item->childItems())
-    if (QQuickItem* found = FindIn(child, name)) return found;
-  return nullptr;
-}
 QQuickItem* Find(QQuickWindow* w, const char* name) {
   return FindIn(w->contentItem(), QString::fromLatin1(name));
 }

@@ -7,23 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "support/scene_find.h"
 #include "app/app_controller.h"
 #include "app/app_window.h"
 #include "support/wait_for.h"
 #include "ui/ui_controller.h"
 
 using namespace halvane;
+using halvane::test::FindIn;
 using halvane::test::WaitFor;
-
-namespace {
-QQuickItem* FindIn(QQuickItem* item, const QString& name) {
-  if (!item->isVisible()) return nullptr;
-  if (item->objectName() == name) return item;
-  for (QQuickItem* child : item->childItems())
-    if (QQuickItem* found = FindIn(child, name)) return found;
-  return nullptr;
-}
-}  // namespace
 
 class KeyboardTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <cmath>
 
+#include "support/scene_find.h"
 #include "app/app_controller.h"
 #include "app/app_window.h"
 #include "core/color_pack.h"
@@ -19,6 +20,7 @@
 #include "ui/ui_controller.h"
 
 using namespace halvane;
+using halvane::test::FindIn;
 using halvane::test::WaitFor;
 
 namespace {
@@ -28,12 +30,6 @@ QPointingDevice* TouchScreen() {
   return device;
 }
 
-QQuickItem* FindIn(QQuickItem* item, const QString& name) {
-  if (item->objectName() == name && item->isVisible()) return item;
-  for (QQuickItem* child : item->childItems())
-    if (QQuickItem* found = FindIn(child, name)) return found;
-  return nullptr;
-}
 QQuickItem* Find(QQuickWindow* w, const char* name) { return FindIn(w->contentItem(), QString::fromLatin1(name)); }
 QPointF CentreOf(QQuickItem* item) { return item->mapToScene({item->width() / 2, item->height() / 2}); }
 

@@ -185,7 +185,7 @@ TEST_F(StartScreenTest, IntakeFailuresShowTheirMessageInTheInfoPanel) {
     ui->uiInfo->Hide();
     start().editModeTintelButton->click();
     (c.camera ? start().takePhotoButton : start().pickGalleryButton)->click();
-    if (alerts().IsShowingConfirmation()) alerts().confirmation->acceptButton->click();  // the spec's ask
+    if (alerts().IsShowingConfirmation()) alerts().confirmation->acceptButton->click();  // the permission question, answered yes
     ASSERT_TRUE(ui->uiInfo->IsActive()) << c.what;
     EXPECT_TRUE(ui->uiInfo->infoText->text().startsWith(c.says))
         << ui->uiInfo->infoText->text().toStdString();
