@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -524,6 +526,35 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&app] { app.Ui().uiStudioStart->gallerySection->editButton->click(); }, 0.4});
   demo.AddStep({QStringLiteral("start-gallery-edit-again-swap"),
                 [&app] { app.Ui().uiStudioStart->gallerySection->editSwapButton->click(); }, 0.8});
+  // A photo deleted while it is edited (a card taken out, a file removed elsewhere) still saves
+  // at full size: the intake kept the file's bytes.
+  if (!photos.isEmpty()) {
+    auto scratch = std::make_shared<QTemporaryDir>();
+    const QString gone = scratch->filePath(QStringLiteral("large-2400x1600.png"));
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, 0.6});
+    demo.AddStep({{},
+                  [&app, photos, gone, scratch] {
+                    QFile::copy(photos + QStringLiteral("/large-2400x1600.png"), gone);
+                    app.StartEditing(StudioEditMode::TintelColor, gone);
+                  },
+                  1.5});
+    demo.AddStep({{},
+                  [&app] {  // the red ball
+                    if (const ImagePtr photo = Studio::instance->GetOriginalTexture())
+                      TapPixel(app, photo->Width() / 4, photo->Height() * 3 / 5);
+                  },
+                  0.5});
+    demo.AddStep({QStringLiteral("photo-deleted-while-editing-splash"),
+                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }, 0.6});
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.8});
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.8});
+    demo.AddStep({QStringLiteral("photo-deleted-while-editing-saved"),
+                  [&app, gone] {
+                    QFile::remove(gone);
+                    app.Ui().uiStudioPublish->removeLogoButton->click();
+                  },
+                  1.0});
+  }
 }
 
 }  // namespace halvane
