@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   QtImageLoader loader;
   const ImageLoadResult reduced = loader.LoadFile(path, 64);
   if (reduced.Ok()) (void)reduced.image->Pixels32();
-  // The full decode too, but only of a picture whose header claims a few megapixels at most: a
+  // The full decode too, but only of a picture whose header claims a megapixel at most: a
   // 300-byte file may rightly unfold into 50 (the limit), which is a second of work, not a fault,
   // and would slow every run of the fuzzer to a crawl.
   const QSize claimed = QImageReader(path).size();
-  if (!claimed.isValid() || qint64(claimed.width()) * claimed.height() <= 4'000'000) {
+  if (!claimed.isValid() || qint64(claimed.width()) * claimed.height() <= 1'000'000) {
     const ImageLoadResult full = loader.LoadFile(path, 0);
     if (full.Ok()) (void)full.image->Pixels32();
     if (reduced.Ok() && reduced.source) {

@@ -11,6 +11,8 @@ Item {
         id: dialog
         title: root.picker.title
         fileMode: FileDialog.OpenFile
+        acceptLabel: qsTr("Open")
+        rejectLabel: qsTr("Cancel")
         nameFilters: root.picker.nameFilters
         currentFolder: root.picker.startFolder
         onAccepted: root.picker.accepted(selectedFile)

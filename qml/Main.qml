@@ -17,6 +17,9 @@ ApplicationWindow {
     color: "black"
     Material.theme: Material.Dark
     Material.accent: "#FF7043"
+    // Qt's own dialogs (the file dialogs) sit outside the scaled canvas: their text takes the
+    // canvas's scale, so it reads as large as the app's own.
+    font.pixelSize: Math.max(14, Math.round(36 * canvas.scale))
 
     Item {
         id: canvas

@@ -24,6 +24,8 @@ Rectangle {
         fileMode: FileDialog.SaveFile
         nameFilters: [qsTr("JPEG pictures (*.jpg *.jpeg)")]
         defaultSuffix: "jpg"
+        acceptLabel: qsTr("Save")
+        rejectLabel: qsTr("Cancel")
         currentFolder: root.panel.saveFolder()
         onAccepted: root.panel.saveCopy(selectedFile)
         onVisibleChanged: root.panel.saveDialogOpen = visible
@@ -87,7 +89,11 @@ Rectangle {
                     onClicked: {
                         if (modelData.name === "shareCopy") root.panel.copyToClipboard()
                         else if (modelData.name === "shareOpen") root.panel.openInViewer()
-                        else if (modelData.name === "shareSave") saveDialog.open()
+                        else if (modelData.name === "shareSave") {
+                            // A name is offered; the dialog asks before it replaces a file.
+                            saveDialog.selectedFile = root.panel.saveFolder() + "/" + root.panel.suggestedName()
+                            saveDialog.open()
+                        }
                         else root.panel.close()
                     }
                 }

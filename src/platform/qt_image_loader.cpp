@@ -39,7 +39,9 @@ QString TooLarge(QSize size) {
 }
 
 // Decodes the bytes of a file; `what` names it in messages.
-ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+// `builtIn`: the application's own pictures, which may be drawings (the logo is an SVG); a file
+// from outside must be in a photo format.
+ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSide, bool builtIn, QSize* fullSize,
                           QByteArray* exif) {
   if (data.isEmpty()) return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("the file is empty"));
 
@@ -69,7 +71,7 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
   // The content decides the format, not the name: a PNG saved as ".jpg" is common enough.
   QImageReader reader(&buffer);
   reader.setAutoTransform(true);
-  if (!reader.canRead())
+  if (!reader.canRead() || (!builtIn && !PhotoFormats().contains(reader.format())))
     return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("not a picture in a known format"));
 
   // The reader's size is in the stored orientation; the limit is on the shown one.
@@ -95,7 +97,7 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
 }
 
 // Loads without logging, so that each public call logs a failure once.
-ImageLoadResult Load(const QString& path, int maxSide) {
+ImageLoadResult Load(const QString& path, int maxSide, bool builtIn = false) {
   const QFileInfo info(path);
   if (!info.exists()) return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("no such file"));
   if (!info.isFile()) return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("not a file"));
@@ -108,7 +110,7 @@ ImageLoadResult Load(const QString& path, int maxSide) {
     return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
 
   auto source = std::make_shared<PhotoSource>();
-  ImageLoadResult result = LoadBytes(path, data, maxSide, &source->size, &source->exif);
+  ImageLoadResult result = LoadBytes(path, data, maxSide, builtIn, &source->size, &source->exif);
   if (!result.Ok()) return result;
   source->path = path;
   source->bytes = data;
@@ -117,6 +119,19 @@ ImageLoadResult Load(const QString& path, int maxSide) {
 }
 
 }  // namespace
+
+const QList<QByteArray>& PhotoFormats() {
+  static const QList<QByteArray> formats{"jpeg", "png", "webp", "tiff", "bmp", "gif", "tga", "pbm", "pgm", "ppm"};
+  return formats;
+}
+
+QStringList PhotoFilePatterns() {
+  QStringList patterns{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.tif")};
+  const QList<QByteArray> present = QImageReader::supportedImageFormats();
+  for (const QByteArray& f : PhotoFormats())
+    if (present.contains(f) && f != "jpeg") patterns << QStringLiteral("*.") + QString::fromLatin1(f);
+  return patterns;
+}
 
 QSize FitWithin(QSize size, int maxSide) {
   const int longer = std::max(size.width(), size.height());
@@ -141,7 +156,7 @@ ImageLoadResult QtImageLoader::LoadFile(const QString& path, int maxSide) {
 ImageLoadResult QtImageLoader::LoadFull(const PhotoSource& source, int maxSide) {
   QSize size;
   QByteArray exif;
-  ImageLoadResult result = LoadBytes(source.path, source.bytes, maxSide, &size, &exif);
+  ImageLoadResult result = LoadBytes(source.path, source.bytes, maxSide, false, &size, &exif);
   if (!result.Ok()) qCWarning(lcPlatform, "%s", qUtf8Printable(result.error));
   return result;
 }
@@ -156,7 +171,7 @@ ImageLoadResult QtImageLoader::LoadResource(const QString& resourcePath) {
   for (const char* extension : {".png", ".jpg", ".jpeg", ".svg"}) {
     const QString path = base + QLatin1String(extension);
     if (!QFileInfo::exists(path)) continue;
-    result = Load(path, 0);
+    result = Load(path, 0, true);
     break;
   }
   if (!result.Ok()) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
+#include <QStringList>
 #include <QSize>
 #include <QString>
 
@@ -25,6 +27,12 @@ class QtImageLoader : public IImageLoader {
  private:
   QString resourceRoot_;
 };
+
+// The picture formats a photo may come in (QImageReader's names), and their file name patterns
+// for a file dialog. Icons, animations and drawings (ico, cur, mng, svg, xpm...) are not photos,
+// and their decoders stay unused on files from outside.
+const QList<QByteArray>& PhotoFormats();
+QStringList PhotoFilePatterns();
 
 // The size a picture of `size` gets when its longer side may be at most maxSide (<= 0: no limit):
 // aspect kept, smaller pictures unchanged, never below 1 x 1.

@@ -1,16 +1,15 @@
 #include "ui/ui_file_picker.h"
 
 #include <QDir>
-#include <QImageReader>
 #include <QStandardPaths>
+
+#include "platform/qt_image_loader.h"
 
 namespace halvane {
 
 QStringList UIFilePicker::nameFilters() const {
-  QStringList patterns;
-  for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << QStringLiteral("*.") + QString::fromLatin1(f);
   // Pictures first: the filter the dialog starts with.
-  return {QStringLiteral("Photos (%1)").arg(patterns.join(u' ')), QStringLiteral("All files (*)")};
+  return {QStringLiteral("Photos (%1)").arg(PhotoFilePatterns().join(u' ')), QStringLiteral("All files (*)")};
 }
 
 QUrl UIFilePicker::startFolder() const {

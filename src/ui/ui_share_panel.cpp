@@ -1,6 +1,7 @@
 #include "ui/ui_share_panel.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -46,6 +47,12 @@ void UISharePanel::openInViewer() {
 QUrl UISharePanel::saveFolder() const {
   const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   return QUrl::fromLocalFile(!pictures.isEmpty() && QDir(pictures).exists() ? pictures : QDir::homePath());
+}
+
+QString UISharePanel::suggestedName() const {
+  if (StudioPublish::instance && StudioPublish::instance->IsActive())
+    return StudioPublish::instance->SaveBaseName() + QStringLiteral(".jpg");
+  return QStringLiteral("Halvane_%1.jpg").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
 }
 
 void UISharePanel::saveCopy(const QUrl& target) {

@@ -31,6 +31,8 @@ class UISharePanel : public halvane::SceneObject {
   Q_INVOKABLE void saveCopy(const QUrl& target);
   // Where the save dialog opens: the Pictures folder, or home where there is none.
   Q_INVOKABLE QUrl saveFolder() const;
+  // The name the save dialog offers: the edit's own save name while publishing, else a dated one.
+  Q_INVOKABLE QString suggestedName() const;
 
   QString path() const { return path_; }
   QString status() const { return status_; }

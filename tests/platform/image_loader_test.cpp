@@ -195,6 +195,38 @@ TEST(QtImageLoader, ContentDecidesTheFormatAndProgressiveJpegsLoad) {
   EXPECT_TRUE(Near(QuadrantColour(*b.image, false, true), kRed));
 }
 
+// Photos come in photo formats; an icon or a drawing is refused before its decoder sees it.
+TEST(QtImageLoader, OnlyPhotoFormatsAreDecoded) {
+  QTemporaryDir dir;
+  QImage picture(32, 24, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  const struct {
+    const char* format;
+    bool loads;
+  } cases[] = {{"bmp", true}, {"tiff", true}, {"ppm", true}, {"xpm", false}, {"ico", false}, {"xbm", false}};
+  QtImageLoader loader;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.format);
+    const QString path = dir.filePath(QStringLiteral("picture.") + QString::fromLatin1(c.format));
+    ASSERT_TRUE(picture.save(path, c.format));
+    LogCapture log;
+    const ImageLoadResult r = loader.LoadFile(path, 0);
+    EXPECT_EQ(r.Ok(), c.loads) << r.error.toStdString();
+    if (!c.loads) {
+      EXPECT_EQ(r.failure, ImageLoadFailure::NotAPicture);
+    }
+  }
+  // The application's own pictures may be drawings: the logo is an SVG.
+  const QString svg = Write(dir.filePath("logo.svg"),
+                            "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                            "<rect width='40' height='20' fill='red'/></svg>");
+  LogCapture log;
+  EXPECT_EQ(loader.LoadFile(svg, 0).failure, ImageLoadFailure::NotAPicture);
+  const ImageLoadResult logo = QtImageLoader(dir.path()).LoadResource(QStringLiteral("logo"));
+  ASSERT_TRUE(logo.Ok()) << logo.error.toStdString();
+  EXPECT_EQ(logo.image->Width(), 40);
+}
+
 TEST(QtImageLoader, BadFilesGiveAnErrorAndOneLogLine) {
   QTemporaryDir dir;
   const QByteArray rocket = ReadAll(PhotoPath("rocket.jpg"));
