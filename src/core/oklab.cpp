@@ -59,9 +59,15 @@ constexpr float kGamutSlack = 1e-6f;
 // Halvings of the chroma search: the chroma found lies within 2^-14 of the gamut's edge, a small
 // fraction of a byte; the shader does as many.
 constexpr int kGamutSteps = 14;
+// Along a primary's hue the ray from grey to the gamut's edge runs a hair outside it on the way (a
+// channel dips to about -4e-4 in linear light): MaxChroma lets a channel stray this far, and what
+// it gives is clamped after, so the edge it finds is the real one and not an early dip.
+constexpr float kEdgeSlack = 1e-3f;
+// No sRGB colour has an OKLab chroma above about 0.323 (the purples); the search starts above it.
+constexpr float kMaxSrgbChroma = 0.5f;
 
-bool InGamut(float r, float g, float b) {
-  constexpr float lo = -kGamutSlack, hi = 1.f + kGamutSlack;
+bool InGamut(float r, float g, float b, float slack = kGamutSlack) {
+  const float lo = -slack, hi = 1.f + slack;
   return r >= lo && g >= lo && b >= lo && r <= hi && g <= hi && b <= hi;
 }
 
@@ -122,6 +128,48 @@ Color OklabToColorInGamut(Oklab lab) {
   return Encode(r, g, b);
 }
 
+float MaxChroma(float L, float ua, float ub) {
+  L = std::clamp(L, 0.f, 1.f);
+  const float dl = 0.3963377774f * ua + 0.2158037573f * ub;
+  const float dm = -0.1055613458f * ua - 0.0638541728f * ub;
+  const float ds = -0.0894841775f * ua - 1.2914855480f * ub;
+  float inside = 0.f, outside = kMaxSrgbChroma;
+  for (int i = 0; i < kGamutSteps; ++i) {
+    const float mid = 0.5f * (inside + outside);
+    const float l_ = L + mid * dl, m_ = L + mid * dm, s_ = L + mid * ds;
+    const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+    const float r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
+    const float g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
+    const float b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
+    if (InGamut(r, g, b, kEdgeSlack)) inside = mid;
+    else outside = mid;
+  }
+  return inside;
+}
+
+Color OklabToColorWithin(Oklab lab, float ua, float ub) {
+  lab.L = std::clamp(lab.L, 0.f, 1.f);
+  const float c = std::sqrt(lab.a * lab.a + lab.b * lab.b);
+  const float limit = MaxChroma(lab.L, ua, ub);
+  if (c > limit) {
+    lab.a *= limit / c;
+    lab.b *= limit / c;
+  }
+  float r, g, b;
+  OklabToLinearSrgb(lab, &r, &g, &b);
+  if (!InGamut(r, g, b)) {
+    // Held to 0..1, a channel adds or takes light: scaled back to the lightness asked for (which
+    // keeps its hue and saturation), then held again where that overshoots white.
+    r = std::clamp(r, 0.f, 1.f), g = std::clamp(g, 0.f, 1.f), b = std::clamp(b, 0.f, 1.f);
+    const float held = LinearSrgbToOklab(r, g, b).L;
+    if (held > 0.f) {
+      const float k = lab.L / held, k3 = k * k * k;
+      r *= k3, g *= k3, b *= k3;
+    }
+  }
+  return Encode(r, g, b);  // each channel held to 0..1
+}
+
 namespace {
 // x (0 or more) past a knee with `room` left before the end, where x reaches at most `span`:
 // unchanged when it fits; else x / (1 + k x), which leaves the knee with slope 1 and reaches the
@@ -162,6 +210,9 @@ SwapRecolor::SwapRecolor(const Color& filter, const Color& destination) {
   const float f2 = f.a * f.a + f.b * f.b;
   const float chroma = std::sqrt(f2);
   colourWeight_ = Smoothstep(kGreyChroma, kColourChroma, chroma);
+  const float destChroma = std::sqrt(dest_.a * dest_.a + dest_.b * dest_.b);
+  hasHue_ = destChroma > 0.f;
+  if (hasHue_) hueA_ = dest_.a / destChroma, hueB_ = dest_.b / destChroma;
   if (f2 > 0.f) {
     kRe_ = (dest_.a * f.a + dest_.b * f.b) / f2;
     kIm_ = (dest_.b * f.a - dest_.a * f.b) / f2;
@@ -180,7 +231,8 @@ Color SwapRecolor::Apply(const Oklab& p) const {
   const float a = p.a * kRe_ - p.b * kIm_;
   const float b = p.a * kIm_ + p.b * kRe_;
   const float w = colourWeight_;
-  return OklabToColorInGamut({L, dest_.a + (a - dest_.a) * w, dest_.b + (b - dest_.b) * w});
+  const Oklab out{L, dest_.a + (a - dest_.a) * w, dest_.b + (b - dest_.b) * w};
+  return hasHue_ ? OklabToColorWithin(out, hueA_, hueB_) : OklabToColorInGamut(out);
 }
 
 }  // namespace halvane

@@ -26,6 +26,13 @@ Oklab ColorToOklab(const Color& c);
 // The colour of `lab` inside sRGB: lightness held to 0..1, and where (a, b) lies outside the gamut
 // at that lightness, the chroma reduced at the same lightness and hue until it lies inside; alpha 1.
 Color OklabToColorInGamut(Oklab lab);
+// The largest chroma at lightness L, along the hue of the unit vector (ua, ub), that sRGB holds.
+float MaxChroma(float L, float ua, float ub);
+// The colour of `lab` with its chroma held to MaxChroma(L, ua, ub) and its channels then held to
+// 0..1. Near a hue (ua, ub) this is smooth in every input: the gamut's edge at a texel's own hue can
+// fall steeply within a fraction of a degree by a primary, which OklabToColorInGamut follows and
+// which turns a picture's faint hue noise into visible rings.
+Color OklabToColorWithin(Oklab lab, float ua, float ub);
 
 // Recolouring a matched texel in OKLCh, so that it keeps its light and texture: lightness moves by
 // the destination's lightness minus the filter colour's, chroma scales by the destination's over
@@ -53,6 +60,8 @@ class SwapRecolor {
   float kRe_ = 0.f, kIm_ = 0.f;   // (a, b) times this complex factor: the chroma scale and hue turn
   float colourWeight_ = 0.f;      // 1: the texel's own chroma scaled; 0: the destination's chroma
   bool neutral_ = false;
+  bool hasHue_ = false;            // the destination has a hue: the gamut is taken along it
+  float hueA_ = 0.f, hueB_ = 0.f;  // its unit direction in (a, b)
 };
 
 // A lightness L (0..1) moved by `shift`. Inside [lo, hi] it moves as it is; where the move could

@@ -163,3 +163,32 @@ TEST(SwapRecolor, OutOfGamutTheChromaGivesWayNotTheLightness) {
   }
   EXPECT_GT(outOfGamut, 1000);  // the case is exercised
 }
+
+// A photo's faint noise stays faint: a texel and its neighbour one level off in green or blue
+// (about 0.005 apart in OKLab) come out less than a just-noticeable difference (0.02) apart for
+// every destination, away from the blacks, where OKLab magnifies single levels. By a primary the
+// gamut's edge at a texel's own hue falls steeply, which once turned such noise into rings 0.08
+// apart.
+TEST(SwapRecolor, NoiseInTheSourceStaysFaint) {
+  const std::vector<Color32> shading = RedShading();
+  const Color filter = Color::From32(shading[128]);
+  const auto distance = [](Color32 x, Color32 y) {
+    const Oklab a = ColorToOklab(Color::From32(x)), b = ColorToOklab(Color::From32(y));
+    return std::hypot(a.L - b.L, a.a - b.a, a.b - b.b);
+  };
+  const std::vector<Color> all = AllDestinations();
+  for (std::size_t k = 0; k < all.size(); ++k) {
+    const SwapRecolor recolor(filter, all[k]);
+    float worst = 0;
+    for (Color32 c : shading) {
+      const Color32 o = recolor.Apply(Color::From32(c)).To32();
+      if (ColorToOklab(Color::From32(o)).L < 0.2f) continue;
+      for (int dg : {-1, 0, 1})
+        for (int db : {-1, 0, 1}) {
+          const Color32 n{c.r, std::uint8_t(c.g + dg), std::uint8_t(c.b + db), 255};
+          worst = std::max(worst, float(distance(o, recolor.Apply(Color::From32(n)).To32())));
+        }
+    }
+    EXPECT_LE(worst, 0.02f) << "destination " << k;
+  }
+}

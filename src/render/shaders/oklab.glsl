@@ -42,8 +42,12 @@ vec3 colorToOklab(vec3 c) {
   return linearSrgbToOklab(vec3(srgbToLinear(c.r), srgbToLinear(c.g), srgbToLinear(c.b)));
 }
 
+bool inGamutBy(vec3 c, float slack) {
+  return min(min(c.r, c.g), c.b) >= -slack && max(max(c.r, c.g), c.b) <= 1.0 + slack;
+}
+
 bool inGamut(vec3 c) {
-  return min(min(c.r, c.g), c.b) >= -1e-6 && max(max(c.r, c.g), c.b) <= 1.0 + 1e-6;
+  return inGamutBy(c, 1e-6);
 }
 
 vec3 encodeSrgb(vec3 c) {
@@ -71,6 +75,41 @@ vec3 oklabToSrgbInGamut(vec3 lab) {
   }
   vec3 lms = vec3(lab.x) + inside * d;
   return encodeSrgb(lmsToLinearSrgb(lms * lms * lms));
+}
+
+// core's MaxChroma: the largest chroma along the unit hue u at lightness L inside sRGB.
+float maxChroma(float L, vec2 u) {
+  L = clamp(L, 0.0, 1.0);
+  vec3 d = vec3(0.3963377774 * u.x + 0.2158037573 * u.y,
+                -0.1055613458 * u.x - 0.0638541728 * u.y,
+                -0.0894841775 * u.x - 1.2914855480 * u.y);
+  float inside = 0.0;
+  float outside = 0.5;
+  for (int i = 0; i < 14; ++i) {
+    float mid = 0.5 * (inside + outside);
+    vec3 lms = vec3(L) + mid * d;
+    if (inGamutBy(lmsToLinearSrgb(lms * lms * lms), 1e-3)) inside = mid;
+    else outside = mid;
+  }
+  return inside;
+}
+
+// core's OklabToColorWithin: chroma held to the gamut along the hue u, then each channel to 0..1.
+vec3 oklabToSrgbWithin(vec3 lab, vec2 u) {
+  lab.x = clamp(lab.x, 0.0, 1.0);
+  float c = length(lab.yz);
+  float limit = maxChroma(lab.x, u);
+  if (c > limit) lab.yz *= limit / c;
+  vec3 rgb = oklabToLinearSrgb(lab);
+  if (!inGamut(rgb)) {
+    rgb = clamp(rgb, 0.0, 1.0);
+    float held = linearSrgbToOklab(rgb).x;
+    if (held > 0.0) {
+      float k = lab.x / held;
+      rgb *= k * k * k;
+    }
+  }
+  return encodeSrgb(rgb);
 }
 
 float rollOff(float x, float span, float room) {
@@ -101,5 +140,7 @@ vec3 swapRecolor(vec3 texel, vec3 f, vec3 d, bool neutral) {
   vec2 k = f2 > 0.0 ? vec2(d.y * f.y + d.z * f.z, d.z * f.y - d.y * f.z) / f2 : vec2(0.0);
   vec2 own = vec2(p.y * k.x - p.z * k.y, p.y * k.y + p.z * k.x);
   float w = smoothstep(0.015, 0.04, sqrt(f2));
-  return oklabToSrgbInGamut(vec3(L, d.yz + (own - d.yz) * w));
+  vec3 out_ = vec3(L, d.yz + (own - d.yz) * w);
+  float dc = length(d.yz);
+  return dc > 0.0 ? oklabToSrgbWithin(out_, d.yz / dc) : oklabToSrgbInGamut(out_);
 }
