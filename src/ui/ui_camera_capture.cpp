@@ -27,7 +27,7 @@ void UICameraCapture::failed(const QString& reason) {
   qCInfo(lcUi).noquote() << "Camera: the picture could not be taken:" << reason;
   Answer({});
   if (UIController::instance)
-    UIController::instance->uiInfo->Show(QStringLiteral(
+    UIController::instance->uiInfo->Show(tr(
         "The camera could not take the picture. Check that no other app is using it, and try again."));
 }
 

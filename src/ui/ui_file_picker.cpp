@@ -10,7 +10,7 @@ QStringList UIFilePicker::nameFilters() const {
   QStringList patterns;
   for (const QByteArray& f : QImageReader::supportedImageFormats()) patterns << QStringLiteral("*.") + QString::fromLatin1(f);
   // Pictures first: the filter the dialog starts with.
-  return {QStringLiteral("Photos (%1)").arg(patterns.join(u' ')), QStringLiteral("All files (*)")};
+  return {tr("Photos (%1)").arg(patterns.join(u' ')), tr("All files (*)")};
 }
 
 QUrl UIFilePicker::startFolder() const {

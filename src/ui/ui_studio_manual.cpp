@@ -27,7 +27,7 @@ UIStudioManual::UIStudioManual(QObject* parent)
       cursorImage(new ImageView(this)),
       brushSizeIndicator(new ImageView(this)),
       infoText(new Label(this,
-                         QStringLiteral("<b>Draw</b> paints the photo's color back in; <b>Erase</b> covers it with "
+                         tr("<b>Draw</b> paints the photo's color back in; <b>Erase</b> covers it with "
                                         "gray again. The slider sets the brush size; the circle above your finger "
                                         "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
                                         "drag with one to move (on a computer: the wheel zooms, dragging moves)."
@@ -60,7 +60,7 @@ void UIStudioManual::Init() {
 }
 
 void UIStudioManual::Show() {
-  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Manual Edit"), QStringLiteral("Next"),
+  UIController::instance->uiTopBar->ShowTitle(false, tr("Manual Edit"), tr("Next"),
                                               [this] { OnBack(); }, [this] { OnNext(); });
   brushSize = 40;
   const RenderTargetPtr target = StudioManual::instance ? StudioManual::instance->GetRenderTexture() : nullptr;
@@ -84,7 +84,7 @@ void UIStudioManual::Show() {
 }
 
 void UIStudioManual::ShowFromBack() {
-  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Manual Edit"), QStringLiteral("Next"),
+  UIController::instance->uiTopBar->ShowTitle(false, tr("Manual Edit"), tr("Next"),
                                               [this] { OnBack(); }, [this] { OnNext(); });
   HideBrushIndicator();
   RefreshRedo();

@@ -55,7 +55,7 @@ void UIStudioStart_Gallery::Show() {
   switch (gallery->CheckPermission(GalleryAccess::Read)) {
     case PermissionState::ShouldAsk:
       alerts.ShowConfirmation(
-          QStringLiteral("Halvane has no permission to pick files from your gallery, please allow to continue."),
+          tr("Halvane has no permission to pick files from your gallery, please allow to continue."),
           [](bool) {
             if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Read, nullptr);
           },
@@ -63,7 +63,7 @@ void UIStudioStart_Gallery::Show() {
       break;
     case PermissionState::Denied:
       alerts.ShowConfirmation(
-          QStringLiteral(
+          tr(
               "You have denied Halvane to pick files from your gallery, please allow us on app settings to continue."),
           [](bool) {
             if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
@@ -171,7 +171,7 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   ClosePhotoPanel();
   if (!shared && Platform().share)
     UIController::instance->uiInfo->Show(
-        QStringLiteral("The picture could not be shared. Please try again."));
+        tr("The picture could not be shared. Please try again."));
 }
 
 }  // namespace halvane

@@ -22,7 +22,7 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
       verticalOffsetMinus(new Button(this)),
       infoText(new Label(
           this,
-          QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
+          tr("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
                          "brush paints, so your finger does not hide it. Use a negative number to paint "
                          "below it, 0 to paint right under it. From -100 to 100; it applies from your "
                          "next stroke."
