@@ -273,7 +273,7 @@
     </message>
     <message>
         <source>Saved in your gallery&apos;s Halvane album</source>
-        <translation>Im Halvane-Album deiner Galerie gespeichert</translation>
+        <translation>Im Halvane-Album gespeichert</translation>
     </message>
     <message>
         <source>Share</source>
@@ -755,7 +755,7 @@
     </message>
     <message>
         <source>Do you love Halvane? Give us 5 stars!</source>
-        <translation>Gefällt dir Halvane? Gib uns 5 Sterne!</translation>
+        <translation>Gefällt dir Halvane? Dann gib uns 5 Sterne!</translation>
     </message>
     <message>
         <source>The picture could not be saved: there is no space left on this device.</source>
