@@ -218,7 +218,7 @@
     </message>
     <message>
         <source>Pinch to zoom, drag to move · %1×</source>
-        <translation>Zwei Finger zoomen, Ziehen verschiebt · %1×</translation>
+        <translation>Mit zwei Fingern zoomen, mit einem verschieben · %1×</translation>
     </message>
     <message>
         <source>Draw</source>
@@ -801,7 +801,7 @@
     <name>halvane::UIStudioStart_Settings</name>
     <message>
         <source>&lt;b&gt;Brush offset&lt;/b&gt;: how far above your finger, in screen pixels, the manual brush paints, so your finger does not hide it. Use a negative number to paint below it, 0 to paint right under it. From -100 to 100; it applies from your next stroke.&lt;br&gt;&lt;br&gt;&lt;b&gt;Keep location&lt;/b&gt;: when on, a saved picture keeps the place where the photo was taken, if the photo has it. Off, it is left out, so a picture you share does not tell where you were.&lt;br&gt;&lt;br&gt;&lt;b&gt;Clean edges&lt;/b&gt;: when on, the color you keep or swap has soft edges that follow the photo, without gray pinholes or stray specks of color. Off, each pixel is either in color or gray, exactly as the filters match it.&lt;br&gt;&lt;br&gt;&lt;b&gt;Save at full size&lt;/b&gt; keeps every pixel of the photo; &lt;b&gt;Save at 1920 pixels&lt;/b&gt; makes smaller files, at most 1920 pixels on the longer side.</source>
-        <translation>&lt;b&gt;Pinselversatz&lt;/b&gt;: Wie weit über deinem Finger, in Bildschirmpixeln, der Pinsel beim Malen von Hand malt, damit dein Finger ihn nicht verdeckt. Mit einer negativen Zahl malt er darunter, mit 0 genau unter dem Finger. Von -100 bis 100; gilt ab deinem nächsten Strich.&lt;br&gt;&lt;br&gt;&lt;b&gt;Standort behalten&lt;/b&gt;: Wenn an, behält ein gespeichertes Bild den Ort, an dem das Foto aufgenommen wurde, sofern das Foto ihn enthält. Wenn aus, fehlt er, damit ein geteiltes Bild nicht verrät, wo du warst.&lt;br&gt;&lt;br&gt;&lt;b&gt;Saubere Kanten&lt;/b&gt;: Wenn an, hat die Farbe, die du behältst oder tauschst, weiche Kanten, die dem Foto folgen, ohne graue Löcher oder verirrte Farbsprenkel. Wenn aus, ist jedes Pixel entweder farbig oder grau, genau wie die Filter es erkennen.&lt;br&gt;&lt;br&gt;&lt;b&gt;In voller Größe speichern&lt;/b&gt; behält jedes Pixel des Fotos; &lt;b&gt;Mit 1920 Pixeln speichern&lt;/b&gt; macht kleinere Dateien mit höchstens 1920 Pixeln an der längeren Seite.</translation>
+        <translation>&lt;b&gt;Pinselversatz&lt;/b&gt;: Wie viele Bildschirmpixel über deinem Finger der Pinsel beim Bearbeiten von Hand malt, damit dein Finger ihn nicht verdeckt. Mit einer negativen Zahl malt er darunter, mit 0 genau unter dem Finger. Von -100 bis 100; gilt ab dem nächsten Strich.&lt;br&gt;&lt;br&gt;&lt;b&gt;Standort behalten&lt;/b&gt;: Wenn an, behält ein gespeichertes Bild den Aufnahmeort des Fotos, sofern das Foto ihn enthält. Wenn aus, fehlt er, damit ein geteiltes Bild nicht verrät, wo du warst.&lt;br&gt;&lt;br&gt;&lt;b&gt;Saubere Kanten&lt;/b&gt;: Wenn an, hat die Farbe, die du behältst oder tauschst, weiche Kanten, die dem Foto folgen, ohne graue Löcher oder verirrte Farbsprenkel. Wenn aus, ist jedes Pixel entweder farbig oder grau, genau wie die Filter es erkennen.&lt;br&gt;&lt;br&gt;&lt;b&gt;In voller Größe speichern&lt;/b&gt; behält jedes Pixel des Fotos; &lt;b&gt;Mit 1920 Pixeln speichern&lt;/b&gt; macht kleinere Dateien mit höchstens 1920 Pixeln an der längeren Seite.</translation>
     </message>
 </context>
 <context>

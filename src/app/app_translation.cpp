@@ -43,6 +43,9 @@ bool AppTranslation::Install(const QString& language) {
   }
   Installed& installed = Current_();
   QCoreApplication::installTranslator(app.get());
+  // Numbers follow the language chosen (a decimal comma in German); the system's locale already is
+  // the default.
+  if (!language.isEmpty()) QLocale::setDefault(locale);
   installed.app = std::move(app);
   installed.language = QLocale(installed.app->language()).name().section(u'_', 0, 0);
   // Qt's own texts (the file dialog's buttons), where the system has Qt's catalogues; without them
@@ -60,6 +63,7 @@ void AppTranslation::Remove() {
   Installed& installed = Current_();
   if (installed.app) QCoreApplication::removeTranslator(installed.app.get());
   if (installed.qt) QCoreApplication::removeTranslator(installed.qt.get());
+  if (installed.app) QLocale::setDefault(QLocale::system());
   installed = Installed{};
 }
 

@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QQuickItem>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -141,7 +142,11 @@ TEST(AppTranslationTest, InstallsGermanFromALanguageOrLocaleNameAndFallsBackToEn
     EXPECT_EQ(QCoreApplication::translate("StartScreen", "Settings"), c.german ? "Einstellungen" : "Settings")
         << c.language;
   }
+  // A language chosen by name sets the numbers' format too; removed, the system's is back.
+  ASSERT_TRUE(AppTranslation::Install("de"));
+  EXPECT_EQ(QLocale().toString(2.5, 'f', 1), "2,5");
   AppTranslation::Remove();
+  EXPECT_EQ(QLocale(), QLocale::system());
   EXPECT_EQ(QCoreApplication::translate("halvane::UIFilterScreen", "Next"), "Next");
 }
 
@@ -301,6 +306,19 @@ TEST_F(GermanSceneTest, TheSplashManualAndPublishScreensAreGerman) {
   ASSERT_TRUE(WaitFor([&] { return ui.uiStudioManual->IsActive() && Settled(); }));
   Check("manual screen");
   EXPECT_EQ(ui.uiTopBar->nextText->text(), "Weiter");
+  ui.uiStudioManual->selectorMove->click();
+  Check("manual screen, moving");
+  // The zoom in the hint has German's decimal comma.
+  std::function<QString(QQuickItem*)> zoomHint = [&](QQuickItem* item) -> QString {
+    if (!item->isVisible()) return {};
+    const QString text = item->property("text").toString();
+    if (text.endsWith(u'×')) return text;
+    for (QQuickItem* child : item->childItems())
+      if (QString found = zoomHint(child); !found.isEmpty()) return found;
+    return {};
+  };
+  EXPECT_TRUE(zoomHint(app->Window()->contentItem()).endsWith(QStringLiteral("· 1,0×")))
+      << zoomHint(app->Window()->contentItem()).toStdString();
   ui.uiStudioManual->infoButton->click();
   ASSERT_TRUE(WaitFor([&] { return ui.uiInfo->IsActive(); }));
   Check("manual info panel");
