@@ -218,7 +218,7 @@
     </message>
     <message>
         <source>Pinch to zoom, drag to move · %1×</source>
-        <translation>Mit zwei Fingern zoomen, mit einem verschieben · %1×</translation>
+        <translation>Zwei Finger zoomen, einer verschiebt · %1×</translation>
     </message>
     <message>
         <source>Draw</source>
