@@ -51,7 +51,8 @@ bool AppTranslation::Install(const QString& language) {
   // Qt's own texts (the file dialog's buttons), where the system has Qt's catalogues; without them
   // those few stay English.
   auto qt = std::make_unique<QTranslator>();
-  if (qt->load(locale, QStringLiteral("qt"), QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+  if (qt->load(locale, QStringLiteral("qt"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
     QCoreApplication::installTranslator(qt.get());
     installed.qt = std::move(qt);
   }
@@ -71,7 +72,8 @@ QString AppTranslation::Current() { return Current_().language; }
 
 QStringList AppTranslation::Available() {
   QStringList languages;
-  for (const QString& file : QDir(QString::fromLatin1(kFolder)).entryList({QStringLiteral("halvane_*.qm")}, QDir::Files))
+  for (const QString& file :
+       QDir(QString::fromLatin1(kFolder)).entryList({QStringLiteral("halvane_*.qm")}, QDir::Files))
     languages << file.mid(8, file.size() - 8 - 3);
   languages.sort();
   return languages;

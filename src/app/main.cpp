@@ -46,11 +46,12 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Keep the gallery's albums in <dir> instead of the Pictures folder."),
                                 QStringLiteral("dir"));
   parser.addOption(galleryDir);
-  QCommandLineOption lang(QStringLiteral("lang"),
-                          QStringLiteral("The language of the app's texts, such as \"de\" (German) or \"en\" "
-                                         "(American English); the system's language when not given. A language "
-                                         "without a translation is English."),
-                          QStringLiteral("language"));
+  QCommandLineOption lang(
+      QStringLiteral("lang"),
+      QStringLiteral("The language of the app's texts, such as \"de\" (German) or \"en\" "
+                     "(American English); the system's language when not given. A language "
+                     "without a translation is English."),
+      QStringLiteral("language"));
   parser.addOption(lang);
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("A photo to edit: in the --mode given, or on the start screen with "

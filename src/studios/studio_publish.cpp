@@ -142,8 +142,7 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
       if (!images) return {nullptr, tr("there is no image loader")};
       ImageLoadResult loaded = images->LoadFull(*r.source, r.maxSide);
       if (!loaded.Ok())
-        return {nullptr,
-                loaded.error.isEmpty() ? tr("the photo could not be read again") : loaded.error};
+        return {nullptr, loaded.error.isEmpty() ? tr("the photo could not be read again") : loaded.error};
       photo = std::move(loaded.image);
     } else if (r.heldPhoto && !r.heldPhoto->IsEmpty()) {
       photo = r.heldPhoto->Copy();
@@ -184,9 +183,8 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
 bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> done) {
   IGalleryService* gallery = Platform().gallery;
   if (gallery && !realTexture) {
-    ShowMessage(
-        tr("The edited picture could not be made, so nothing was saved. Go back and try again."),
-        nullptr);
+    ShowMessage(tr("The edited picture could not be made, so nothing was saved. Go back and try again."),
+                nullptr);
     return false;
   }
   if (!gallery || IsSaving()) return false;
@@ -227,24 +225,23 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
       return true;
     }
     case PermissionState::ShouldAsk:
-      ShowMessage(tr(
-                      "Halvane has no permission to save files to your gallery, please allow to continue."),
+      ShowMessage(tr("Halvane has no permission to save files to your gallery, please allow to continue."),
                   [](bool) {
                     if (!Platform().gallery) return;
                     Platform().gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
                       if (answer == PermissionState::Granted) return;
-                      ShowMessage(tr(
-                                      "Halvane may not save to your gallery, so the picture was not saved. "
-                                      "You can allow it in the app settings."),
+                      ShowMessage(tr("Halvane may not save to your gallery, so the picture was not saved. "
+                                     "You can allow it in the app settings."),
                                   nullptr);
                     });
                   });
       return false;
     case PermissionState::Denied:
-      ShowMessage(tr(
-                      "You have denied Halvane to save files to your gallery, please allow us on app settings to continue."),
+      ShowMessage(tr("You have denied Halvane to save files to your gallery, please allow us on app settings "
+                     "to continue."),
                   [](bool) {
-                    if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+                    if (Platform().gallery && Platform().gallery->CanOpenSettings())
+                      Platform().gallery->OpenSettings();
                   });
       return false;
   }

@@ -46,9 +46,12 @@ QString SpokenColorName(const QColor& color) {
       break;
     }
   // Dark orange is what people call brown.
-  if (name == Name::tr("orange") && l < 0.4f) name = Name::tr("brown");
-  else if (l > 0.75f) name = Name::tr("light %1").arg(name);
-  else if (l < 0.3f) name = Name::tr("dark %1").arg(name);
+  if (name == Name::tr("orange") && l < 0.4f)
+    name = Name::tr("brown");
+  else if (l > 0.75f)
+    name = Name::tr("light %1").arg(name);
+  else if (l < 0.3f)
+    name = Name::tr("dark %1").arg(name);
   if (s < 0.3f) name = Name::tr("grayish %1").arg(name);
   return name;
 }

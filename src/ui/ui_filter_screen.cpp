@@ -55,8 +55,8 @@ void UIFilterScreen::InitScreen(const std::function<void()>& between) {
 }
 
 void UIFilterScreen::ShowTopBar() {
-  UIController::instance->uiTopBar->ShowTitle(false, title_, tr("Next"), [this] { OnBack(); },
-                                              [this] { OnNext(); });
+  UIController::instance->uiTopBar->ShowTitle(
+      false, title_, tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
 }
 
 void UIFilterScreen::ShowScreen() {

@@ -16,10 +16,10 @@ namespace {
 // catalogue learns its names here. A name missing here shows in English, which the translation
 // test's walk of the frame screen finds.
 [[maybe_unused]] constexpr const char* kFrameNames[] = {
-    QT_TRANSLATE_NOOP("FrameName", "Circle"),   QT_TRANSLATE_NOOP("FrameName", "Heart"),
-    QT_TRANSLATE_NOOP("FrameName", "Star"),     QT_TRANSLATE_NOOP("FrameName", "Window"),
-    QT_TRANSLATE_NOOP("FrameName", "Half"),     QT_TRANSLATE_NOOP("FrameName", "Vignette"),
-    QT_TRANSLATE_NOOP("FrameName", "Stripes"),  QT_TRANSLATE_NOOP("FrameName", "Squares"),
+    QT_TRANSLATE_NOOP("FrameName", "Circle"),  QT_TRANSLATE_NOOP("FrameName", "Heart"),
+    QT_TRANSLATE_NOOP("FrameName", "Star"),    QT_TRANSLATE_NOOP("FrameName", "Window"),
+    QT_TRANSLATE_NOOP("FrameName", "Half"),    QT_TRANSLATE_NOOP("FrameName", "Vignette"),
+    QT_TRANSLATE_NOOP("FrameName", "Stripes"), QT_TRANSLATE_NOOP("FrameName", "Squares"),
     QT_TRANSLATE_NOOP("FrameName", "Dots")};
 }  // namespace
 
@@ -38,12 +38,11 @@ void UIStudioFrame_FrameBox::Init(FrameDefinitionPtr _frame,
 UIStudioFrame::UIStudioFrame(QObject* parent)
     : SceneObject(parent),
       SwapFrameColorAreasButton(new Button(this)),
-      infoText(new Label(this,
-                         tr("Choose a frame below: the photo shows in color inside it and gray outside."
-                                        "<br><br>Drag the photo with one finger to move the frame; pinch with two "
-                                        "to make it larger or smaller (on a computer: drag, and the mouse wheel). "
-                                        "Some frames stay put or keep their size.<br><br>The half circle swaps "
-                                        "the color and the gray."))),
+      infoText(new Label(this, tr("Choose a frame below: the photo shows in color inside it and gray outside."
+                                  "<br><br>Drag the photo with one finger to move the frame; pinch with two "
+                                  "to make it larger or smaller (on a computer: drag, and the mouse wheel). "
+                                  "Some frames stay put or keep their size.<br><br>The half circle swaps "
+                                  "the color and the gray."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
       framesContainer(new ObjectListModel(this)) {}
@@ -59,8 +58,8 @@ void UIStudioFrame::Init() {
 }
 
 void UIStudioFrame::ShowTopBar() {
-  UIController::instance->uiTopBar->ShowTitle(false, tr("Color Frame"), tr("Next"),
-                                              [this] { OnBack(); }, [this] { OnNext(); });
+  UIController::instance->uiTopBar->ShowTitle(
+      false, tr("Color Frame"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
 }
 
 void UIStudioFrame::Show() {

@@ -63,10 +63,11 @@ void UIStudioStart_Gallery::Show() {
       break;
     case PermissionState::Denied:
       alerts.ShowConfirmation(
-          tr(
-              "You have denied Halvane to pick files from your gallery, please allow us on app settings to continue."),
+          tr("You have denied Halvane to pick files from your gallery, please allow us on app settings to "
+             "continue."),
           [](bool) {
-            if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+            if (Platform().gallery && Platform().gallery->CanOpenSettings())
+              Platform().gallery->OpenSettings();
           },
           false);
       break;
@@ -170,8 +171,7 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   cover.reset();
   ClosePhotoPanel();
   if (!shared && Platform().share)
-    UIController::instance->uiInfo->Show(
-        tr("The picture could not be shared. Please try again."));
+    UIController::instance->uiInfo->Show(tr("The picture could not be shared. Please try again."));
 }
 
 }  // namespace halvane

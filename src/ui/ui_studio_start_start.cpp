@@ -38,11 +38,11 @@ UIStudioStart_Start::UIStudioStart_Start(QObject* parent)
       selectPhotoPanel_CloseButton(new Button(this)),
       takePhotoButton(new Button(this)),
       pickGalleryButton(new Button(this)),
-      infoText(new Label(this,
-                         tr("Pick a way to edit, then take a photo or choose one from your gallery.<br><br>"
-                                        "<b>Color Splash</b>: the photo turns gray except the colors you touch.<br>"
-                                        "<b>Swap Color</b>: the colors you touch become others.<br>"
-                                        "<b>Color Frame</b>: a frame over your photo."))),
+      infoText(
+          new Label(this, tr("Pick a way to edit, then take a photo or choose one from your gallery.<br><br>"
+                             "<b>Color Splash</b>: the photo turns gray except the colors you touch.<br>"
+                             "<b>Swap Color</b>: the colors you touch become others.<br>"
+                             "<b>Color Frame</b>: a frame over your photo."))),
       infoButton(new Button(this)),
       facebookButton(new Button(this)),
       instagramButton(new Button(this)),
@@ -98,17 +98,20 @@ void UIStudioStart_Start::OnTakePhoto() {
       break;
     case PermissionState::ShouldAsk:
       Message(tr("Halvane has no permission to take photos, please allow to continue."), [](bool) {
-        if (Platform().camera) Platform().camera->RequestPermission([](PermissionState answer) {
-          if (answer == PermissionState::Granted) return;
-          ShowInfo(tr("Halvane may not use the camera, so it cannot take a photo. You can allow it "
-                                  "in the app settings, or pick a photo from your gallery."));
-        });
+        if (Platform().camera)
+          Platform().camera->RequestPermission([](PermissionState answer) {
+            if (answer == PermissionState::Granted) return;
+            ShowInfo(
+                tr("Halvane may not use the camera, so it cannot take a photo. You can allow it "
+                   "in the app settings, or pick a photo from your gallery."));
+          });
       });
       break;
     case PermissionState::Denied:
       Message(tr("You have denied Halvane to take photos, please allow us on app settings to continue."),
               [](bool) {
-                if (Platform().camera && Platform().camera->CanOpenSettings()) Platform().camera->OpenSettings();
+                if (Platform().camera && Platform().camera->CanOpenSettings())
+                  Platform().camera->OpenSettings();
               });
       break;
   }
@@ -142,16 +145,18 @@ void UIStudioStart_Start::OnPickGallery() {
                 if (Platform().gallery)
                   Platform().gallery->RequestPermission(GalleryAccess::Read, [](PermissionState answer) {
                     if (answer == PermissionState::Granted) return;
-                    ShowInfo(tr("Halvane may not open your gallery, so it cannot pick a photo. You can "
-                                            "allow it in the app settings, or take a photo."));
+                    ShowInfo(
+                        tr("Halvane may not open your gallery, so it cannot pick a photo. You can "
+                           "allow it in the app settings, or take a photo."));
                   });
               });
       break;
     case PermissionState::Denied:
-      Message(tr(
-                  "You have denied Halvane to pick files from your gallery, please allow us on app settings to continue."),
+      Message(tr("You have denied Halvane to pick files from your gallery, please allow us on app settings "
+                 "to continue."),
               [](bool) {
-                if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+                if (Platform().gallery && Platform().gallery->CanOpenSettings())
+                  Platform().gallery->OpenSettings();
               });
       break;
   }

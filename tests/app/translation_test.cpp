@@ -73,8 +73,8 @@ std::vector<Message> ReadCatalogue(const QString& path, QString* error) {
 const QString kGerman = QStringLiteral(HALVANE_SOURCE_DIR "/translations/halvane_de.ts");
 
 // Texts German keeps as they are in English: names, and words German shares.
-const QStringList kSameInGerman{"OK",     "Halvane", "Facebook", "Instagram", "Original",
-                                "orange", "Start",   "Vignette"};
+const QStringList kSameInGerman{"OK",       "Halvane", "Facebook", "Instagram",
+                                "Original", "orange",  "Start",    "Vignette"};
 
 QStringList Placeholders(const QString& text) {
   QStringList found;
@@ -99,7 +99,8 @@ QRegularExpression PatternOf(const QString& text) {
   qsizetype from = 0;
   for (auto it = arg.globalMatch(text); it.hasNext();) {
     const auto match = it.next();
-    pattern += QRegularExpression::escape(text.mid(from, match.capturedStart() - from)) + QStringLiteral(".+");
+    pattern +=
+        QRegularExpression::escape(text.mid(from, match.capturedStart() - from)) + QStringLiteral(".+");
     from = match.capturedEnd();
   }
   pattern += QRegularExpression::escape(text.mid(from));
@@ -116,7 +117,8 @@ TEST(GermanCatalogue, EveryMessageIsFinishedAndKeepsItsPlaceholdersAndMarkup) {
   ASSERT_GT(messages.size(), 100u);
   for (const Message& m : messages) {
     const std::string where = (m.context + " / " + m.source).toStdString();
-    EXPECT_TRUE(m.type.isEmpty()) << where << ": " << m.type.toStdString() << " (make translations, then translate)";
+    EXPECT_TRUE(m.type.isEmpty()) << where << ": " << m.type.toStdString()
+                                  << " (make translations, then translate)";
     EXPECT_TRUE(m.hasTranslation && !m.translation.trimmed().isEmpty()) << where << ": no translation";
     EXPECT_EQ(Placeholders(m.translation), Placeholders(m.source)) << where;
     EXPECT_EQ(Markup(m.translation), Markup(m.source)) << where;
@@ -127,7 +129,8 @@ TEST(GermanCatalogue, EveryMessageIsFinishedAndKeepsItsPlaceholdersAndMarkup) {
 }
 
 TEST(AppTranslationTest, InstallsGermanFromALanguageOrLocaleNameAndFallsBackToEnglish) {
-  EXPECT_TRUE(AppTranslation::Available().contains("de")) << AppTranslation::Available().join(", ").toStdString();
+  EXPECT_TRUE(AppTranslation::Available().contains("de"))
+      << AppTranslation::Available().join(", ").toStdString();
   struct Case {
     const char* language;
     bool german;
@@ -156,7 +159,8 @@ class GermanSceneTest : public ::testing::Test {
     QString error;
     for (const Message& m : ReadCatalogue(kGerman, &error)) {
       german.push_back(PatternOf(m.translation));
-      if (m.translation != m.source && !kSameInGerman.contains(m.source)) english.push_back({PatternOf(m.source), m.source});
+      if (m.translation != m.source && !kSameInGerman.contains(m.source))
+        english.push_back({PatternOf(m.source), m.source});
     }
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(AppTranslation::Install(QStringLiteral("de")));
@@ -171,11 +175,14 @@ class GermanSceneTest : public ::testing::Test {
     AppTranslation::Remove();
   }
 
-  QQuickItem* Find(const char* name) { return FindIn(app->Window()->contentItem(), QString::fromLatin1(name)); }
+  QQuickItem* Find(const char* name) {
+    return FindIn(app->Window()->contentItem(), QString::fromLatin1(name));
+  }
   void Click(const char* name) {
     QQuickItem* item = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (item = Find(name)) != nullptr; })) << name;
-    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
+    QTest::mouseClick(app->Window(), Qt::LeftButton, {},
+                      item->mapToScene(item->boundingRect().center()).toPoint());
   }
   bool Settled() { return !app->Ui().loading->IsActive(); }
 
@@ -203,8 +210,9 @@ class GermanSceneTest : public ::testing::Test {
         const QVariant value = item->property(property);
         if (value.metaType() != QMetaType::fromType<QString>()) continue;
         const QString fault = Fault(value.toString());
-        if (!fault.isEmpty()) faults << QStringLiteral("%1 %2 of %3").arg(fault, QString::fromLatin1(property),
-                                                                         item->objectName());
+        if (!fault.isEmpty())
+          faults
+              << QStringLiteral("%1 %2 of %3").arg(fault, QString::fromLatin1(property), item->objectName());
         ++texts;
       }
       for (QQuickItem* child : item->childItems()) items(child);
@@ -297,7 +305,8 @@ TEST_F(GermanSceneTest, TheSplashManualAndPublishScreensAreGerman) {
   ASSERT_TRUE(WaitFor([&] { return ui.uiInfo->IsActive(); }));
   Check("splash info panel");
   ui.uiInfo->Hide();
-  for (int i = 0; i < MAX_COLORS + 1; ++i) ui.uiStudio->AddNewColorBox({float(i + 1) / 30.f, 0.6f, 0.3f, 1.f});
+  for (int i = 0; i < MAX_COLORS + 1; ++i)
+    ui.uiStudio->AddNewColorBox({float(i + 1) / 30.f, 0.6f, 0.3f, 1.f});
   ASSERT_TRUE(WaitFor([&] { return ui.uiInfo->IsActive(); }));
   Check("too many colors message");
   ui.uiInfo->Hide();
@@ -328,8 +337,8 @@ TEST_F(GermanSceneTest, TheSplashManualAndPublishScreensAreGerman) {
   ASSERT_TRUE(WaitFor([&] { return ui.uiStudioPublish->IsActive() && Settled(); }));
   Check("publish screen");
   ui.uiStudioPublish->removeLogoCancel->click();
-  ASSERT_TRUE(WaitFor([&] { return ui.uiStudioPublish->sharePanel->active() && Find("shareButton") != nullptr; },
-                      20000));
+  ASSERT_TRUE(WaitFor(
+      [&] { return ui.uiStudioPublish->sharePanel->active() && Find("shareButton") != nullptr; }, 20000));
   Check("publish screen, saved");
   ui.uiStudioPublish->instagramButton->click();
   ASSERT_TRUE(WaitFor([&] { return ui.uiAlerts->IsShowingConfirmation(); }));
