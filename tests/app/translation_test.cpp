@@ -22,6 +22,10 @@
 #include "support/wait_for.h"
 #include "ui/ui_controller.h"
 
+// GoogleTest shows a QString or QStringList as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << l.join(QStringLiteral(", ")).toStdString(); }
+
 using namespace halvane;
 using halvane::test::FindIn;
 using halvane::test::WaitFor;
@@ -110,20 +114,27 @@ QRegularExpression PatternOf(const QString& text) {
 
 }  // namespace
 
-TEST(GermanCatalogue, EveryMessageIsFinishedAndKeepsItsPlaceholdersAndMarkup) {
-  QString error;
-  const std::vector<Message> messages = ReadCatalogue(kGerman, &error);
-  ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-  ASSERT_GT(messages.size(), 100u);
-  for (const Message& m : messages) {
-    const std::string where = (m.context + " / " + m.source).toStdString();
-    EXPECT_TRUE(m.type.isEmpty()) << where << ": " << m.type.toStdString()
-                                  << " (make translations, then translate)";
-    EXPECT_TRUE(m.hasTranslation && !m.translation.trimmed().isEmpty()) << where << ": no translation";
-    EXPECT_EQ(Placeholders(m.translation), Placeholders(m.source)) << where;
-    EXPECT_EQ(Markup(m.translation), Markup(m.source)) << where;
-    if (!kSameInGerman.contains(m.source)) {
-      EXPECT_NE(m.translation, m.source) << where << ": still English";
+// Every catalogue, German and any added later; only German's texts are checked for English left in.
+TEST(Catalogues, EveryMessageIsFinishedAndKeepsItsPlaceholdersAndMarkup) {
+  const QDir folder(QStringLiteral(HALVANE_SOURCE_DIR "/translations"));
+  const QStringList files = folder.entryList({QStringLiteral("halvane_*.ts")}, QDir::Files);
+  ASSERT_TRUE(files.contains("halvane_de.ts")) << files.join(", ").toStdString();
+  for (const QString& file : files) {
+    QString error;
+    const std::vector<Message> messages = ReadCatalogue(folder.filePath(file), &error);
+    ASSERT_TRUE(error.isEmpty()) << file.toStdString() << ": " << error.toStdString();
+    ASSERT_GT(messages.size(), 100u) << file.toStdString();
+    const bool german = file == "halvane_de.ts";
+    for (const Message& m : messages) {
+      const std::string where = (file + ": " + m.context + " / " + m.source).toStdString();
+      EXPECT_TRUE(m.type.isEmpty()) << where << ": " << m.type.toStdString()
+                                    << " (make translations, then translate)";
+      EXPECT_TRUE(m.hasTranslation && !m.translation.trimmed().isEmpty()) << where << ": no translation";
+      EXPECT_EQ(Placeholders(m.translation), Placeholders(m.source)) << where;
+      EXPECT_EQ(Markup(m.translation), Markup(m.source)) << where;
+      if (german && !kSameInGerman.contains(m.source)) {
+        EXPECT_NE(m.translation, m.source) << where << ": still English";
+      }
     }
   }
 }
