@@ -359,7 +359,7 @@
     </message>
     <message>
         <source>Open in the picture viewer</source>
-        <translation>In der Bildanzeige öffnen</translation>
+        <translation>Im Bildbetrachter öffnen</translation>
     </message>
     <message>
         <source>Save a copy…</source>
@@ -536,7 +536,7 @@
     <name>SwapColorRow</name>
     <message>
         <source>Change the new color, now %1</source>
-        <translation>Neue Farbe ändern, jetzt %1</translation>
+        <translation>Neue Farbe ändern, zurzeit %1</translation>
     </message>
 </context>
 <context>
@@ -576,7 +576,7 @@
     <name>halvane::StudioPublish</name>
     <message>
         <source>there is no image loader</source>
-        <translation>Bilder können nicht geladen werden</translation>
+        <translation>es können keine Bilder geladen werden</translation>
     </message>
     <message>
         <source>the photo could not be read again</source>
@@ -663,7 +663,7 @@
     </message>
     <message>
         <source>No viewer could open the picture.</source>
-        <translation>Keine Bildanzeige konnte das Bild öffnen.</translation>
+        <translation>Kein Bildbetrachter konnte das Bild öffnen.</translation>
     </message>
     <message>
         <source>The copy could not be saved: there is no space left there.</source>
@@ -840,7 +840,7 @@
     </message>
     <message>
         <source>This photo is larger than %1 megapixels, which is more than Halvane can open.</source>
-        <translation>Dieses Foto hat mehr als %1 Megapixel, mehr als Halvane öffnen kann.</translation>
+        <translation>Dieses Foto hat mehr als %1 Megapixel und ist damit zu groß für Halvane.</translation>
     </message>
     <message>
         <source>This picture is damaged, so Halvane cannot open it.</source>
