@@ -9,7 +9,7 @@ CONFIGURED := $(BUILD)/.configured-werror-$(WERROR_CMAKE)
 
 PREFIX ?= /usr/local
 
-.PHONY: all bootstrap configure build run test demo demo-wayland bench golden golden-update fuzz install package clean
+.PHONY: all bootstrap configure build run test translations demo demo-wayland bench golden golden-update fuzz install package clean
 
 all: build
 
@@ -47,6 +47,11 @@ golden: build
 # After a deliberate change: rewrites each expected.png whose pixels the CLI now makes differently.
 golden-update: build
 	@$(GOLDEN) --update
+
+# After changing a text in the sources: lupdate brings the catalogues in translations/ up to date
+# (new texts unfinished, gone ones dropped); the build itself only runs lrelease.
+translations: configure
+	@cmake --build $(BUILD) --target update_translations
 
 demo: build
 	@scripts/demo $(BUILD)/src/app/halvane build/demo

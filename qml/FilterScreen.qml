@@ -149,6 +149,10 @@ Item {
                 }
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    // Two lines where a language needs them.
+                    width: root.width - 80
+                    wrapMode: Text.WordWrap
+                    horizontalAlignment: Text.AlignHCenter
                     text: root.hintText
                     font.pixelSize: 40
                     opacity: 0.7

@@ -125,7 +125,7 @@ Item {
         Label {
             anchors.centerIn: parent
             visible: root.screen.navigationGroup.active
-            text: qsTr("Pinch to zoom, drag to move · %1×").arg(root.screen.zoom.toFixed(1))
+            text: qsTr("Pinch to zoom, drag to move · %1×").arg(Number(root.screen.zoom).toLocaleString(Qt.locale(), "f", 1))
             font.pixelSize: 38
             opacity: 0.8
         }

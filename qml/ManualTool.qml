@@ -44,6 +44,11 @@ Item {
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
+            // A longer word (German "Wiederholen") shrinks to the tool's width.
+            width: root.width - 16
+            horizontalAlignment: Text.AlignHCenter
+            fontSizeMode: Text.HorizontalFit
+            minimumPixelSize: 22
             text: root.caption
             font.pixelSize: 34
         }

@@ -230,7 +230,7 @@ void AppController::OnEscape() {
   switch (_appState) {
     case AppState::Publish:
       ui.uiAlerts->ShowConfirmation(
-          QStringLiteral("Are you sure to discard last edits?"),
+          tr("Are you sure to discard last edits?"),
           [this](bool yes) {
             if (yes) Back();
           },
@@ -249,7 +249,7 @@ void AppController::OnEscape() {
         ui.uiStudioStart->ShowMaingPage();
       } else {
         ui.uiAlerts->ShowConfirmation(
-            QStringLiteral("Are you sure to exit from Halvane?"),
+            tr("Are you sure to exit from Halvane?"),
             [](bool yes) {
               if (yes && Platform().app) Platform().app->Quit();
             },

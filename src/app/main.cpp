@@ -5,6 +5,7 @@
 #include <QSGRendererInterface>
 #include <cstdio>
 
+#include "app/app_translation.h"
 #include "app/app_window.h"
 #include "app/demo_runner.h"
 #include "platform/memory_policy.h"
@@ -45,6 +46,13 @@ int main(int argc, char** argv) {
                                 QStringLiteral("Keep the gallery's albums in <dir> instead of the Pictures folder."),
                                 QStringLiteral("dir"));
   parser.addOption(galleryDir);
+  QCommandLineOption lang(
+      QStringLiteral("lang"),
+      QStringLiteral("The language of the app's texts, such as \"de\" (German) or \"en\" "
+                     "(American English); the system's language when not given. A language "
+                     "without a translation is English."),
+      QStringLiteral("language"));
+  parser.addOption(lang);
   parser.addPositionalArgument(QStringLiteral("photo"),
                                QStringLiteral("A photo to edit: in the --mode given, or on the start screen with "
                                               "the first mode chosen."),
@@ -63,6 +71,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString photo = parser.positionalArguments().value(0);
+  // Before the window: the screens read their texts once, when they are made.
+  halvane::AppTranslation::Install(parser.value(lang));
 
   halvane::AppWindow window(parser.value(galleryDir));
   if (!window.Start()) return 1;

@@ -139,16 +139,15 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
     ImagePtr photo;
     if (r.source) {
       IImageLoader* images = Platform().images;
-      if (!images) return {nullptr, QStringLiteral("there is no image loader")};
+      if (!images) return {nullptr, tr("there is no image loader")};
       ImageLoadResult loaded = images->LoadFull(*r.source, r.maxSide);
       if (!loaded.Ok())
-        return {nullptr,
-                loaded.error.isEmpty() ? QStringLiteral("the photo could not be read again") : loaded.error};
+        return {nullptr, loaded.error.isEmpty() ? tr("the photo could not be read again") : loaded.error};
       photo = std::move(loaded.image);
     } else if (r.heldPhoto && !r.heldPhoto->IsEmpty()) {
       photo = r.heldPhoto->Copy();
     }
-    if (!photo || photo->IsEmpty()) return {nullptr, QStringLiteral("there is no photo to save")};
+    if (!photo || photo->IsEmpty()) return {nullptr, tr("there is no photo to save")};
 
     switch (r.mode) {
       case StudioEditMode::TintelColor: {
@@ -176,7 +175,7 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
                   halvane::PlaceLogo(photo->Width(), photo->Height(), *r.logo, kLogoWidth, kLogoMargin));
     out.image = std::move(photo);
   } catch (const std::bad_alloc&) {
-    return {nullptr, QStringLiteral("there is not enough memory for a picture this large")};
+    return {nullptr, tr("there is not enough memory for a picture this large")};
   }
   return out;
 }
@@ -184,9 +183,8 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
 bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> done) {
   IGalleryService* gallery = Platform().gallery;
   if (gallery && !realTexture) {
-    ShowMessage(
-        QStringLiteral("The edited picture could not be made, so nothing was saved. Go back and try again."),
-        nullptr);
+    ShowMessage(tr("The edited picture could not be made, so nothing was saved. Go back and try again."),
+                nullptr);
     return false;
   }
   if (!gallery || IsSaving()) return false;
@@ -227,24 +225,23 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
       return true;
     }
     case PermissionState::ShouldAsk:
-      ShowMessage(QStringLiteral(
-                      "Halvane has no permission to save files to your gallery, please allow to continue."),
+      ShowMessage(tr("Halvane has no permission to save files to your gallery, please allow to continue."),
                   [](bool) {
                     if (!Platform().gallery) return;
                     Platform().gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
                       if (answer == PermissionState::Granted) return;
-                      ShowMessage(QStringLiteral(
-                                      "Halvane may not save to your gallery, so the picture was not saved. "
-                                      "You can allow it in the app settings."),
+                      ShowMessage(tr("Halvane may not save to your gallery, so the picture was not saved. "
+                                     "You can allow it in the app settings."),
                                   nullptr);
                     });
                   });
       return false;
     case PermissionState::Denied:
-      ShowMessage(QStringLiteral(
-                      "You have denied Halvane to save files to your gallery, please allow us on app settings to continue."),
+      ShowMessage(tr("You have denied Halvane to save files to your gallery, please allow us on app settings "
+                     "to continue."),
                   [](bool) {
-                    if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+                    if (Platform().gallery && Platform().gallery->CanOpenSettings())
+                      Platform().gallery->OpenSettings();
                   });
       return false;
   }
@@ -265,7 +262,7 @@ void StudioPublish::PublishOnInstagram() {
   const ImagePtr image = GetFinalTexture();
   if (!Platform().share) return;
   if (!image || !Platform().share->ShareImage(*image))
-    ShowMessage(QStringLiteral("The picture could not be shared. Please try again."), nullptr);
+    ShowMessage(tr("The picture could not be shared. Please try again."), nullptr);
 }
 
 }  // namespace halvane

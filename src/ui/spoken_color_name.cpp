@@ -5,15 +5,22 @@
 
 namespace halvane {
 
+namespace {
+// The names' context in the catalogue, which lupdate reads from Name::tr.
+struct Name {
+  Q_DECLARE_TR_FUNCTIONS(SpokenColorName)
+};
+}  // namespace
+
 QString SpokenColorName(const QColor& color) {
   const QColor hsl = color.toHsl();
   const float l = hsl.lightnessF();
   const float s = hsl.hslSaturationF();
-  auto tr = [](const char* text) { return QCoreApplication::translate("SpokenColorName", text); };
-  if (color.alphaF() < 0.05f) return tr("no color");
-  if (l > 0.94f) return tr("white");
-  if (l < 0.07f) return tr("black");
-  if (s < 0.12f) return l > 0.66f ? tr("light gray") : l < 0.33f ? tr("dark gray") : tr("gray");
+  if (color.alphaF() < 0.05f) return Name::tr("no color");
+  if (l > 0.94f) return Name::tr("white");
+  if (l < 0.07f) return Name::tr("black");
+  if (s < 0.12f)
+    return l > 0.66f ? Name::tr("light gray") : l < 0.33f ? Name::tr("dark gray") : Name::tr("gray");
 
   // Hue bands in degrees, each named by where it ends.
   struct Band {
@@ -35,14 +42,17 @@ QString SpokenColorName(const QColor& color) {
   QString name;
   for (const Band& band : kBands)
     if (hue < band.end || band.end == 360) {
-      name = tr(band.name);
+      name = Name::tr(band.name);
       break;
     }
   // Dark orange is what people call brown.
-  if (name == tr("orange") && l < 0.4f) name = tr("brown");
-  else if (l > 0.75f) name = tr("light %1").arg(name);
-  else if (l < 0.3f) name = tr("dark %1").arg(name);
-  if (s < 0.3f) name = tr("grayish %1").arg(name);
+  if (name == Name::tr("orange") && l < 0.4f)
+    name = Name::tr("brown");
+  else if (l > 0.75f)
+    name = Name::tr("light %1").arg(name);
+  else if (l < 0.3f)
+    name = Name::tr("dark %1").arg(name);
+  if (s < 0.3f) name = Name::tr("grayish %1").arg(name);
   return name;
 }
 

@@ -27,8 +27,8 @@ void UICameraCapture::failed(const QString& reason) {
   qCInfo(lcUi).noquote() << "Camera: the picture could not be taken:" << reason;
   Answer({});
   if (UIController::instance)
-    UIController::instance->uiInfo->Show(QStringLiteral(
-        "The camera could not take the picture. Check that no other app is using it, and try again."));
+    UIController::instance->uiInfo->Show(
+        tr("The camera could not take the picture. Check that no other app is using it, and try again."));
 }
 
 void UICameraCapture::Answer(const QString& path) {

@@ -9,7 +9,7 @@ namespace halvane {
 
 QStringList UIFilePicker::nameFilters() const {
   // Pictures first: the filter the dialog starts with.
-  return {QStringLiteral("Photos (%1)").arg(PhotoFilePatterns().join(u' ')), QStringLiteral("All files (*)")};
+  return {tr("Photos (%1)").arg(PhotoFilePatterns().join(u' ')), tr("All files (*)")};
 }
 
 QUrl UIFilePicker::startFolder() const {

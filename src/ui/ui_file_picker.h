@@ -21,7 +21,7 @@ class UIFilePicker : public QObject {
   Q_PROPERTY(QUrl startFolder READ startFolder CONSTANT)
  public:
   using QObject::QObject;
-  QString title() const { return QStringLiteral("Select a Photo"); }
+  QString title() const { return tr("Select a Photo"); }
   QStringList nameFilters() const;
   QUrl startFolder() const;
 

@@ -35,7 +35,7 @@ void UIFilterRow::OnSlideEnd() {
 void UIFilterRow::OnRemoveButton() {
   QPointer<UIFilterRow> self(this);
   UIController::instance->uiAlerts->ShowConfirmation(
-      QStringLiteral("Are you sure to remove this color filter?"),
+      tr("Are you sure to remove this color filter?"),
       [self](bool yes) {
         if (yes && self && self->screen_) self->screen_->RemoveColor(self);
       },

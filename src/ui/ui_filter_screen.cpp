@@ -55,8 +55,8 @@ void UIFilterScreen::InitScreen(const std::function<void()>& between) {
 }
 
 void UIFilterScreen::ShowTopBar() {
-  UIController::instance->uiTopBar->ShowTitle(false, title_, QStringLiteral("Next"), [this] { OnBack(); },
-                                              [this] { OnNext(); });
+  UIController::instance->uiTopBar->ShowTitle(
+      false, title_, tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
 }
 
 void UIFilterScreen::ShowScreen() {
@@ -170,7 +170,7 @@ void UIFilterScreen::AddNewColorBox(const Color& c) {
   // The shader's arrays hold MAX_COLORS filters: a press beyond that adds nothing, and says why.
   if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS) {
     UIController::instance->uiInfo->Show(
-        QStringLiteral("You can pick up to %1 colors. Remove one to add another.").arg(MAX_COLORS));
+        tr("You can pick up to %1 colors. Remove one to add another.").arg(MAX_COLORS));
     return;
   }
   GenerateNewColorBox(NewPack(c));

@@ -1,5 +1,6 @@
 #include "ui/ui_studio_frame.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +11,18 @@
 
 namespace halvane {
 
+namespace {
+// The names of the frames in assets/frames/frames.json, for lupdate: the list is data, so the
+// catalogue learns its names here. A name missing here shows in English, which the translation
+// test's walk of the frame screen finds.
+[[maybe_unused]] constexpr const char* kFrameNames[] = {
+    QT_TRANSLATE_NOOP("FrameName", "Circle"),  QT_TRANSLATE_NOOP("FrameName", "Heart"),
+    QT_TRANSLATE_NOOP("FrameName", "Star"),    QT_TRANSLATE_NOOP("FrameName", "Window"),
+    QT_TRANSLATE_NOOP("FrameName", "Half"),    QT_TRANSLATE_NOOP("FrameName", "Vignette"),
+    QT_TRANSLATE_NOOP("FrameName", "Stripes"), QT_TRANSLATE_NOOP("FrameName", "Squares"),
+    QT_TRANSLATE_NOOP("FrameName", "Dots")};
+}  // namespace
+
 void UIStudioFrame_FrameBox::Init(FrameDefinitionPtr _frame,
                                   std::function<void(const FrameDefinitionPtr&)> _ActivateFrameAction) {
   frame = std::move(_frame);
@@ -17,19 +30,19 @@ void UIStudioFrame_FrameBox::Init(FrameDefinitionPtr _frame,
   actionButton->onClick().RemoveAll();
   actionButton->onClick().Add([this] { OnClick(); });
   frameIcon->SetPicture(frame ? frame->FrameIcon() : nullptr);
-  frameName->SetText(frame ? frame->FrameName : QString());
+  frameName->SetText(frame ? QCoreApplication::translate("FrameName", frame->FrameName.toUtf8().constData())
+                           : QString());
   SetActive(true);
 }
 
 UIStudioFrame::UIStudioFrame(QObject* parent)
     : SceneObject(parent),
       SwapFrameColorAreasButton(new Button(this)),
-      infoText(new Label(this,
-                         QStringLiteral("Choose a frame below: the photo shows in color inside it and gray outside."
-                                        "<br><br>Drag the photo with one finger to move the frame; pinch with two "
-                                        "to make it larger or smaller (on a computer: drag, and the mouse wheel). "
-                                        "Some frames stay put or keep their size.<br><br>The half circle swaps "
-                                        "the color and the gray."))),
+      infoText(new Label(this, tr("Choose a frame below: the photo shows in color inside it and gray outside."
+                                  "<br><br>Drag the photo with one finger to move the frame; pinch with two "
+                                  "to make it larger or smaller (on a computer: drag, and the mouse wheel). "
+                                  "Some frames stay put or keep their size.<br><br>The half circle swaps "
+                                  "the color and the gray."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
       framesContainer(new ObjectListModel(this)) {}
@@ -45,8 +58,8 @@ void UIStudioFrame::Init() {
 }
 
 void UIStudioFrame::ShowTopBar() {
-  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Color Frame"), QStringLiteral("Next"),
-                                              [this] { OnBack(); }, [this] { OnNext(); });
+  UIController::instance->uiTopBar->ShowTitle(
+      false, tr("Color Frame"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
 }
 
 void UIStudioFrame::Show() {
@@ -196,9 +209,9 @@ void UIStudioFrame::CheckImageLimits() {
 QString UIStudioFrame::gestureHint() const {
   if (!currentFrame) return {};
   if (currentFrame->CanChangeOffset && currentFrame->CanChangeScale)
-    return QStringLiteral("Drag to move the frame, pinch to size it");
-  if (currentFrame->CanChangeOffset) return QStringLiteral("Drag to move the frame");
-  if (currentFrame->CanChangeScale) return QStringLiteral("Pinch to resize the frame");
+    return tr("Drag to move the frame, pinch to size it");
+  if (currentFrame->CanChangeOffset) return tr("Drag to move the frame");
+  if (currentFrame->CanChangeScale) return tr("Pinch to resize the frame");
   return {};
 }
 

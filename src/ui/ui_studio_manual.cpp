@@ -26,13 +26,13 @@ UIStudioManual::UIStudioManual(QObject* parent)
       brushSizeSlider(new Slider(this)),
       cursorImage(new ImageView(this)),
       brushSizeIndicator(new ImageView(this)),
-      infoText(new Label(this,
-                         QStringLiteral("<b>Draw</b> paints the photo's color back in; <b>Erase</b> covers it with "
-                                        "gray again. The slider sets the brush size; the circle above your finger "
-                                        "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
-                                        "drag with one to move (on a computer: the wheel zooms, dragging moves)."
-                                        "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
-                                        "the last stroke, one at a time; <b>Redo</b> puts it back."))),
+      infoText(
+          new Label(this, tr("<b>Draw</b> paints the photo's color back in; <b>Erase</b> covers it with "
+                             "gray again. The slider sets the brush size; the circle above your finger "
+                             "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
+                             "drag with one to move (on a computer: the wheel zooms, dragging moves)."
+                             "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
+                             "the last stroke, one at a time; <b>Redo</b> puts it back."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)) {
   cursorImage->SetActive(false);
@@ -60,8 +60,8 @@ void UIStudioManual::Init() {
 }
 
 void UIStudioManual::Show() {
-  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Manual Edit"), QStringLiteral("Next"),
-                                              [this] { OnBack(); }, [this] { OnNext(); });
+  UIController::instance->uiTopBar->ShowTitle(
+      false, tr("Manual Edit"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
   brushSize = 40;
   const RenderTargetPtr target = StudioManual::instance ? StudioManual::instance->GetRenderTexture() : nullptr;
   if (imageRender) imageRender->SetTarget(target);
@@ -84,8 +84,8 @@ void UIStudioManual::Show() {
 }
 
 void UIStudioManual::ShowFromBack() {
-  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Manual Edit"), QStringLiteral("Next"),
-                                              [this] { OnBack(); }, [this] { OnNext(); });
+  UIController::instance->uiTopBar->ShowTitle(
+      false, tr("Manual Edit"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
   HideBrushIndicator();
   RefreshRedo();
   SetActive(true);

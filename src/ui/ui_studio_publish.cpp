@@ -16,10 +16,9 @@ UIStudioPublish::UIStudioPublish(QObject* parent)
       removeLogoCancel(new Button(this)),
       sharePanel(new Panel(this, false)),
       instagramButton(new Button(this)),
-      infoText(new Label(this,
-                         QStringLiteral("Save your picture into the gallery's <b>Halvane</b> album, with our small "
-                                        "logo in the corner or without it. Once it is saved you can share it."
-                                        "<br><br><b>Exit</b> starts a new picture."))),
+      infoText(new Label(this, tr("Save your picture into the gallery's <b>Halvane</b> album, with our small "
+                                  "logo in the corner or without it. Once it is saved you can share it."
+                                  "<br><br><b>Exit</b> starts a new picture."))),
       infoButton(new Button(this)) {}
 
 void UIStudioPublish::Init() {
@@ -32,8 +31,8 @@ void UIStudioPublish::Init() {
 }
 
 void UIStudioPublish::Show() {
-  UIController::instance->uiTopBar->ShowTitle(false, QStringLiteral("Publish"), QStringLiteral("Exit"),
-                                              [this] { OnBack(); }, [this] { OnNext(); });
+  UIController::instance->uiTopBar->ShowTitle(
+      false, tr("Publish"), tr("Exit"), [this] { OnBack(); }, [this] { OnNext(); });
   const RenderTargetPtr target = StudioPublish::instance ? StudioPublish::instance->GetRenderTexture() : nullptr;
   if (imageRender && target) {
     imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
@@ -48,8 +47,8 @@ void UIStudioPublish::Show() {
   ShowRemoveLogoPanel();
   SetActive(true);
   if (!target)
-    UIController::instance->uiInfo->Show(QStringLiteral(
-        "The edited picture could not be made, so there is nothing to save. Go back and try again."));
+    UIController::instance->uiInfo->Show(
+        tr("The edited picture could not be made, so there is nothing to save. Go back and try again."));
 }
 
 void UIStudioPublish::Hide() {
@@ -79,21 +78,23 @@ void UIStudioPublish::OnNext() {
   if (!flow) return;
   UIAlerts& alerts = *UIController::instance->uiAlerts;
   if (!savedOrPublished) {
-    alerts.ShowConfirmation(QStringLiteral("You haven't posted or published the photo, are you sure to finish?"),
-                            [flow](bool yes) {
-                              if (yes) flow->Next();
-                            },
-                            true);
+    alerts.ShowConfirmation(
+        tr("You haven't posted or published the photo, are you sure to finish?"),
+        [flow](bool yes) {
+          if (yes) flow->Next();
+        },
+        true);
   } else if (!flow->HasValoratedApp()) {
-    alerts.ShowConfirmation(QStringLiteral("Do you love Halvane? Give us 5 stars!"),
-                            [flow](bool yes) {
-                              if (yes) {
-                                if (Platform().app) Platform().app->OpenUrl(Locales::AndroidStoreUrl);
-                                flow->SetHasValoratedApp(true);
-                              }
-                              flow->Next();
-                            },
-                            true);
+    alerts.ShowConfirmation(
+        tr("Do you love Halvane? Give us 5 stars!"),
+        [flow](bool yes) {
+          if (yes) {
+            if (Platform().app) Platform().app->OpenUrl(Locales::AndroidStoreUrl);
+            flow->SetHasValoratedApp(true);
+          }
+          flow->Next();
+        },
+        true);
   } else {
     flow->Next();
   }
@@ -121,8 +122,7 @@ void UIStudioPublish::OnButtonRemoveCancel() {
 
 void UIStudioPublish::OnButtonInstagram() {
   UIController::instance->uiAlerts->ShowConfirmation(
-      QStringLiteral(
-          "Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
+      tr("Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
       [this](bool yes) {
         if (!yes) return;  // Cancel shares nothing
         savedOrPublished = true;
@@ -142,17 +142,17 @@ void UIStudioPublish::SetSaving(bool on) {
 QString UIStudioPublish::SaveFailureMessage(const GallerySaveResult& result) {
   switch (result.failure) {
     case GallerySaveResult::Failure::NoSpace:
-      return QStringLiteral("The picture could not be saved: there is no space left on this device.");
+      return tr("The picture could not be saved: there is no space left on this device.");
     case GallerySaveResult::Failure::NoAccess:
-      return QStringLiteral("The picture could not be saved: Halvane may not write to the gallery's album.");
+      return tr("The picture could not be saved: Halvane may not write to the gallery's album.");
     default:
       // The reason is in the log; it may name folders the user never chose.
-      return QStringLiteral("The picture could not be saved. Please try again.");
+      return tr("The picture could not be saved. Please try again.");
   }
 }
 
 QString UIStudioPublish::RenderFailureMessage(const QString& reason) {
-  return QStringLiteral("The picture could not be made at its full size, so nothing was saved: %1.")
+  return tr("The picture could not be made at its full size, so nothing was saved: %1.")
       .arg(reason.toHtmlEscaped());
 }
 

@@ -55,7 +55,7 @@ void UIStudioStart_Gallery::Show() {
   switch (gallery->CheckPermission(GalleryAccess::Read)) {
     case PermissionState::ShouldAsk:
       alerts.ShowConfirmation(
-          QStringLiteral("Halvane has no permission to pick files from your gallery, please allow to continue."),
+          tr("Halvane has no permission to pick files from your gallery, please allow to continue."),
           [](bool) {
             if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Read, nullptr);
           },
@@ -63,10 +63,11 @@ void UIStudioStart_Gallery::Show() {
       break;
     case PermissionState::Denied:
       alerts.ShowConfirmation(
-          QStringLiteral(
-              "You have denied Halvane to pick files from your gallery, please allow us on app settings to continue."),
+          tr("You have denied Halvane to pick files from your gallery, please allow us on app settings to "
+             "continue."),
           [](bool) {
-            if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+            if (Platform().gallery && Platform().gallery->CanOpenSettings())
+              Platform().gallery->OpenSettings();
           },
           false);
       break;
@@ -170,8 +171,7 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   cover.reset();
   ClosePhotoPanel();
   if (!shared && Platform().share)
-    UIController::instance->uiInfo->Show(
-        QStringLiteral("The picture could not be shared. Please try again."));
+    UIController::instance->uiInfo->Show(tr("The picture could not be shared. Please try again."));
 }
 
 }  // namespace halvane

@@ -20,22 +20,21 @@ UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
       verticalOffsetInputField(new InputField(this)),
       verticalOffsetPlus(new Button(this)),
       verticalOffsetMinus(new Button(this)),
-      infoText(new Label(
-          this,
-          QStringLiteral("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
-                         "brush paints, so your finger does not hide it. Use a negative number to paint "
-                         "below it, 0 to paint right under it. From -100 to 100; it applies from your "
-                         "next stroke."
-                         "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
-                         "the photo was taken, if the photo has it. Off, it is left out, so a picture "
-                         "you share does not tell where you were."
-                         "<br><br><b>Clean edges</b>: when on, the color you keep or swap has soft "
-                         "edges that follow the photo, without gray pinholes or stray specks of "
-                         "color. Off, each pixel is either in color or gray, exactly as the filters "
-                         "match it."
-                         "<br><br><b>Save at full size</b> keeps every pixel of the photo; "
-                         "<b>Save at 1920 pixels</b> makes smaller files, at most 1920 pixels on "
-                         "the longer side."))),
+      infoText(
+          new Label(this, tr("<b>Brush offset</b>: how far above your finger, in screen pixels, the manual "
+                             "brush paints, so your finger does not hide it. Use a negative number to paint "
+                             "below it, 0 to paint right under it. From -100 to 100; it applies from your "
+                             "next stroke."
+                             "<br><br><b>Keep location</b>: when on, a saved picture keeps the place where "
+                             "the photo was taken, if the photo has it. Off, it is left out, so a picture "
+                             "you share does not tell where you were."
+                             "<br><br><b>Clean edges</b>: when on, the color you keep or swap has soft "
+                             "edges that follow the photo, without gray pinholes or stray specks of "
+                             "color. Off, each pixel is either in color or gray, exactly as the filters "
+                             "match it."
+                             "<br><br><b>Save at full size</b> keeps every pixel of the photo; "
+                             "<b>Save at 1920 pixels</b> makes smaller files, at most 1920 pixels on "
+                             "the longer side."))),
       infoButton(new Button(this)),
       keepLocationToggle(new Toggle(this)),
       saveAt1920Toggle(new Toggle(this)),

@@ -38,11 +38,11 @@ UIStudioStart_Start::UIStudioStart_Start(QObject* parent)
       selectPhotoPanel_CloseButton(new Button(this)),
       takePhotoButton(new Button(this)),
       pickGalleryButton(new Button(this)),
-      infoText(new Label(this,
-                         QStringLiteral("Pick a way to edit, then take a photo or choose one from your gallery.<br><br>"
-                                        "<b>Color Splash</b>: the photo turns gray except the colors you touch.<br>"
-                                        "<b>Swap Color</b>: the colors you touch become others.<br>"
-                                        "<b>Color Frame</b>: a frame over your photo."))),
+      infoText(
+          new Label(this, tr("Pick a way to edit, then take a photo or choose one from your gallery.<br><br>"
+                             "<b>Color Splash</b>: the photo turns gray except the colors you touch.<br>"
+                             "<b>Swap Color</b>: the colors you touch become others.<br>"
+                             "<b>Color Frame</b>: a frame over your photo."))),
       infoButton(new Button(this)),
       facebookButton(new Button(this)),
       instagramButton(new Button(this)),
@@ -97,18 +97,21 @@ void UIStudioStart_Start::OnTakePhoto() {
       TakePhoto();
       break;
     case PermissionState::ShouldAsk:
-      Message(QStringLiteral("Halvane has no permission to take photos, please allow to continue."), [](bool) {
-        if (Platform().camera) Platform().camera->RequestPermission([](PermissionState answer) {
-          if (answer == PermissionState::Granted) return;
-          ShowInfo(QStringLiteral("Halvane may not use the camera, so it cannot take a photo. You can allow it "
-                                  "in the app settings, or pick a photo from your gallery."));
-        });
+      Message(tr("Halvane has no permission to take photos, please allow to continue."), [](bool) {
+        if (Platform().camera)
+          Platform().camera->RequestPermission([](PermissionState answer) {
+            if (answer == PermissionState::Granted) return;
+            ShowInfo(
+                tr("Halvane may not use the camera, so it cannot take a photo. You can allow it "
+                   "in the app settings, or pick a photo from your gallery."));
+          });
       });
       break;
     case PermissionState::Denied:
-      Message(QStringLiteral("You have denied Halvane to take photos, please allow us on app settings to continue."),
+      Message(tr("You have denied Halvane to take photos, please allow us on app settings to continue."),
               [](bool) {
-                if (Platform().camera && Platform().camera->CanOpenSettings()) Platform().camera->OpenSettings();
+                if (Platform().camera && Platform().camera->CanOpenSettings())
+                  Platform().camera->OpenSettings();
               });
       break;
   }
@@ -118,7 +121,7 @@ void UIStudioStart_Start::TakePhoto() {
   ICameraService* camera = Platform().camera;
   if (!camera->HasCamera()) {
     qCInfo(lcUi) << "Camera: this device has no camera";
-    ShowInfo(QStringLiteral("No camera was found. Pick a photo from your gallery instead."));
+    ShowInfo(tr("No camera was found. Pick a photo from your gallery instead."));
     return;
   }
   QPointer<UIStudioStart_Start> self(this);
@@ -137,21 +140,23 @@ void UIStudioStart_Start::OnPickGallery() {
       PickImage();
       break;
     case PermissionState::ShouldAsk:
-      Message(QStringLiteral("Halvane has no permission to pick files from your gallery, please allow to continue."),
+      Message(tr("Halvane has no permission to pick files from your gallery, please allow to continue."),
               [](bool) {
                 if (Platform().gallery)
                   Platform().gallery->RequestPermission(GalleryAccess::Read, [](PermissionState answer) {
                     if (answer == PermissionState::Granted) return;
-                    ShowInfo(QStringLiteral("Halvane may not open your gallery, so it cannot pick a photo. You can "
-                                            "allow it in the app settings, or take a photo."));
+                    ShowInfo(
+                        tr("Halvane may not open your gallery, so it cannot pick a photo. You can "
+                           "allow it in the app settings, or take a photo."));
                   });
               });
       break;
     case PermissionState::Denied:
-      Message(QStringLiteral(
-                  "You have denied Halvane to pick files from your gallery, please allow us on app settings to continue."),
+      Message(tr("You have denied Halvane to pick files from your gallery, please allow us on app settings "
+                 "to continue."),
               [](bool) {
-                if (Platform().gallery && Platform().gallery->CanOpenSettings()) Platform().gallery->OpenSettings();
+                if (Platform().gallery && Platform().gallery->CanOpenSettings())
+                  Platform().gallery->OpenSettings();
               });
       break;
   }
@@ -179,21 +184,23 @@ void ShowInfo(const QString& text) {
 QString LoadFailureMessage(ImageLoadFailure failure) {
   switch (failure) {
     case ImageLoadFailure::TooLarge:
-      return QStringLiteral("This photo is larger than %1 megapixels, which is more than Halvane can open.")
+      return UIStudioStart_Start::tr(
+                 "This photo is larger than %1 megapixels, which is more than Halvane can open.")
           .arg(kMaxPhotoPixels / 1'000'000);
     case ImageLoadFailure::Damaged:
-      return QStringLiteral("This picture is damaged, so Halvane cannot open it.");
+      return UIStudioStart_Start::tr("This picture is damaged, so Halvane cannot open it.");
     case ImageLoadFailure::CutShort:
-      return QStringLiteral("This picture is cut short (the file is incomplete), so Halvane cannot open it.");
+      return UIStudioStart_Start::tr(
+          "This picture is cut short (the file is incomplete), so Halvane cannot open it.");
     case ImageLoadFailure::OutOfMemory:
-      return QStringLiteral("There is not enough memory to open this photo.");
+      return UIStudioStart_Start::tr("There is not enough memory to open this photo.");
     case ImageLoadFailure::Unreadable:
-      return QStringLiteral("This file could not be read.");
+      return UIStudioStart_Start::tr("This file could not be read.");
     case ImageLoadFailure::None:
     case ImageLoadFailure::NotAPicture:
       break;
   }
-  return QStringLiteral("This file is not a picture Halvane can open.");
+  return UIStudioStart_Start::tr("This file is not a picture Halvane can open.");
 }
 
 bool UIStudioStart_Start::OnPhotoPath(const QString& path, bool panelOnFailure) {

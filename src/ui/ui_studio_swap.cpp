@@ -6,14 +6,14 @@
 namespace halvane {
 
 UIStudioSwap::UIStudioSwap(QObject* parent)
-    : UIFilterScreen(parent, QStringLiteral("Swap Color"),
-                     QStringLiteral("Touch the photo: the colors under your finger and around it appear below "
-                                    "it. Press one to change it into another color.<br><br>"
-                                    "Each color gets a row: the swatch on the right is its new color; press it "
-                                    "to choose another. The slider widens or narrows the shades that change, and "
-                                    "the cross removes the row.<br><br>"
-                                    "The half circle shows the rest of the photo gray or in its own colors; the "
-                                    "eye shows the original photo to compare.")),
+    : UIFilterScreen(parent, tr("Swap Color"),
+                     tr("Touch the photo: the colors under your finger and around it appear below "
+                        "it. Press one to change it into another color.<br><br>"
+                        "Each color gets a row: the swatch on the right is its new color; press it "
+                        "to choose another. The slider widens or narrows the shades that change, and "
+                        "the cross removes the row.<br><br>"
+                        "The half circle shows the rest of the photo gray or in its own colors; the "
+                        "eye shows the original photo to compare.")),
       swapBlackAndWhiteMode(new Button(this)),
       panelColorPicker(new Panel(this, false)),
       colorPickerGridContainer(new ObjectListModel(this)),
