@@ -45,6 +45,11 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
 MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
                          int threads = 0);
 
+// The plain rule's mask: 255 where some filter matches, else 0 (what a bake without the clean-up
+// keeps), to compare the cleaned mask against.
+std::vector<std::uint8_t> PlainMatchMask(std::span<const Color32> pixels, int width, int height,
+                                         const ColorPackList& filters, int threads = 0);
+
 // The splash bake by a mask: alpha becomes the grey's share, 255 - weight, whatever it was (so a
 // bake again after Back leaves no share of an earlier one). On an opaque picture a mask of only 0
 // and 255 gives SplashBake's answer.
@@ -55,7 +60,8 @@ void SplashBakeByMask(std::span<Color32> pixels, const MatchMask& mask);
 struct MaskSpecks {
   int islands = 0;
   int holes = 0;
-  long long kept = 0;  // pixels of weight 1/2 or more
+  long long kept = 0;       // pixels of weight 1/2 or more
+  long long holeArea = 0;   // pixels of the small holes
 };
 MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height);
 
