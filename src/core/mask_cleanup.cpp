@@ -20,14 +20,15 @@ namespace {
 constexpr std::uint8_t kHalf = 128;  // a weight of 1/2 or more is kept colour
 constexpr float kEps = 1e-3f;        // the guided filter's regulariser, on luma in 0..1
 constexpr int kFixed = 1 << 20;      // a and b of the guided filter in fixed point, so sums are exact
-constexpr int kChunk = 64;           // pixels the last pass of the guided filter takes at once
+constexpr int kChunk = 16;           // pixels the last pass of the guided filter takes at once
+constexpr int kCoarseRows = 24;      // the fewest coarse rows a thread takes: its margins cost a few
 
 int Threads(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Runs body over row strips and returns the strips' first rows.
-std::vector<int> Strips(int rows, int threads, const std::function<void(int, int)>& body) {
+// Runs body over strips of at least minRows rows and returns the strips' first rows.
+std::vector<int> Strips(int rows, int threads, const std::function<void(int, int)>& body, int minRows = 64) {
   std::vector<int> starts;
   std::mutex m;
   ParallelRows(
@@ -37,7 +38,7 @@ std::vector<int> Strips(int rows, int threads, const std::function<void(int, int
         std::lock_guard lock(m);
         starts.push_back(a);
       },
-      64, Threads(threads));
+      minRows, Threads(threads));
   return starts;
 }
 
@@ -69,13 +70,13 @@ void Unite(std::int32_t* parent, std::int32_t a, std::int32_t b) {
   else if (b < a) parent[a] = b;
 }
 
-// Unites the runs of row y with the runs of row y - 1 on the same side that share a column.
-void UniteRows(Runs& runs, int y, int w) {
-  std::int32_t a = runs.rowStart[y], b = runs.rowStart[y - 1];
-  const std::int32_t aEnd = runs.rowStart[y + 1], bEnd = runs.rowStart[y];
+// Unites runs [a, aEnd) of one row with runs [b, bEnd) of the row before it where they are on the
+// same side and share a column.
+void UniteRows(const std::int32_t* x0, const std::uint8_t* flags, std::int32_t* parent, std::int32_t a,
+               std::int32_t aEnd, std::int32_t b, std::int32_t bEnd, int w) {
   while (a < aEnd && b < bEnd) {
-    if ((runs.flags[a] & kRunKept) == (runs.flags[b] & kRunKept)) Unite(runs.parent.data(), a, b);
-    const std::int32_t ea = runs.End(a, y, w), eb = runs.End(b, y - 1, w);
+    if ((flags[a] & kRunKept) == (flags[b] & kRunKept)) Unite(parent, a, b);
+    const std::int32_t ea = a + 1 < aEnd ? x0[a + 1] : w, eb = b + 1 < bEnd ? x0[b + 1] : w;
     if (ea <= eb) ++a;
     if (eb <= ea) ++b;
   }
@@ -83,32 +84,38 @@ void UniteRows(Runs& runs, int y, int w) {
 
 void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int threads,
                Runs& runs) {
-  // One pass over the pixels: each strip's runs into its own lists, then into place.
+  // One pass over the pixels: each strip finds its runs and unites them among its own rows, with
+  // indices of its own; then they go into place and the strips' first rows are united across.
   struct StripRuns {
-    int y0 = 0, y1 = 0;
-    std::vector<std::int32_t> x0;
+    int y0 = 0;
+    std::vector<std::int32_t> x0, parent;
     std::vector<std::uint8_t> flags;
   };
   std::vector<StripRuns> strips;
   std::mutex m;
   runs.rowStart.assign(static_cast<std::size_t>(h) + 1, 0);
-  Strips(h, threads, [&](int y0, int y1) {
-    StripRuns out{y0, y1, {}, {}};
+  const std::vector<int> starts = Strips(h, threads, [&](int y0, int y1) {
+    StripRuns out{y0, {}, {}, {}};
+    std::int32_t previous = 0;  // the first run of the row before
     for (int y = y0; y < y1; ++y) {
       const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
       const std::uint8_t* strongRow = strong.data() + static_cast<std::size_t>(y) * w;
-      std::int32_t count = 0;
-      for (int x = 0; x < w; ++count) {
+      const std::int32_t first = static_cast<std::int32_t>(out.x0.size());
+      for (int x = 0; x < w;) {
         const bool kept = row[x] >= kHalf;
         int end = x + 1;
         while (end < w && (row[end] >= kHalf) == kept) ++end;
         std::uint8_t any = 0;
         for (int i = x; i < end; ++i) any |= strongRow[i];
+        out.parent.push_back(static_cast<std::int32_t>(out.x0.size()));
         out.x0.push_back(x);
         out.flags.push_back(static_cast<std::uint8_t>((kept ? kRunKept : 0) | (any ? kRunStrong : 0)));
         x = end;
       }
-      runs.rowStart[static_cast<std::size_t>(y) + 1] = count;
+      const std::int32_t last = static_cast<std::int32_t>(out.x0.size());
+      runs.rowStart[static_cast<std::size_t>(y) + 1] = last - first;
+      if (y > y0) UniteRows(out.x0.data(), out.flags.data(), out.parent.data(), first, last, previous, first, w);
+      previous = first;
     }
     std::lock_guard lock(m);
     strips.push_back(std::move(out));
@@ -119,20 +126,18 @@ void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_
   runs.parent.resize(total);
   runs.flags.resize(total);
   runs.size.assign(total, 0);
+  // A strip's runs keep their order, so its lowest index stays its roots'.
   for (const StripRuns& strip : strips) {
     const std::int32_t first = runs.rowStart[strip.y0];
     std::copy(strip.x0.begin(), strip.x0.end(), runs.x0.begin() + first);
     std::copy(strip.flags.begin(), strip.flags.end(), runs.flags.begin() + first);
+    for (std::size_t k = 0; k < strip.parent.size(); ++k) runs.parent[first + k] = strip.parent[k] + first;
   }
   strips = {};
-  for (std::size_t k = 0; k < total; ++k) runs.parent[k] = static_cast<std::int32_t>(k);
-  // The unions inside each strip in parallel (a strip's runs are its own), then across the strips'
-  // first rows.
-  const std::vector<int> starts = Strips(h, threads, [&](int y0, int y1) {
-    for (int y = y0 + 1; y < y1; ++y) UniteRows(runs, y, w);
-  });
   for (int y : starts)
-    if (y > 0) UniteRows(runs, y, w);
+    if (y > 0)
+      UniteRows(runs.x0.data(), runs.flags.data(), runs.parent.data(), runs.rowStart[y], runs.rowStart[y + 1],
+                runs.rowStart[y - 1], runs.rowStart[y], w);
   // Parents point to lower indices, so one pass in order leaves every run pointing at its root.
   for (std::size_t k = 0; k < total; ++k) {
     std::int32_t& p = runs.parent[k];
@@ -146,40 +151,40 @@ void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_
     }
 }
 
-// Box sums over the window of radius r round each cell of a w x h grid, clipped to it, of the
-// integers (N of them) that `source(x, y, out)` gives, passed with the window's cell count to
-// `sink(x, y, sums, count)`. Column sums run down each strip of rows, so a cell costs O(N); the
-// sums are exact, so strips of any size give the same answer.
+// Box sums over the window of radius r round each cell of rows [y0, y1) of a w x h grid, clipped
+// to it, of the integers (N of them) that `source(x, y, out)` gives, passed with the window's cell
+// count to `sink(x, y, sums, count)`. Column sums run down the rows, so a cell costs O(N); the
+// sums are exact, so rows split any way give the same answer.
 template <int N, typename T, typename Source, typename Sink>
-void BoxSums(int w, int h, int r, int threads, Source&& source, Sink&& sink) {
-  Strips(h, threads, [&](int y0, int y1) {
-    std::vector<T> cols(static_cast<std::size_t>(w) * N, 0);
-    T v[N];
-    auto addRow = [&](int y, T sign) {
-      for (int x = 0; x < w; ++x) {
-        source(x, y, v);
-        T* c = cols.data() + static_cast<std::size_t>(x) * N;
-        for (int k = 0; k < N; ++k) c[k] += sign * v[k];
-      }
-    };
-    for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y) addRow(y, 1);
-    for (int y = y0; y < y1; ++y) {
-      const int rows = std::min(h - 1, y + r) - std::max(0, y - r) + 1;
-      T run[N] = {};
-      for (int x = 0; x <= std::min(w - 1, r); ++x)
-        for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x) * N + k];
-      for (int x = 0; x < w; ++x) {
-        const int columns = std::min(w - 1, x + r) - std::max(0, x - r) + 1;
-        sink(x, y, run, rows * columns);
-        if (x + r + 1 < w)
-          for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x + r + 1) * N + k];
-        if (x - r >= 0)
-          for (int k = 0; k < N; ++k) run[k] -= cols[static_cast<std::size_t>(x - r) * N + k];
-      }
+void BoxRows(int w, int h, int r, int y0, int y1, Source&& source, Sink&& sink) {
+  std::vector<T> cols(static_cast<std::size_t>(w) * N, 0);
+  T v[N];
+  auto addRow = [&](int y, T sign) {
+    for (int x = 0; x < w; ++x) {
+      source(x, y, v);
+      T* c = cols.data() + static_cast<std::size_t>(x) * N;
+      for (int k = 0; k < N; ++k) c[k] += sign * v[k];
+    }
+  };
+  for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y) addRow(y, 1);
+  for (int y = y0; y < y1; ++y) {
+    const int rows = std::min(h - 1, y + r) - std::max(0, y - r) + 1;
+    T run[N] = {};
+    for (int x = 0; x <= std::min(w - 1, r); ++x)
+      for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x) * N + k];
+    for (int x = 0; x < w; ++x) {
+      const int columns = std::min(w - 1, x + r) - std::max(0, x - r) + 1;
+      sink(x, y, run, rows * columns);
+      if (x + r + 1 < w)
+        for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x + r + 1) * N + k];
+      if (x - r >= 0)
+        for (int k = 0; k < N; ++k) run[k] -= cols[static_cast<std::size_t>(x - r) * N + k];
+    }
+    if (y + 1 < y1) {
       if (y + r + 1 < h) addRow(y + r + 1, 1);
       if (y - r >= 0) addRow(y - r, -1);
     }
-  });
+  }
 }
 
 // The guide: Rec. 601 luma of a row, rounded to a byte.
@@ -308,20 +313,19 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         }
         if (touches) runs.flags[root] |= kRootFill;
       }
-    // The decisions, run by run.
-    Strips(h, threads, [&](int y0, int y1) {
-      for (int y = y0; y < y1; ++y) {
-        std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
-        for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-          const std::int32_t root = runs.parent[k];
-          if (runs.flags[k] & kRunKept) {
-            if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
-          } else if (runs.size[root] < limit && (runs.flags[root] & kRootFill)) {
-            std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
-          }
+    // The decisions, run by run: only small components change, so this writes few pixels.
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+      for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
+        const std::int32_t root = runs.parent[k];
+        if (runs.size[root] >= limit) continue;
+        if (runs.flags[k] & kRunKept) {
+          if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
+        } else if (runs.flags[root] & kRootFill) {
+          std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
         }
       }
-    });
+    }
   }
 
   // The guided filter: q = mean(a) I + mean(b), with a = cov(I, p) / (var(I) + eps) and
@@ -335,8 +339,8 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   const int cw = (w + s - 1) / s, ch = (h + s - 1) / s;
   const std::size_t nc = static_cast<std::size_t>(cw) * ch;
   std::vector<std::uint8_t> coarseI(nc), coarseP(nc);
-  // Weak weights that touch no kept pixel go (hysteresis), on the way to the coarse grid. Each
-  // fine row is done whole first (the loops vectorise), then added into its cells.
+  // Weak weights that touch no kept pixel go (hysteresis), on the way to the coarse grid: a fine
+  // row at a time, then added into its cells.
   const std::vector<std::uint8_t> none(static_cast<std::size_t>(w), 0);
   Strips(ch, threads, [&](int c0, int c1) {
     std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw)), sumP(static_cast<std::size_t>(cw));
@@ -388,88 +392,91 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         outP[cx] = static_cast<std::uint8_t>(float(sumP[static_cast<std::size_t>(cx)]) * k + 0.5f);
       }
     }
-  });
-  // a and b in fixed point, so their sums are exact and rows split any way give the same answer.
-  // With sums S of I, P, IP and II over n cells (I and P in 0..255), cov and var times (255 n)^2
-  // are n S_IP - S_I S_P and n S_II - S_I^2, exact integers.
-  std::vector<std::int32_t> a(nc), b(nc);
-  BoxSums<4, std::int32_t>(
-      cw, ch, rc, threads,
-      [&](int x, int y, std::int32_t* v) {
-        const std::size_t i = static_cast<std::size_t>(y) * cw + x;
-        const std::int32_t g = coarseI[i], q = coarseP[i];
-        v[0] = g, v[1] = q, v[2] = g * q, v[3] = g * g;
-      },
-      [&](int x, int y, const std::int32_t* sum, int count) {
-        const std::int64_t n = count;
-        const double cov = double(n * sum[2] - std::int64_t(sum[0]) * sum[1]);
-        const double var = double(n * sum[3] - std::int64_t(sum[0]) * sum[0]);
-        const double scale = 255.0 * double(n);
-        const double av = cov / (var + kEps * scale * scale);
-        const double bv = (double(sum[1]) - av * double(sum[0])) / scale;
-        const std::size_t i = static_cast<std::size_t>(y) * cw + x;
-        a[i] = Fixed(av);
-        b[i] = Fixed(bv);
-      });
-  coarseI = {};
-  coarseP = {};
-  std::vector<float> meanA(nc), meanB(nc);
-  BoxSums<2, std::int64_t>(
-      cw, ch, rc, threads,
-      [&](int x, int y, std::int64_t* v) {
-        const std::size_t i = static_cast<std::size_t>(y) * cw + x;
-        v[0] = a[i], v[1] = b[i];
-      },
-      [&](int x, int y, const std::int64_t* sum, int count) {
-        const std::size_t i = static_cast<std::size_t>(y) * cw + x;
-        const double k = 1.0 / (double(kFixed) * count);
-        meanA[i] = static_cast<float>(double(sum[0]) * k);
-        meanB[i] = static_cast<float>(double(sum[1]) * k);
-      });
-  a = {};
-  b = {};
-  // q = A I + B, with A and B lifted bilinearly from the coarse grid: the cells either side of each
-  // column and the far one's share.
+  }, kCoarseRows);
+  // The rest, strip by strip of coarse rows: a and b over the rows the strip's mean(a) and mean(b)
+  // need, those over the rows its pixels are lifted from, then its pixels. a and b are in fixed
+  // point, so their sums are exact and rows split any way give the same answer. With sums S of I,
+  // P, IP and II over n cells (I and P in 0..255), cov and var times (255 n)^2 are n S_IP - S_I S_P
+  // and n S_II - S_I^2, exact integers.
   const std::vector<Lerp> lx = Lerps(w, cw, s), ly = Lerps(h, ch, s);
   std::vector<std::int32_t> x0s(static_cast<std::size_t>(w)), x1s(static_cast<std::size_t>(w));
   std::vector<float> xts(static_cast<std::size_t>(w));
   for (std::size_t x = 0; x < lx.size(); ++x) x0s[x] = lx[x].i0, x1s[x] = lx[x].i1, xts[x] = lx[x].t;
-  Strips(h, threads, [&](int y0, int y1) {
-    std::vector<float> rowA(static_cast<std::size_t>(cw)), rowB(static_cast<std::size_t>(cw));
-    std::vector<std::uint8_t> luma(static_cast<std::size_t>(kChunk));
-    for (int y = y0; y < y1; ++y) {
-      const Lerp l = ly[static_cast<std::size_t>(y)];
-      const float* a0 = meanA.data() + static_cast<std::size_t>(l.i0) * cw;
-      const float* a1 = meanA.data() + static_cast<std::size_t>(l.i1) * cw;
-      const float* b0 = meanB.data() + static_cast<std::size_t>(l.i0) * cw;
-      const float* b1 = meanB.data() + static_cast<std::size_t>(l.i1) * cw;
-      for (int cx = 0; cx < cw; ++cx) rowA[static_cast<std::size_t>(cx)] = a0[cx] + l.t * (a1[cx] - a0[cx]);
-      for (int cx = 0; cx < cw; ++cx) rowB[static_cast<std::size_t>(cx)] = b0[cx] + l.t * (b1[cx] - b0[cx]);
-      // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is b,
-      // the same all along: the photo is read only near edges.
-      const Color32* px = photo.data() + static_cast<std::size_t>(y) * w;
-      std::uint8_t* out = weight.data() + static_cast<std::size_t>(y) * w;
-      for (int x0 = 0; x0 < w; x0 += kChunk) {
-        const int n = std::min(kChunk, w - x0);
-        const std::size_t c0 = static_cast<std::size_t>(x0s[x0]), c1 = static_cast<std::size_t>(x1s[x0 + n - 1]);
-        bool flat = true;
-        for (std::size_t c = c0; c <= c1; ++c) flat = flat && rowA[c] == 0.f && rowB[c] == rowB[c0];
-        if (flat) {
-          const float q = std::min(std::max(rowB[c0], 0.f), 1.f);
-          std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
-          continue;
+  Strips(
+      ch, threads,
+      [&](int c0, int c1) {
+        const int m0 = std::max(0, c0 - 1), m1 = std::min(ch, c1 + 1);    // rows of mean(a), mean(b)
+        const int a0 = std::max(0, m0 - rc), a1 = std::min(ch, m1 + rc);  // rows of a, b
+        std::vector<std::int32_t> a(static_cast<std::size_t>(a1 - a0) * cw), b(a.size());
+        BoxRows<4, std::int32_t>(
+            cw, ch, rc, a0, a1,
+            [&](int x, int y, std::int32_t* v) {
+              const std::size_t i = static_cast<std::size_t>(y) * cw + x;
+              const std::int32_t g = coarseI[i], q = coarseP[i];
+              v[0] = g, v[1] = q, v[2] = g * q, v[3] = g * g;
+            },
+            [&](int x, int y, const std::int32_t* sum, int count) {
+              const std::int64_t n = count;
+              const double cov = double(n * sum[2] - std::int64_t(sum[0]) * sum[1]);
+              const double var = double(n * sum[3] - std::int64_t(sum[0]) * sum[0]);
+              const double scale = 255.0 * double(n);
+              const double av = cov / (var + kEps * scale * scale);
+              const double bv = (double(sum[1]) - av * double(sum[0])) / scale;
+              const std::size_t i = static_cast<std::size_t>(y - a0) * cw + x;
+              a[i] = Fixed(av);
+              b[i] = Fixed(bv);
+            });
+        std::vector<float> meanA(static_cast<std::size_t>(m1 - m0) * cw), meanB(meanA.size());
+        BoxRows<2, std::int64_t>(
+            cw, ch, rc, m0, m1,
+            [&](int x, int y, std::int64_t* v) {
+              const std::size_t i = static_cast<std::size_t>(y - a0) * cw + x;
+              v[0] = a[i], v[1] = b[i];
+            },
+            [&](int x, int y, const std::int64_t* sum, int count) {
+              const std::size_t i = static_cast<std::size_t>(y - m0) * cw + x;
+              const double k = 1.0 / (double(kFixed) * count);
+              meanA[i] = static_cast<float>(double(sum[0]) * k);
+              meanB[i] = static_cast<float>(double(sum[1]) * k);
+            });
+        // q = A I + B, with A and B lifted bilinearly from the coarse grid: the cells either side
+        // of each pixel and the far one's share.
+        std::vector<float> rowA(static_cast<std::size_t>(cw)), rowB(static_cast<std::size_t>(cw));
+        std::vector<std::uint8_t> luma(static_cast<std::size_t>(kChunk));
+        for (int y = c0 * s; y < std::min(h, c1 * s); ++y) {
+          const Lerp l = ly[static_cast<std::size_t>(y)];
+          const float* A0 = meanA.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const float* A1 = meanA.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          const float* B0 = meanB.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const float* B1 = meanB.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          for (int cx = 0; cx < cw; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
+          for (int cx = 0; cx < cw; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
+          // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is
+          // b, the same all along: the photo is read only near edges.
+          const Color32* px = photo.data() + static_cast<std::size_t>(y) * w;
+          std::uint8_t* out = weight.data() + static_cast<std::size_t>(y) * w;
+          for (int x0 = 0; x0 < w; x0 += kChunk) {
+            const int n = std::min(kChunk, w - x0);
+            const std::size_t e0 = static_cast<std::size_t>(x0s[x0]), e1 = static_cast<std::size_t>(x1s[x0 + n - 1]);
+            bool flat = true;
+            for (std::size_t c = e0; c <= e1; ++c) flat = flat && rowA[c] == 0.f && rowB[c] == rowB[e0];
+            if (flat) {
+              const float q = std::min(std::max(rowB[e0], 0.f), 1.f);
+              std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
+              continue;
+            }
+            LumaRow(px + x0, luma.data(), n);
+            for (int x = x0; x < x0 + n; ++x) {
+              const std::size_t i0 = static_cast<std::size_t>(x0s[x]), i1 = static_cast<std::size_t>(x1s[x]);
+              const float t = xts[x];
+              const float av = rowA[i0] + t * (rowA[i1] - rowA[i0]), bv = rowB[i0] + t * (rowB[i1] - rowB[i0]);
+              const float q = av * (float(luma[static_cast<std::size_t>(x - x0)]) * (1.f / 255.f)) + bv;
+              out[x] = static_cast<std::uint8_t>(std::min(std::max(q, 0.f), 1.f) * 255.f + 0.5f);
+            }
+          }
         }
-        LumaRow(px + x0, luma.data(), n);
-        for (int x = x0; x < x0 + n; ++x) {
-          const std::size_t i0 = static_cast<std::size_t>(x0s[x]), i1 = static_cast<std::size_t>(x1s[x]);
-          const float t = xts[x];
-          const float av = rowA[i0] + t * (rowA[i1] - rowA[i0]), bv = rowB[i0] + t * (rowB[i1] - rowB[i0]);
-          const float q = av * (float(luma[static_cast<std::size_t>(x - x0)]) * (1.f / 255.f)) + bv;
-          out[x] = static_cast<std::uint8_t>(std::min(std::max(q, 0.f), 1.f) * 255.f + 0.5f);
-        }
-      }
-    }
-  });
+      },
+      kCoarseRows);
   std::size_t next = 0;
   for (const Span& span : stars)
     for (std::size_t i = span.first; i < span.end; ++i, ++next) weight[i] = std::max(weight[i], starWeights[next]);
