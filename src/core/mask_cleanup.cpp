@@ -190,7 +190,7 @@ void BoxRows(int w, int h, int r, int y0, int y1, Source&& source, Sink&& sink) 
 // The guide: Rec. 601 luma of a row, rounded to a byte.
 void LumaRow(const Color32* px, std::uint8_t* out, int w) {
   for (int x = 0; x < w; ++x)
-    out[x] = static_cast<std::uint8_t>((19595u * px[x].r + 38470u * px[x].g + 7471u * px[x].b + 32768u) >> 16);
+    out[x] = static_cast<std::uint8_t>((299u * px[x].r + 587u * px[x].g + 114u * px[x].b + 500u) / 1000u);
 }
 
 // A coefficient in fixed point, rounded half away from zero.
