@@ -4,6 +4,7 @@
 #include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -70,6 +71,37 @@ void Unite(std::int32_t* parent, std::int32_t a, std::int32_t b) {
   else if (b < a) parent[a] = b;
 }
 
+// Bytes are read eight at a time where a long run of them needs only a look at each: a weight's
+// side of 1/2 is its high bit.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull, kLowBits = 0x7f7f7f7f7f7f7f7full;
+std::uint64_t Load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+// The byte (0 .. 7) of the first high bit set in `bits` (only high bits set), in memory order.
+int FirstByte(std::uint64_t bits) {
+  return (std::endian::native == std::endian::little ? std::countr_zero(bits) : std::countl_zero(bits)) / 8;
+}
+
+// The end of the run of weights from x on the same side of 1/2 as row[x].
+int RunEnd(const std::uint8_t* row, int x, int w) {
+  const std::uint64_t side = row[x] >= kHalf ? kHighBits : 0;
+  int end = x + 1;
+  for (; end + 8 <= w; end += 8)
+    if (const std::uint64_t differ = (Load8(row + end) ^ side) & kHighBits) return end + FirstByte(differ);
+  while (end < w && (row[end] >= kHalf) == (side != 0)) ++end;
+  return end;
+}
+
+bool AnySet(const std::uint8_t* p, int n) {
+  std::uint64_t any = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) any |= Load8(p + i);
+  for (; i < n; ++i) any |= p[i];
+  return any != 0;
+}
+
 // Unites runs [a, aEnd) of one row with runs [b, bEnd) of the row before it where they are on the
 // same side and share a column.
 void UniteRows(const std::int32_t* x0, const std::uint8_t* flags, std::int32_t* parent, std::int32_t a,
@@ -103,13 +135,11 @@ void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_
       const std::int32_t first = static_cast<std::int32_t>(out.x0.size());
       for (int x = 0; x < w;) {
         const bool kept = row[x] >= kHalf;
-        int end = x + 1;
-        while (end < w && (row[end] >= kHalf) == kept) ++end;
-        std::uint8_t any = 0;
-        for (int i = x; i < end; ++i) any |= strongRow[i];
+        const int end = RunEnd(row, x, w);
         out.parent.push_back(static_cast<std::int32_t>(out.x0.size()));
         out.x0.push_back(x);
-        out.flags.push_back(static_cast<std::uint8_t>((kept ? kRunKept : 0) | (any ? kRunStrong : 0)));
+        out.flags.push_back(
+            static_cast<std::uint8_t>((kept ? kRunKept : 0) | (AnySet(strongRow + x, end - x) ? kRunStrong : 0)));
         x = end;
       }
       const std::int32_t last = static_cast<std::int32_t>(out.x0.size());
@@ -354,13 +384,25 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         const std::uint8_t* below = y > 0 ? row - w : none.data();
         const std::uint8_t* above = y + 1 < h ? row + w : none.data();
         LumaRow(photo.data() + static_cast<std::size_t>(y) * w, luma.data(), w);
-        for (int x = 0; x < w; ++x) {
-          std::uint8_t v = row[x];
-          if (v > 0 && v < kHalf) {
-            const std::uint8_t left = x > 0 ? row[x - 1] : 0, right = x + 1 < w ? row[x + 1] : 0;
-            if ((left | right | below[x] | above[x]) < kHalf) v = 0;
+        for (int x = 0; x < w;) {
+          // Eight weights with none weak (above 0, below 1/2) are copied at once.
+          if (x + 8 <= w) {
+            const std::uint64_t v = Load8(row + x);
+            const std::uint64_t nonzero = (((v & kLowBits) + kLowBits) | v) & kHighBits;
+            if ((nonzero & ~v) == 0) {
+              std::memcpy(p.data() + x, row + x, 8);
+              x += 8;
+              continue;
+            }
           }
-          p[static_cast<std::size_t>(x)] = v;
+          for (const int e = std::min(w, x + 8); x < e; ++x) {
+            std::uint8_t v = row[x];
+            if (v > 0 && v < kHalf) {
+              const std::uint8_t left = x > 0 ? row[x - 1] : 0, right = x + 1 < w ? row[x + 1] : 0;
+              if ((left | right | below[x] | above[x]) < kHalf) v = 0;
+            }
+            p[static_cast<std::size_t>(x)] = v;
+          }
         }
         if (s == 1) {
           for (int x = 0; x < w; ++x) sumI[static_cast<std::size_t>(x)] += luma[static_cast<std::size_t>(x)];
@@ -402,6 +444,13 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   std::vector<std::int32_t> x0s(static_cast<std::size_t>(w)), x1s(static_cast<std::size_t>(w));
   std::vector<float> xts(static_cast<std::size_t>(w));
   for (std::size_t x = 0; x < lx.size(); ++x) x0s[x] = lx[x].i0, x1s[x] = lx[x].i1, xts[x] = lx[x].t;
+  // 1 / n and eps (255 n)^2 for the windows' cell counts n, so the cells need no more divisions.
+  const int most = (2 * rc + 1) * (2 * rc + 1);
+  std::vector<double> perCount(static_cast<std::size_t>(most) + 1, 0.0), epsScaled(perCount.size(), 0.0);
+  for (int n = 1; n <= most; ++n) {
+    perCount[static_cast<std::size_t>(n)] = 1.0 / n;
+    epsScaled[static_cast<std::size_t>(n)] = kEps * (255.0 * n) * (255.0 * n);
+  }
   Strips(
       ch, threads,
       [&](int c0, int c1) {
@@ -416,12 +465,13 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
               v[0] = g, v[1] = q, v[2] = g * q, v[3] = g * g;
             },
             [&](int x, int y, const std::int32_t* sum, int count) {
+              // Where the window holds one weight cov is 0, and so is a: no division.
               const std::int64_t n = count;
-              const double cov = double(n * sum[2] - std::int64_t(sum[0]) * sum[1]);
-              const double var = double(n * sum[3] - std::int64_t(sum[0]) * sum[0]);
-              const double scale = 255.0 * double(n);
-              const double av = cov / (var + kEps * scale * scale);
-              const double bv = (double(sum[1]) - av * double(sum[0])) / scale;
+              const std::int64_t cov = n * sum[2] - std::int64_t(sum[0]) * sum[1];
+              const double av =
+                  cov == 0 ? 0.0
+                           : double(cov) / (double(n * sum[3] - std::int64_t(sum[0]) * sum[0]) + epsScaled[count]);
+              const double bv = (double(sum[1]) - av * double(sum[0])) * perCount[count] * (1.0 / 255.0);
               const std::size_t i = static_cast<std::size_t>(y - a0) * cw + x;
               a[i] = Fixed(av);
               b[i] = Fixed(bv);
@@ -435,7 +485,7 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
             },
             [&](int x, int y, const std::int64_t* sum, int count) {
               const std::size_t i = static_cast<std::size_t>(y - m0) * cw + x;
-              const double k = 1.0 / (double(kFixed) * count);
+              const double k = perCount[count] * (1.0 / kFixed);
               meanA[i] = static_cast<float>(double(sum[0]) * k);
               meanB[i] = static_cast<float>(double(sum[1]) * k);
             });
