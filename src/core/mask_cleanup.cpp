@@ -560,7 +560,8 @@ void SplashBakeByMask(std::span<Color32> pixels, const MatchMask& mask) {
   for (std::size_t i = 0; i < n; ++i) pixels[i].a = static_cast<std::uint8_t>(255 - mask.weight[i]);
 }
 
-MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height) {
+MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height,
+                           std::span<const std::uint8_t> strong) {
   MaskSpecks out;
   const std::size_t n = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
   if (n == 0 || weight.size() < n) return out;
@@ -572,12 +573,14 @@ MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int 
     out.kept += k;
     if (seen[s]) continue;
     int count = 0;
+    bool anyStrong = false;
     stack.assign(1, static_cast<std::int32_t>(s));
     seen[s] = 1;
     while (!stack.empty()) {
       const std::int32_t i = stack.back();
       stack.pop_back();
       ++count;
+      anyStrong = anyStrong || (strong.size() >= n && strong[static_cast<std::size_t>(i)]);
       const int x = i % width, y = i / width;
       const std::int32_t around[4] = {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
                                       y + 1 < height ? i + width : -1};
@@ -587,6 +590,7 @@ MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int 
     if (count < limit) {
       ++(k ? out.islands : out.holes);
       if (!k) out.holeArea += count;
+      if (k && anyStrong) ++out.strongIslands;
     }
   }
   return out;

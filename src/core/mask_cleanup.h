@@ -56,13 +56,16 @@ std::vector<std::uint8_t> PlainMatchMask(std::span<const Color32> pixels, int wi
 void SplashBakeByMask(std::span<Color32> pixels, const MatchMask& mask);
 
 // The small components of a mask cut at 1/2 (below the area limit): coloured islands and grey
-// holes, for tests and the demo's counts.
+// holes, for tests and the demo's counts; with `strong` (one flag a pixel, as MatchMask's) also
+// the islands that hold a strongly matching pixel.
 struct MaskSpecks {
   int islands = 0;
   int holes = 0;
   long long kept = 0;       // pixels of weight 1/2 or more
   long long holeArea = 0;   // pixels of the small holes
+  int strongIslands = 0;
 };
-MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height);
+MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height,
+                           std::span<const std::uint8_t> strong = {});
 
 }  // namespace halvane
