@@ -189,30 +189,51 @@ template <int N, typename T, typename Source, typename Sink>
 void BoxRows(int w, int h, int r, int y0, int y1, Source&& source, Sink&& sink) {
   std::vector<T> cols(static_cast<std::size_t>(w) * N, 0);
   T v[N];
-  auto addRow = [&](int y, T sign) {
+  auto addRow = [&](int y) {
     for (int x = 0; x < w; ++x) {
       source(x, y, v);
       T* c = cols.data() + static_cast<std::size_t>(x) * N;
-      for (int k = 0; k < N; ++k) c[k] += sign * v[k];
+      for (int k = 0; k < N; ++k) c[k] += v[k];
     }
   };
-  for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y) addRow(y, 1);
+  auto takeRow = [&](int y) {
+    for (int x = 0; x < w; ++x) {
+      source(x, y, v);
+      T* c = cols.data() + static_cast<std::size_t>(x) * N;
+      for (int k = 0; k < N; ++k) c[k] -= v[k];
+    }
+  };
+  for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y) addRow(y);
   for (int y = y0; y < y1; ++y) {
     const int rows = std::min(h - 1, y + r) - std::max(0, y - r) + 1;
     T run[N] = {};
     for (int x = 0; x <= std::min(w - 1, r); ++x)
       for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x) * N + k];
-    for (int x = 0; x < w; ++x) {
-      const int columns = std::min(w - 1, x + r) - std::max(0, x - r) + 1;
-      sink(x, y, run, rows * columns);
+    // The window is clipped at the left and right ends only.
+    const int left = std::min(w, r), right = std::max(left, w - r - 1);
+    int x = 0;
+    for (; x < left; ++x) {
+      sink(x, y, run, rows * (std::min(w - 1, x + r) + 1));
+      if (x + r + 1 < w)
+        for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x + r + 1) * N + k];
+    }
+    const int inner = rows * (2 * r + 1);
+    for (; x < right; ++x) {
+      sink(x, y, run, inner);
+      const T* in = cols.data() + static_cast<std::size_t>(x + r + 1) * N;
+      const T* out = cols.data() + static_cast<std::size_t>(x - r) * N;
+      for (int k = 0; k < N; ++k) run[k] += in[k] - out[k];
+    }
+    for (; x < w; ++x) {
+      sink(x, y, run, rows * (std::min(w - 1, x + r) - std::max(0, x - r) + 1));
       if (x + r + 1 < w)
         for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x + r + 1) * N + k];
       if (x - r >= 0)
         for (int k = 0; k < N; ++k) run[k] -= cols[static_cast<std::size_t>(x - r) * N + k];
     }
     if (y + 1 < y1) {
-      if (y + r + 1 < h) addRow(y + r + 1, 1);
-      if (y - r >= 0) addRow(y - r, -1);
+      if (y + r + 1 < h) addRow(y + r + 1);
+      if (y - r >= 0) takeRow(y - r);
     }
   }
 }
