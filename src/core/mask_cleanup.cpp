@@ -1,7 +1,6 @@
 #include "core/mask_cleanup.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -50,7 +49,7 @@ std::vector<int> Strips(int rows, int threads, const std::function<void(int, int
 struct Runs {
   std::vector<std::int32_t> rowStart;  // h + 1: the runs of row y are [rowStart[y], rowStart[y + 1])
   std::vector<std::int32_t> x0;        // first column of each run
-  std::vector<std::int32_t> parent;    // then, after Flatten, the root
+  std::vector<std::int32_t> parent;    // a lower run of the component, at last its root
   std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRootStrong, kRootFill
   std::vector<std::int32_t> size;      // pixels, on roots
 
