@@ -35,9 +35,9 @@ int CleanMaskRadius(int width, int height);
 // - A small grey hole (weight below 1/2) next to kept colour takes the colour: weight 255.
 // - A small coloured island is dropped (weight 0) unless one of its pixels matches strongly.
 // - Weak weights (below 1/2) that touch no kept pixel go to 0.
-// - Then a guided filter (He, Sun and Tang) on the photo's luma, box filters only, on a grid about
-//   a third of its radius coarser (the fast guided filter), makes the soft edge follow the photo's
-//   own edges. A small island kept for its strong match keeps at least its weight (a star no
+// - Then a guided filter (He, Sun and Tang) on the photo's luma, box filters only, on a grid
+//   about two thirds of its radius coarser (the fast guided filter), makes the soft edge follow the
+//   photo's own edges. A small island kept for its strong match keeps at least its weight (a star no
 //   brighter than the sky round it would otherwise fade).
 // Large holes and islands stay as they are. `photo` is the picture the mask was made from. Its
 // working memory is about a byte a pixel at screen size and less at full size.
