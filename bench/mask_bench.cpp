@@ -3,6 +3,7 @@
 // a full-size 4000 x 3000 to show it stays linear in pixels.
 #include <benchmark/benchmark.h>
 
+#include <QImage>
 #include <cstdio>
 #include <thread>
 
@@ -10,6 +11,7 @@
 #include "bench_photo.h"
 #include "bench_report.h"
 #include "core/mask_cleanup.h"
+#include "platform/qimage_convert.h"
 
 using namespace halvane;
 
@@ -69,12 +71,44 @@ void BM_CleanMatchMask(benchmark::State& state) {
 }
 BENCHMARK(BM_CleanMatchMask)->Apply(bench::Measured);
 
+// The plain rule's mask against the cleaned one on a photo tapped once at (x, y), counted from
+// the top: small islands (and those of them that match strongly), small holes, the holes' share of
+// the kept area, the kept area. On a photo whose specks are noise the goals apply; on a star field
+// the strong islands are the stars, to be kept.
+void PhotoFigures(const char* name, int x, int y, float spread, bool noise) {
+  const QImage q(QStringLiteral(HALVANE_PHOTOS_DIR "/") + QString::fromLatin1(name));
+  if (q.isNull()) return;
+  const ImagePtr photo = ImageFromQImage(q);
+  const int w = photo->Width(), h = photo->Height();
+  const Color32 c = photo->GetPixel32(x, h - 1 - y);
+  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(c), spread)};
+  const MatchMask cleaned = CleanMatchMask(photo->Pixels32(), w, h, filters);
+  const MaskSpecks plain = CountMaskSpecks(PlainMatchMask(photo->Pixels32(), w, h, filters), w, h, cleaned.strong);
+  const MaskSpecks clean = CountMaskSpecks(cleaned.weight, w, h, cleaned.strong);
+  std::printf("  %s (%d x %d), one tap at %d,%d (%d, %d, %d), spread %.2f; small means under %d pixels:\n", name, w, h,
+              x, y, c.r, c.g, c.b, spread, CleanMaskAreaLimit(w, h));
+  for (const auto& [label, m] : {std::pair{"plain  ", plain}, std::pair{"cleaned", clean}})
+    std::printf("    %s %5d islands (%4d strong) %5d holes (%5.2f%% of the kept area in them), kept %lld pixels\n",
+                label, m.islands, m.strongIslands, m.holes,
+                m.kept > 0 ? 100.0 * double(m.holeArea) / double(m.kept) : 0.0, m.kept);
+  if (noise)
+    std::printf("    specks cleaned / plain %.3f (goal <= 0.100), kept area cleaned / plain %.3f (goal 0.85 .. 1.15)\n",
+                double(clean.islands + clean.holes) / std::max(1, plain.islands + plain.holes),
+                double(clean.kept) / double(std::max(1ll, plain.kept)));
+  else
+    std::printf("    strong islands cleaned / plain %.3f (the stars: goal 1)\n",
+                double(clean.strongIslands) / std::max(1, plain.strongIslands));
+}
+
 void Notes(const bench::Times& times) {
   const auto a = times.find(bench::Median("BM_CleanMask")), b = times.find(bench::Median("BM_CleanMaskFullSize"));
   if (a == times.end() || b == times.end()) return;
   const double pixels = (4000.0 * 3000.0) / (double(MAX_IMAGE_SIZE) * MAX_IMAGE_SIZE);
   std::printf("  4000 x 3000 takes %.2fx the time of 1920 x 1920 for %.2fx the pixels (%.2f of linear)\n",
               b->second / a->second, pixels, b->second / a->second / pixels);
+  // The same taps as the clean-up's tests on these photos.
+  PhotoFigures("motorcycle.png", 600, 280, 0.3f, true);
+  PhotoFigures("hubble-deep-field.jpg", 292, 352, 0.3f, false);
 }
 
 [[maybe_unused]] const bool kFigures = [] {

@@ -6,11 +6,16 @@
 #include <QTemporaryDir>
 #include <QImage>
 #include <QQuickItem>
+#include <QPainter>
 #include <QQuickWindow>
 
 #include "app/app_controller.h"
 #include "app/app_window.h"
 #include "core/color_pack.h"
+#include "core/mask_cleanup.h"
+#include "core/splash_bake.h"
+#include "core/splash_grey_reference.h"
+#include "platform/qimage_convert.h"
 #include "platform/desktop_gallery_service.h"
 #include "platform/services.h"
 #include "core/swap_palette.h"
@@ -55,7 +60,61 @@ bool DemoRunner::Shoot(int index, const QString& name) {
   return true;
 }
 
+bool DemoRunner::SavePicture(const QString& name, const QImage& picture) {
+  if (picture.isNull() || !QDir().mkpath(folder_)) return failed_ = true, false;
+  const QString path =
+      QDir(folder_).filePath(QStringLiteral("%1-%2.png").arg(++shots_, 2, 10, QLatin1Char('0')).arg(name));
+  if (!picture.save(path)) {
+    qCWarning(lcUi) << "Demo picture failed:" << path;
+    return failed_ = true, false;
+  }
+  qCInfo(lcUi).noquote() << "Demo picture:" << path;
+  return true;
+}
+
 namespace {
+
+// The motorcycle splashed from one tap on its paint, by the plain rule and cleaned, as halvane-cli
+// makes them with and without --plain: 100% crops side by side, plain on the left.
+QImage MotorcycleCrops(const QString& photos) {
+  const QImage photo(photos + QStringLiteral("/motorcycle.png"));
+  if (photo.isNull()) return {};
+  const ImagePtr image = ImageFromQImage(photo);
+  const int w = image->Width(), h = image->Height();
+  const ColorPackList filters{
+      std::make_shared<ColorPack>(Color::From32(image->GetPixel32(600, h - 1 - 280)), 0.3f)};
+  const auto splash = [&](bool plain) {
+    Image working(w, h);
+    working.SetPixels32(image->Pixels32());
+    if (plain) {
+      SplashBake(filters).Run(working.WritePixels32(), w, h);
+    } else {
+      SplashBakeByMask(working.WritePixels32(), CleanMatchMask(image->Pixels32(), w, h, filters));
+    }
+    working.Apply();
+    return QImageFromImage(SplashComposite(working));
+  };
+  const QImage plain = splash(true), cleaned = splash(false);
+  // The tank and its lettering, the front fender against the shelves, the seat's edge and the rear
+  // fender; counted from the top.
+  const QRect crops[] = {{330, 150, 240, 130}, {480, 250, 240, 130}, {90, 170, 240, 130}};
+  constexpr int kGap = 8, kLabel = 22;
+  int width = 0, height = kLabel;
+  for (const QRect& c : crops) width = std::max(width, 2 * c.width() + kGap), height += c.height() + kGap;
+  QImage out(width, height, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter painter(&out);
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(0, 0, width / 2, kLabel), Qt::AlignCenter, QStringLiteral("--plain"));
+  painter.drawText(QRect(width / 2, 0, width / 2, kLabel), Qt::AlignCenter, QStringLiteral("cleaned"));
+  int y = kLabel;
+  for (const QRect& c : crops) {
+    painter.drawImage(QPoint(0, y), plain.copy(c));
+    painter.drawImage(QPoint(c.width() + kGap, y), cleaned.copy(c));
+    y += c.height() + kGap;
+  }
+  return out;
+}
 
 // Where the shown photo's pixel (x, y) is in the window, for taps the demo makes.
 QPointF WindowPointOfPixel(RawImageView& view, int x, int y, int imageWidth, int imageHeight) {
@@ -526,6 +585,25 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&app] { app.Ui().uiStudioStart->gallerySection->editButton->click(); }, 0.4});
   demo.AddStep({QStringLiteral("start-gallery-edit-again-swap"),
                 [&app] { app.Ui().uiStudioStart->gallerySection->editSwapButton->click(); }, 0.8});
+  // The motorcycle: plain and cleaned side by side at 100%, then one tap on its paint in the app,
+  // the cleaned mask shown once the filters settle.
+  if (!photos.isEmpty()) {
+    demo.AddStep({{},
+                  [&demo, photos] {
+                    demo.SavePicture(QStringLiteral("splash-motorcycle-crops-plain-cleaned"), MotorcycleCrops(photos));
+                  },
+                  0.1});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, 0.6});
+    demo.AddStep({{},
+                  [&app, photos] {
+                    app.Window()->resize(540, 960);
+                    app.StartEditing(StudioEditMode::TintelColor, photos + QStringLiteral("/motorcycle.png"));
+                  },
+                  1.0});
+    demo.AddStep({{}, [&app] { TapPixel(app, 600, 499 - 280); }, 0.3});
+    demo.AddStep({QStringLiteral("splash-motorcycle-cleaned"),
+                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }, 1.0});
+  }
   // A photo deleted while it is edited (a card taken out, a file removed elsewhere) still saves
   // at full size: the intake kept the file's bytes.
   if (!photos.isEmpty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -27,6 +28,8 @@ class DemoRunner : public RoutineOwner {
   void AddStep(Step step) { steps_.push_back(std::move(step)); }
   // Starts the walk; the application quits when it is done, with exit code 1 if a shot failed.
   void Start();
+  // Saves a picture the demo made itself (not the window) as the next shot, "<nn>-<name>.png".
+  bool SavePicture(const QString& name, const QImage& picture);
 
   // A camera that has not been allowed yet, to show the permission message; the real one meanwhile.
   FakeCameraService askingCamera;

@@ -1,9 +1,9 @@
 #include "core/mask_cleanup.h"
 
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +11,7 @@
 #include "core/match_rule.h"
 #include "core/match_table.h"
 #include "core/parallel_rows.h"
+#include "core/splash_bake.h"
 
 namespace halvane {
 
@@ -19,13 +20,15 @@ namespace {
 constexpr std::uint8_t kHalf = 128;  // a weight of 1/2 or more is kept colour
 constexpr float kEps = 1e-3f;        // the guided filter's regulariser, on luma in 0..1
 constexpr int kFixed = 1 << 20;      // a and b of the guided filter in fixed point, so sums are exact
+constexpr int kChunk = 16;           // pixels the last pass of the guided filter takes at once
+constexpr int kCoarseRows = 24;      // the fewest coarse rows a thread takes: its margins cost a few
 
 int Threads(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Runs body over row strips and returns the strips' first rows.
-std::vector<int> Strips(int rows, int threads, const std::function<void(int, int)>& body) {
+// Runs body over strips of at least minRows rows and returns the strips' first rows.
+std::vector<int> Strips(int rows, int threads, const std::function<void(int, int)>& body, int minRows = 64) {
   std::vector<int> starts;
   std::mutex m;
   ParallelRows(
@@ -35,20 +38,30 @@ std::vector<int> Strips(int rows, int threads, const std::function<void(int, int
         std::lock_guard lock(m);
         starts.push_back(a);
       },
-      64, Threads(threads));
+      minRows, Threads(threads));
   return starts;
 }
 
-// Union-find over pixel indices; the root of a component is its lowest index.
+// The components (4-connected) of the mask cut at 1/2, as runs: a row's runs alternate between
+// kept and grey and cover it, so a picture of large smooth regions has few of them and the union-find
+// works on runs, not pixels. Roots are the lowest run index, so the answer does not depend on how
+// rows were split between threads.
+struct Runs {
+  std::vector<std::int32_t> rowStart;  // h + 1: the runs of row y are [rowStart[y], rowStart[y + 1])
+  std::vector<std::int32_t> x0;        // first column of each run
+  std::vector<std::int32_t> parent;    // a lower run of the component, at last its root
+  std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRootStrong, kRootFill
+  std::vector<std::int32_t> size;      // pixels, on roots
+
+  std::int32_t End(std::int32_t k, int y, int w) const { return k + 1 < rowStart[y + 1] ? x0[k + 1] : w; }
+};
+constexpr std::uint8_t kRunKept = 1, kRunStrong = 2, kRootStrong = 4, kRootFill = 8;
+
 std::int32_t Find(std::int32_t* parent, std::int32_t i) {
   while (parent[i] != i) {
     parent[i] = parent[parent[i]];
     i = parent[i];
   }
-  return i;
-}
-std::int32_t FindRO(const std::int32_t* parent, std::int32_t i) {
-  while (parent[i] != i) i = parent[i];
   return i;
 }
 void Unite(std::int32_t* parent, std::int32_t a, std::int32_t b) {
@@ -57,59 +70,199 @@ void Unite(std::int32_t* parent, std::int32_t a, std::int32_t b) {
   else if (b < a) parent[a] = b;
 }
 
-// Labels the components of pixels on the same side of 1/2, 4-connected.
-void Label(std::span<const std::uint8_t> weight, std::int32_t* parent, int w, int h, int threads) {
-  auto kept = [&](std::size_t i) { return weight[i] >= kHalf; };
+// Bytes are read eight at a time where a long run of them needs only a look at each: a weight's
+// side of 1/2 is its high bit.
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull, kLowBits = 0x7f7f7f7f7f7f7f7full;
+std::uint64_t Load8(const std::uint8_t* p) {
+  std::uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+// The byte (0 .. 7) of the first high bit set in `bits` (only high bits set), in memory order.
+int FirstByte(std::uint64_t bits) {
+  return (std::endian::native == std::endian::little ? std::countr_zero(bits) : std::countl_zero(bits)) / 8;
+}
+
+// The end of the run of weights from x on the same side of 1/2 as row[x].
+int RunEnd(const std::uint8_t* row, int x, int w) {
+  const std::uint64_t side = row[x] >= kHalf ? kHighBits : 0;
+  int end = x + 1;
+  for (; end + 8 <= w; end += 8)
+    if (const std::uint64_t differ = (Load8(row + end) ^ side) & kHighBits) return end + FirstByte(differ);
+  while (end < w && (row[end] >= kHalf) == (side != 0)) ++end;
+  return end;
+}
+
+bool AnySet(const std::uint8_t* p, int n) {
+  std::uint64_t any = 0;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) any |= Load8(p + i);
+  for (; i < n; ++i) any |= p[i];
+  return any != 0;
+}
+
+// Unites runs [a, aEnd) of one row with runs [b, bEnd) of the row before it where they are on the
+// same side and share a column.
+void UniteRows(const std::int32_t* x0, const std::uint8_t* flags, std::int32_t* parent, std::int32_t a,
+               std::int32_t aEnd, std::int32_t b, std::int32_t bEnd, int w) {
+  while (a < aEnd && b < bEnd) {
+    if ((flags[a] & kRunKept) == (flags[b] & kRunKept)) Unite(parent, a, b);
+    const std::int32_t ea = a + 1 < aEnd ? x0[a + 1] : w, eb = b + 1 < bEnd ? x0[b + 1] : w;
+    if (ea <= eb) ++a;
+    if (eb <= ea) ++b;
+  }
+}
+
+void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int threads,
+               Runs& runs) {
+  // One pass over the pixels: each strip finds its runs and unites them among its own rows, with
+  // indices of its own; then they go into place and the strips' first rows are united across.
+  struct StripRuns {
+    int y0 = 0;
+    std::vector<std::int32_t> x0, parent;
+    std::vector<std::uint8_t> flags;
+  };
+  std::vector<StripRuns> strips;
+  std::mutex m;
+  runs.rowStart.assign(static_cast<std::size_t>(h) + 1, 0);
   const std::vector<int> starts = Strips(h, threads, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::int32_t i = y * w + x;
-        parent[i] = i;
-        if (x > 0 && kept(i) == kept(i - 1)) Unite(parent, i, i - 1);
-        if (y > y0 && kept(i) == kept(i - w)) Unite(parent, i, i - w);
+    StripRuns out{y0, {}, {}, {}};
+    std::int32_t previous = 0;  // the first run of the row before
+    for (int y = y0; y < y1; ++y) {
+      const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+      const std::uint8_t* strongRow = strong.data() + static_cast<std::size_t>(y) * w;
+      const std::int32_t first = static_cast<std::int32_t>(out.x0.size());
+      for (int x = 0; x < w;) {
+        const bool kept = row[x] >= kHalf;
+        const int end = RunEnd(row, x, w);
+        out.parent.push_back(static_cast<std::int32_t>(out.x0.size()));
+        out.x0.push_back(x);
+        out.flags.push_back(
+            static_cast<std::uint8_t>((kept ? kRunKept : 0) | (AnySet(strongRow + x, end - x) ? kRunStrong : 0)));
+        x = end;
       }
+      const std::int32_t last = static_cast<std::int32_t>(out.x0.size());
+      runs.rowStart[static_cast<std::size_t>(y) + 1] = last - first;
+      if (y > y0) UniteRows(out.x0.data(), out.flags.data(), out.parent.data(), first, last, previous, first, w);
+      previous = first;
+    }
+    std::lock_guard lock(m);
+    strips.push_back(std::move(out));
   });
-  for (int y : starts) {
-    if (y == 0) continue;
+  for (int y = 0; y < h; ++y) runs.rowStart[y + 1] += runs.rowStart[y];
+  const std::size_t total = static_cast<std::size_t>(runs.rowStart[h]);
+  runs.x0.resize(total);
+  runs.parent.resize(total);
+  runs.flags.resize(total);
+  runs.size.assign(total, 0);
+  // A strip's runs keep their order, so its lowest index stays its roots'.
+  for (const StripRuns& strip : strips) {
+    const std::int32_t first = runs.rowStart[strip.y0];
+    std::copy(strip.x0.begin(), strip.x0.end(), runs.x0.begin() + first);
+    std::copy(strip.flags.begin(), strip.flags.end(), runs.flags.begin() + first);
+    for (std::size_t k = 0; k < strip.parent.size(); ++k) runs.parent[first + k] = strip.parent[k] + first;
+  }
+  strips = {};
+  for (int y : starts)
+    if (y > 0)
+      UniteRows(runs.x0.data(), runs.flags.data(), runs.parent.data(), runs.rowStart[y], runs.rowStart[y + 1],
+                runs.rowStart[y - 1], runs.rowStart[y], w);
+  // Parents point to lower indices, so one pass in order leaves every run pointing at its root.
+  for (std::size_t k = 0; k < total; ++k) {
+    std::int32_t& p = runs.parent[k];
+    p = runs.parent[static_cast<std::size_t>(p)];
+  }
+  for (int y = 0; y < h; ++y)
+    for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
+      const std::int32_t r = runs.parent[k];
+      runs.size[r] += runs.End(k, y, w) - runs.x0[k];
+      if (runs.flags[k] & kRunStrong) runs.flags[r] |= kRootStrong;
+    }
+}
+
+// Box sums over the window of radius r round each cell of rows [y0, y1) of a w x h grid, clipped
+// to it, of the integers (N of them) that `source(x, y, out)` gives, passed with the window's cell
+// count to `sink(x, y, sums, count)`. Column sums run down the rows, so a cell costs O(N); the
+// sums are exact, so rows split any way give the same answer.
+template <int N, typename T, typename Source, typename Sink>
+void BoxRows(int w, int h, int r, int y0, int y1, Source&& source, Sink&& sink) {
+  std::vector<T> cols(static_cast<std::size_t>(w) * N, 0);
+  T v[N];
+  auto addRow = [&](int y) {
     for (int x = 0; x < w; ++x) {
-      const std::int32_t i = y * w + x;
-      if (kept(i) == kept(i - w)) Unite(parent, i, i - w);
+      source(x, y, v);
+      T* c = cols.data() + static_cast<std::size_t>(x) * N;
+      for (int k = 0; k < N; ++k) c[k] += v[k];
+    }
+  };
+  auto takeRow = [&](int y) {
+    for (int x = 0; x < w; ++x) {
+      source(x, y, v);
+      T* c = cols.data() + static_cast<std::size_t>(x) * N;
+      for (int k = 0; k < N; ++k) c[k] -= v[k];
+    }
+  };
+  for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y) addRow(y);
+  for (int y = y0; y < y1; ++y) {
+    const int rows = std::min(h - 1, y + r) - std::max(0, y - r) + 1;
+    T run[N] = {};
+    for (int x = 0; x <= std::min(w - 1, r); ++x)
+      for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x) * N + k];
+    // The window is clipped at the left and right ends only.
+    const int left = std::min(w, r), right = std::max(left, w - r - 1);
+    int x = 0;
+    for (; x < left; ++x) {
+      sink(x, y, run, rows * (std::min(w - 1, x + r) + 1));
+      if (x + r + 1 < w)
+        for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x + r + 1) * N + k];
+    }
+    const int inner = rows * (2 * r + 1);
+    for (; x < right; ++x) {
+      sink(x, y, run, inner);
+      const T* in = cols.data() + static_cast<std::size_t>(x + r + 1) * N;
+      const T* out = cols.data() + static_cast<std::size_t>(x - r) * N;
+      for (int k = 0; k < N; ++k) run[k] += in[k] - out[k];
+    }
+    for (; x < w; ++x) {
+      sink(x, y, run, rows * (std::min(w - 1, x + r) - std::max(0, x - r) + 1));
+      if (x + r + 1 < w)
+        for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x + r + 1) * N + k];
+      if (x - r >= 0)
+        for (int k = 0; k < N; ++k) run[k] -= cols[static_cast<std::size_t>(x - r) * N + k];
+    }
+    if (y + 1 < y1) {
+      if (y + r + 1 < h) addRow(y + r + 1);
+      if (y - r >= 0) takeRow(y - r);
     }
   }
 }
 
-// Box sums over the window of radius r round each pixel, clipped to the picture, of the values
-// that `source(x, y, out)` gives (N of them, integers), passed with the window's pixel count to
-// `sink(x, y, sums, count)`. Column sums run down each strip, so each pixel costs O(N).
-template <int N, typename Source, typename Sink>
-void BoxSums(int w, int h, int r, int threads, Source&& source, Sink&& sink) {
-  Strips(h, threads, [&](int y0, int y1) {
-    std::vector<std::int64_t> cols(static_cast<std::size_t>(w) * N, 0);
-    std::int64_t v[N];
-    auto addRow = [&](int y, int sign) {
-      for (int x = 0; x < w; ++x) {
-        source(x, y, v);
-        for (int k = 0; k < N; ++k) cols[static_cast<std::size_t>(x) * N + k] += sign * v[k];
-      }
-    };
-    for (int y = std::max(0, y0 - r); y <= std::min(h - 1, y0 + r); ++y) addRow(y, 1);
-    for (int y = y0; y < y1; ++y) {
-      const int rows = std::min(h - 1, y + r) - std::max(0, y - r) + 1;
-      std::int64_t run[N] = {};
-      for (int x = 0; x <= std::min(w - 1, r); ++x)
-        for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x) * N + k];
-      for (int x = 0; x < w; ++x) {
-        const int columns = std::min(w - 1, x + r) - std::max(0, x - r) + 1;
-        sink(x, y, run, rows * columns);
-        if (x + r + 1 < w)
-          for (int k = 0; k < N; ++k) run[k] += cols[static_cast<std::size_t>(x + r + 1) * N + k];
-        if (x - r >= 0)
-          for (int k = 0; k < N; ++k) run[k] -= cols[static_cast<std::size_t>(x - r) * N + k];
-      }
-      if (y + r + 1 < h) addRow(y + r + 1, 1);
-      if (y - r >= 0) addRow(y - r, -1);
-    }
-  });
+// The guide: Rec. 601 luma of a row, rounded to a byte.
+void LumaRow(const Color32* px, std::uint8_t* out, int w) {
+  for (int x = 0; x < w; ++x)
+    out[x] = static_cast<std::uint8_t>((299u * px[x].r + 587u * px[x].g + 114u * px[x].b + 500u) / 1000u);
+}
+
+// A coefficient in fixed point, rounded half away from zero.
+std::int32_t Fixed(double v) {
+  const double f = v * kFixed;
+  return static_cast<std::int32_t>(f + std::copysign(0.5, f));
+}
+
+// Where a fine row or column lies between the coarse grid's cell centres: the lower cell and the
+// upper one's share, for the bilinear lift of the guided filter's coefficients.
+struct Lerp {
+  std::int32_t i0, i1;
+  float t;
+};
+std::vector<Lerp> Lerps(int fine, int coarse, int s) {
+  std::vector<Lerp> out(static_cast<std::size_t>(fine));
+  for (int x = 0; x < fine; ++x) {
+    const float f = std::clamp((float(x) + 0.5f) / float(s) - 0.5f, 0.f, float(coarse - 1));
+    const int i0 = std::min(coarse - 1, static_cast<int>(f));
+    out[static_cast<std::size_t>(x)] = {i0, std::min(coarse - 1, i0 + 1), f - float(i0)};
+  }
+  return out;
 }
 
 }  // namespace
@@ -171,118 +324,232 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   if (weight.size() < n || strong.size() < n || photo.size() < n || n > std::size_t(INT32_MAX)) return;
   const int limit = CleanMaskAreaLimit(w, h);
 
-  // The components and, for each root, its size and whether a pixel of it matches strongly.
-  std::vector<std::int32_t> parent(n);
-  Label(weight, parent.data(), w, h, threads);
-  std::vector<std::int32_t> size(n, 0);
-  std::vector<std::uint8_t> flag(n, 0);  // bit 0: strong; bit 1: a grey component touching kept colour that stays
-  auto kept = [&](std::size_t i) { return weight[i] >= kHalf; };
-  // Runs of one root are added at once, so a large component does not make every thread wait on it.
-  Strips(h, threads, [&](int y0, int y1) {
-    std::int32_t root = -1, count = 0;
-    std::uint8_t any = 0;
-    auto flush = [&] {
-      if (root < 0) return;
-      std::atomic_ref<std::int32_t>(size[root]).fetch_add(count, std::memory_order_relaxed);
-      if (any) std::atomic_ref<std::uint8_t>(flag[root]).fetch_or(1, std::memory_order_relaxed);
-    };
-    for (std::int32_t i = y0 * w; i < y1 * w; ++i) {
-      const std::int32_t r = FindRO(parent.data(), i);
-      if (r != root) {
-        flush();
-        root = r, count = 0, any = 0;
-      }
-      ++count;
-      any |= strong[static_cast<std::size_t>(i)];
-    }
-    flush();
-  });
-  auto stays = [&](std::int32_t root) { return size[root] >= limit || (flag[root] & 1); };
-  // A small grey component is a hole to fill only where it borders kept colour that stays (not a
-  // hole inside an island that goes).
-  Strips(h, threads, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::int32_t i = y * w + x;
-        if (kept(i)) continue;
-        const std::int32_t r = FindRO(parent.data(), i);
-        if (size[r] >= limit) continue;
-        const std::int32_t around[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
-                                        y + 1 < h ? i + w : -1};
-        for (std::int32_t j : around)
-          if (j >= 0 && kept(j) && stays(FindRO(parent.data(), j))) {
-            std::atomic_ref<std::uint8_t>(flag[r]).fetch_or(2, std::memory_order_relaxed);
-            break;
+  // The runs of the small islands kept for a strong match, and their weights: the guided filter
+  // cannot keep a star that is no brighter than the sky round it, so they are kept at least as they were.
+  struct Span {
+    std::size_t first, end;
+  };
+  std::vector<Span> stars;
+  std::vector<std::uint8_t> starWeights;
+  {
+    Runs runs;
+    LabelRuns(weight, strong, w, h, threads, runs);
+    auto stays = [&](std::int32_t root) { return runs.size[root] >= limit || (runs.flags[root] & kRootStrong); };
+    // A small grey component is a hole to fill only where it borders kept colour that stays (not a
+    // hole inside an island that goes). Small components are few, so this walks the runs alone.
+    for (int y = 0; y < h; ++y)
+      for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
+        const std::int32_t root = runs.parent[k];
+        if (runs.flags[k] & kRunKept) {
+          if (runs.size[root] < limit && (runs.flags[root] & kRootStrong)) {
+            const std::size_t row = static_cast<std::size_t>(y) * w;
+            stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
+            starWeights.insert(starWeights.end(), weight.begin() + stars.back().first,
+                               weight.begin() + stars.back().end);
           }
-      }
-  });
-  // The decisions, into a new plane (neighbours are read below).
-  std::vector<std::uint8_t> p(n);
-  Strips(h, threads, [&](int y0, int y1) {
-    for (std::int32_t i = y0 * w; i < y1 * w; ++i) {
-      const std::int32_t r = FindRO(parent.data(), i);
-      std::uint8_t v = weight[i];
-      if (kept(i)) {
-        if (!stays(r)) v = 0;
-      } else if (size[r] < limit && (flag[r] & 2)) {
-        v = 255;
-      }
-      p[i] = v;
-    }
-  });
-  parent = {};
-  size = {};
-  flag = {};
-  // Weak weights that touch no kept pixel go (hysteresis); the guide's luma on the way.
-  std::vector<std::uint8_t> guide(n);
-  Strips(h, threads, [&](int y0, int y1) {
-    for (int y = y0; y < y1; ++y)
-      for (int x = 0; x < w; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        const Color32 c = photo[i];
-        guide[i] = static_cast<std::uint8_t>((299 * c.r + 587 * c.g + 114 * c.b + 500) / 1000);
-        std::uint8_t v = p[i];
-        if (v > 0 && v < kHalf) {
-          const bool touches = (x > 0 && p[i - 1] >= kHalf) || (x + 1 < w && p[i + 1] >= kHalf) ||
-                               (y > 0 && p[i - w] >= kHalf) || (y + 1 < h && p[i + w] >= kHalf);
-          if (!touches) v = 0;
+          continue;
         }
-        weight[i] = v;
+        if (runs.size[root] >= limit || (runs.flags[root] & kRootFill)) continue;
+        // The runs either side in the row are kept ones.
+        bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
+                       (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
+        const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
+        for (const int ny : {y - 1, y + 1}) {
+          if (touches || ny < 0 || ny >= h) continue;
+          const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
+          for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
+               j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
+            touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
+        }
+        if (touches) runs.flags[root] |= kRootFill;
       }
-  });
+    // The decisions, run by run: only small components change, so this writes few pixels.
+    for (int y = 0; y < h; ++y) {
+      std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+      for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
+        const std::int32_t root = runs.parent[k];
+        if (runs.size[root] >= limit) continue;
+        if (runs.flags[k] & kRunKept) {
+          if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
+        } else if (runs.flags[root] & kRootFill) {
+          std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
+        }
+      }
+    }
+  }
 
   // The guided filter: q = mean(a) I + mean(b), with a = cov(I, p) / (var(I) + eps) and
-  // b = mean(p) - a mean(I) over each window. Sums are integers (a and b in fixed point), so rows
-  // split any way give the same answer.
+  // b = mean(p) - a mean(I) over each window, computed on a grid s times coarser (the fast guided
+  // filter) so that a window still spans about 2r + 1 pixels, three cells once r is 3 or more;
+  // a and b are lifted back bilinearly and q takes the photo's own luma at every pixel, so the
+  // edge still follows the photo.
   const int r = CleanMaskRadius(w, h);
-  std::vector<std::int32_t> a(n), b(n);
-  BoxSums<4>(
-      w, h, r, threads,
-      [&](int x, int y, std::int64_t* v) {
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        const std::int64_t g = guide[i], q = weight[i];
-        v[0] = g, v[1] = q, v[2] = g * q, v[3] = g * g;
+  const int s = std::max(1, (2 * r + 1) / 3);
+  const int rc = std::max(1, static_cast<int>(std::lround(((2.0 * r + 1.0) / s - 1.0) / 2.0)));
+  const int cw = (w + s - 1) / s, ch = (h + s - 1) / s;
+  const std::size_t nc = static_cast<std::size_t>(cw) * ch;
+  std::vector<std::uint8_t> coarseI(nc), coarseP(nc);
+  // Weak weights that touch no kept pixel go (hysteresis), on the way to the coarse grid: a fine
+  // row at a time, then added into its cells.
+  const std::vector<std::uint8_t> none(static_cast<std::size_t>(w), 0);
+  Strips(ch, threads, [&](int c0, int c1) {
+    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw)), sumP(static_cast<std::size_t>(cw));
+    std::vector<std::uint8_t> luma(static_cast<std::size_t>(w)), p(static_cast<std::size_t>(w));
+    for (int cy = c0; cy < c1; ++cy) {
+      std::fill(sumI.begin(), sumI.end(), 0u);
+      std::fill(sumP.begin(), sumP.end(), 0u);
+      const int ya = cy * s, yb = std::min(h, ya + s);
+      for (int y = ya; y < yb; ++y) {
+        const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+        const std::uint8_t* below = y > 0 ? row - w : none.data();
+        const std::uint8_t* above = y + 1 < h ? row + w : none.data();
+        LumaRow(photo.data() + static_cast<std::size_t>(y) * w, luma.data(), w);
+        for (int x = 0; x < w;) {
+          // Eight weights with none weak (above 0, below 1/2) are copied at once.
+          if (x + 8 <= w) {
+            const std::uint64_t v = Load8(row + x);
+            const std::uint64_t nonzero = (((v & kLowBits) + kLowBits) | v) & kHighBits;
+            if ((nonzero & ~v) == 0) {
+              std::memcpy(p.data() + x, row + x, 8);
+              x += 8;
+              continue;
+            }
+          }
+          for (const int e = std::min(w, x + 8); x < e; ++x) {
+            std::uint8_t v = row[x];
+            if (v > 0 && v < kHalf) {
+              const std::uint8_t left = x > 0 ? row[x - 1] : 0, right = x + 1 < w ? row[x + 1] : 0;
+              if ((left | right | below[x] | above[x]) < kHalf) v = 0;
+            }
+            p[static_cast<std::size_t>(x)] = v;
+          }
+        }
+        if (s == 1) {
+          for (int x = 0; x < w; ++x) sumI[static_cast<std::size_t>(x)] += luma[static_cast<std::size_t>(x)];
+          for (int x = 0; x < w; ++x) sumP[static_cast<std::size_t>(x)] += p[static_cast<std::size_t>(x)];
+          continue;
+        }
+        for (int cx = 0, x = 0; cx < cw; ++cx) {
+          std::uint32_t si = 0, sp = 0;
+          for (const int xe = std::min(w, x + s); x < xe; ++x) {
+            si += luma[static_cast<std::size_t>(x)];
+            sp += p[static_cast<std::size_t>(x)];
+          }
+          sumI[static_cast<std::size_t>(cx)] += si;
+          sumP[static_cast<std::size_t>(cx)] += sp;
+        }
+      }
+      std::uint8_t* outI = coarseI.data() + static_cast<std::size_t>(cy) * cw;
+      std::uint8_t* outP = coarseP.data() + static_cast<std::size_t>(cy) * cw;
+      if (s == 1) {
+        for (int cx = 0; cx < cw; ++cx) outI[cx] = static_cast<std::uint8_t>(sumI[static_cast<std::size_t>(cx)]);
+        for (int cx = 0; cx < cw; ++cx) outP[cx] = static_cast<std::uint8_t>(sumP[static_cast<std::size_t>(cx)]);
+        continue;
+      }
+      // The cells' means; all but the last column's hold s * (yb - ya) pixels.
+      const float full = 1.f / float(s * (yb - ya));
+      for (int cx = 0; cx < cw; ++cx) {
+        const float k = cx + 1 < cw ? full : 1.f / float((yb - ya) * (w - cx * s));
+        outI[cx] = static_cast<std::uint8_t>(float(sumI[static_cast<std::size_t>(cx)]) * k + 0.5f);
+        outP[cx] = static_cast<std::uint8_t>(float(sumP[static_cast<std::size_t>(cx)]) * k + 0.5f);
+      }
+    }
+  }, kCoarseRows);
+  // The rest, strip by strip of coarse rows: a and b over the rows the strip's mean(a) and mean(b)
+  // need, those over the rows its pixels are lifted from, then its pixels. a and b are in fixed
+  // point, so their sums are exact and rows split any way give the same answer. With sums S of I,
+  // P, IP and II over n cells (I and P in 0..255), cov and var times (255 n)^2 are n S_IP - S_I S_P
+  // and n S_II - S_I^2, exact integers.
+  const std::vector<Lerp> lx = Lerps(w, cw, s), ly = Lerps(h, ch, s);
+  std::vector<std::int32_t> x0s(static_cast<std::size_t>(w)), x1s(static_cast<std::size_t>(w));
+  std::vector<float> xts(static_cast<std::size_t>(w));
+  for (std::size_t x = 0; x < lx.size(); ++x) x0s[x] = lx[x].i0, x1s[x] = lx[x].i1, xts[x] = lx[x].t;
+  // 1 / n and eps (255 n)^2 for the windows' cell counts n, so the cells need no more divisions.
+  const int most = (2 * rc + 1) * (2 * rc + 1);
+  std::vector<double> perCount(static_cast<std::size_t>(most) + 1, 0.0), epsScaled(perCount.size(), 0.0);
+  for (int n = 1; n <= most; ++n) {
+    perCount[static_cast<std::size_t>(n)] = 1.0 / n;
+    epsScaled[static_cast<std::size_t>(n)] = kEps * (255.0 * n) * (255.0 * n);
+  }
+  Strips(
+      ch, threads,
+      [&](int c0, int c1) {
+        const int m0 = std::max(0, c0 - 1), m1 = std::min(ch, c1 + 1);    // rows of mean(a), mean(b)
+        const int a0 = std::max(0, m0 - rc), a1 = std::min(ch, m1 + rc);  // rows of a, b
+        std::vector<std::int32_t> a(static_cast<std::size_t>(a1 - a0) * cw), b(a.size());
+        BoxRows<4, std::int32_t>(
+            cw, ch, rc, a0, a1,
+            [&](int x, int y, std::int32_t* v) {
+              const std::size_t i = static_cast<std::size_t>(y) * cw + x;
+              const std::int32_t g = coarseI[i], q = coarseP[i];
+              v[0] = g, v[1] = q, v[2] = g * q, v[3] = g * g;
+            },
+            [&](int x, int y, const std::int32_t* sum, int count) {
+              // Where the window holds one weight cov is 0, and so is a: no division.
+              const std::int64_t n = count;
+              const std::int64_t cov = n * sum[2] - std::int64_t(sum[0]) * sum[1];
+              const double av =
+                  cov == 0 ? 0.0
+                           : double(cov) / (double(n * sum[3] - std::int64_t(sum[0]) * sum[0]) + epsScaled[count]);
+              const double bv = (double(sum[1]) - av * double(sum[0])) * perCount[count] * (1.0 / 255.0);
+              const std::size_t i = static_cast<std::size_t>(y - a0) * cw + x;
+              a[i] = Fixed(av);
+              b[i] = Fixed(bv);
+            });
+        std::vector<float> meanA(static_cast<std::size_t>(m1 - m0) * cw), meanB(meanA.size());
+        BoxRows<2, std::int64_t>(
+            cw, ch, rc, m0, m1,
+            [&](int x, int y, std::int64_t* v) {
+              const std::size_t i = static_cast<std::size_t>(y - a0) * cw + x;
+              v[0] = a[i], v[1] = b[i];
+            },
+            [&](int x, int y, const std::int64_t* sum, int count) {
+              const std::size_t i = static_cast<std::size_t>(y - m0) * cw + x;
+              const double k = perCount[count] * (1.0 / kFixed);
+              meanA[i] = static_cast<float>(double(sum[0]) * k);
+              meanB[i] = static_cast<float>(double(sum[1]) * k);
+            });
+        // q = A I + B, with A and B lifted bilinearly from the coarse grid: the cells either side
+        // of each pixel and the far one's share.
+        std::vector<float> rowA(static_cast<std::size_t>(cw)), rowB(static_cast<std::size_t>(cw));
+        std::vector<std::uint8_t> luma(static_cast<std::size_t>(kChunk));
+        for (int y = c0 * s; y < std::min(h, c1 * s); ++y) {
+          const Lerp l = ly[static_cast<std::size_t>(y)];
+          const float* A0 = meanA.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const float* A1 = meanA.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          const float* B0 = meanB.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const float* B1 = meanB.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          for (int cx = 0; cx < cw; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
+          for (int cx = 0; cx < cw; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
+          // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is
+          // b, the same all along: the photo is read only near edges.
+          const Color32* px = photo.data() + static_cast<std::size_t>(y) * w;
+          std::uint8_t* out = weight.data() + static_cast<std::size_t>(y) * w;
+          for (int x0 = 0; x0 < w; x0 += kChunk) {
+            const int n = std::min(kChunk, w - x0);
+            const std::size_t e0 = static_cast<std::size_t>(x0s[x0]), e1 = static_cast<std::size_t>(x1s[x0 + n - 1]);
+            bool flat = true;
+            for (std::size_t c = e0; c <= e1; ++c) flat = flat && rowA[c] == 0.f && rowB[c] == rowB[e0];
+            if (flat) {
+              const float q = std::min(std::max(rowB[e0], 0.f), 1.f);
+              std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
+              continue;
+            }
+            LumaRow(px + x0, luma.data(), n);
+            for (int x = x0; x < x0 + n; ++x) {
+              const std::size_t i0 = static_cast<std::size_t>(x0s[x]), i1 = static_cast<std::size_t>(x1s[x]);
+              const float t = xts[x];
+              const float av = rowA[i0] + t * (rowA[i1] - rowA[i0]), bv = rowB[i0] + t * (rowB[i1] - rowB[i0]);
+              const float q = av * (float(luma[static_cast<std::size_t>(x - x0)]) * (1.f / 255.f)) + bv;
+              out[x] = static_cast<std::uint8_t>(std::min(std::max(q, 0.f), 1.f) * 255.f + 0.5f);
+            }
+          }
+        }
       },
-      [&](int x, int y, const std::int64_t* s, int count) {
-        const double k = 1.0 / (255.0 * count), k2 = k / 255.0;
-        const double mI = double(s[0]) * k, mP = double(s[1]) * k;
-        const double cov = double(s[2]) * k2 - mI * mP, var = double(s[3]) * k2 - mI * mI;
-        const double av = cov / (var + kEps), bv = mP - av * mI;
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        a[i] = static_cast<std::int32_t>(std::lround(av * kFixed));
-        b[i] = static_cast<std::int32_t>(std::lround(bv * kFixed));
-      });
-  BoxSums<2>(
-      w, h, r, threads,
-      [&](int x, int y, std::int64_t* v) {
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        v[0] = a[i], v[1] = b[i];
-      },
-      [&](int x, int y, const std::int64_t* s, int count) {
-        const std::size_t i = static_cast<std::size_t>(y) * w + x;
-        const double q = (double(s[0]) * (guide[i] / 255.0) + double(s[1])) / (double(kFixed) * count);
-        weight[i] = static_cast<std::uint8_t>(std::nearbyint(std::clamp(q, 0.0, 1.0) * 255.0));
-      });
+      kCoarseRows);
+  std::size_t next = 0;
+  for (const Span& span : stars)
+    for (std::size_t i = span.first; i < span.end; ++i, ++next) weight[i] = std::max(weight[i], starWeights[next]);
 }
 
 MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
@@ -292,12 +559,29 @@ MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height,
   return mask;
 }
 
+std::vector<std::uint8_t> PlainMatchMask(std::span<const Color32> pixels, int width, int height,
+                                         const ColorPackList& filters, int threads) {
+  const std::size_t n = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
+  std::vector<std::uint8_t> out(n, 0);
+  if (n == 0 || pixels.size() < n) return out;
+  const SplashBake bake(filters);
+  ParallelRows(
+      height,
+      [&](int y0, int y1) {
+        for (std::size_t i = static_cast<std::size_t>(y0) * width; i < static_cast<std::size_t>(y1) * width; ++i)
+          out[i] = bake.Matches(pixels[i]) ? 255 : 0;
+      },
+      64, Threads(threads));
+  return out;
+}
+
 void SplashBakeByMask(std::span<Color32> pixels, const MatchMask& mask) {
   const std::size_t n = std::min(pixels.size(), mask.weight.size());
   for (std::size_t i = 0; i < n; ++i) pixels[i].a = static_cast<std::uint8_t>(255 - mask.weight[i]);
 }
 
-MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height) {
+MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height,
+                           std::span<const std::uint8_t> strong) {
   MaskSpecks out;
   const std::size_t n = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
   if (n == 0 || weight.size() < n) return out;
@@ -309,19 +593,25 @@ MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int 
     out.kept += k;
     if (seen[s]) continue;
     int count = 0;
+    bool anyStrong = false;
     stack.assign(1, static_cast<std::int32_t>(s));
     seen[s] = 1;
     while (!stack.empty()) {
       const std::int32_t i = stack.back();
       stack.pop_back();
       ++count;
+      anyStrong = anyStrong || (strong.size() >= n && strong[static_cast<std::size_t>(i)]);
       const int x = i % width, y = i / width;
       const std::int32_t around[4] = {x > 0 ? i - 1 : -1, x + 1 < width ? i + 1 : -1, y > 0 ? i - width : -1,
                                       y + 1 < height ? i + width : -1};
       for (std::int32_t j : around)
         if (j >= 0 && !seen[j] && (weight[j] >= kHalf) == k) seen[j] = 1, stack.push_back(j);
     }
-    if (count < limit) ++(k ? out.islands : out.holes);
+    if (count < limit) {
+      ++(k ? out.islands : out.holes);
+      if (!k) out.holeArea += count;
+      if (k && anyStrong) ++out.strongIslands;
+    }
   }
   return out;
 }

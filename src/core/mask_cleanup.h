@@ -35,9 +35,12 @@ int CleanMaskRadius(int width, int height);
 // - A small grey hole (weight below 1/2) next to kept colour takes the colour: weight 255.
 // - A small coloured island is dropped (weight 0) unless one of its pixels matches strongly.
 // - Weak weights (below 1/2) that touch no kept pixel go to 0.
-// - Then a guided filter (He, Sun and Tang) on the photo's luma, box filters only, makes the soft
-//   edge follow the photo's own edges.
-// Large holes and islands stay as they are. `photo` is the picture the mask was made from.
+// - Then a guided filter (He, Sun and Tang) on the photo's luma, box filters only, on a grid
+//   about two thirds of its radius coarser (the fast guided filter), makes the soft edge follow the
+//   photo's own edges. A small island kept for its strong match keeps at least its weight (a star no
+//   brighter than the sky round it would otherwise fade).
+// Large holes and islands stay as they are. `photo` is the picture the mask was made from. Its
+// working memory is about a byte a pixel at screen size and less at full size.
 void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> strong, std::span<const Color32> photo,
                int width, int height, int threads = 0);
 
@@ -45,18 +48,27 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
 MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
                          int threads = 0);
 
+// The plain rule's mask: 255 where some filter matches, else 0 (what a bake without the clean-up
+// keeps), to compare the cleaned mask against.
+std::vector<std::uint8_t> PlainMatchMask(std::span<const Color32> pixels, int width, int height,
+                                         const ColorPackList& filters, int threads = 0);
+
 // The splash bake by a mask: alpha becomes the grey's share, 255 - weight, whatever it was (so a
 // bake again after Back leaves no share of an earlier one). On an opaque picture a mask of only 0
 // and 255 gives SplashBake's answer.
 void SplashBakeByMask(std::span<Color32> pixels, const MatchMask& mask);
 
 // The small components of a mask cut at 1/2 (below the area limit): coloured islands and grey
-// holes, for tests and the demo's counts.
+// holes, for tests and the demo's counts; with `strong` (one flag a pixel, as MatchMask's) also
+// the islands that hold a strongly matching pixel.
 struct MaskSpecks {
   int islands = 0;
   int holes = 0;
-  long long kept = 0;  // pixels of weight 1/2 or more
+  long long kept = 0;       // pixels of weight 1/2 or more
+  long long holeArea = 0;   // pixels of the small holes
+  int strongIslands = 0;
 };
-MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height);
+MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height,
+                           std::span<const std::uint8_t> strong = {});
 
 }  // namespace halvane

@@ -75,15 +75,19 @@ TEST(CleanMask, FillsSmallHolesDropsWeakSpecksAndKeepsLargeOnesAndStrongOnes) {
   EXPECT_EQ(pic.At(mask, 450, 100), 0);
 }
 
-// The answer is the same on any number of threads.
+// The answer is the same on any number of threads, with the guided filter on the full grid and
+// on a coarser one (a long side of 1801 pixels: cells of 3, the last column part of one).
 TEST(CleanMask, DoesNotDependOnTheThreads) {
-  Picture pic(300, 700, kGrey);
-  std::mt19937 rng(7);
-  for (auto& p : pic.px)
-    if (rng() % 5 == 0) p = rng() % 2 ? kRed : kWeakRed;
-  pic.Square(50, 50, 200, kRed);
-  const MatchMask one = CleanMatchMask(pic.px, pic.w, pic.h, RedFilter(), 1);
-  for (int threads : {2, 5, 8}) EXPECT_EQ(CleanMatchMask(pic.px, pic.w, pic.h, RedFilter(), threads).weight, one.weight);
+  for (const auto& [w, h] : {std::pair{300, 700}, std::pair{1801, 262}}) {
+    Picture pic(w, h, kGrey);
+    std::mt19937 rng(7);
+    for (auto& p : pic.px)
+      if (rng() % 5 == 0) p = rng() % 2 ? kRed : kWeakRed;
+    pic.Square(50, 50, 200, kRed);
+    const MatchMask one = CleanMatchMask(pic.px, pic.w, pic.h, RedFilter(), 1);
+    for (int threads : {2, 5, 8})
+      EXPECT_EQ(CleanMatchMask(pic.px, pic.w, pic.h, RedFilter(), threads).weight, one.weight) << w << " x " << h;
+  }
 }
 
 // A disc on a noisy background with a luma step at its edge: the cleaned mask's half-way line
