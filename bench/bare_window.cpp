@@ -1,11 +1,14 @@
 // The idle and start-up baseline: a bare Qt Quick window, set up as the app sets up its own (OpenGL
 // through the RHI, the same size), showing its colour and, given a picture's path, that picture.
-// With HALVANE_QUIT_AFTER_FIRST_FRAME set it ends once its first frame is on screen, as the app does.
+// With HALVANE_QUIT_AFTER_FIRST_FRAME set it says when its first frame is on screen and ends, as the
+// app does.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QUrl>
+
+#include "platform/first_frame_probe.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
@@ -21,8 +24,6 @@ int main(int argc, char** argv) {
                   image + "}");
   if (engine.rootObjects().isEmpty()) return 1;
   auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-  if (window && qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME"))
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+  if (window && qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME")) halvane::QuitAfterFirstFrame(window);
   return app.exec();
 }

@@ -56,8 +56,8 @@ ApplicationWindow {
             color: "#1E1E22"
         }
 
-        // Only the start screen is built at start-up; each other screen and panel is compiled and
-        // built the first time it shows (under the loading overlay), then kept.
+        // Only the start screen's first section is built at start-up; each other screen, section and
+        // panel is compiled and built the first time it shows (under the loading overlay), then kept.
         StartScreen {
             anchors.fill: parent
             screen: Registry.ui.uiStudioStart
@@ -93,10 +93,11 @@ ApplicationWindow {
             onWantedChanged: if (wanted && !item) setSource("PublishScreen.qml", { screen: Registry.ui.uiStudioPublish })
         }
 
-        TopBar {
+        Loader {
             anchors.left: parent.left
             anchors.right: parent.right
-            bar: Registry.ui.uiTopBar
+            readonly property bool wanted: Registry.ui.uiTopBar.active
+            onWantedChanged: if (wanted && !item) setSource("TopBar.qml", { bar: Registry.ui.uiTopBar })
         }
 
         Loader {
@@ -105,9 +106,10 @@ ApplicationWindow {
             onWantedChanged: if (wanted && !item) setSource("ColorPicker.qml", { screen: Registry.ui.uiStudioSwap })
         }
 
-        InfoPanel {
+        Loader {
             anchors.fill: parent
-            info: Registry.ui.uiInfo
+            readonly property bool wanted: Registry.ui.uiInfo.active
+            onWantedChanged: if (wanted && !item) setSource("InfoPanel.qml", { info: Registry.ui.uiInfo })
         }
 
         Loader {
@@ -135,9 +137,10 @@ ApplicationWindow {
             }
         }
 
-        ConfirmationDialog {
+        Loader {
             anchors.fill: parent
-            alerts: Registry.ui.uiAlerts
+            readonly property bool wanted: Registry.ui.uiAlerts.active && Registry.ui.uiAlerts.confirmation.dialogObject.active
+            onWantedChanged: if (wanted && !item) setSource("ConfirmationDialog.qml", { alerts: Registry.ui.uiAlerts })
         }
 
         InputBlocker {

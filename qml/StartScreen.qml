@@ -105,16 +105,18 @@ Item {
         }
     }
 
-    // The gallery and the settings sections.
-    GallerySection {
+    // The gallery and the settings sections, each built the first time it shows, then kept.
+    Loader {
         anchors.fill: parent
         anchors.bottomMargin: tabs.height
-        section: root.screen.gallerySection
+        readonly property bool wanted: root.screen.gallerySection.active
+        onWantedChanged: if (wanted && !item) setSource("GallerySection.qml", { section: root.screen.gallerySection })
     }
-    SettingsSection {
+    Loader {
         anchors.fill: parent
         anchors.bottomMargin: tabs.height
-        section: root.screen.settingsSection
+        readonly property bool wanted: root.screen.settingsSection.active
+        onWantedChanged: if (wanted && !item) setSource("SettingsSection.qml", { section: root.screen.settingsSection })
     }
 
     // The section buttons.
@@ -262,9 +264,10 @@ Item {
         }
     }
 
-    // Over the whole start screen, tabs included, until it is closed.
-    BigPhotoPanel {
+    // Over the whole start screen, tabs included, until it is closed; built when first opened.
+    Loader {
         anchors.fill: parent
-        section: root.screen.gallerySection
+        readonly property bool wanted: root.screen.gallerySection.panelSeePhoto.active
+        onWantedChanged: if (wanted && !item) setSource("BigPhotoPanel.qml", { section: root.screen.gallerySection })
     }
 }

@@ -16,6 +16,7 @@
 #include "platform/qt_image_loader.h"
 #include "platform/qt_input.h"
 #include "render/raw_image_view.h"
+#include "render/render_context.h"
 #include "studios/studio.h"
 #include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
@@ -93,6 +94,12 @@ bool AppWindow::Start() {
   input_->Attach(window_);
   app_->SetWindow(window_);
   connect(clock_.get(), &FrameClock::redrawRequested, window_, &QQuickWindow::update);
+  // The render layer's GL context is not needed for the start screen: it is made once the first
+  // frame is on screen, so neither the start-up nor the first photo's load waits for it.
+  connect(window_, &QQuickWindow::frameSwapped, this, [this] {
+    disconnect(window_, &QQuickWindow::frameSwapped, this, nullptr);
+    RenderContext::Get();
+  }, Qt::QueuedConnection);
   controller_->Start();
   clock_->Start();
   return true;

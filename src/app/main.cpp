@@ -8,6 +8,7 @@
 #include "app/app_translation.h"
 #include "app/app_window.h"
 #include "app/demo_runner.h"
+#include "platform/first_frame_probe.h"
 #include "platform/memory_policy.h"
 
 int main(int argc, char** argv) {
@@ -76,10 +77,8 @@ int main(int argc, char** argv) {
 
   halvane::AppWindow window(parser.value(galleryDir));
   if (!window.Start()) return 1;
-  // The start-up benchmark's probe: the time to the first frame on screen is the process's life.
-  if (qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME"))
-    QObject::connect(window.Window(), &QQuickWindow::frameSwapped, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
+  // The start-up benchmark's probe: says when the first frame was on screen, and quits.
+  if (qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME")) halvane::QuitAfterFirstFrame(window.Window());
   std::unique_ptr<halvane::DemoRunner> demo;
   if (parser.isSet(demoDir)) {
     demo = std::make_unique<halvane::DemoRunner>(window, parser.value(demoDir));

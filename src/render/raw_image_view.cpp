@@ -33,7 +33,7 @@ class TargetNode : public QSGSimpleTextureNode {
 
 RawImageView::RawImageView(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
-RawImageView::~RawImageView() = default;
+RawImageView::~RawImageView() { disconnect(beforeRendering_); }
 
 void RawImageView::SetTarget(RenderTargetPtr target) {
   if (target_ == target) {
@@ -136,6 +136,15 @@ QSGNode* RawImageView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
   node->setTexture(node->Wrap(window(), texture, QSize(target_->Width(), target_->Height())));
   for (auto& [id, t] : stale) delete t;  // the node has let go of them
   target_->MarkDisplayed(texture);
+  *showFence_ = target_->DisplayedFence();
+  if (fenceWindow_ != window()) {
+    disconnect(beforeRendering_);
+    fenceWindow_ = window();
+    // Direct: on the render thread, before the frame that shows the picture is drawn.
+    beforeRendering_ = connect(
+        window(), &QQuickWindow::beforeRendering, window(),
+        [fence = showFence_] { RenderTarget::WaitForFence(fence->exchange(nullptr)); }, Qt::DirectConnection);
+  }
   // GL rows run bottom-up, the scene graph's top-down.
   node->setTextureCoordinatesTransform(QSGSimpleTextureNode::MirrorVertically);
   node->setFiltering(QSGTexture::Linear);

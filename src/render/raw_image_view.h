@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QPointF>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -61,6 +63,11 @@ class RawImageView : public QQuickItem {
   RenderTargetPtr target_;
   // Touched only while the main thread waits for the scene graph's sync.
   RenderTargetPtr shown_;
+  // The fence of the picture the last sync handed the scene graph, waited for on the render thread
+  // before it draws (shared with the window's signal, which may outlive the item by a frame).
+  std::shared_ptr<std::atomic<GLsync>> showFence_ = std::make_shared<std::atomic<GLsync>>(nullptr);
+  QPointer<QQuickWindow> fenceWindow_;
+  QMetaObject::Connection beforeRendering_;
   std::vector<RenderTargetPtr> retired_;
   QPointF pivot_{0.5, 0.5};
   QPointF localPosition_;

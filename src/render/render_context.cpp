@@ -61,6 +61,9 @@ bool RenderContext::Init() {
     return false;
   }
   textures_ = std::make_unique<TextureCache>(this);
+  const QSurfaceFormat format = context_->format();
+  hasFences_ = IsGLES() ? format.majorVersion() >= 3
+                        : format.version() >= qMakePair(3, 2) || context_->hasExtension("GL_ARB_sync");
   qCInfo(lcRender).noquote() << "Render layer on"
                              << reinterpret_cast<const char*>(context_->functions()->glGetString(GL_RENDERER))
                              << (IsGLES() ? "(OpenGL ES)" : "(OpenGL)");

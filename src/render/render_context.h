@@ -31,6 +31,8 @@ class RenderContext {
   QByteArray ShaderHeader() const;
   // Whether glTexSubImage2D can read a sub-rectangle of a wider row (GL_UNPACK_ROW_LENGTH).
   bool HasUnpackRowLength() const;
+  // Whether sync objects (glFenceSync) exist: desktop GL 3.2 or GL_ARB_sync, OpenGL ES 3.0.
+  bool HasFences() const { return hasFences_; }
   TextureCache& Textures() { return *textures_; }
 
   ~RenderContext();
@@ -42,6 +44,7 @@ class RenderContext {
   std::unique_ptr<QOffscreenSurface> surface_;
   std::unique_ptr<QOpenGLContext> context_;
   std::unique_ptr<TextureCache> textures_;
+  bool hasFences_ = false;
 };
 
 }  // namespace halvane

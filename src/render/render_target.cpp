@@ -1,5 +1,7 @@
 #include "render/render_target.h"
 
+#include <QOpenGLExtraFunctions>
+
 #include "render/render_context.h"
 #include "render/render_log.h"
 
@@ -49,6 +51,8 @@ bool RenderTarget::Init() {
 
 RenderTarget::~RenderTarget() {
   if (RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) {
+    for (auto& fence : fences_)
+      if (GLsync f = fence.exchange(nullptr)) RenderContext::Get()->Context()->extraFunctions()->glDeleteSync(f);
     for (auto& fbo : fbos_) fbo.reset();
   } else {
     // The context is gone with the application: the names went with it.
@@ -69,7 +73,16 @@ bool RenderTarget::BeginRender() {
 void RenderTarget::EndRender() {
   if (drawing_ < 0) return;
   RenderContext* ctx = RenderContext::Get();
-  ctx->Gl()->glFinish();
+  if (ctx->HasFences()) {
+    // llvmpipe and phone GPUs draw a photo-size target in tens of milliseconds: the main thread
+    // does not wait for it; the render thread does, before it shows the picture.
+    QOpenGLExtraFunctions* gl = ctx->Context()->extraFunctions();
+    if (GLsync old = fences_[drawing_].exchange(nullptr)) gl->glDeleteSync(old);
+    fences_[drawing_] = gl->glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    gl->glFlush();
+  } else {
+    ctx->Gl()->glFinish();
+  }
   fbos_[drawing_]->release();
   latest_ = drawing_;
   drawing_ = -1;
@@ -84,6 +97,18 @@ GLuint RenderTarget::DisplayTexture() const {
 void RenderTarget::MarkDisplayed(GLuint texture) {
   for (int i = 0; i < 2; ++i)
     if (fbos_[i] && fbos_[i]->texture() == texture) displayed_ = i;
+}
+
+GLsync RenderTarget::DisplayedFence() const {
+  const int shown = displayed_.load();
+  return shown < 0 ? nullptr : fences_[shown].load();
+}
+
+void RenderTarget::WaitForFence(GLsync fence) {
+  QOpenGLContext* current = QOpenGLContext::currentContext();
+  if (!fence || !current) return;
+  // The fence was flushed where it was made. A fence deleted meanwhile only fails the wait.
+  current->extraFunctions()->glClientWaitSync(fence, 0, GLuint64(1000) * 1000 * 1000);
 }
 
 ImagePtr RenderTarget::ReadBack() const {

@@ -30,7 +30,9 @@ class RenderTarget {
 
   // Binds the framebuffer not on screen and sets the viewport to the whole target.
   bool BeginRender();
-  // Waits for the GPU to finish (so another thread may show it at once) and makes it the latest.
+  // Makes the picture the latest. Where sync objects exist it does not wait for the GPU: a fence
+  // marks the render's end and the view waits for it on the render thread (WaitForDisplayed), so
+  // the main thread goes on at once; elsewhere it waits for the GPU to finish.
   void EndRender();
   // Renders finished so far; 0 before the first.
   std::uint64_t RenderCount() const { return renders_; }
@@ -39,6 +41,13 @@ class RenderTarget {
   // render goes into the other one. Safe from the render thread while the main thread waits (sync).
   GLuint DisplayTexture() const;
   void MarkDisplayed(GLuint texture);
+  // The fence of the render that the last MarkDisplayed showed; null when it needs no wait (no
+  // sync objects, or nothing shown). The main thread never draws into, nor replaces the fence of,
+  // the displayed framebuffer, so the render thread may wait on it after the sync.
+  GLsync DisplayedFence() const;
+  // Waits, on the thread that draws the texture and with its context current, until the render
+  // behind `fence` is complete (a second at most, so a lost GPU cannot hang the scene).
+  static void WaitForFence(GLsync fence);
 
   // The latest picture as a new image, row 0 at the bottom. Synchronous: the studios use the
   // result at once (bakes, saving). Null before the first render.
@@ -52,6 +61,7 @@ class RenderTarget {
   int height_ = 0;
   Filter filter_ = Filter::Linear;
   std::array<std::unique_ptr<QOpenGLFramebufferObject>, 2> fbos_;
+  std::array<std::atomic<GLsync>, 2> fences_{};  // each framebuffer's last render, until complete
   int drawing_ = -1;
   std::atomic<int> latest_ = -1;
   std::atomic<int> displayed_ = -1;

@@ -25,7 +25,6 @@ StudioFrame::StudioFrame(QObject* parent, std::vector<FrameDefinitionPtr> frames
   instance = this;
   Canvas().SetSize(kCanvasWidth, kCanvasWidth);
   Canvas().AddLayer({Canvas().Bounds(), nullptr, imageFrameMaterial, true});
-  Camera().SetTarget(RenderTarget::Create(1, 1));
   imageFrameMaterial->SetTexture(frame::kFrameTex, AllColourPicture());
   imageFrameMaterial->SetTextureNearest(frame::kFrameTex, true);  // the shader filters it
   imageFrameMaterial->SetInt(frame::kSwapColorAreas, 0);

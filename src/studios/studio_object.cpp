@@ -59,7 +59,6 @@ void StudioObject::SetUpTwoLayers(float canvasWidth, MaterialPtr top) {
   canvas_.SetSize(canvasWidth, canvasWidth);
   canvas_.AddLayer({canvas_.Bounds(), nullptr, std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag")), true});
   canvas_.AddLayer({canvas_.Bounds(), nullptr, std::move(top), true});
-  camera_.SetTarget(RenderTarget::Create(1, 1));
 }
 
 ImagePtr StudioObject::RenderAndReadBack() {

@@ -42,11 +42,12 @@ class StudioObject : public QObject {
   static ImagePtr HeldPhotoOrBuiltIn();
   // Sizes the canvas to a picture of w x h pixels (the width stays canvasWidth), stretches the
   // given layers over it, fits the camera and gives it a new target of the picture's pixel size,
-  // made with the settings of the current one. Returns the target (null when the GPU refuses).
+  // made with the settings of the current one (the default ones for the first). Returns the target
+  // (null when the GPU refuses).
   RenderTargetPtr FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers);
   // The layers of a photo studio: the photo in colour (layer 0) and, above it, a layer drawn by
-  // `top` (layer 1), on a square canvas until a picture sizes it, with a first 1 x 1 target whose
-  // settings every picture's target copies.
+  // `top` (layer 1), on a square canvas until a picture sizes it. No target until then: the GL
+  // context is made with the first picture, not at start-up.
   void SetUpTwoLayers(float canvasWidth, MaterialPtr top);
   // Renders the canvas once into the camera's target and reads it back: the picture as shown.
   ImagePtr RenderAndReadBack();

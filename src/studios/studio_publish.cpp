@@ -27,18 +27,22 @@ StudioPublish::StudioPublish(QObject* parent)
           std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)),
       saveTask_(std::make_unique<BackgroundTask>()) {
   instance = this;
-  if (Platform().images) {
-    ImageLoadResult loaded = Platform().images->LoadResource(QStringLiteral("logo"));
-    logo_ = loaded.image;
-  }
   Canvas().SetSize(kCanvasWidth, kCanvasWidth);
   Canvas().AddLayer({Canvas().Bounds(), nullptr, pictureMaterial_, true});
-  Canvas().AddLayer({{}, logo_, logoMaterial_, true});
-  Camera().SetTarget(RenderTarget::Create(1, 1));
+  Canvas().AddLayer({{}, nullptr, logoMaterial_, true});
+  // The GL context, the render target and the logo's decode wait for the first picture, so they
+  // cost the start-up nothing.
 }
 
 StudioPublish::~StudioPublish() {
   if (instance == this) instance = nullptr;
+}
+
+void StudioPublish::LoadLogoOnce() {
+  if (logoLoaded_) return;
+  logoLoaded_ = true;
+  if (Platform().images) logo_ = Platform().images->LoadResource(QStringLiteral("logo")).image;
+  Canvas().SetImage(kLogoLayer, logo_);
 }
 
 void StudioPublish::PlaceLogo() {
@@ -67,6 +71,7 @@ void StudioPublish::StartPhoto() {
     SetActive(true);  // the step opens all the same; there is just nothing to save
     return;
   }
+  LoadLogoOnce();
   TakeRecipe(mode);
   finalPicture_ = picture;
   Canvas().SetImage(kPictureLayer, finalPicture_);

@@ -104,6 +104,8 @@ class StudioPublish : public StudioObject {
  private:
   static constexpr int kPictureLayer = 0;  // finalImage
   static constexpr int kLogoLayer = 1;     // logoImageObject
+  // Decodes the logo the first time a picture comes, and lays it on its layer.
+  void LoadLogoOnce();
   void PlaceLogo();
   // Takes the recipe from the mode's studio and the flow.
   void TakeRecipe(StudioEditMode mode);
@@ -111,6 +113,7 @@ class StudioPublish : public StudioObject {
   MaterialPtr pictureMaterial_;
   MaterialPtr logoMaterial_;
   ImagePtr logo_;
+  bool logoLoaded_ = false;
   ImagePtr finalPicture_;
   RenderTargetPtr realTexture;
   PublishRecipe recipe_;
