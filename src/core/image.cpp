@@ -12,6 +12,18 @@ Image::Image(int width, int height, std::string name)
   Apply();
 }
 
+std::shared_ptr<Image> Image::FromPixels(int width, int height, std::vector<Color32>&& pixels, std::string name) {
+  if (width < 0 || height < 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return nullptr;
+  auto image = std::make_shared<Image>(0, 0, std::move(name));
+  image->width_ = width;
+  image->height_ = height;
+  image->pixels_ = std::move(pixels);
+  image->pending_ = {0, 0, width, height};
+  image->Apply();
+  return image;
+}
+
 std::vector<Color> Image::GetPixels() const {
   std::vector<Color> out(pixels_.size());
   std::transform(pixels_.begin(), pixels_.end(), out.begin(), Color::From32);

@@ -25,6 +25,13 @@ void TextureCache::Purge() {
   }
 }
 
+void TextureCache::Release(const Image* image) {
+  auto it = entries_.find(image);
+  if (it == entries_.end()) return;
+  context_->Gl()->glDeleteTextures(1, &it->second.texture);
+  entries_.erase(it);
+}
+
 GLuint TextureCache::Texture(const ImagePtr& image) {
   if (!image || image->IsEmpty()) return 0;
   Purge();

@@ -31,8 +31,10 @@ PhotoStudio::PhotoStudio(MaterialPtr material, QObject* parent) : StudioObject(p
 void PhotoStudio::ApplyColorsOnTexture() {
   if (!blackTexture) return;
   bake_.Cancel();
-  Baker()(blackTexture->WritePixels32(), blackTexture->Width(), blackTexture->Height(), _lastRemoveColors);
-  blackTexture->Apply();
+  // Into a picture of its own: the photo, or a bake a next step may share, is never written into.
+  std::vector<Color32> pixels = blackTexture->Pixels32();
+  Baker()(pixels, blackTexture->Width(), blackTexture->Height(), _lastRemoveColors);
+  SetBakedWorkingImage(std::move(pixels));
 }
 
 void PhotoStudio::ApplyColorsOnTextureAsync() {
@@ -41,12 +43,8 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
   ColorPackList filters;
   for (const ColorPackPtr& c : _lastRemoveColors)
     if (c) filters.push_back(std::make_shared<ColorPack>(*c));
-  // The buffer is reused unless a dropped bake still holds it.
-  if (!bakeBuffer_ || bakeBuffer_.use_count() > 1) bakeBuffer_ = std::make_shared<std::vector<Color32>>();
-  const std::vector<Color32>& from = blackTexture->Pixels32();
-  bakeBuffer_->assign(from.begin(), from.end());
+  auto buffer = std::make_shared<std::vector<Color32>>(blackTexture->Pixels32());
   const int w = blackTexture->Width(), h = blackTexture->Height();
-  std::shared_ptr<std::vector<Color32>> buffer = bakeBuffer_;
   const ImagePtr target = blackTexture;
   QPointer<PhotoStudio> self(this);
   bake_.Run(
@@ -56,10 +54,29 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
       },
       [self, buffer, target](bool) {
         if (!self || self->blackTexture != target) return;  // a new photo came in since
-        target->SetPixels32(*buffer);
-        target->Apply();
+        self->SetBakedWorkingImage(std::move(*buffer));
       },
       [] { qCWarning(lcStudio) << "The bake failed; the working image stays as it was"; });
+}
+
+void PhotoStudio::SetBakedWorkingImage(std::vector<Color32>&& pixels) {
+  ImagePtr baked = Image::FromPixels(blackTexture->Width(), blackTexture->Height(), std::move(pixels),
+                                     blackTexture->Name());
+  if (!baked) return;
+  blackTexture = std::move(baked);
+  Canvas().SetImage(kGreyLayer, blackTexture);
+}
+
+void PhotoStudio::UsePhotoAsWorkingImage() {
+  if (blackTexture == initialPhoto) return;
+  blackTexture = initialPhoto;
+  Canvas().SetImage(kGreyLayer, blackTexture);
+}
+
+void PhotoStudio::ReleaseMaskImage() {
+  if (!maskImage_) return;
+  maskImage_.reset();
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetTexture(splash::kMaskTex, nullptr);
 }
 
 bool PhotoStudio::StartOnHeldPhoto() {
@@ -70,9 +87,9 @@ bool PhotoStudio::StartOnHeldPhoto() {
   }
   initialPhoto = photo;
   originalTextureName = QString::fromStdString(photo->Name());
-  blackTexture = std::make_shared<Image>(photo->Width(), photo->Height(), photo->Name());
-  blackTexture->SetPixels32(photo->Pixels32());
-  blackTexture->Apply();
+  blackTexture = initialPhoto;
+  if (maskImage_ && (maskImage_->Width() != photo->Width() || maskImage_->Height() != photo->Height()))
+    ReleaseMaskImage();
   Canvas().SetImage(kColourLayer, initialPhoto);
   Canvas().SetImage(kGreyLayer, blackTexture);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});

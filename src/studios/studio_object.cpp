@@ -5,10 +5,23 @@
 #include "platform/log.h"
 #include "studios/app_controller_interface.h"
 #include "platform/services.h"
+#include "render/render_context.h"
+#include "render/texture_cache.h"
+
+#include <vector>
 
 namespace halvane {
 
+namespace {
+// Every studio alive, so a closed one frees only the textures no open one draws.
+std::vector<StudioObject*>& Studios() {
+  static std::vector<StudioObject*> studios;
+  return studios;
+}
+}  // namespace
+
 StudioObject::StudioObject(QObject* parent) : QObject(parent) {
+  Studios().push_back(this);
   clock_ = Platform().clock;
   if (clock_) {
     renderHook_ = clock_->AddRender([this](double) { RenderIfNeeded(); });
@@ -17,6 +30,7 @@ StudioObject::StudioObject(QObject* parent) : QObject(parent) {
 }
 
 StudioObject::~StudioObject() {
+  std::erase(Studios(), this);
   if (clock_) {
     clock_->Remove(renderHook_);
     clock_->Remove(wakeHook_);
@@ -28,7 +42,30 @@ bool StudioObject::NeedsRender() const { return active_ && camera_.Target() && c
 void StudioObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  if (!active_) ReleaseGpu();
   emit activeChanged();
+}
+
+void StudioObject::ReleaseGpu() {
+  if (const RenderTargetPtr& target = camera_.Target(); target && target->FramebufferCount() > 0) {
+    target->ReleaseFramebuffers();
+    camera_.SetTarget(target);  // renders again when opened
+  }
+  if (!RenderContext::Alive()) return;
+  RenderContext* ctx = RenderContext::Get();
+  if (!ctx || !ctx->MakeCurrent()) return;
+  for (int i = 0; i < canvas_.LayerCount(); ++i) {
+    const Image* image = canvas_.Layer(i).image.get();
+    if (!image) continue;
+    bool drawnElsewhere = false;
+    for (const StudioObject* other : Studios()) {
+      if (other == this || !other->active_) continue;
+      for (int j = 0; j < other->canvas_.LayerCount() && !drawnElsewhere; ++j)
+        drawnElsewhere = other->canvas_.Layer(j).image.get() == image;
+    }
+    if (!drawnElsewhere) ctx->Textures().Release(image);
+  }
+  ctx->Textures().Purge();
 }
 
 void StudioObject::RenderIfNeeded() {
@@ -48,8 +85,10 @@ RenderTargetPtr StudioObject::FitCanvasToPicture(int w, int h, float canvasWidth
   canvas_.SetSize(canvasWidth, canvasWidth * float(h) / float(w));
   for (int layer : fullLayers) canvas_.SetRect(layer, canvas_.Bounds());
   camera_.FitCanvas(canvas_);
-  const RenderTargetPtr& current = camera_.Target();
-  RenderTargetPtr target = current ? RenderTarget::CreateLike(*current, w, h) : RenderTarget::Create(w, h);
+  const RenderTargetPtr current = camera_.Target();
+  RenderTargetPtr target;
+  if (current && current->Width() == w && current->Height() == h) target = current;
+  else target = current ? RenderTarget::CreateLike(*current, w, h) : RenderTarget::Create(w, h);
   if (!target) qCWarning(lcStudio) << metaObject()->className() << ": no render target for the picture";
   camera_.SetTarget(target);
   return target;
