@@ -15,7 +15,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <cstdio>
+#include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -96,6 +98,7 @@ void BM_SaveMemory(benchmark::State& state) {
   }
   PublishRecipe recipe;
   recipe.mode = StudioEditMode::TintelColor;
+  recipe.cleanEdges = true;  // as the app saves by default ("Clean edges")
   recipe.source = source;
   recipe.splashFilters.emplace_back(Color{0.6f, 0.15f, 0.1f, 1.f}, 0.3f);
   recipe.edit = ManualEdit(1920, 1440);
@@ -146,19 +149,65 @@ bool BringToStudio(test::FlowWorld& w, StudioEditMode mode, const QString& path)
 }
 
 // What the app holds in one mode, in preview-size copies over what it held before the photo: at
-// each step it shows (after the allocator gave back what it could), the largest resident set
-// anywhere in the flow before the save, and the save's peak.
+// each step it shows (after the allocator gave back what it could) and the largest resident set
+// while the step ran (decodes, bakes and clean-ups on workers included), then the save's peak.
+struct StepFigures {
+  const char* step;
+  double held, peak;
+};
 struct ModeFigures {
-  std::vector<std::pair<const char*, double>> held;  // by step
-  double flowPeak = -1;                              // the largest before the save
-  double savePeakPreview = -1;                       // the save's peak, beyond 2 full-size copies
-  double savePeakBudget = -1;                        // the same against 8 preview + 2 full
+  std::vector<StepFigures> steps;
+  double flowPeak = -1;         // the largest before the save
+  double savePeakPreview = -1;  // the save's peak, beyond 2 full-size copies
+  double savePeakBudget = -1;   // the same against 8 preview + 2 full
   double loadGrowth = -1;
   double firstLoadMb = 0, lastLoadMb = 0;
 };
 std::map<StudioEditMode, ModeFigures>& ByMode() {
   static std::map<StudioEditMode, ModeFigures> m;
   return m;
+}
+
+// Serves the clock and the main thread's queue for `ms`, so timers (the clean-up's settle) fire.
+void RunFor(test::FlowWorld& w, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    w.Tick();
+  }
+  BackgroundTask::WaitForAll();
+  QCoreApplication::processEvents();
+  w.Tick(2);
+}
+
+// Takes `path` through the mode's steps to the publish step; `step` hears each step once it rests.
+bool ThroughTheSteps(test::FlowWorld& w, StudioEditMode mode, const QString& path,
+                     const std::function<void(const char*)>& step) {
+  if (!BringToStudio(w, mode, path)) return false;
+  if (mode == StudioEditMode::TintelColor) {
+    w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(900, 700));
+  } else if (mode == StudioEditMode::SwapColor) {
+    w.ui->uiStudioSwap->AddNewColorBox(w.swap->GetColorAtPosition(900, 700));
+  } else {
+    w.frame->SetOffset({0.1f, 0.05f});
+    w.frame->SetScale(1.3f);
+  }
+  RunFor(w, 2 * PhotoStudio::kCleanMaskSettleMs);  // the mask's clean-up runs once the filters rest
+  step(ModeName(mode));
+  w.ui->uiTopBar->nextButton->click();
+  w.Tick(4);
+  if (mode == StudioEditMode::TintelColor) {
+    if (w.controller->GetAppState() != AppState::Manual) return false;
+    for (int i = 0; i < 10; ++i) w.manual->ChangeVisibility(i % 2 == 0, 60, 200 + 100 * i, 300 + 50 * i, true);
+    w.Tick(2);
+    step("manual");
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+  }
+  if (w.controller->GetAppState() != AppState::Publish) return false;
+  step("publish");
+  return true;
 }
 
 void BM_AppSaveMemory(benchmark::State& state) {
@@ -169,48 +218,27 @@ void BM_AppSaveMemory(benchmark::State& state) {
     test::FlowWorld w;
     const QString path = WriteCameraJpeg(w.albums.path());
     if (path.isEmpty()) return state.SkipWithError("cannot write the photo");
-    w.Tick(3);
+    // A small photo through the same steps first: what the first use of each shader and screen
+    // costs once (the software GL's compiled shaders, say) is no copy of a photo.
+    const QString warmUp = w.albums.filePath(QStringLiteral("small.png"));
+    if (!bench::CoffeeAt(64, 48).save(warmUp)) return state.SkipWithError("cannot write the small photo");
+    if (!ThroughTheSteps(w, mode, warmUp, [](const char*) {}))
+      return state.SkipWithError("the small photo did not reach the publish step");
+    w.controller->Next();  // "Exit" to the start screen
+    w.Tick(4);
     ReleaseFreedMemory();
     const double start = StatusBytes("VmRSS");
     if (!ResetPeak()) return state.SkipWithError("cannot reset the resident set's peak");
-    const auto held = [&](const char* step) {
+    double flowPeak = 0;
+    const bool through = ThroughTheSteps(w, mode, path, [&](const char* step) {
+      const double peak = StatusBytes("VmHWM");
+      flowPeak = std::max(flowPeak, peak);
       ReleaseFreedMemory();
-      f.held.push_back({step, (StatusBytes("VmRSS") - start) / kPreviewBytes});
-    };
-    if (!BringToStudio(w, mode, path)) return state.SkipWithError("the photo did not open");
-    if (mode == StudioEditMode::TintelColor) {
-      w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(900, 700));
-    } else if (mode == StudioEditMode::SwapColor) {
-      w.ui->uiStudioSwap->AddNewColorBox(w.swap->GetColorAtPosition(900, 700));
-    } else {
-      w.frame->SetOffset({0.1f, 0.05f});
-      w.frame->SetScale(1.3f);
-    }
-    // The clean-up of the mask runs once the filters rest.
-    QElapsedTimer rest;
-    rest.start();
-    while (rest.elapsed() < 2 * PhotoStudio::kCleanMaskSettleMs) {
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-      w.Tick();
-    }
-    BackgroundTask::WaitForAll();
-    QCoreApplication::processEvents();
-    w.Tick(2);
-    held(ModeName(mode));
-    w.ui->uiTopBar->nextButton->click();
-    w.Tick(4);
-    if (mode == StudioEditMode::TintelColor) {
-      if (w.controller->GetAppState() != AppState::Manual) return state.SkipWithError("manual did not open");
-      for (int i = 0; i < 10; ++i)
-        w.manual->ChangeVisibility(i % 2 == 0, 60, 200 + 100 * i, 300 + 50 * i, true);
-      w.Tick(2);
-      held("manual");
-      w.ui->uiTopBar->nextButton->click();
-      w.Tick(4);
-    }
-    if (w.controller->GetAppState() != AppState::Publish) return state.SkipWithError("publish did not open");
-    held("publish");
-    f.flowPeak = (StatusBytes("VmHWM") - start) / kPreviewBytes;
+      f.steps.push_back({step, (StatusBytes("VmRSS") - start) / kPreviewBytes, (peak - start) / kPreviewBytes});
+      ResetPeak();
+    });
+    if (!through) return state.SkipWithError("the photo did not reach the publish step");
+    f.flowPeak = (flowPeak - start) / kPreviewBytes;
     if (!ResetPeak()) return state.SkipWithError("cannot reset the resident set's peak");
     w.ui->uiStudioPublish->removeLogoCancel->click();
     w.TickUntilSaved();
@@ -219,7 +247,7 @@ void BM_AppSaveMemory(benchmark::State& state) {
     f.savePeakBudget = (peak - start) / (8 * kPreviewBytes + 2 * kFullBytes);
     f.savePeakPreview = (peak - start - 2 * kFullBytes) / kPreviewBytes;
     ModeFigures& kept = ByMode()[mode];
-    kept.held = f.held;
+    kept.steps = f.steps;
     kept.flowPeak = f.flowPeak;
     kept.savePeakBudget = f.savePeakBudget;
     kept.savePeakPreview = f.savePeakPreview;
@@ -267,8 +295,7 @@ void Notes(const bench::Times&) {
   for (const auto& [mode, m] : ByMode()) {
     std::printf("  %s:", ModeName(mode));
     if (m.flowPeak >= 0) {
-      std::printf(" held");
-      for (const auto& [step, copies] : m.held) std::printf(" %.1f at %s,", copies, step);
+      for (const StepFigures& s : m.steps) std::printf(" %s %.1f (peak %.1f),", s.step, s.held, s.peak);
       std::printf(" at most %.1f before the save (goal: at most 8)%s;", m.flowPeak,
                   m.flowPeak <= 8.0 ? "" : " <- over");
       std::printf(" the save's peak 2 full-size + %.1f preview-size, %.2fx the goal%s", m.savePeakPreview,
@@ -280,7 +307,9 @@ void Notes(const bench::Times&) {
                   m.loadGrowth <= 1.10 ? "" : " <- over");
     std::printf("\n");
   }
-  std::printf("  (copies are preview-size, 1920 x 1440 RGBA, over what the app held before the photo)\n");
+  std::printf(
+      "  (preview-size copies, 1920 x 1440 RGBA, over what the app held before the photo: held at each step "
+      "at rest, and in brackets the peak while it ran)\n");
   if (f.savePeakCopies >= 0)
     std::printf(
         "  the save's render and encode alone: %.2f full-size copies at its peak over the resident set "

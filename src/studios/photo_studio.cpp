@@ -1,6 +1,8 @@
 #include "studios/photo_studio.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <utility>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/splash_grey_reference.h"
@@ -33,7 +35,7 @@ void PhotoStudio::ApplyColorsOnTexture() {
   bake_.Cancel();
   // Into a picture of its own: the photo, or a bake a next step may share, is never written into.
   std::vector<Color32> pixels = blackTexture->Pixels32();
-  Baker()(pixels, blackTexture->Width(), blackTexture->Height(), _lastRemoveColors);
+  Baker()(pixels, blackTexture->Width(), blackTexture->Height(), _lastRemoveColors, CurrentCleanMask().get());
   SetBakedWorkingImage(std::move(pixels));
 }
 
@@ -48,8 +50,8 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
   const ImagePtr target = blackTexture;
   QPointer<PhotoStudio> self(this);
   bake_.Run(
-      [bake = Baker(), buffer, w, h, filters] {
-        bake(*buffer, w, h, filters);
+      [bake = Baker(), buffer, w, h, filters, cleaned = CurrentCleanMask()] {
+        bake(*buffer, w, h, filters, cleaned.get());
         return true;
       },
       [self, buffer, target](bool) {
@@ -57,6 +59,12 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
         self->SetBakedWorkingImage(std::move(*buffer));
       },
       [] { qCWarning(lcStudio) << "The bake failed; the working image stays as it was"; });
+}
+
+std::shared_ptr<const MatchMask> PhotoStudio::CurrentCleanMask() const {
+  // The shown mask is of the photo's pixels; a bake's picture has other alphas, so it would not do.
+  if (!shownMask_ || blackTexture != initialPhoto) return nullptr;
+  return shownMask_;
 }
 
 void PhotoStudio::SetBakedWorkingImage(std::vector<Color32>&& pixels) {
@@ -100,6 +108,7 @@ bool PhotoStudio::StartOnHeldPhoto() {
 
 void PhotoStudio::ForgetCleanMask() {
   ++maskGeneration_;
+  maskFilters_.clear();
   settle_.stop();
   shownMask_ = nullptr;
   if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) {
@@ -109,7 +118,20 @@ void PhotoStudio::ForgetCleanMask() {
 }
 
 void PhotoStudio::MaskFiltersChanged() {
+  // A list resent unchanged (the screens send theirs again before a bake) keeps the mask made or
+  // being made for it: the clean-up would give the same answer again.
+  std::vector<std::pair<Color, float>> filters;
+  for (const ColorPackPtr& f : _lastRemoveColors)
+    if (f) filters.emplace_back(f->c, f->spread);
+  const bool same = filters.size() == maskFilters_.size() &&
+                    std::equal(filters.begin(), filters.end(), maskFilters_.begin(), [](const auto& a, const auto& b) {
+                      return a.first.r == b.first.r && a.first.g == b.first.g && a.first.b == b.first.b &&
+                             a.first.a == b.first.a && a.second == b.second;
+                    });
+  const bool coming = settle_.isActive() || (cleaning_.isRunning() && cleaningGeneration_ == maskGeneration_);
+  if (same && cleanEdges_ && initialPhoto && (shownMask_ || coming)) return;
   ForgetCleanMask();
+  maskFilters_ = std::move(filters);
   if (cleanEdges_ && initialPhoto) settle_.start();
 }
 

@@ -102,6 +102,8 @@ class PhotoStudio : public StudioObject {
   void UsePhotoAsWorkingImage();
   // The shader lets go of the cleaned mask's picture, and so does the studio.
   void ReleaseMaskImage();
+  // The shown cleaned mask when it is of the pixels a bake would start from; else null.
+  std::shared_ptr<const MatchMask> CurrentCleanMask() const;
   // The bake's result becomes the working image, a picture of its own.
   void SetBakedWorkingImage(std::vector<Color32>&& pixels);
 
@@ -110,8 +112,10 @@ class PhotoStudio : public StudioObject {
   static constexpr int kGreyLayer = 1;    // blackImage
 
   // The mode's bake of `filters` over w x h pixels: a free function, since it runs on a worker
-  // that may outlive the studio.
-  using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, const ColorPackList& filters);
+  // that may outlive the studio. `cleaned` is the cleaned mask of these pixels and filters when
+  // the preview has it already (null otherwise), so a bake by the cleaned mask need not make it again.
+  using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, const ColorPackList& filters,
+                          const MatchMask* cleaned);
   virtual BakeFn Baker() const = 0;
 
   // `material` draws the working layer.
@@ -138,6 +142,8 @@ class PhotoStudio : public StudioObject {
   std::uint64_t maskGeneration_ = 0;  // bumps with every change of the filters or the photo
   std::uint64_t shownGeneration_ = 0;
   std::shared_ptr<const MatchMask> shownMask_;
+  // The filters (colour, spread) the shown or coming mask is made for.
+  std::vector<std::pair<Color, float>> maskFilters_;
   ImagePtr maskImage_;
   QTimer settle_;
   QFutureWatcher<std::shared_ptr<const MatchMask>> cleaning_;

@@ -8,6 +8,7 @@
 #include "render/render_context.h"
 #include "render/texture_cache.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace halvane {
@@ -51,20 +52,34 @@ void StudioObject::ReleaseGpu() {
     target->ReleaseFramebuffers();
     camera_.SetTarget(target);  // renders again when opened
   }
+  ReleaseTextures();
+}
+
+namespace {
+// The pictures a canvas draws: its layers' and their materials' textures.
+std::vector<const Image*> PicturesOf(const StudioCanvas& canvas) {
+  std::vector<const Image*> pictures;
+  for (int i = 0; i < canvas.LayerCount(); ++i) {
+    const StudioLayer& layer = canvas.Layer(i);
+    if (layer.image) pictures.push_back(layer.image.get());
+    if (layer.material)
+      for (const Image* t : layer.material->TextureImages()) pictures.push_back(t);
+  }
+  return pictures;
+}
+}  // namespace
+
+void StudioObject::ReleaseTextures() {
   if (!RenderContext::Alive()) return;
   RenderContext* ctx = RenderContext::Get();
   if (!ctx || !ctx->MakeCurrent()) return;
-  for (int i = 0; i < canvas_.LayerCount(); ++i) {
-    const Image* image = canvas_.Layer(i).image.get();
-    if (!image) continue;
-    bool drawnElsewhere = false;
-    for (const StudioObject* other : Studios()) {
-      if (other == this || !other->active_) continue;
-      for (int j = 0; j < other->canvas_.LayerCount() && !drawnElsewhere; ++j)
-        drawnElsewhere = other->canvas_.Layer(j).image.get() == image;
-    }
-    if (!drawnElsewhere) ctx->Textures().Release(image);
-  }
+  std::vector<const Image*> drawnElsewhere;
+  for (const StudioObject* other : Studios())
+    if (other != this && other->active_)
+      for (const Image* p : PicturesOf(other->canvas_)) drawnElsewhere.push_back(p);
+  for (const Image* p : PicturesOf(canvas_))
+    if (std::find(drawnElsewhere.begin(), drawnElsewhere.end(), p) == drawnElsewhere.end())
+      ctx->Textures().Release(p);
   ctx->Textures().Purge();
 }
 

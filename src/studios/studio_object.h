@@ -51,8 +51,10 @@ class StudioObject : public QObject {
   // `top` (layer 1), on a square canvas until a picture sizes it, with a first 1 x 1 target whose
   // settings every picture's target copies.
   void SetUpTwoLayers(float canvasWidth, MaterialPtr top);
-  // What the GPU holds for this studio: the target's framebuffers and its layers' textures.
+  // What the GPU holds for this studio: the target's framebuffers and the textures of the pictures
+  // it draws (its layers' and their materials'), unless an open studio draws them too.
   void ReleaseGpu();
+  void ReleaseTextures();
   // Renders the canvas once into the camera's target and reads it back: the picture as shown.
   ImagePtr RenderAndReadBack();
 
