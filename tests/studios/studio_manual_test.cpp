@@ -249,3 +249,23 @@ TEST_F(StudioManualTest, ADabUploadsOnlyItsSquareAndTheResultShowsColourWhereCle
   manual->ShowOriginal(true);
   EXPECT_EQ(manual->GetFinalTexture()->Pixels32(), flow.photo->Pixels32());
 }
+
+// A closed studio holds nothing on the GPU: no framebuffer, and no texture of a picture that no
+// open studio draws; opened again, it draws the same picture.
+TEST_F(StudioManualTest, AClosedStudioFreesItsFramebufferAndTheTexturesNoOpenStudioDraws) {
+  Open(Gradient(40, 30));
+  Render();
+  manual->RenderIfNeeded();
+  const ImagePtr shown = manual->GetRenderTexture()->ReadBack();
+  TextureCache& textures = RenderContext::Get()->Textures();
+  const std::size_t held = textures.Size();
+  studio->End();
+  EXPECT_EQ(studio->GetRenderTexture()->FramebufferCount(), 0);
+  EXPECT_EQ(textures.Size(), held);  // the photo and the bake: the manual studio draws them both
+  manual->End();
+  EXPECT_EQ(manual->GetRenderTexture()->FramebufferCount(), 0);
+  EXPECT_EQ(textures.Size(), held - 2);
+  manual->StartFromBack();
+  manual->RenderIfNeeded();
+  EXPECT_EQ(manual->GetRenderTexture()->ReadBack()->Pixels32(), shown->Pixels32());
+}
