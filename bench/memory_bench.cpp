@@ -307,9 +307,10 @@ void Notes(const bench::Times&) {
                   m.loadGrowth <= 1.10 ? "" : " <- over");
     std::printf("\n");
   }
-  std::printf(
-      "  (preview-size copies, 1920 x 1440 RGBA, over what the app held before the photo: held at each step "
-      "at rest, and in brackets the peak while it ran)\n");
+  if (!ByMode().empty())
+    std::printf(
+        "  (preview-size copies, 1920 x 1440 RGBA, over what the app held before the photo: held at each step "
+        "at rest, and in brackets the peak while it ran)\n");
   if (f.savePeakCopies >= 0)
     std::printf(
         "  the save's render and encode alone: %.2f full-size copies at its peak over the resident set "
