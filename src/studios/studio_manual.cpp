@@ -46,6 +46,15 @@ void StudioManual::StartPhoto() {
   SetActive(true);
 }
 
+void StudioManual::EndForBack() {
+  End();
+  blackTexture.reset();
+  std::vector<std::uint8_t>().swap(bakedAlpha_);
+  strokeOpen_ = false;
+  Canvas().SetImage(kColourLayer, nullptr);
+  Canvas().SetImage(kGreyLayer, nullptr);
+}
+
 void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
                                     float offset) {
   if (!blackTexture) return;

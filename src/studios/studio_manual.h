@@ -29,6 +29,9 @@ class StudioManual : public StudioObject {
   void StartPhoto();
   void StartFromBack() { SetActive(true); }
   void End() { SetActive(false); }
+  // Back to the splash step: the next Next bakes again, so the mask and the photo go (the strokes
+  // stay, to be replayed over the new bake).
+  void EndForBack();
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
 
