@@ -73,6 +73,11 @@ class Image {
 
   std::shared_ptr<Image> Copy() const;
 
+  // Lets go of the CPU pixels once the GPU holds the picture and nothing reads them again (a mask
+  // only a shader reads): the size and version stay, reads then give nothing and writes do nothing.
+  void DropPixels();
+  bool HasPixels() const { return pixels_.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
+
  private:
   int width_ = 0;
   int height_ = 0;

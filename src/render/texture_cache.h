@@ -21,6 +21,8 @@ class TextureCache {
 
   // The texture of `image`, current; 0 for an empty image. The context must be current.
   GLuint Texture(const ImagePtr& image);
+  // Whether the GPU holds `image` as it is now (its latest version uploaded).
+  bool Holds(const Image* image) const;
   // Frees the GPU copy of `image` (a screen no longer shown); the next lookup uploads it again.
   // The context must be current.
   void Release(const Image* image);

@@ -7,6 +7,8 @@
 
 #include "core/splash_grey_reference.h"
 #include "platform/log.h"
+#include "render/render_context.h"
+#include "render/texture_cache.h"
 #include "studios/app_controller_interface.h"
 
 namespace halvane {
@@ -28,6 +30,12 @@ PhotoStudio::PhotoStudio(MaterialPtr material, QObject* parent) : StudioObject(p
   connect(&settle_, &QTimer::timeout, this, &PhotoStudio::StartCleanMask);
   connect(&cleaning_, &QFutureWatcherBase::finished, this,
           [this] { ShowCleanMask(cleaningGeneration_, cleaning_.result()); });
+  // Once the GPU holds the mask's picture only the shader reads it: its CPU pixels go.
+  connect(this, &StudioObject::rendered, this, [this] {
+    RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
+    if (maskImage_ && maskImage_->HasPixels() && ctx && ctx->Textures().Holds(maskImage_.get()))
+      maskImage_->DropPixels();
+  });
 }
 
 void PhotoStudio::ApplyColorsOnTexture() {
@@ -152,7 +160,8 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
     return;
   shownMask_ = std::move(mask);
   settle_.stop();
-  if (!maskImage_ || maskImage_->Width() != shownMask_->width || maskImage_->Height() != shownMask_->height)
+  if (!maskImage_ || !maskImage_->HasPixels() || maskImage_->Width() != shownMask_->width ||
+      maskImage_->Height() != shownMask_->height)
     maskImage_ = std::make_shared<Image>(shownMask_->width, shownMask_->height);
   auto px = maskImage_->WritePixels32();
   for (std::size_t i = 0; i < px.size() && i < shownMask_->weight.size(); ++i) {
