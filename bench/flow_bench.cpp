@@ -1,8 +1,9 @@
 // halvane-flow-bench: the app's own window under the run's display, driven through a 4000 x 3000
 // photo's load, bake and save. Figures: the longest the UI thread went without serving its event
 // loop (a 2 ms heartbeat on it records each gap; a frozen screen is a gap), against the heartbeat's
-// gap with the app at rest in the same run; the resident memory the flow adds at its peak, counted
-// in preview-size copies of the photo; and the growth over 20 photos loaded one after another.
+// gap with the app at rest in the same run; the resident memory the flow adds at its peak before the
+// save, counted in preview-size copies of the photo, and at the save's peak beyond its 2 full-size
+// copies; and the growth over 20 photos loaded one after another.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -40,6 +41,8 @@ constexpr double kGoalGapMs = 100.0;
 constexpr int kMaxCopies = 8;
 // A preview-size copy: the photo as loaded, at most 1920 on its longer side, 4 bytes a pixel.
 constexpr double kPreviewCopyBytes = 1920.0 * 1440.0 * 4.0;
+// A full-size copy: the photo at its own size, for the save.
+constexpr double kFullCopyBytes = 4000.0 * 3000.0 * 4.0;
 
 double ResidentBytes() {
   std::ifstream in("/proc/self/statm");
@@ -130,7 +133,7 @@ bool AtRest(AppWindow& app, AppState state) {
 const char* flowGapPhase = "";
 std::vector<std::pair<double, const char*>> runGaps;
 std::map<std::string, double> leastPhaseGapMs;  // each step's longest gap, the least of the runs
-double restGapMs = 0, flowGapMs = 0, flowCopies = 0, growthCopies = 0;
+double restGapMs = 0, flowGapMs = 0, flowCopies = 0, saveCopies = -1e9, growthCopies = 0;
 
 void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
   for (auto _ : state) {
@@ -167,6 +170,7 @@ void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
     app.Controller().Next();
     ok = ok && Spin([&] { return AtRest(app, AppState::Publish); });
     SpinFor(300);
+    const double beforeSave = beat.PeakBytes();
     beat.phase = "save";
     app.Ui().uiStudioPublish->OnButtonRemoveCancel();  // save with the logo
     SpinFor(50);
@@ -189,11 +193,13 @@ void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
         flowGapMs = ms;
         flowGapPhase = phase.c_str();
       }
-    flowCopies = std::max(flowCopies, (beat.PeakBytes() - before) / kPreviewCopyBytes);
+    flowCopies = std::max(flowCopies, (beforeSave - before) / kPreviewCopyBytes);
+    saveCopies = std::max(saveCopies, (beat.PeakBytes() - before - 2 * kFullCopyBytes) / kPreviewCopyBytes);
     state.SetIterationTime(double(t.elapsed()) / 1000.0);
     state.counters["longest_gap_ms"] = flowGapMs;
     state.counters["rest_gap_ms"] = restGapMs;
     state.counters["peak_copies"] = flowCopies;
+    state.counters["save_peak_copies"] = saveCopies;
   }
 }
 
@@ -257,8 +263,10 @@ int main(int argc, char** argv) {
   std::printf("  each run's longest gap:");
   for (const auto& [ms, phase] : runGaps) std::printf(" %.1f ms (%s)", ms, phase);
   std::printf("\n");
-  std::printf("  memory at the peak: %.1f preview-size copies added to the resident set (goal at most %d)\n",
-              flowCopies, kMaxCopies);
+  std::printf(
+      "  memory at the peak: %.1f preview-size copies added to the resident set before the save (goal at most %d); "
+      "the save's peak 2 full-size + %.1f preview-size copies (goal 2 + %d)\n",
+      flowCopies, kMaxCopies, saveCopies, kMaxCopies);
   std::printf("  20 photos one after another: %.1f preview-size copies of growth after the first\n",
               growthCopies);
   benchmark::Shutdown();

@@ -196,7 +196,7 @@ Routine AppController::BackRoutine() {
       }
       break;
     case AppState::Manual:
-      StudioManual::instance->End();
+      StudioManual::instance->EndForBack();
       ui.uiStudioManual->Hide();
       _appState = AppState::Studio;
       Studio::instance->StartFromBack();

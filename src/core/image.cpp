@@ -12,6 +12,18 @@ Image::Image(int width, int height, std::string name)
   Apply();
 }
 
+std::shared_ptr<Image> Image::FromPixels(int width, int height, std::vector<Color32>&& pixels, std::string name) {
+  if (width < 0 || height < 0 || pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+    return nullptr;
+  auto image = std::make_shared<Image>(0, 0, std::move(name));
+  image->width_ = width;
+  image->height_ = height;
+  image->pixels_ = std::move(pixels);
+  image->pending_ = {0, 0, width, height};
+  image->Apply();
+  return image;
+}
+
 std::vector<Color> Image::GetPixels() const {
   std::vector<Color> out(pixels_.size());
   std::transform(pixels_.begin(), pixels_.end(), out.begin(), Color::From32);
@@ -37,7 +49,7 @@ static bool Inside(const RectI& b, int w, int h) {
 }
 
 std::vector<Color32> Image::GetPixels32(const RectI& block) const {
-  if (!Inside(block, width_, height_)) return {};
+  if (!Inside(block, width_, height_) || !HasPixels()) return {};
   std::vector<Color32> out(static_cast<std::size_t>(block.width) * block.height);
   for (int row = 0; row < block.height; ++row) {
     const auto* src = &pixels_[static_cast<std::size_t>(block.y + row) * width_ + block.x];
@@ -47,7 +59,7 @@ std::vector<Color32> Image::GetPixels32(const RectI& block) const {
 }
 
 bool Image::SetPixels32(const RectI& block, std::span<const Color32> pixels) {
-  if (!Inside(block, width_, height_) ||
+  if (!Inside(block, width_, height_) || !HasPixels() ||
       pixels.size() < static_cast<std::size_t>(block.width) * block.height)
     return false;
   for (int row = 0; row < block.height; ++row) {
@@ -59,14 +71,14 @@ bool Image::SetPixels32(const RectI& block, std::span<const Color32> pixels) {
 }
 
 Color32 Image::GetPixel32(int x, int y) const {
-  if (IsEmpty()) return {};
+  if (IsEmpty() || !HasPixels()) return {};
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   return pixels_[static_cast<std::size_t>(y) * width_ + x];
 }
 
 void Image::SetPixel32(int x, int y, Color32 c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || !HasPixels()) return;
   pixels_[static_cast<std::size_t>(y) * width_ + x] = c;
   MarkWritten({x, y, 1, 1});
 }
@@ -91,6 +103,11 @@ std::shared_ptr<Image> Image::Copy() const {
   copy->pending_ = {0, 0, width_, height_};
   copy->Apply();
   return copy;
+}
+
+void Image::DropPixels() {
+  std::vector<Color32>().swap(pixels_);
+  pending_ = {};
 }
 
 }  // namespace halvane

@@ -19,6 +19,10 @@ class Image {
  public:
   Image() = default;
   Image(int width, int height, std::string name = {});
+  // A picture of `pixels` (width * height of them, row 0 at the bottom), taken without a copy; null
+  // when the count does not match the size.
+  static std::shared_ptr<Image> FromPixels(int width, int height, std::vector<Color32>&& pixels,
+                                           std::string name = {});
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -38,6 +42,11 @@ class Image {
     MarkWritten({0, 0, width_, height_});
     return pixels_;
   }
+
+  // In-place writes whose rectangle the writer learns as it goes (a brush stamp): it names the
+  // rectangle with MarkWritten before Apply, so only that part is uploaded again.
+  std::span<Color32> PixelsInPlace() { return pixels_; }
+  void MarkWritten(const RectI& r) { pending_ = pending_.United(r); }
 
   // Rectangular block, row by row from the bottom; the block must lie inside the image.
   std::vector<Color32> GetPixels32(const RectI& block) const;
@@ -64,9 +73,12 @@ class Image {
 
   std::shared_ptr<Image> Copy() const;
 
- private:
-  void MarkWritten(const RectI& r) { pending_ = pending_.United(r); }
+  // Lets go of the CPU pixels once the GPU holds the picture and nothing reads them again (a mask
+  // only a shader reads): the size and version stay, reads then give nothing and writes do nothing.
+  void DropPixels();
+  bool HasPixels() const { return pixels_.size() == static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_); }
 
+ private:
   int width_ = 0;
   int height_ = 0;
   std::string name_;

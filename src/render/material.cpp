@@ -115,6 +115,13 @@ Color Material::GetColor(std::string_view name) const { return Get<Color>(name);
 std::vector<Color> Material::GetColorArray(std::string_view name) const { return Get<std::vector<Color>>(name); }
 std::vector<float> Material::GetFloatArray(std::string_view name) const { return Get<std::vector<float>>(name); }
 TextureProperty Material::GetTexture(std::string_view name) const { return Get<TextureProperty>(name); }
+
+std::vector<const Image*> Material::TextureImages() const {
+  std::vector<const Image*> images;
+  for (const auto& [name, value] : properties_)
+    if (const auto* t = std::get_if<TextureProperty>(&value); t && t->image) images.push_back(t->image.get());
+  return images;
+}
 bool Material::HasProperty(std::string_view name) const { return properties_.find(name) != properties_.end(); }
 
 std::uint64_t Material::Version() const {

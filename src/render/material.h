@@ -66,6 +66,8 @@ class Material {
   std::vector<float> GetFloatArray(std::string_view name) const;
   TextureProperty GetTexture(std::string_view name) const;
   bool HasProperty(std::string_view name) const;
+  // The pictures of its texture properties (a screen letting go of its textures frees these too).
+  std::vector<const Image*> TextureImages() const;
 
   // Bumps on every property change, and when a texture's picture applies a change.
   std::uint64_t Version() const;

@@ -1,5 +1,7 @@
 #include "render/render_target.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <QOpenGLExtraFunctions>
 
 #include "render/render_context.h"
@@ -29,25 +31,45 @@ bool RenderTarget::Init() {
     qCWarning(lcRender) << "Render target" << width_ << "x" << height_ << "without OpenGL:" << RenderContext::Error();
     return false;
   }
+  return MakeFramebuffer(0);
+}
+
+bool RenderTarget::MakeFramebuffer(int index) {
   QOpenGLFramebufferObjectFormat format;
   format.setAttachment(QOpenGLFramebufferObject::NoAttachment);
   format.setInternalTextureFormat(GL_RGBA8);
-  QOpenGLFunctions* gl = ctx->Gl();
+  QOpenGLFunctions* gl = RenderContext::Get()->Gl();
   const GLint filter = filter_ == Filter::Linear ? GL_LINEAR : GL_NEAREST;
-  for (auto& fbo : fbos_) {
-    fbo = std::make_unique<QOpenGLFramebufferObject>(width_, height_, format);
-    if (!fbo->isValid()) {
-      qCWarning(lcRender) << "The GPU refused a render target of" << width_ << "x" << height_;
-      return false;
-    }
-    gl->glBindTexture(GL_TEXTURE_2D, fbo->texture());
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  auto fbo = std::make_unique<QOpenGLFramebufferObject>(width_, height_, format);
+  if (!fbo->isValid()) {
+    qCWarning(lcRender) << "The GPU refused a render target of" << width_ << "x" << height_;
+    return false;
   }
+  gl->glBindTexture(GL_TEXTURE_2D, fbo->texture());
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  fbos_[static_cast<std::size_t>(index)] = std::move(fbo);
   return true;
 }
+
+void RenderTarget::ReleaseFramebuffers() {
+  if (!fbos_[0] && !fbos_[1]) return;
+  latest_ = -1;
+  displayed_ = -1;
+  drawing_ = -1;
+  if (RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) {
+    for (auto& fence : fences_)
+      if (GLsync f = fence.exchange(nullptr)) RenderContext::Get()->Context()->extraFunctions()->glDeleteSync(f);
+    for (auto& fbo : fbos_) fbo.reset();
+  } else {
+    for (auto& fence : fences_) fence.store(nullptr);
+    for (auto& fbo : fbos_) (void)fbo.release();
+  }
+}
+
+int RenderTarget::FramebufferCount() const { return (fbos_[0] ? 1 : 0) + (fbos_[1] ? 1 : 0); }
 
 RenderTarget::~RenderTarget() {
   if (RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) {
@@ -64,8 +86,17 @@ bool RenderTarget::BeginRender() {
   RenderContext* ctx = RenderContext::Get();
   if (!ctx || !ctx->MakeCurrent()) return false;
   const int shown = displayed_.load();
-  drawing_ = shown == 0 ? 1 : 0;
-  if (!fbos_[drawing_]->bind()) return false;
+  // Drawn on the main thread, the scene reads the picture only after this render finished.
+  if (shown < 0) drawing_ = latest_.load() == 1 ? 1 : 0;
+  else drawing_ = shownOffThread_.load() ? 1 - shown : shown;
+  if (!fbos_[static_cast<std::size_t>(drawing_)] && !MakeFramebuffer(drawing_)) {
+    drawing_ = -1;
+    return false;
+  }
+  if (!fbos_[static_cast<std::size_t>(drawing_)]->bind()) {
+    drawing_ = -1;
+    return false;
+  }
   ctx->Gl()->glViewport(0, 0, width_, height_);
   return true;
 }
@@ -91,10 +122,12 @@ void RenderTarget::EndRender() {
 
 GLuint RenderTarget::DisplayTexture() const {
   const int latest = latest_.load();
-  return latest < 0 ? 0 : fbos_[latest]->texture();
+  return latest < 0 || !fbos_[static_cast<std::size_t>(latest)] ? 0 : fbos_[static_cast<std::size_t>(latest)]->texture();
 }
 
 void RenderTarget::MarkDisplayed(GLuint texture) {
+  if (QCoreApplication::instance() && QThread::currentThread() != QCoreApplication::instance()->thread())
+    shownOffThread_ = true;
   for (int i = 0; i < 2; ++i)
     if (fbos_[i] && fbos_[i]->texture() == texture) displayed_ = i;
 }
@@ -114,7 +147,7 @@ void RenderTarget::WaitForFence(GLsync fence) {
 ImagePtr RenderTarget::ReadBack() const {
   const int latest = latest_.load();
   RenderContext* ctx = RenderContext::Get();
-  if (latest < 0 || !ctx || !ctx->MakeCurrent()) return nullptr;
+  if (latest < 0 || !fbos_[static_cast<std::size_t>(latest)] || !ctx || !ctx->MakeCurrent()) return nullptr;
   auto image = std::make_shared<Image>(width_, height_);
   std::span<Color32> pixels = image->WritePixels32();
   QOpenGLFunctions* gl = ctx->Gl();

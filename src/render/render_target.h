@@ -9,9 +9,11 @@
 
 namespace halvane {
 
-// A picture the GPU draws into: RGBA8, no depth, of a pixel size. It holds two framebuffers,
-// drawn into in turn, so the one on screen is never drawn into while a render thread shows it.
-// Made, drawn and read on the main thread.
+// A picture the GPU draws into: RGBA8, no depth, of a pixel size. Where a render thread shows it
+// (Qt Quick's threaded loop), a second framebuffer is made the first time it is drawn while shown,
+// and the two are drawn into in turn, so the one on screen is never drawn into; where the scene is
+// drawn on the main thread, or nothing shows it, one framebuffer is all it holds. Made, drawn and
+// read on the main thread.
 class RenderTarget {
  public:
   enum class Filter { Linear, Nearest };
@@ -28,7 +30,8 @@ class RenderTarget {
   int Height() const { return height_; }
   Filter GetFilter() const { return filter_; }
 
-  // Binds the framebuffer not on screen and sets the viewport to the whole target.
+  // Binds the framebuffer not on screen and sets the viewport to the whole target; makes it first
+  // when it is not there (the first render, or the first after ReleaseFramebuffers).
   bool BeginRender();
   // Makes the picture the latest. Where sync objects exist it does not wait for the GPU: a fence
   // marks the render's end and the view waits for it on the render thread (WaitForDisplayed), so
@@ -53,9 +56,16 @@ class RenderTarget {
   // result at once (bakes, saving). Null before the first render.
   ImagePtr ReadBack() const;
 
+  // Lets go of the framebuffers (a screen no longer shown); the next render makes one again, and
+  // until then there is nothing to show or read back.
+  void ReleaseFramebuffers();
+  // Framebuffers held now (0, 1 or 2), for tests and benchmarks.
+  int FramebufferCount() const;
+
  private:
   RenderTarget(int width, int height, Filter filter);
   bool Init();
+  bool MakeFramebuffer(int index);
 
   int width_ = 0;
   int height_ = 0;
@@ -65,6 +75,9 @@ class RenderTarget {
   int drawing_ = -1;
   std::atomic<int> latest_ = -1;
   std::atomic<int> displayed_ = -1;
+  // Whether the scene graph shows it from a thread of its own, which may read one framebuffer
+  // while the main thread draws: then the target draws into the other.
+  std::atomic<bool> shownOffThread_ = false;
   std::uint64_t renders_ = 0;
 };
 

@@ -25,6 +25,19 @@ void TextureCache::Purge() {
   }
 }
 
+bool TextureCache::Holds(const Image* image) const {
+  const auto it = entries_.find(image);
+  return image && it != entries_.end() && !it->second.image.expired() && it->second.width == image->Width() &&
+         it->second.height == image->Height() && it->second.version == image->Version();
+}
+
+void TextureCache::Release(const Image* image) {
+  auto it = entries_.find(image);
+  if (it == entries_.end()) return;
+  context_->Gl()->glDeleteTextures(1, &it->second.texture);
+  entries_.erase(it);
+}
+
 GLuint TextureCache::Texture(const ImagePtr& image) {
   if (!image || image->IsEmpty()) return 0;
   Purge();
@@ -59,6 +72,7 @@ GLuint TextureCache::Texture(const ImagePtr& image) {
 }
 
 void TextureCache::Upload(Entry& e, const Image& image, const RectI& rect) {
+  if (!image.HasPixels()) return;  // a picture that lives on the GPU only: nothing to send
   QOpenGLFunctions* gl = context_->Gl();
   gl->glBindTexture(GL_TEXTURE_2D, e.texture);
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

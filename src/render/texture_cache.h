@@ -21,6 +21,13 @@ class TextureCache {
 
   // The texture of `image`, current; 0 for an empty image. The context must be current.
   GLuint Texture(const ImagePtr& image);
+  // Whether the GPU holds `image` as it is now (its latest version uploaded).
+  bool Holds(const Image* image) const;
+  // Frees the GPU copy of `image` (a screen no longer shown); the next lookup uploads it again.
+  // The context must be current.
+  void Release(const Image* image);
+  // Frees the textures of images that no longer exist. The context must be current.
+  void Purge();
   // Pixels uploaded so far (for benchmarks and tests of partial uploads).
   std::uint64_t UploadedPixels() const { return uploadedPixels_; }
   std::size_t Size() const { return entries_.size(); }
@@ -34,7 +41,6 @@ class TextureCache {
     std::uint64_t version = 0;
   };
   void Upload(Entry& e, const Image& image, const RectI& rect);
-  void Purge();
 
   RenderContext* context_;
   std::map<const Image*, Entry> entries_;

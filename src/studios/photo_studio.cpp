@@ -1,10 +1,14 @@
 #include "studios/photo_studio.h"
 
 #include <QPointer>
+#include <algorithm>
+#include <utility>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/splash_grey_reference.h"
 #include "platform/log.h"
+#include "render/render_context.h"
+#include "render/texture_cache.h"
 #include "studios/app_controller_interface.h"
 
 namespace halvane {
@@ -26,13 +30,21 @@ PhotoStudio::PhotoStudio(MaterialPtr material, QObject* parent) : StudioObject(p
   connect(&settle_, &QTimer::timeout, this, &PhotoStudio::StartCleanMask);
   connect(&cleaning_, &QFutureWatcherBase::finished, this,
           [this] { ShowCleanMask(cleaningGeneration_, cleaning_.result()); });
+  // Once the GPU holds the mask's picture only the shader reads it: its CPU pixels go.
+  connect(this, &StudioObject::rendered, this, [this] {
+    RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
+    if (maskImage_ && maskImage_->HasPixels() && ctx && ctx->Textures().Holds(maskImage_.get()))
+      maskImage_->DropPixels();
+  });
 }
 
 void PhotoStudio::ApplyColorsOnTexture() {
   if (!blackTexture) return;
   bake_.Cancel();
-  Baker()(blackTexture->WritePixels32(), blackTexture->Width(), blackTexture->Height(), _lastRemoveColors);
-  blackTexture->Apply();
+  // Into a picture of its own: the photo, or a bake a next step may share, is never written into.
+  std::vector<Color32> pixels = blackTexture->Pixels32();
+  Baker()(pixels, blackTexture->Width(), blackTexture->Height(), _lastRemoveColors, CurrentCleanMask().get());
+  SetBakedWorkingImage(std::move(pixels));
 }
 
 void PhotoStudio::ApplyColorsOnTextureAsync() {
@@ -41,25 +53,46 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
   ColorPackList filters;
   for (const ColorPackPtr& c : _lastRemoveColors)
     if (c) filters.push_back(std::make_shared<ColorPack>(*c));
-  // The buffer is reused unless a dropped bake still holds it.
-  if (!bakeBuffer_ || bakeBuffer_.use_count() > 1) bakeBuffer_ = std::make_shared<std::vector<Color32>>();
-  const std::vector<Color32>& from = blackTexture->Pixels32();
-  bakeBuffer_->assign(from.begin(), from.end());
+  auto buffer = std::make_shared<std::vector<Color32>>(blackTexture->Pixels32());
   const int w = blackTexture->Width(), h = blackTexture->Height();
-  std::shared_ptr<std::vector<Color32>> buffer = bakeBuffer_;
   const ImagePtr target = blackTexture;
   QPointer<PhotoStudio> self(this);
   bake_.Run(
-      [bake = Baker(), buffer, w, h, filters] {
-        bake(*buffer, w, h, filters);
+      [bake = Baker(), buffer, w, h, filters, cleaned = CurrentCleanMask()] {
+        bake(*buffer, w, h, filters, cleaned.get());
         return true;
       },
       [self, buffer, target](bool) {
         if (!self || self->blackTexture != target) return;  // a new photo came in since
-        target->SetPixels32(*buffer);
-        target->Apply();
+        self->SetBakedWorkingImage(std::move(*buffer));
       },
       [] { qCWarning(lcStudio) << "The bake failed; the working image stays as it was"; });
+}
+
+std::shared_ptr<const MatchMask> PhotoStudio::CurrentCleanMask() const {
+  // The shown mask is of the photo's pixels; a bake's picture has other alphas, so it would not do.
+  if (!shownMask_ || blackTexture != initialPhoto) return nullptr;
+  return shownMask_;
+}
+
+void PhotoStudio::SetBakedWorkingImage(std::vector<Color32>&& pixels) {
+  ImagePtr baked = Image::FromPixels(blackTexture->Width(), blackTexture->Height(), std::move(pixels),
+                                     blackTexture->Name());
+  if (!baked) return;
+  blackTexture = std::move(baked);
+  Canvas().SetImage(kGreyLayer, blackTexture);
+}
+
+void PhotoStudio::UsePhotoAsWorkingImage() {
+  if (blackTexture == initialPhoto) return;
+  blackTexture = initialPhoto;
+  Canvas().SetImage(kGreyLayer, blackTexture);
+}
+
+void PhotoStudio::ReleaseMaskImage() {
+  if (!maskImage_) return;
+  maskImage_.reset();
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetTexture(splash::kMaskTex, nullptr);
 }
 
 bool PhotoStudio::StartOnHeldPhoto() {
@@ -70,9 +103,9 @@ bool PhotoStudio::StartOnHeldPhoto() {
   }
   initialPhoto = photo;
   originalTextureName = QString::fromStdString(photo->Name());
-  blackTexture = std::make_shared<Image>(photo->Width(), photo->Height(), photo->Name());
-  blackTexture->SetPixels32(photo->Pixels32());
-  blackTexture->Apply();
+  blackTexture = initialPhoto;
+  if (maskImage_ && (maskImage_->Width() != photo->Width() || maskImage_->Height() != photo->Height()))
+    ReleaseMaskImage();
   Canvas().SetImage(kColourLayer, initialPhoto);
   Canvas().SetImage(kGreyLayer, blackTexture);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
@@ -83,6 +116,7 @@ bool PhotoStudio::StartOnHeldPhoto() {
 
 void PhotoStudio::ForgetCleanMask() {
   ++maskGeneration_;
+  maskFilters_.clear();
   settle_.stop();
   shownMask_ = nullptr;
   if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) {
@@ -92,7 +126,20 @@ void PhotoStudio::ForgetCleanMask() {
 }
 
 void PhotoStudio::MaskFiltersChanged() {
+  // A list resent unchanged (the screens send theirs again before a bake) keeps the mask made or
+  // being made for it: the clean-up would give the same answer again.
+  std::vector<std::pair<Color, float>> filters;
+  for (const ColorPackPtr& f : _lastRemoveColors)
+    if (f) filters.emplace_back(f->c, f->spread);
+  const bool same = filters.size() == maskFilters_.size() &&
+                    std::equal(filters.begin(), filters.end(), maskFilters_.begin(), [](const auto& a, const auto& b) {
+                      return a.first.r == b.first.r && a.first.g == b.first.g && a.first.b == b.first.b &&
+                             a.first.a == b.first.a && a.second == b.second;
+                    });
+  const bool coming = settle_.isActive() || (cleaning_.isRunning() && cleaningGeneration_ == maskGeneration_);
+  if (same && cleanEdges_ && initialPhoto && (shownMask_ || coming)) return;
   ForgetCleanMask();
+  maskFilters_ = std::move(filters);
   if (cleanEdges_ && initialPhoto) settle_.start();
 }
 
@@ -113,7 +160,8 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
     return;
   shownMask_ = std::move(mask);
   settle_.stop();
-  if (!maskImage_ || maskImage_->Width() != shownMask_->width || maskImage_->Height() != shownMask_->height)
+  if (!maskImage_ || !maskImage_->HasPixels() || maskImage_->Width() != shownMask_->width ||
+      maskImage_->Height() != shownMask_->height)
     maskImage_ = std::make_shared<Image>(shownMask_->width, shownMask_->height);
   auto px = maskImage_->WritePixels32();
   for (std::size_t i = 0; i < px.size() && i < shownMask_->weight.size(); ++i) {

@@ -16,9 +16,12 @@
 
 namespace halvane {
 
-// What the splash and swap studios share: the source photo in colour below, a working copy of it
+// What the splash and swap studios share: the source photo in colour below, the working image
 // above drawn by the studio's own material, both filling a canvas as wide as kCanvasWidth, rendered
 // into a target of the photo's pixel size; and the filter list of the last PrepareColorsAsync.
+// Until a bake the working image is the photo itself (the shaders read only its colour, which a
+// bake never changes); a bake makes a picture of its own, which is never written into again, so
+// the next step may share it. Closed, the studio lets go of the bake and the cleaned mask.
 class PhotoStudio : public StudioObject {
   Q_OBJECT
  public:
@@ -31,6 +34,12 @@ class PhotoStudio : public StudioObject {
   ImagePtr GetOriginalTexture() const { return initialPhoto; }
   // A new, separate copy of the working image; the caller owns it.
   ImagePtr GetBlackTextureCopy() const { return blackTexture ? blackTexture->Copy() : nullptr; }
+  // The working image for a next step that draws into it: the bake's own picture, shared, since
+  // this studio never writes into it again; a copy while it is still the photo.
+  ImagePtr ShareWorkingImage() const {
+    if (!blackTexture) return nullptr;
+    return blackTexture == initialPhoto ? blackTexture->Copy() : blackTexture;
+  }
   // True shows only the colour photo; false shows the working layer again.
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
   // The source photo's colour at (x, y), row 0 at the bottom, clamped to the edges.
@@ -45,10 +54,14 @@ class PhotoStudio : public StudioObject {
     ResetColorsOnBack();
     SetActive(true);
   }
-  // Closing drops a bake still running.
+  // Closing drops a bake still running, and what only the open studio needs: the bake's picture
+  // (Back comes to the photo unmasked anyway) and the cleaned mask.
   void End() {
     bake_.Cancel();
     SetActive(false);
+    ForgetCleanMask();
+    ReleaseMaskImage();
+    UsePhotoAsWorkingImage();
   }
   // Keeps the list and sends its filters to the working layer's shader; no pass over the pixels.
   virtual void PrepareColorsAsync(const ColorPackList& removeColors) = 0;
@@ -76,22 +89,33 @@ class PhotoStudio : public StudioObject {
   const ColorPackList& LastRemoveColors() const { return _lastRemoveColors; }
 
  private:
-  // The filters leave the list (the shader keeps them) and the bake runs again without them.
+  // The filters leave the list (the shader keeps them) and the working image is unmasked again:
+  // the photo itself, as a bake without filters would leave it for the shaders.
   void ResetColorsOnBack() {
     _lastRemoveColors.clear();
     ForgetCleanMask();
-    ApplyColorsOnTexture();
+    UsePhotoAsWorkingImage();
   }
   // The shown mask no longer belongs to the filters; no new one is asked for.
   void ForgetCleanMask();
+  // The working layer draws the photo itself again; a bake's picture is let go.
+  void UsePhotoAsWorkingImage();
+  // The shader lets go of the cleaned mask's picture, and so does the studio.
+  void ReleaseMaskImage();
+  // The shown cleaned mask when it is of the pixels a bake would start from; else null.
+  std::shared_ptr<const MatchMask> CurrentCleanMask() const;
+  // The bake's result becomes the working image, a picture of its own.
+  void SetBakedWorkingImage(std::vector<Color32>&& pixels);
 
  protected:
   static constexpr int kColourLayer = 0;  // originalImage
   static constexpr int kGreyLayer = 1;    // blackImage
 
   // The mode's bake of `filters` over w x h pixels: a free function, since it runs on a worker
-  // that may outlive the studio.
-  using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, const ColorPackList& filters);
+  // that may outlive the studio. `cleaned` is the cleaned mask of these pixels and filters when
+  // the preview has it already (null otherwise), so a bake by the cleaned mask need not make it again.
+  using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, const ColorPackList& filters,
+                          const MatchMask* cleaned);
   virtual BakeFn Baker() const = 0;
 
   // `material` draws the working layer.
@@ -105,7 +129,7 @@ class PhotoStudio : public StudioObject {
   void MaskFiltersChanged();
 
   ImagePtr initialPhoto;
-  ImagePtr blackTexture;  // the working image
+  ImagePtr blackTexture;  // the working image: the photo itself until a bake
   RenderTargetPtr realTexture;
   QString originalTextureName = QStringLiteral("Halvane");
   ColorPackList _lastRemoveColors;
@@ -118,14 +142,14 @@ class PhotoStudio : public StudioObject {
   std::uint64_t maskGeneration_ = 0;  // bumps with every change of the filters or the photo
   std::uint64_t shownGeneration_ = 0;
   std::shared_ptr<const MatchMask> shownMask_;
+  // The filters (colour, spread) the shown or coming mask is made for.
+  std::vector<std::pair<Color, float>> maskFilters_;
   ImagePtr maskImage_;
   QTimer settle_;
   QFutureWatcher<std::shared_ptr<const MatchMask>> cleaning_;
   std::uint64_t cleaningGeneration_ = 0;
 
   BackgroundTask bake_;
-  // The worker's copy of the working image, kept for the next bake of the same size.
-  std::shared_ptr<std::vector<Color32>> bakeBuffer_;
 };
 
 }  // namespace halvane

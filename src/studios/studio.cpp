@@ -42,10 +42,11 @@ PhotoStudio::BakeFn Studio::Baker() const {
   // A plain function of its inputs, for the worker: with Clean edges the bake is by the cleaned
   // mask, the same one the preview shows (the clean-up gives one answer for the same pixels).
   if (CleanEdges())
-    return [](std::span<Color32> pixels, int w, int h, const ColorPackList& filters) {
-      SplashBakeByMask(pixels, CleanMatchMask(pixels, w, h, filters));
+    return [](std::span<Color32> pixels, int w, int h, const ColorPackList& filters, const MatchMask* cleaned) {
+      if (cleaned && cleaned->width == w && cleaned->height == h) SplashBakeByMask(pixels, *cleaned);
+      else SplashBakeByMask(pixels, CleanMatchMask(pixels, w, h, filters));
     };
-  return [](std::span<Color32> pixels, int w, int h, const ColorPackList& filters) {
+  return [](std::span<Color32> pixels, int w, int h, const ColorPackList& filters, const MatchMask*) {
     SplashBake(filters).Run(pixels, w, h);
   };
 }

@@ -20,7 +20,8 @@ StudioManual::~StudioManual() {
 void StudioManual::StartPhoto() {
   Studio* splash = Studio::instance;
   const ImagePtr photo = splash ? splash->GetOriginalTexture() : nullptr;
-  const ImagePtr grey = splash ? splash->GetBlackTextureCopy() : nullptr;
+  // The bake's own picture, shared: the splash studio never writes into it again.
+  const ImagePtr grey = splash ? splash->ShareWorkingImage() : nullptr;
   if (!photo || !grey) {
     qCWarning(lcStudio) << "StudioManual: no photo in the splash studio";
     return;
@@ -35,14 +36,23 @@ void StudioManual::StartPhoto() {
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, blackTexture);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
-  _allTexturePixels = blackTexture->Pixels32();
-  bakedAlpha_.resize(_allTexturePixels.size());
-  for (std::size_t i = 0; i < _allTexturePixels.size(); ++i) bakedAlpha_[i] = _allTexturePixels[i].a;
+  const std::vector<Color32>& baked = blackTexture->Pixels32();
+  bakedAlpha_.resize(baked.size());
+  for (std::size_t i = 0; i < baked.size(); ++i) bakedAlpha_[i] = baked[i].a;
   if (edit_.CanUndo()) {
-    ReplayEdit(edit_, _allTexturePixels, blackTexture->Width(), blackTexture->Height());
+    ReplayEdit(edit_, blackTexture->PixelsInPlace(), blackTexture->Width(), blackTexture->Height());
     ApplyAll();
   }
   SetActive(true);
+}
+
+void StudioManual::EndForBack() {
+  End();
+  blackTexture.reset();
+  std::vector<std::uint8_t>().swap(bakedAlpha_);
+  strokeOpen_ = false;
+  Canvas().SetImage(kColourLayer, nullptr);
+  Canvas().SetImage(kGreyLayer, nullptr);
 }
 
 void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
@@ -66,25 +76,14 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
   const BrushStroke& stroke = strokeInEdit_ ? edit_.Applied().back() : pending_;
   // A brush of no pixels (a small photo at a high zoom) paints nothing and is no undo step.
   if (!BrushInPhoto(p, W, H) || stroke.size <= 0) return;
-  const RectI square = StampBrush(_allTexturePixels, W, H, stroke.size, p, BrushAlpha(stroke.mode));
+  const RectI square = StampBrush(blackTexture->PixelsInPlace(), W, H, stroke.size, p, BrushAlpha(stroke.mode));
   if (!strokeInEdit_) {
     edit_.Add(std::move(pending_));
     pending_ = {};
     strokeInEdit_ = true;
   }
-  // Only the dab's square goes to the image, so a dab costs O(d^2) whatever the photo's size.
-  if (!square.IsEmpty()) {
-    // Sized for the dab, not the photo: one square, grown when a larger brush comes.
-    const std::size_t need = static_cast<std::size_t>(square.width) * static_cast<std::size_t>(square.height);
-    if (_pixelsHelper.size() < need) _pixelsHelper.resize(need);
-    std::size_t n = 0;
-    for (int y = square.y; y < square.Top(); ++y) {
-      const auto row = _allTexturePixels.begin() + static_cast<std::ptrdiff_t>(y) * W + square.x;
-      std::copy(row, row + square.width, _pixelsHelper.begin() + static_cast<std::ptrdiff_t>(n));
-      n += static_cast<std::size_t>(square.width);
-    }
-    blackTexture->SetPixels32(square, std::span<const Color32>(_pixelsHelper.data(), n));
-  }
+  // Only the dab's square is uploaded again, so a dab costs O(d^2) whatever the photo's size.
+  if (!square.IsEmpty()) blackTexture->MarkWritten(square);
   blackTexture->Apply();
 }
 
@@ -92,7 +91,7 @@ void StudioManual::UndoLastMove() {
   if (!blackTexture || !edit_.Undo()) return;
   strokeOpen_ = false;
   ResetToBake();
-  ReplayEdit(edit_, _allTexturePixels, blackTexture->Width(), blackTexture->Height());
+  ReplayEdit(edit_, blackTexture->PixelsInPlace(), blackTexture->Width(), blackTexture->Height());
   ApplyAll();
 }
 
@@ -100,18 +99,19 @@ void StudioManual::RedoLastMove() {
   if (!blackTexture || !edit_.Redo()) return;
   strokeOpen_ = false;
   // The strokes before it are in the mask already: only this one is drawn.
-  ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), _allTexturePixels,
+  ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), blackTexture->PixelsInPlace(),
                 blackTexture->Width(), blackTexture->Height());
   ApplyAll();
 }
 
 void StudioManual::ResetToBake() {
-  if (bakedAlpha_.size() != _allTexturePixels.size()) return;
-  for (std::size_t i = 0; i < _allTexturePixels.size(); ++i) _allTexturePixels[i].a = bakedAlpha_[i];
+  const std::span<Color32> pixels = blackTexture->PixelsInPlace();
+  if (bakedAlpha_.size() != pixels.size()) return;
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i].a = bakedAlpha_[i];
 }
 
 void StudioManual::ApplyAll() {
-  blackTexture->SetPixels32(_allTexturePixels);
+  blackTexture->MarkWritten({0, 0, blackTexture->Width(), blackTexture->Height()});
   blackTexture->Apply();
 }
 

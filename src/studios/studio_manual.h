@@ -29,6 +29,9 @@ class StudioManual : public StudioObject {
   void StartPhoto();
   void StartFromBack() { SetActive(true); }
   void End() { SetActive(false); }
+  // Back to the splash step: the next Next bakes again, so the mask and the photo go (the strokes
+  // stay, to be replayed over the new bake).
+  void EndForBack();
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
 
@@ -57,10 +60,11 @@ class StudioManual : public StudioObject {
 
   // The working image's alpha from the bake, without strokes.
   void ResetToBake();
-  // The whole working image from _allTexturePixels.
+  // Publishes the whole working image after a pass over it.
   void ApplyAll();
 
-  ImagePtr blackTexture;  // the working image
+  // The working image: the splash step's bake, shared, which the brush then draws into in place.
+  ImagePtr blackTexture;
   RenderTargetPtr realTexture;
   ManualEdit edit_;
   // The photo the edit was drawn on: the same photo again (Back to the splash step and on) keeps it.
@@ -70,9 +74,6 @@ class StudioManual : public StudioObject {
   bool strokeOpen_ = false;
   bool strokeInEdit_ = false;
   BrushJumpRule jumps_;
-  // Always equal to the working image, so a dab never reads the image back.
-  std::vector<Color32> _allTexturePixels;
-  std::vector<Color32> _pixelsHelper;
   std::vector<std::uint8_t> bakedAlpha_;
 };
 

@@ -5,10 +5,24 @@
 #include "platform/log.h"
 #include "studios/app_controller_interface.h"
 #include "platform/services.h"
+#include "render/render_context.h"
+#include "render/texture_cache.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace halvane {
 
+namespace {
+// Every studio alive, so a closed one frees only the textures no open one draws.
+std::vector<StudioObject*>& Studios() {
+  static std::vector<StudioObject*> studios;
+  return studios;
+}
+}  // namespace
+
 StudioObject::StudioObject(QObject* parent) : QObject(parent) {
+  Studios().push_back(this);
   clock_ = Platform().clock;
   if (clock_) {
     renderHook_ = clock_->AddRender([this](double) { RenderIfNeeded(); });
@@ -17,6 +31,7 @@ StudioObject::StudioObject(QObject* parent) : QObject(parent) {
 }
 
 StudioObject::~StudioObject() {
+  std::erase(Studios(), this);
   if (clock_) {
     clock_->Remove(renderHook_);
     clock_->Remove(wakeHook_);
@@ -28,7 +43,44 @@ bool StudioObject::NeedsRender() const { return active_ && camera_.Target() && c
 void StudioObject::SetActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  if (!active_) ReleaseGpu();
   emit activeChanged();
+}
+
+void StudioObject::ReleaseGpu() {
+  if (const RenderTargetPtr& target = camera_.Target(); target && target->FramebufferCount() > 0) {
+    target->ReleaseFramebuffers();
+    camera_.SetTarget(target);  // renders again when opened
+  }
+  ReleaseTextures();
+}
+
+namespace {
+// The pictures a canvas draws: its layers' and their materials' textures.
+std::vector<const Image*> PicturesOf(const StudioCanvas& canvas) {
+  std::vector<const Image*> pictures;
+  for (int i = 0; i < canvas.LayerCount(); ++i) {
+    const StudioLayer& layer = canvas.Layer(i);
+    if (layer.image) pictures.push_back(layer.image.get());
+    if (layer.material)
+      for (const Image* t : layer.material->TextureImages()) pictures.push_back(t);
+  }
+  return pictures;
+}
+}  // namespace
+
+void StudioObject::ReleaseTextures() {
+  if (!RenderContext::Alive()) return;
+  RenderContext* ctx = RenderContext::Get();
+  if (!ctx || !ctx->MakeCurrent()) return;
+  std::vector<const Image*> drawnElsewhere;
+  for (const StudioObject* other : Studios())
+    if (other != this && other->active_)
+      for (const Image* p : PicturesOf(other->canvas_)) drawnElsewhere.push_back(p);
+  for (const Image* p : PicturesOf(canvas_))
+    if (std::find(drawnElsewhere.begin(), drawnElsewhere.end(), p) == drawnElsewhere.end())
+      ctx->Textures().Release(p);
+  ctx->Textures().Purge();
 }
 
 void StudioObject::RenderIfNeeded() {
@@ -48,8 +100,10 @@ RenderTargetPtr StudioObject::FitCanvasToPicture(int w, int h, float canvasWidth
   canvas_.SetSize(canvasWidth, canvasWidth * float(h) / float(w));
   for (int layer : fullLayers) canvas_.SetRect(layer, canvas_.Bounds());
   camera_.FitCanvas(canvas_);
-  const RenderTargetPtr& current = camera_.Target();
-  RenderTargetPtr target = current ? RenderTarget::CreateLike(*current, w, h) : RenderTarget::Create(w, h);
+  const RenderTargetPtr current = camera_.Target();
+  RenderTargetPtr target;
+  if (current && current->Width() == w && current->Height() == h) target = current;
+  else target = current ? RenderTarget::CreateLike(*current, w, h) : RenderTarget::Create(w, h);
   if (!target) qCWarning(lcStudio) << metaObject()->className() << ": no render target for the picture";
   camera_.SetTarget(target);
   return target;

@@ -14,7 +14,9 @@ namespace halvane {
 
 // What every studio is: a scene object with a canvas and a camera. While active, the camera renders
 // the canvas into its target in the frame clock's render phase, but only when something changed;
-// a change made while the clock rests wakes it for one frame.
+// a change made while the clock rests wakes it for one frame. Closed, it holds nothing on the GPU:
+// its target lets go of its framebuffers and its layers' pictures their textures (unless an open
+// studio draws them too); opened again, it uploads and renders once more.
 class FrameClock;
 
 class StudioObject : public QObject {
@@ -41,14 +43,19 @@ class StudioObject : public QObject {
   // The photo the flow controller holds, or the built-in picture when it holds none.
   static ImagePtr HeldPhotoOrBuiltIn();
   // Sizes the canvas to a picture of w x h pixels (the width stays canvasWidth), stretches the
-  // given layers over it, fits the camera and gives it a new target of the picture's pixel size,
-  // made with the settings of the current one (the default ones for the first). Returns the target
-  // (null when the GPU refuses).
+  // given layers over it, fits the camera and gives it a target of the picture's pixel size: the
+  // current one when it has that size already (a photo of the same size reuses it), else a new one
+  // made with its settings (the default ones for the first). Returns the target (null when the GPU
+  // refuses).
   RenderTargetPtr FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers);
   // The layers of a photo studio: the photo in colour (layer 0) and, above it, a layer drawn by
   // `top` (layer 1), on a square canvas until a picture sizes it. No target until then: the GL
   // context is made with the first picture, not at start-up.
   void SetUpTwoLayers(float canvasWidth, MaterialPtr top);
+  // What the GPU holds for this studio: the target's framebuffers and the textures of the pictures
+  // it draws (its layers' and their materials'), unless an open studio draws them too.
+  void ReleaseGpu();
+  void ReleaseTextures();
   // Renders the canvas once into the camera's target and reads it back: the picture as shown.
   ImagePtr RenderAndReadBack();
 

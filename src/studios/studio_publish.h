@@ -73,7 +73,12 @@ class StudioPublish : public StudioObject {
   void Init() { End(); }
   void StartPhoto();
   void StartFromBack() { SetActive(true); }
-  void End() { SetActive(false); }
+  // Closed, it lets go of its picture: the step always opens on a new one.
+  void End() {
+    SetActive(false);
+    finalPicture_.reset();
+    Canvas().SetImage(kPictureLayer, nullptr);
+  }
   // Null when the mode's studio gave no picture.
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   void ShowLogo() { Canvas().SetActive(kLogoLayer, true); }

@@ -49,7 +49,9 @@ void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {
 }
 
 PhotoStudio::BakeFn StudioSwap::Baker() const {
-  return [](std::span<Color32> pixels, int, int, const ColorPackList& filters) { SwapBake(pixels, filters); };
+  return [](std::span<Color32> pixels, int, int, const ColorPackList& filters, const MatchMask*) {
+    SwapBake(pixels, filters);
+  };
 }
 
 }  // namespace halvane

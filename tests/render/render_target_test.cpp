@@ -1,3 +1,5 @@
+#include <thread>
+
 #include "gpu_fixture.h"
 #include "platform/fakes/log_capture.h"
 #include "render/material.h"
@@ -111,4 +113,32 @@ TEST_F(RenderTargetTest, AShaderThatDoesNotExistDrawsNothingAndSaysSo) {
   EXPECT_TRUE(log.Errors()[0].contains("missing.frag"));
   const ImagePtr out = scene.camera.Target()->ReadBack();
   EXPECT_EQ(out->GetPixel32(3, 3), Color32{});  // only the clear colour
+}
+
+// One framebuffer while the scene is drawn on the main thread (or nothing shows the target); a
+// second only once a render thread shows it, and then the one on screen is never drawn into.
+// Released, it holds none until the next render, which gives the same picture again.
+TEST_F(RenderTargetTest, ASecondFramebufferOnlyForARenderThreadAndNoneOnceReleased) {
+  const ImagePtr source = test::NoiseImage(32, 24, 3);
+  Scene scene(source);
+  RenderTarget& target = *scene.camera.Target();
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  target.MarkDisplayed(target.DisplayTexture());  // shown from the main thread
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  EXPECT_EQ(target.FramebufferCount(), 1);
+
+  const GLuint shown = target.DisplayTexture();
+  std::thread([&] { target.MarkDisplayed(shown); }).join();  // as the threaded loop's render thread
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  EXPECT_EQ(target.FramebufferCount(), 2);
+  EXPECT_NE(target.DisplayTexture(), shown);
+  EXPECT_EQ(target.ReadBack()->Pixels32(), source->Pixels32());
+
+  target.ReleaseFramebuffers();
+  EXPECT_EQ(target.FramebufferCount(), 0);
+  EXPECT_EQ(target.DisplayTexture(), 0u);
+  EXPECT_EQ(target.ReadBack(), nullptr);
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  EXPECT_EQ(target.FramebufferCount(), 1);
+  EXPECT_EQ(target.ReadBack()->Pixels32(), source->Pixels32());
 }

@@ -116,6 +116,16 @@ TEST_F(StudioTest, SoftMatchAndCleanedMaskMatchTheirReferencesWithin1Over255) {
   ASSERT_NE(cleaned, nullptr);
   EXPECT_LE(Worst(*cleaned, SplashSoftPreviewReference(photo, colors, spreads, count, mask->weight)), 1);
 
+  // Uploaded, the mask's picture lives on the GPU only, and the preview drawn again is the same;
+  // the list resent unchanged (as the screen does before a bake) keeps the mask.
+  EXPECT_FALSE(m.GetTexture("_MaskTex").image->HasPixels());
+  studio->ShowOriginal(true);
+  Render();
+  studio->ShowOriginal(false);
+  EXPECT_EQ(Render()->Pixels32(), cleaned->Pixels32());
+  studio->PrepareColorsAsync(ColorPackList(studio->LastRemoveColors()));
+  EXPECT_EQ(studio->ShownCleanMask(), mask);
+
   // The bake for the brush step is the cleaned mask's.
   studio->ApplyColorsOnTexture();
   std::size_t wrong = 0;

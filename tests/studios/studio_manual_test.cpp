@@ -50,11 +50,20 @@ class StudioManualTest : public StudioTest {
   std::unique_ptr<StudioManual> manual;
 };
 
-TEST_F(StudioManualTest, StartPhotoCopiesTheBakedLayerAndSizesTheTarget) {
+TEST_F(StudioManualTest, StartPhotoSharesTheBakeNeverThePhotoAndSizesTheTarget) {
   Open(Gradient(40, 30));
   EXPECT_TRUE(manual->IsActive());
-  EXPECT_NE(manual->WorkingImage(), studio->WorkingImage());
-  EXPECT_EQ(manual->WorkingImage()->Pixels32(), studio->WorkingImage()->Pixels32());
+  EXPECT_EQ(manual->WorkingImage(), studio->WorkingImage());  // the bake's own picture, not a copy
+  const std::vector<Color32> photo = flow.photo->Pixels32();
+  Dab(10, 20, 15);
+  EXPECT_EQ(flow.photo->Pixels32(), photo);  // the brush never draws into the photo
+
+  // With no bake the working image is still the photo: the brush gets a copy.
+  flow.photo = Gradient(40, 30);
+  studio->StartPhoto();
+  manual->StartPhoto();
+  EXPECT_NE(manual->WorkingImage(), flow.photo);
+  EXPECT_EQ(manual->WorkingImage()->Pixels32(), flow.photo->Pixels32());
   EXPECT_EQ(manual->GetRenderTexture()->Width(), 40);
   EXPECT_FLOAT_EQ(manual->Canvas().Height(), StudioManual::kCanvasWidth * 30 / 40);
   EXPECT_FALSE(manual->CanUndoMove());
@@ -239,4 +248,24 @@ TEST_F(StudioManualTest, ADabUploadsOnlyItsSquareAndTheResultShowsColourWhereCle
 
   manual->ShowOriginal(true);
   EXPECT_EQ(manual->GetFinalTexture()->Pixels32(), flow.photo->Pixels32());
+}
+
+// A closed studio holds nothing on the GPU: no framebuffer, and no texture of a picture that no
+// open studio draws; opened again, it draws the same picture.
+TEST_F(StudioManualTest, AClosedStudioFreesItsFramebufferAndTheTexturesNoOpenStudioDraws) {
+  Open(Gradient(40, 30));
+  Render();
+  manual->RenderIfNeeded();
+  const ImagePtr shown = manual->GetRenderTexture()->ReadBack();
+  TextureCache& textures = RenderContext::Get()->Textures();
+  const std::size_t held = textures.Size();
+  studio->End();
+  EXPECT_EQ(studio->GetRenderTexture()->FramebufferCount(), 0);
+  EXPECT_EQ(textures.Size(), held);  // the photo and the bake: the manual studio draws them both
+  manual->End();
+  EXPECT_EQ(manual->GetRenderTexture()->FramebufferCount(), 0);
+  EXPECT_EQ(textures.Size(), held - 2);
+  manual->StartFromBack();
+  manual->RenderIfNeeded();
+  EXPECT_EQ(manual->GetRenderTexture()->ReadBack()->Pixels32(), shown->Pixels32());
 }

@@ -22,13 +22,22 @@ TEST_F(StudioTest, StartPhotoWithNoPhotoHeldUsesTheBuiltInPicture) {
   EXPECT_FLOAT_EQ(studio->Camera().OrthographicSize(), studio->Canvas().Height() / 2);
 }
 
-TEST_F(StudioTest, EveryStartPhotoMakesANewWorkingImageAndTargetAndKeepsThePhotoItself) {
+TEST_F(StudioTest, EveryStartPhotoWorksOnThePhotoItselfUntilABakeWithATargetOfItsSize) {
   flow.photo = Uniform(30, 20, {10, 20, 30, 255}, "");
   studio->StartPhoto();
   EXPECT_EQ(studio->GetOriginalTexture(), flow.photo);  // shared, not copied
   EXPECT_EQ(studio->GetOriginalPhotoName(), "");
-  EXPECT_NE(studio->WorkingImage(), flow.photo);
+  EXPECT_EQ(studio->WorkingImage(), flow.photo);  // until a bake, the photo itself
+  studio->ApplyColorsOnTexture();
+  EXPECT_NE(studio->WorkingImage(), flow.photo);  // a bake is a picture of its own
   EXPECT_EQ(studio->WorkingImage()->Pixels32(), flow.photo->Pixels32());
+  studio->End();
+  EXPECT_EQ(studio->WorkingImage(), flow.photo);  // closed, the bake is let go
+  // A photo of the same size draws into the same target.
+  const RenderTargetPtr same = studio->GetRenderTexture();
+  flow.photo = Uniform(30, 20, {1, 2, 3, 255});
+  studio->StartPhoto();
+  EXPECT_EQ(studio->GetRenderTexture(), same);
   const RenderTargetPtr first = studio->GetRenderTexture();
   const ImagePtr firstWorking = studio->WorkingImage();
   flow.photo = Uniform(8, 40, {1, 2, 3, 255});
@@ -125,14 +134,14 @@ TEST_F(StudioTest, TheBakeOnAWorkerLandsOnceAndASupersededOneNever) {
   studio->PrepareColorsAsync({Filter({1, 0, 0, 1})});
 
   const std::vector<Color32> before = studio->WorkingImage()->Pixels32();
-  const auto version = studio->WorkingImage()->Version();
   studio->ApplyColorsOnTextureAsync();
   EXPECT_TRUE(studio->IsBaking());
   EXPECT_EQ(studio->WorkingImage()->Pixels32(), before);  // never inside the call
   BackgroundTask::WaitForAll();
   EXPECT_FALSE(studio->IsBaking());
   EXPECT_EQ(studio->WorkingImage()->Pixels32(), baked);
-  EXPECT_GT(studio->WorkingImage()->Version(), version);
+  EXPECT_NE(studio->WorkingImage(), flow.photo);  // the photo itself is never baked into
+  EXPECT_EQ(flow.photo->Pixels32(), std::vector<Color32>(std::begin(px), std::end(px)));
 
   // Superseded by a newer bake with no filters: only the newer one lands.
   studio->StartFromBack();
