@@ -99,35 +99,6 @@ float Smoothstep(float e0, float e1, float x) {
 
 }  // namespace
 
-Color OklabToColorInGamut(Oklab lab) {
-  lab.L = std::clamp(lab.L, 0.f, 1.f);
-  float r, g, b;
-  OklabToLinearSrgb(lab, &r, &g, &b);
-  if (InGamut(r, g, b)) return Encode(r, g, b);
-  // The grey of this lightness lies inside; the largest fraction t of the chroma that does too,
-  // found by halving, keeps lightness and hue. OklabToLinearSrgb at (L, t a, t b), its first matrix
-  // taken apart: l_ = L + t dl, and so on.
-  const float dl = 0.3963377774f * lab.a + 0.2158037573f * lab.b;
-  const float dm = -0.1055613458f * lab.a - 0.0638541728f * lab.b;
-  const float ds = -0.0894841775f * lab.a - 1.2914855480f * lab.b;
-  auto at = [&](float t, float* r, float* g, float* b) {
-    const float l_ = lab.L + t * dl, m_ = lab.L + t * dm, s_ = lab.L + t * ds;
-    const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
-    *r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
-    *g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
-    *b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
-  };
-  float inside = 0.f, outside = 1.f;
-  for (int i = 0; i < kGamutSteps; ++i) {
-    const float mid = 0.5f * (inside + outside);
-    at(mid, &r, &g, &b);
-    if (InGamut(r, g, b)) inside = mid;
-    else outside = mid;
-  }
-  at(inside, &r, &g, &b);
-  return Encode(r, g, b);
-}
-
 float MaxChroma(float L, float ua, float ub) {
   L = std::clamp(L, 0.f, 1.f);
   const float dl = 0.3963377774f * ua + 0.2158037573f * ub;
@@ -232,7 +203,10 @@ Color SwapRecolor::Apply(const Oklab& p) const {
   const float b = p.a * kIm_ + p.b * kRe_;
   const float w = colourWeight_;
   const Oklab out{L, dest_.a + (a - dest_.a) * w, dest_.b + (b - dest_.b) * w};
-  return hasHue_ ? OklabToColorWithin(out, hueA_, hueB_) : OklabToColorInGamut(out);
+  if (hasHue_) return OklabToColorWithin(out, hueA_, hueB_);
+  // A destination with no hue lends the texel's own.
+  const float c = std::sqrt(out.a * out.a + out.b * out.b);
+  return c > 0.f ? OklabToColorWithin(out, out.a / c, out.b / c) : OklabToColorWithin(out, 1.f, 0.f);
 }
 
 }  // namespace halvane

@@ -23,15 +23,13 @@ void OklabToLinearSrgb(const Oklab& lab, float* r, float* g, float* b);
 
 // sRGB-encoded colours, as pictures hold them; alpha takes no part.
 Oklab ColorToOklab(const Color& c);
-// The colour of `lab` inside sRGB: lightness held to 0..1, and where (a, b) lies outside the gamut
-// at that lightness, the chroma reduced at the same lightness and hue until it lies inside; alpha 1.
-Color OklabToColorInGamut(Oklab lab);
 // The largest chroma at lightness L, along the hue of the unit vector (ua, ub), that sRGB holds.
 float MaxChroma(float L, float ua, float ub);
-// The colour of `lab` with its chroma held to MaxChroma(L, ua, ub) and its channels then held to
-// 0..1. Near a hue (ua, ub) this is smooth in every input: the gamut's edge at a texel's own hue can
-// fall steeply within a fraction of a degree by a primary, which OklabToColorInGamut follows and
-// which turns a picture's faint hue noise into visible rings.
+// The colour of `lab` inside sRGB, lightness held to 0..1: its chroma held to MaxChroma(L, ua, ub),
+// then, where its own hue still lies outside, its channels held to 0..1 and scaled back to its
+// lightness. Near a hue (ua, ub) this is smooth in every input. Reducing the chroma along the
+// texel's own hue instead would follow the gamut's edge, which by a primary falls steeply within a
+// fraction of a degree and turns a picture's faint hue noise into visible rings.
 Color OklabToColorWithin(Oklab lab, float ua, float ub);
 
 // Recolouring a matched texel in OKLCh, so that it keeps its light and texture: lightness moves by

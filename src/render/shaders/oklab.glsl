@@ -55,28 +55,6 @@ vec3 encodeSrgb(vec3 c) {
   return vec3(linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b));
 }
 
-// Lightness held to 0..1; outside the gamut, the chroma halved towards the grey of that lightness
-// until it lies inside (14 halvings), at the same lightness and hue.
-vec3 oklabToSrgbInGamut(vec3 lab) {
-  lab.x = clamp(lab.x, 0.0, 1.0);
-  vec3 c = oklabToLinearSrgb(lab);
-  if (inGamut(c)) return encodeSrgb(c);
-  // The first matrix taken apart: (l_, m_, s_) = L + t * d at a fraction t of the chroma.
-  vec3 d = vec3(0.3963377774 * lab.y + 0.2158037573 * lab.z,
-                -0.1055613458 * lab.y - 0.0638541728 * lab.z,
-                -0.0894841775 * lab.y - 1.2914855480 * lab.z);
-  float inside = 0.0;
-  float outside = 1.0;
-  for (int i = 0; i < 14; ++i) {
-    float mid = 0.5 * (inside + outside);
-    vec3 lms = vec3(lab.x) + mid * d;
-    if (inGamut(lmsToLinearSrgb(lms * lms * lms))) inside = mid;
-    else outside = mid;
-  }
-  vec3 lms = vec3(lab.x) + inside * d;
-  return encodeSrgb(lmsToLinearSrgb(lms * lms * lms));
-}
-
 // core's MaxChroma: the largest chroma along the unit hue u at lightness L inside sRGB.
 float maxChroma(float L, vec2 u) {
   L = clamp(L, 0.0, 1.0);
@@ -141,6 +119,9 @@ vec3 swapRecolor(vec3 texel, vec3 f, vec3 d, bool neutral) {
   vec2 own = vec2(p.y * k.x - p.z * k.y, p.y * k.y + p.z * k.x);
   float w = smoothstep(0.015, 0.04, sqrt(f2));
   vec3 out_ = vec3(L, d.yz + (own - d.yz) * w);
+  // The gamut along the destination's hue; a destination with none lends the texel's own.
   float dc = length(d.yz);
-  return dc > 0.0 ? oklabToSrgbWithin(out_, d.yz / dc) : oklabToSrgbInGamut(out_);
+  float oc = length(out_.yz);
+  vec2 u = dc > 0.0 ? d.yz / dc : (oc > 0.0 ? out_.yz / oc : vec2(1.0, 0.0));
+  return oklabToSrgbWithin(out_, u);
 }

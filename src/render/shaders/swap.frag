@@ -25,6 +25,14 @@ varying vec2 v_uv;
 void main() {
   vec4 texel = texture2D(_MainTex, v_uv);
   vec3 p = rgbToHsv(texel.rgb);
+  vec3 rest = texel.rgb;
+  if (_BlackAndWhiteMode != 0) rest = vec3(0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b);
+  // The filter that recolours this texel and how much of it shows; swapRecolor is called once, so
+  // the shader's code holds one copy of it (llvmpipe compiles it in a fraction of the time).
+  bool have = false;
+  float weight = 1.0;
+  vec3 from = vec3(0.0);
+  vec4 to = vec4(0.0);
   if (_SoftMatch == 1 || _MaskReady == 1) {
     // The first filter of the largest weight; where none reaches, the nearest for its spread.
     float bestW = 0.0;
@@ -54,37 +62,26 @@ void main() {
         nearTo = _SwapToLab[i];
       }
     }
-    float weight = _MaskReady == 1 ? texture2D(_MaskTex, v_uv).r : bestW;
-    vec3 rest = texel.rgb;
-    if (_BlackAndWhiteMode != 0) rest = vec3(0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b);
-    if (!any || weight <= 0.0) {
-      gl_FragColor = vec4(rest, 1.0);
-      return;
+    weight = _MaskReady == 1 ? texture2D(_MaskTex, v_uv).r : bestW;
+    have = any && weight > 0.0;
+    from = reached ? bestFrom : nearFrom;
+    to = reached ? bestTo : nearTo;
+  } else {
+    // Arrays are indexed by the loop's own index only, as GLSL ES 1.0 requires.
+    for (int i = 0; i < 25; ++i) {
+      if (i >= _ColorFilterCount) break;
+      if (matchRule(p, _ColorFiltersHsv[i].xyz, _ColorSpreads[i])) {
+        have = true;
+        from = _SwapFromLab[i].xyz;
+        to = _SwapToLab[i];
+        break;
+      }
     }
-    vec3 c = reached ? swapRecolor(texel.rgb, bestFrom, bestTo.xyz, bestTo.w > 0.5)
-                     : swapRecolor(texel.rgb, nearFrom, nearTo.xyz, nearTo.w > 0.5);
-    gl_FragColor = vec4(rest * (1.0 - weight) + c * weight, 1.0);
+  }
+  if (!have) {
+    gl_FragColor = vec4(rest, 1.0);
     return;
   }
-  // Arrays are indexed by the loop's own index only, as GLSL ES 1.0 requires.
-  bool matched = false;
-  vec3 from = vec3(0.0);
-  vec4 to = vec4(0.0);
-  for (int i = 0; i < 25; ++i) {
-    if (i >= _ColorFilterCount) break;
-    if (matchRule(p, _ColorFiltersHsv[i].xyz, _ColorSpreads[i])) {
-      matched = true;
-      from = _SwapFromLab[i].xyz;
-      to = _SwapToLab[i];
-      break;
-    }
-  }
-  if (matched) {
-    gl_FragColor = vec4(swapRecolor(texel.rgb, from, to.xyz, to.w > 0.5), 1.0);
-  } else if (_BlackAndWhiteMode == 0) {
-    gl_FragColor = vec4(texel.rgb, 1.0);
-  } else {
-    float grey = 0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b;
-    gl_FragColor = vec4(grey, grey, grey, 1.0);
-  }
+  vec3 c = swapRecolor(texel.rgb, from, to.xyz, to.w > 0.5);
+  gl_FragColor = vec4(rest * (1.0 - weight) + c * weight, 1.0);
 }
