@@ -20,6 +20,7 @@
 #include "platform/services.h"
 #include "core/swap_palette.h"
 #include "studios/studio.h"
+#include "studios/studio_publish.h"
 #include "studios/studio_swap.h"
 #include "ui/ui_controller.h"
 #include <QMouseEvent>
@@ -285,6 +286,26 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.Ui().uiTopBar->nextButton->click();
                 },
                 0.6});
+  // The publish step when its mode gave no picture (a render the GPU refused, say), staged by asking
+  // the swap studio, which has not run yet: the screen says so and offers no save. Then the splash
+  // edit's picture again, as it was.
+  demo.AddStep({QStringLiteral("message-nothing-to-save"),
+                [&app] {
+                  app.Controller().ChangeEditMode(StudioEditMode::SwapColor);
+                  StudioPublish::instance->End();
+                  StudioPublish::instance->StartPhoto();
+                  app.Ui().uiStudioPublish->Show();
+                },
+                0.4});
+  demo.AddStep({{},
+                [&app] {
+                  Escape(app);
+                  app.Controller().ChangeEditMode(StudioEditMode::TintelColor);
+                  StudioPublish::instance->End();
+                  StudioPublish::instance->StartPhoto();
+                  app.Ui().uiStudioPublish->Show();
+                },
+                0.5});
   demo.AddStep({QStringLiteral("publish-saved"), [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, 0.8});
   demo.AddStep({QStringLiteral("publish-share-question"),
                 [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.3});
