@@ -46,6 +46,31 @@ void StudioManual::StartPhoto() {
   SetActive(true);
 }
 
+void StudioManual::StartFromBack() {
+  RestoreWorkingImage();
+  SetActive(true);
+}
+
+void StudioManual::End() {
+  SetActive(false);
+  if (!blackTexture) return;
+  blackTexture.reset();
+  Canvas().SetImage(kGreyLayer, nullptr);
+}
+
+void StudioManual::RestoreWorkingImage() {
+  if (blackTexture) return;
+  const ImagePtr& photo = Canvas().Layer(kColourLayer).image;
+  if (!photo || photo->IsEmpty() || bakedAlpha_.size() != photo->Pixels32().size()) return;
+  // The bake changes only the alpha, so the photo's colour with the bake's alpha is the bake.
+  std::vector<Color32> pixels = photo->Pixels32();
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i].a = bakedAlpha_[i];
+  if (edit_.CanUndo()) ReplayEdit(edit_, pixels, photo->Width(), photo->Height());
+  blackTexture = Image::FromPixels(photo->Width(), photo->Height(), std::move(pixels), photo->Name());
+  if (!blackTexture) return;
+  Canvas().SetImage(kGreyLayer, blackTexture);
+}
+
 void StudioManual::EndForBack() {
   End();
   blackTexture.reset();

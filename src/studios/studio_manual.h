@@ -27,8 +27,11 @@ class StudioManual : public StudioObject {
   ~StudioManual() override;
 
   void StartPhoto();
-  void StartFromBack() { SetActive(true); }
-  void End() { SetActive(false); }
+  // Back from the publish step: the working image made again as it was.
+  void StartFromBack();
+  // Closed (on to the publish step, which holds its own picture): the working image goes with the
+  // GPU copies; the bake's alpha and the strokes stay, so Back rebuilds it exactly.
+  void End();
   // Back to the splash step: the next Next bakes again, so the mask and the photo go (the strokes
   // stay, to be replayed over the new bake).
   void EndForBack();
@@ -62,6 +65,8 @@ class StudioManual : public StudioObject {
   void ResetToBake();
   // Publishes the whole working image after a pass over it.
   void ApplyAll();
+  // The working image from the photo, the bake's alpha and the strokes, when End let it go.
+  void RestoreWorkingImage();
 
   // The working image: the splash step's bake, shared, which the brush then draws into in place.
   ImagePtr blackTexture;

@@ -11,6 +11,8 @@
 #include "platform/post.h"
 #include "platform/services.h"
 #include "platform/share_service.h"
+#include "render/render_context.h"
+#include "render/texture_cache.h"
 #include "studios/app_controller_interface.h"
 #include "studios/studio.h"
 #include "studios/studio_frame.h"
@@ -30,6 +32,13 @@ StudioPublish::StudioPublish(QObject* parent)
   Canvas().SetSize(kCanvasWidth, kCanvasWidth);
   Canvas().AddLayer({Canvas().Bounds(), nullptr, pictureMaterial_, true});
   Canvas().AddLayer({{}, nullptr, logoMaterial_, true});
+  // Once the GPU holds the picture, only its texture is read (a share reads the target, a save
+  // renders from the recipe): its CPU pixels go.
+  connect(this, &StudioObject::rendered, this, [this] {
+    RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
+    if (finalPicture_ && finalPicture_->HasPixels() && ctx && ctx->Textures().Holds(finalPicture_.get()))
+      finalPicture_->DropPixels();
+  });
   // The GL context, the render target and the logo's decode wait for the first picture, so they
   // cost the start-up nothing.
 }

@@ -296,6 +296,28 @@ TEST_F(PublishTest, ThePreviewShowsWhatWasSaved) {
   EXPECT_LT(Difference(*file, *onScreen).first, 1.0);
 }
 
+// The publish step holds its picture on the GPU only, and the steps before it hold nothing there
+// and no working image; sharing still gives the picture, and Back rebuilds the manual step's image.
+TEST_F(PublishTest, ThePublishStepHoldsOnlyItsPictureOnTheGpu) {
+  DriveToPublish(w);
+  const ImagePtr picture = w.publish->Canvas().Layer(0).image;
+  ASSERT_TRUE(picture);
+  EXPECT_FALSE(picture->HasPixels());
+  EXPECT_FALSE(w.manual->IsActive());
+  EXPECT_EQ(w.manual->GetRenderTexture()->FramebufferCount(), 0);
+  EXPECT_EQ(w.manual->WorkingImage(), nullptr);
+  EXPECT_EQ(w.studio->GetRenderTexture()->FramebufferCount(), 0);
+  const ImagePtr shown = w.publish->GetRenderTexture()->ReadBack();
+  const ImagePtr shared = w.publish->GetFinalTexture();
+  ASSERT_TRUE(shared);
+  EXPECT_EQ(shared->Pixels32(), shown->Pixels32());
+  w.controller->Back();
+  w.Tick(3);
+  ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
+  ASSERT_TRUE(w.manual->WorkingImage());
+  EXPECT_TRUE(w.manual->WorkingImage()->HasPixels());
+}
+
 TEST_F(PublishTest, AShareOrAPermissionThatFailsSaysSo) {
   DriveToPublish(w);
   w.share.SetFails(true);

@@ -265,6 +265,7 @@ TEST_F(StudioManualTest, AClosedStudioFreesItsFramebufferAndTheTexturesNoOpenStu
   manual->End();
   EXPECT_EQ(manual->GetRenderTexture()->FramebufferCount(), 0);
   EXPECT_EQ(textures.Size(), held - 2);
+  EXPECT_EQ(manual->WorkingImage(), nullptr);  // rebuilt from the photo, the bake's alpha and the strokes
   manual->StartFromBack();
   manual->RenderIfNeeded();
   EXPECT_EQ(manual->GetRenderTexture()->ReadBack()->Pixels32(), shown->Pixels32());
