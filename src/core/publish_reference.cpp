@@ -42,9 +42,9 @@ void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const Manua
 
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, const ColorPackList& filters, bool cleanEdges) {
   if (cleanEdges) {
-    // The soft texel needs every pixel's weight first, so this road holds a second copy.
+    // The soft texel needs every pixel's weight first: the mask, a byte a pixel, then the pixels.
     const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
-    photo = SwapMaskedReference(photo, inputs, mask.weight);
+    SwapMaskedInPlace(photo, inputs, mask.weight);
     return;
   }
   ForEachRowInPlace(photo,

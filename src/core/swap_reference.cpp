@@ -127,12 +127,11 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
   return {mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f};
 }
 
-Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
-                          int threads) {
-  const PreparedFilters f = Prepare(in);
-  const std::span<const float> spreads = in.spreads.first(f.hsv.size());
-  const std::array<float, 256>& linear = LinearOfByte();
-  return MapPixels(photo, threads, [&](std::size_t i, Color32 px) {
+namespace {
+// SwapSoftTexel of pixel i by weight[i], with the filters prepared once.
+auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight) {
+  return [&f, &in, weight, spreads = in.spreads.first(f.hsv.size()), &linear = LinearOfByte()](std::size_t i,
+                                                                                               Color32 px) {
     const Color texel = Color::From32(px);
     const Color rest = Unmatched(texel, in.blackAndWhite);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
@@ -142,7 +141,29 @@ Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<co
     const Color c = f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
     return Color{mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f}.To32();
-  });
+  };
+}
+}  // namespace
+
+Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
+                          int threads) {
+  const PreparedFilters f = Prepare(in);
+  return MapPixels(photo, threads, MaskedTexel(f, in, weight));
+}
+
+void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads) {
+  const PreparedFilters f = Prepare(in);
+  const auto texel = MaskedTexel(f, in, weight);
+  auto pixels = photo.WritePixels32();
+  const std::size_t width = std::size_t(photo.Width());
+  ParallelRows(
+      photo.Height(),
+      [&](int firstRow, int endRow) {
+        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i)
+          pixels[i] = texel(i, pixels[i]);
+      },
+      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
+  photo.Apply();
 }
 
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {

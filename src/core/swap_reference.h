@@ -64,6 +64,8 @@ Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
 // of each pixel by its mask weight; rows split across up to `threads` threads (0: every core).
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
                           int threads = 0);
+// The same in the photo's own pixels: the full-size save, which has no room for a second copy.
+void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads = 0);
 
 // The swap bake: a matched pixel with alpha is its own colour again (through HSV) with alpha 1;
 // a matched transparent pixel stays; an unmatched pixel gets alpha 1 if it had none.
