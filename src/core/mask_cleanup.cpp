@@ -478,16 +478,22 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   const int reach = 2 * rc;
   auto guideRows = [&](int c0, int c1, std::uint8_t* coarseI) {
     std::vector<std::uint8_t> edge(static_cast<std::size_t>(cw)), need(edge.size());
+    std::vector<std::int32_t> marks(static_cast<std::size_t>(cw), 0);  // rows of a column's marks in reach
     std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw));
     std::vector<std::uint8_t> luma(static_cast<std::size_t>(w));
+    // Adds (+1) or takes (-1) the marks of coarse row ey into marks.
+    auto markRow = [&](int ey, int sign) {
+      if (ey < 0 || ey >= ch) return;
+      const std::uint8_t* P = coarseP.data() + static_cast<std::size_t>(ey) * cw;
+      const std::uint8_t* up = ey + 1 < ch ? P + cw : P;
+      for (int cx = 0; cx + 1 < cw; ++cx) marks[cx] += sign * ((P[cx] != P[cx + 1]) | (P[cx] != up[cx]));
+      marks[cw - 1] += sign * (P[cw - 1] != up[cw - 1]);
+    };
+    for (int ey = c0 - reach; ey < c0 + reach; ++ey) markRow(ey, 1);
     for (int cy = c0; cy < c1; ++cy) {
-      std::fill(edge.begin(), edge.end(), std::uint8_t{0});
-      for (int ey = std::max(0, cy - reach); ey <= std::min(ch - 1, cy + reach); ++ey) {
-        const std::uint8_t* P = coarseP.data() + static_cast<std::size_t>(ey) * cw;
-        const std::uint8_t* up = ey + 1 < ch ? P + cw : P;
-        for (int cx = 0; cx + 1 < cw; ++cx) edge[cx] |= (P[cx] != P[cx + 1]) | (P[cx] != up[cx]);
-        edge[cw - 1] |= P[cw - 1] != up[cw - 1];
-      }
+      markRow(cy + reach, 1);
+      if (cy > c0) markRow(cy - reach - 1, -1);
+      for (int cx = 0; cx < cw; ++cx) edge[cx] = marks[cx] > 0;
       const int ya = cy * s, yb = std::min(h, ya + s);
       std::uint8_t* outI = coarseI + static_cast<std::size_t>(cy - c0) * cw;
       // A cell needs the luma where a change lies within reach columns of it.
@@ -601,12 +607,6 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
           const float* A1 = meanA.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
           const float* B0 = meanB.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
           const float* B1 = meanB.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
-          for (int cx = 0; cx < cw; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
-          for (int cx = 0; cx < cw; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
-          // The steps to the next cell (none after the last: a pixel past its centre takes it whole).
-          for (int cx = 0; cx + 1 < cw; ++cx) dA[static_cast<std::size_t>(cx)] = rowA[cx + 1] - rowA[cx];
-          for (int cx = 0; cx + 1 < cw; ++cx) dB[static_cast<std::size_t>(cx)] = rowB[cx + 1] - rowB[cx];
-          dA[cw - 1] = dB[cw - 1] = 0.f;
           const std::int32_t* f0 = flatTo.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
           const std::int32_t* f1 = flatTo.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
           const Color32* px = photo.data() + static_cast<std::size_t>(y) * w;
@@ -615,9 +615,18 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
             const int n = std::min(kChunk, w - x0);
             const std::int32_t e0 = x0s[x0], e1 = x1s[x0 + n - 1];
             if (f0[e0] >= e1 && f1[e0] >= e1) {
-              const float q = std::min(std::max(rowB[e0], 0.f), 1.f);
+              const float q = std::min(std::max(B0[e0] + l.t * (B1[e0] - B0[e0]), 0.f), 1.f);
               std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
               continue;
+            }
+            // A and B lifted to this row over the chunk's cells only (most of a row is flat), and
+            // the steps to the next cell (none after the last: a pixel past its centre takes it whole).
+            const int e2 = std::min(cw - 1, e1 + 1);
+            for (int cx = e0; cx <= e2; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
+            for (int cx = e0; cx <= e2; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
+            for (int cx = e0; cx <= e1; ++cx) {
+              dA[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowA[cx + 1] - rowA[cx] : 0.f;
+              dB[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowB[cx + 1] - rowB[cx] : 0.f;
             }
             alignas(16) float av[kChunk], bv[kChunk];
             for (int k = 0; k < n; ++k) {
