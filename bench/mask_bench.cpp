@@ -39,14 +39,14 @@ const Fixture& FullSize() {
   return f;
 }
 
-void RunClean(benchmark::State& state, const Fixture& f) {
+void RunClean(benchmark::State& state, const Fixture& f, int threads = Cores()) {
   if (!f.photo) {
     state.SkipWithError("coffee.png not found");
     return;
   }
   for (auto _ : state) {
     std::vector<std::uint8_t> weight = f.soft.weight;
-    CleanMask(weight, f.soft.strong, f.photo->Pixels32(), f.soft.width, f.soft.height, Cores());
+    CleanMask(weight, f.soft.strong, f.photo->Pixels32(), f.soft.width, f.soft.height, threads);
     benchmark::DoNotOptimize(weight.data());
   }
 }
@@ -56,6 +56,9 @@ void BM_CleanMask(benchmark::State& state) { RunClean(state, Screen()); }
 BENCHMARK(BM_CleanMask)->Apply(bench::Measured);
 void BM_CleanMaskFullSize(benchmark::State& state) { RunClean(state, FullSize()); }
 BENCHMARK(BM_CleanMaskFullSize)->Apply(bench::Measured);
+// On one thread, the work alone: a loaded machine's scheduling weighs less on it.
+void BM_CleanMaskOneThread(benchmark::State& state) { RunClean(state, Screen(), 1); }
+BENCHMARK(BM_CleanMaskOneThread)->Apply(bench::Measured);
 
 // The soft match and the clean-up, as a bake by the cleaned mask costs.
 void BM_CleanMatchMask(benchmark::State& state) {
@@ -115,7 +118,9 @@ void Notes(const bench::Times& times) {
   const std::string bake = bench::Median("BM_SplashBake/threads:" + std::to_string(Cores()));
   bench::AddSection({"Mask clean-up, 1920 x 1920, on " + std::to_string(Cores()) + " threads:",
                      {{bench::Median("BM_CleanMask"), bake, "splash bake of 25 filters", false, 3.0},
-                      {bench::Median("BM_CleanMatchMask"), bake, "splash bake of 25 filters (soft match included)"}},
+                      {bench::Median("BM_CleanMatchMask"), bake, "splash bake of 25 filters (soft match included)"},
+                      {bench::Median("BM_CleanMaskOneThread"), bench::Median("BM_SplashBake/threads:1"),
+                       "splash bake of 25 filters, both on 1 thread"}},
                      Notes});
   return true;
 }();

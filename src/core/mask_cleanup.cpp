@@ -238,9 +238,36 @@ void BoxRows(int w, int h, int r, int y0, int y1, Source&& source, Sink&& sink) 
 }
 
 // The guide: Rec. 601 luma of a row, rounded to a byte.
-void LumaRow(const Color32* px, std::uint8_t* out, int w) {
-  for (int x = 0; x < w; ++x)
-    out[x] = static_cast<std::uint8_t>((299u * px[x].r + 587u * px[x].g + 114u * px[x].b + 500u) / 1000u);
+// In floats, which vectorise: the sum is exact, and (v + 1/2) / 1000 lies at least 1/2000 from
+// an integer, far more than the product's error, so this is (v + 500) / 1000 in integers. Blocks
+// of a constant length, so that -O2 vectorises them too.
+constexpr int kLumaBlock = 16;
+inline std::uint8_t Luma(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+  const float v = 299.f * float(int(r)) + 587.f * float(int(g)) + 114.f * float(int(b));
+  return static_cast<std::uint8_t>(static_cast<int>((v + 500.5f) * 0.001f));
+}
+void LumaRow(const Color32* __restrict px, std::uint8_t* __restrict out, int w) {
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little)
+    for (; x + kLumaBlock <= w; x += kLumaBlock)
+      for (int k = 0; k < kLumaBlock; ++k) {
+        std::uint32_t p;
+        std::memcpy(&p, px + x + k, 4);
+        out[x + k] = Luma(p & 0xffu, (p >> 8) & 0xffu, (p >> 16) & 0xffu);
+      }
+  for (; x < w; ++x) out[x] = Luma(px[x].r, px[x].g, px[x].b);
+}
+
+// q = A I + B for n pixels of a row, clamped to 0 .. 1 and rounded to a byte; with n a constant
+// the loops vectorise. The clamp is taken on the rounded integer, which gives the same byte.
+inline void LiftChunk(const Color32* px, const float* __restrict av, const float* __restrict bv,
+                      std::uint8_t* __restrict out, int n) {
+  std::uint8_t luma[kChunk];
+  LumaRow(px, luma, n);
+  for (int k = 0; k < n; ++k) {
+    const float q = av[k] * (float(int(luma[k])) * (1.f / 255.f)) + bv[k];
+    out[k] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(q * 255.f + 0.5f), 0, 255));
+  }
 }
 
 // A coefficient in fixed point, rounded half away from zero.
@@ -388,29 +415,38 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   const int rc = std::max(1, static_cast<int>(std::lround(((2.0 * r + 1.0) / s - 1.0) / 2.0)));
   const int cw = (w + s - 1) / s, ch = (h + s - 1) / s;
   const std::size_t nc = static_cast<std::size_t>(cw) * ch;
-  std::vector<std::uint8_t> coarseI(nc), coarseP(nc);
+  std::vector<std::uint8_t> coarseP(nc);
   // Weak weights that touch no kept pixel go (hysteresis), on the way to the coarse grid: a fine
   // row at a time, then added into its cells.
   const std::vector<std::uint8_t> none(static_cast<std::size_t>(w), 0);
+  // The cells' means; all but the last column's hold s * rows pixels.
+  auto means = [&](const std::uint32_t* sums, std::uint8_t* out, int cx0, int cx1, int rows) {
+    const float full = 1.f / float(s * rows);
+    for (int cx = cx0; cx < cx1; ++cx) {
+      const float k = cx + 1 < cw ? full : 1.f / float(rows * (w - cx * s));
+      out[cx] = static_cast<std::uint8_t>(float(sums[cx]) * k + 0.5f);
+    }
+  };
   Strips(ch, threads, [&](int c0, int c1) {
-    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw)), sumP(static_cast<std::size_t>(cw));
-    std::vector<std::uint8_t> luma(static_cast<std::size_t>(w)), p(static_cast<std::size_t>(w));
+    std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw));
+    std::vector<std::uint8_t> p(static_cast<std::size_t>(w));
     for (int cy = c0; cy < c1; ++cy) {
-      std::fill(sumI.begin(), sumI.end(), 0u);
       std::fill(sumP.begin(), sumP.end(), 0u);
       const int ya = cy * s, yb = std::min(h, ya + s);
+      std::uint8_t* outP = coarseP.data() + static_cast<std::size_t>(cy) * cw;
       for (int y = ya; y < yb; ++y) {
         const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
         const std::uint8_t* below = y > 0 ? row - w : none.data();
         const std::uint8_t* above = y + 1 < h ? row + w : none.data();
-        LumaRow(photo.data() + static_cast<std::size_t>(y) * w, luma.data(), w);
+        // With s == 1 the cells are the pixels: p goes straight into them.
+        std::uint8_t* q = s == 1 ? outP : p.data();
         for (int x = 0; x < w;) {
           // Eight weights with none weak (above 0, below 1/2) are copied at once.
           if (x + 8 <= w) {
             const std::uint64_t v = Load8(row + x);
             const std::uint64_t nonzero = (((v & kLowBits) + kLowBits) | v) & kHighBits;
             if ((nonzero & ~v) == 0) {
-              std::memcpy(p.data() + x, row + x, 8);
+              std::memcpy(q + x, row + x, 8);
               x += 8;
               continue;
             }
@@ -421,40 +457,75 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
               const std::uint8_t left = x > 0 ? row[x - 1] : 0, right = x + 1 < w ? row[x + 1] : 0;
               if ((left | right | below[x] | above[x]) < kHalf) v = 0;
             }
-            p[static_cast<std::size_t>(x)] = v;
+            q[x] = v;
           }
         }
-        if (s == 1) {
-          for (int x = 0; x < w; ++x) sumI[static_cast<std::size_t>(x)] += luma[static_cast<std::size_t>(x)];
-          for (int x = 0; x < w; ++x) sumP[static_cast<std::size_t>(x)] += p[static_cast<std::size_t>(x)];
-          continue;
-        }
+        if (s == 1) continue;
         for (int cx = 0, x = 0; cx < cw; ++cx) {
-          std::uint32_t si = 0, sp = 0;
-          for (const int xe = std::min(w, x + s); x < xe; ++x) {
-            si += luma[static_cast<std::size_t>(x)];
-            sp += p[static_cast<std::size_t>(x)];
-          }
-          sumI[static_cast<std::size_t>(cx)] += si;
+          std::uint32_t sp = 0;
+          for (const int xe = std::min(w, x + s); x < xe; ++x) sp += p[static_cast<std::size_t>(x)];
           sumP[static_cast<std::size_t>(cx)] += sp;
         }
       }
-      std::uint8_t* outI = coarseI.data() + static_cast<std::size_t>(cy) * cw;
-      std::uint8_t* outP = coarseP.data() + static_cast<std::size_t>(cy) * cw;
-      if (s == 1) {
-        for (int cx = 0; cx < cw; ++cx) outI[cx] = static_cast<std::uint8_t>(sumI[static_cast<std::size_t>(cx)]);
-        for (int cx = 0; cx < cw; ++cx) outP[cx] = static_cast<std::uint8_t>(sumP[static_cast<std::size_t>(cx)]);
-        continue;
-      }
-      // The cells' means; all but the last column's hold s * (yb - ya) pixels.
-      const float full = 1.f / float(s * (yb - ya));
-      for (int cx = 0; cx < cw; ++cx) {
-        const float k = cx + 1 < cw ? full : 1.f / float((yb - ya) * (w - cx * s));
-        outI[cx] = static_cast<std::uint8_t>(float(sumI[static_cast<std::size_t>(cx)]) * k + 0.5f);
-        outP[cx] = static_cast<std::uint8_t>(float(sumP[static_cast<std::size_t>(cx)]) * k + 0.5f);
-      }
+      if (s > 1) means(sumP.data(), outP, 0, cw, yb - ya);
     }
   }, kCoarseRows);
+  // The guide's luma is needed only in cells within 2 rc of a place where P changes: elsewhere
+  // every window a cell's I enters holds one P, its cov is 0 whatever I is, so a is 0 and b is
+  // mean(P). So the photo is read only near edges. A change is marked at the lower or left cell
+  // of a pair of neighbours that differ. Each strip of the guided filter takes the I of its own
+  // rows (with its margins) into coarseI, row c0 first; the others stay 0.
+  const int reach = 2 * rc;
+  auto guideRows = [&](int c0, int c1, std::uint8_t* coarseI) {
+    std::vector<std::uint8_t> edge(static_cast<std::size_t>(cw)), need(edge.size());
+    std::vector<std::int32_t> marks(static_cast<std::size_t>(cw), 0);  // rows of a column's marks in reach
+    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw));
+    std::vector<std::uint8_t> luma(static_cast<std::size_t>(w));
+    // Adds (+1) or takes (-1) the marks of coarse row ey into marks.
+    auto markRow = [&](int ey, int sign) {
+      if (ey < 0 || ey >= ch) return;
+      const std::uint8_t* P = coarseP.data() + static_cast<std::size_t>(ey) * cw;
+      const std::uint8_t* up = ey + 1 < ch ? P + cw : P;
+      for (int cx = 0; cx + 1 < cw; ++cx) marks[cx] += sign * ((P[cx] != P[cx + 1]) | (P[cx] != up[cx]));
+      marks[cw - 1] += sign * (P[cw - 1] != up[cw - 1]);
+    };
+    for (int ey = c0 - reach; ey < c0 + reach; ++ey) markRow(ey, 1);
+    for (int cy = c0; cy < c1; ++cy) {
+      markRow(cy + reach, 1);
+      if (cy > c0) markRow(cy - reach - 1, -1);
+      for (int cx = 0; cx < cw; ++cx) edge[cx] = marks[cx] > 0;
+      const int ya = cy * s, yb = std::min(h, ya + s);
+      std::uint8_t* outI = coarseI + static_cast<std::size_t>(cy - c0) * cw;
+      // A cell needs the luma where a change lies within reach columns of it.
+      int changes = 0;  // marks in columns [cx - reach, cx + reach]
+      for (int cx = 0; cx < std::min(cw, reach); ++cx) changes += edge[cx];
+      for (int cx = 0; cx < cw; ++cx) {
+        if (cx + reach < cw) changes += edge[cx + reach];
+        if (cx - reach - 1 >= 0) changes -= edge[cx - reach - 1];
+        need[cx] = changes > 0;
+      }
+      for (int cx = 0; cx < cw;) {
+        if (!need[cx]) {
+          ++cx;
+          continue;
+        }
+        const int ca = cx;
+        while (cx < cw && need[cx]) ++cx;
+        const int xa = ca * s, xb = std::min(w, cx * s);
+        std::fill(sumI.begin() + ca, sumI.begin() + cx, 0u);
+        for (int y = ya; y < yb; ++y) {
+          LumaRow(photo.data() + static_cast<std::size_t>(y) * w + xa, luma.data(), xb - xa);
+          for (int c = ca, x = 0; c < cx; ++c) {
+            std::uint32_t si = 0;
+            for (const int xe = std::min(xb - xa, x + s); x < xe; ++x) si += luma[static_cast<std::size_t>(x)];
+            sumI[static_cast<std::size_t>(c)] += si;
+          }
+        }
+        if (s == 1) std::copy(sumI.begin() + ca, sumI.begin() + cx, outI + ca);
+        else means(sumI.data(), outI, ca, cx, yb - ya);
+      }
+    }
+  };
   // The rest, strip by strip of coarse rows: a and b over the rows the strip's mean(a) and mean(b)
   // need, those over the rows its pixels are lifted from, then its pixels. a and b are in fixed
   // point, so their sums are exact and rows split any way give the same answer. With sums S of I,
@@ -477,11 +548,14 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         const int m0 = std::max(0, c0 - 1), m1 = std::min(ch, c1 + 1);    // rows of mean(a), mean(b)
         const int a0 = std::max(0, m0 - rc), a1 = std::min(ch, m1 + rc);  // rows of a, b
         std::vector<std::int32_t> a(static_cast<std::size_t>(a1 - a0) * cw), b(a.size());
+        const int g0 = std::max(0, a0 - rc), g1 = std::min(ch, a1 + rc);  // rows of I
+        std::vector<std::uint8_t> coarseI(static_cast<std::size_t>(g1 - g0) * cw, 0);
+        guideRows(g0, g1, coarseI.data());
         BoxRows<4, std::int32_t>(
             cw, ch, rc, a0, a1,
             [&](int x, int y, std::int32_t* v) {
               const std::size_t i = static_cast<std::size_t>(y) * cw + x;
-              const std::int32_t g = coarseI[i], q = coarseP[i];
+              const std::int32_t g = coarseI[i - static_cast<std::size_t>(g0) * cw], q = coarseP[i];
               v[0] = g, v[1] = q, v[2] = g * q, v[3] = g * g;
             },
             [&](int x, int y, const std::int32_t* sum, int count) {
@@ -511,38 +585,58 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
             });
         // q = A I + B, with A and B lifted bilinearly from the coarse grid: the cells either side
         // of each pixel and the far one's share.
-        std::vector<float> rowA(static_cast<std::size_t>(cw)), rowB(static_cast<std::size_t>(cw));
-        std::vector<std::uint8_t> luma(static_cast<std::size_t>(kChunk));
+        std::vector<float> rowA(static_cast<std::size_t>(cw)), rowB(rowA.size()), dA(rowA.size()), dB(rowA.size());
+        // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is
+        // b, the same all along: the photo is read only near edges. flatTo[c] on a coarse row is
+        // the last cell from c on with a 0 and c's b (c - 1 where c's a is not 0); a chunk of a
+        // fine row is flat when it is so on both rows it is lifted from.
+        std::vector<std::int32_t> flatTo(meanA.size());
+        for (int cy = m0; cy < m1; ++cy) {
+          const std::size_t row = static_cast<std::size_t>(cy - m0) * cw;
+          const float* A = meanA.data() + row;
+          const float* B = meanB.data() + row;
+          std::int32_t* f = flatTo.data() + row;
+          for (int cx = cw - 1; cx >= 0; --cx)
+            f[cx] = A[cx] != 0.f                                           ? cx - 1
+                    : cx + 1 < cw && f[cx + 1] > cx && B[cx + 1] == B[cx] ? f[cx + 1]
+                                                                           : cx;
+        }
         for (int y = c0 * s; y < std::min(h, c1 * s); ++y) {
           const Lerp l = ly[static_cast<std::size_t>(y)];
           const float* A0 = meanA.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
           const float* A1 = meanA.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
           const float* B0 = meanB.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
           const float* B1 = meanB.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
-          for (int cx = 0; cx < cw; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
-          for (int cx = 0; cx < cw; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
-          // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is
-          // b, the same all along: the photo is read only near edges.
+          const std::int32_t* f0 = flatTo.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const std::int32_t* f1 = flatTo.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
           const Color32* px = photo.data() + static_cast<std::size_t>(y) * w;
           std::uint8_t* out = weight.data() + static_cast<std::size_t>(y) * w;
           for (int x0 = 0; x0 < w; x0 += kChunk) {
             const int n = std::min(kChunk, w - x0);
-            const std::size_t e0 = static_cast<std::size_t>(x0s[x0]), e1 = static_cast<std::size_t>(x1s[x0 + n - 1]);
-            bool flat = true;
-            for (std::size_t c = e0; c <= e1; ++c) flat = flat && rowA[c] == 0.f && rowB[c] == rowB[e0];
-            if (flat) {
-              const float q = std::min(std::max(rowB[e0], 0.f), 1.f);
+            const std::int32_t e0 = x0s[x0], e1 = x1s[x0 + n - 1];
+            if (f0[e0] >= e1 && f1[e0] >= e1) {
+              const float q = std::min(std::max(B0[e0] + l.t * (B1[e0] - B0[e0]), 0.f), 1.f);
               std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
               continue;
             }
-            LumaRow(px + x0, luma.data(), n);
-            for (int x = x0; x < x0 + n; ++x) {
-              const std::size_t i0 = static_cast<std::size_t>(x0s[x]), i1 = static_cast<std::size_t>(x1s[x]);
-              const float t = xts[x];
-              const float av = rowA[i0] + t * (rowA[i1] - rowA[i0]), bv = rowB[i0] + t * (rowB[i1] - rowB[i0]);
-              const float q = av * (float(luma[static_cast<std::size_t>(x - x0)]) * (1.f / 255.f)) + bv;
-              out[x] = static_cast<std::uint8_t>(std::min(std::max(q, 0.f), 1.f) * 255.f + 0.5f);
+            // A and B lifted to this row over the chunk's cells only (most of a row is flat), and
+            // the steps to the next cell (none after the last: a pixel past its centre takes it whole).
+            const int e2 = std::min(cw - 1, e1 + 1);
+            for (int cx = e0; cx <= e2; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
+            for (int cx = e0; cx <= e2; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
+            for (int cx = e0; cx <= e1; ++cx) {
+              dA[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowA[cx + 1] - rowA[cx] : 0.f;
+              dB[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowB[cx + 1] - rowB[cx] : 0.f;
             }
+            alignas(16) float av[kChunk], bv[kChunk];
+            for (int k = 0; k < n; ++k) {
+              const std::size_t i0 = static_cast<std::size_t>(x0s[x0 + k]);
+              const float t = xts[x0 + k];
+              av[k] = rowA[i0] + t * dA[i0];
+              bv[k] = rowB[i0] + t * dB[i0];
+            }
+            if (n == kChunk) LiftChunk(px + x0, av, bv, out + x0, kChunk);
+            else LiftChunk(px + x0, av, bv, out + x0, n);
           }
         }
       },
