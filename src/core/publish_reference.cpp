@@ -4,24 +4,11 @@
 #include <cmath>
 
 #include "core/mask_cleanup.h"
-#include "core/parallel_rows.h"
+#include "core/pixel_map.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
 
 namespace halvane {
-
-namespace {
-// Each pixel is computed from itself alone, so rows can be split and written in place.
-template <typename F>
-void ForEachRowInPlace(Image& image, F&& perPixel) {
-  const std::span<Color32> px = image.WritePixels32();
-  const std::size_t w = static_cast<std::size_t>(image.Width());
-  ParallelRows(image.Height(), [&](int first, int end) {
-    for (std::size_t i = std::size_t(first) * w; i < std::size_t(end) * w; ++i) px[i] = perPixel(px[i], i);
-  });
-  image.Apply();
-}
-}  // namespace
 
 void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const ManualEdit& edit, bool cleanEdges) {
   if (photo.IsEmpty()) return;
@@ -32,7 +19,7 @@ void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const Manua
     SplashBake(filters).Run(photo.WritePixels32(), photo.Width(), photo.Height());
   if (edit.AppliedCount() > 0 && edit.Width() > 0 && edit.Height() > 0)
     ReplayEdit(edit, photo.WritePixels32(), photo.Width(), photo.Height());
-  ForEachRowInPlace(photo, [](Color32 p, std::size_t) {
+  MapPixelsInPlace(photo, [](Color32 p, std::size_t) {
     const Color c = Color::From32(p);
     const float l = Luminance(c.r, c.g, c.b);
     auto mix = [a = c.a](float colour, float grey) { return colour * (1.f - a) + grey * a; };
@@ -47,13 +34,13 @@ void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, const ColorPackLi
     SwapMaskedInPlace(photo, inputs, mask.weight);
     return;
   }
-  ForEachRowInPlace(photo,
+  MapPixelsInPlace(photo,
                     [&](Color32 p, std::size_t) { return SwapTexel(Color::From32(p), inputs).To32(); });
 }
 
 void RenderFrameInPlace(Image& photo, const FrameInputs& in) {
   const int w = photo.Width(), h = photo.Height();
-  ForEachRowInPlace(photo, [&](Color32 p, std::size_t i) {
+  MapPixelsInPlace(photo, [&](Color32 p, std::size_t i) {
     const Color texel = Color::From32(p);
     if (!in.picture) return Color{texel.r, texel.g, texel.b, 1.f}.To32();
     const float u = (float(i % std::size_t(w)) + 0.5f) / float(w);

@@ -9,7 +9,7 @@
 #include "core/match_rule.h"
 #include "core/match_table.h"
 #include "core/oklab.h"
-#include "core/parallel_rows.h"
+#include "core/pixel_map.h"
 #include "core/splash_grey_reference.h"
 
 namespace halvane {
@@ -93,21 +93,14 @@ PreparedFilters Prepare(const SwapInputs& in) {
   return p;
 }
 
-// A new picture whose pixel i is texel(i, photo's pixel i), rows split across `threads` threads
-// (0: one a core).
+// threads 0: one a core, every core (ParallelRows alone stops at 8).
+int AllCores(int threads) { return threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())); }
+
+// A new picture whose pixel i is texel(photo's pixel i, i).
 template <typename F>
 Image MapPixels(const Image& photo, int threads, F&& texel) {
   Image out(photo.Width(), photo.Height(), photo.Name());
-  auto dst = out.WritePixels32();
-  const auto& src = photo.Pixels32();
-  const std::size_t width = std::size_t(photo.Width());
-  ParallelRows(
-      photo.Height(),
-      [&](int firstRow, int endRow) {
-        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i)
-          dst[i] = texel(i, src[i]);
-      },
-      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
+  MapPixelRows(photo.Pixels32(), out.WritePixels32(), photo.Width(), photo.Height(), texel, AllCores(threads));
   out.Apply();
   return out;
 }
@@ -130,8 +123,8 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
 namespace {
 // SwapSoftTexel of pixel i by weight[i], with the filters prepared once.
 auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight) {
-  return [&f, &in, weight, spreads = in.spreads.first(f.hsv.size()), &linear = LinearOfByte()](std::size_t i,
-                                                                                               Color32 px) {
+  return [&f, &in, weight, spreads = in.spreads.first(f.hsv.size()), &linear = LinearOfByte()](Color32 px,
+                                                                                               std::size_t i) {
     const Color texel = Color::From32(px);
     const Color rest = Unmatched(texel, in.blackAndWhite);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
@@ -153,24 +146,14 @@ Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<co
 
 void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads) {
   const PreparedFilters f = Prepare(in);
-  const auto texel = MaskedTexel(f, in, weight);
-  auto pixels = photo.WritePixels32();
-  const std::size_t width = std::size_t(photo.Width());
-  ParallelRows(
-      photo.Height(),
-      [&](int firstRow, int endRow) {
-        for (std::size_t i = std::size_t(firstRow) * width; i < std::size_t(endRow) * width; ++i)
-          pixels[i] = texel(i, pixels[i]);
-      },
-      64, threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())));
-  photo.Apply();
+  MapPixelsInPlace(photo, MaskedTexel(f, in, weight), AllCores(threads));
 }
 
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
   const PreparedFilters f = Prepare(in);
   const MatchTable table(f.hsv, in.spreads.first(f.hsv.size()));
   const std::array<float, 256>& linear = LinearOfByte();
-  return MapPixels(photo, threads, [&](std::size_t, Color32 px) {
+  return MapPixels(photo, threads, [&](Color32 px, std::size_t) {
     const Color texel = Color::From32(px);
     const int k = table.FirstMatch(RgbToHsv(texel));
     const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
