@@ -6,6 +6,18 @@
 using namespace halvane;
 using namespace halvane::test;
 
+namespace {
+// Red and green pixels, with every kind of alpha.
+constexpr Color32 kAlphaPixels[] = {{255, 0, 0, 255}, {255, 0, 0, 0},   {255, 0, 0, 128}, {0, 255, 0, 255},
+                                    {0, 255, 0, 0},   {0, 255, 0, 128}, {250, 5, 0, 255}, {0, 0, 0, 255}};
+ImagePtr AlphaPhoto() {
+  auto photo = std::make_shared<Image>(4, 2, "p");
+  photo->SetPixels32(kAlphaPixels);
+  photo->Apply();
+  return photo;
+}
+}  // namespace
+
 TEST_F(StudioTest, StartPhotoWithNoPhotoHeldUsesTheBuiltInPicture) {
   EXPECT_EQ(studio->GetOriginalPhotoName(), "Halvane");
   EXPECT_FALSE(studio->IsActive());
@@ -76,13 +88,7 @@ TEST_F(StudioTest, AFilterChangeSetsThreePropertiesAndCostsNoPassOverThePixels) 
 }
 
 TEST_F(StudioTest, TheBakeWritesAlphaOnlyAndBackUnmasksKeepingThePreview) {
-  // Red and green pixels, with every kind of alpha.
-  auto photo = std::make_shared<Image>(4, 2, "p");
-  const Color32 px[] = {{255, 0, 0, 255}, {255, 0, 0, 0}, {255, 0, 0, 128}, {0, 255, 0, 255},
-                        {0, 255, 0, 0},   {0, 255, 0, 128}, {250, 5, 0, 255}, {0, 0, 0, 255}};
-  photo->SetPixels32(px);
-  photo->Apply();
-  flow.photo = photo;
+  flow.photo = AlphaPhoto();
   studio->StartPhoto();
 
   studio->ApplyColorsOnTexture();  // no filters yet: only alpha 0 becomes 1
@@ -96,8 +102,8 @@ TEST_F(StudioTest, TheBakeWritesAlphaOnlyAndBackUnmasksKeepingThePreview) {
   for (const Color32& c : studio->WorkingImage()->Pixels32()) alphas.push_back(c.a);
   EXPECT_EQ(alphas, (std::vector<std::uint8_t>{0, 0, 0, 255, 255, 128, 0, 255}));
   for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(studio->WorkingImage()->Pixels32()[i].r, px[i].r);
-    EXPECT_EQ(studio->WorkingImage()->Pixels32()[i].g, px[i].g);
+    EXPECT_EQ(studio->WorkingImage()->Pixels32()[i].r, kAlphaPixels[i].r);
+    EXPECT_EQ(studio->WorkingImage()->Pixels32()[i].g, kAlphaPixels[i].g);
   }
   const ImagePtr copy = studio->GetBlackTextureCopy();
   const ImagePtr preview = Render();
@@ -119,12 +125,7 @@ TEST_F(StudioTest, TheBakeWritesAlphaOnlyAndBackUnmasksKeepingThePreview) {
 // The bake on a worker gives the same working image as the bake in place; a newer bake, a close
 // or a new photo drops one still running, which then never lands.
 TEST_F(StudioTest, TheBakeOnAWorkerLandsOnceAndASupersededOneNever) {
-  auto photo = std::make_shared<Image>(4, 2, "p");
-  const Color32 px[] = {{255, 0, 0, 255}, {255, 0, 0, 0},   {255, 0, 0, 128}, {0, 255, 0, 255},
-                        {0, 255, 0, 0},   {0, 255, 0, 128}, {250, 5, 0, 255}, {0, 0, 0, 255}};
-  photo->SetPixels32(px);
-  photo->Apply();
-  flow.photo = photo;
+  flow.photo = AlphaPhoto();
   studio->StartPhoto();
   studio->PrepareColorsAsync({Filter({1, 0, 0, 1})});
   studio->ApplyColorsOnTexture();
@@ -141,7 +142,7 @@ TEST_F(StudioTest, TheBakeOnAWorkerLandsOnceAndASupersededOneNever) {
   EXPECT_FALSE(studio->IsBaking());
   EXPECT_EQ(studio->WorkingImage()->Pixels32(), baked);
   EXPECT_NE(studio->WorkingImage(), flow.photo);  // the photo itself is never baked into
-  EXPECT_EQ(flow.photo->Pixels32(), std::vector<Color32>(std::begin(px), std::end(px)));
+  EXPECT_EQ(flow.photo->Pixels32(), std::vector<Color32>(std::begin(kAlphaPixels), std::end(kAlphaPixels)));
 
   // Superseded by a newer bake with no filters: only the newer one lands.
   studio->StartFromBack();
