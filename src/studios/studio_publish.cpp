@@ -97,6 +97,10 @@ QString StudioPublish::SaveBaseName() const {
   if (mode == StudioEditMode::TintelColor && Studio::instance) name = Studio::instance->GetOriginalPhotoName();
   else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) name = StudioSwap::instance->GetOriginalPhotoName();
   else if (mode == StudioEditMode::Frame && StudioFrame::instance) name = StudioFrame::instance->GetOriginalPhotoName();
+  return DatedSaveName(name);
+}
+
+QString StudioPublish::DatedSaveName(QString name) {
   // A brought-in photo has no name of its own; the file then says whose it is, not "_<date>".
   if (name.isEmpty()) name = QString::fromLatin1(kAlbum);
   const QDateTime now = Platform().app ? Platform().app->LocalNow() : QDateTime::currentDateTime();

@@ -103,6 +103,8 @@ class StudioPublish : public StudioObject {
   // The name the next save uses, before its extension: photo name ("Halvane" for a photo with no
   // name of its own), "_", local time.
   QString SaveBaseName() const;
+  // `name` (the album's name when empty) and the local time, as a save names its file.
+  static QString DatedSaveName(QString name);
   // What a save keeps of the photo brought in: its EXIF, and its location when "Keep location" is on.
   static SaveMetadata SaveMetadataForPhoto();
 

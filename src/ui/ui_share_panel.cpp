@@ -1,7 +1,6 @@
 #include "ui/ui_share_panel.h"
 
 #include <QClipboard>
-#include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -52,7 +51,7 @@ QUrl UISharePanel::saveFolder() const {
 QString UISharePanel::suggestedName() const {
   if (StudioPublish::instance && StudioPublish::instance->IsActive())
     return StudioPublish::instance->SaveBaseName() + QStringLiteral(".jpg");
-  return QStringLiteral("Halvane_%1.jpg").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss")));
+  return StudioPublish::DatedSaveName({}) + QStringLiteral(".jpg");
 }
 
 void UISharePanel::saveCopy(const QUrl& target) {
