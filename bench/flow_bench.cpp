@@ -30,8 +30,8 @@
 #include "studios/studio.h"
 #include "studios/studio_manual.h"
 #include "ui/ui_controller.h"
-#include "ui/ui_studio.h"
-#include "ui/ui_studio_publish.h"
+#include "ui/splash/ui_studio.h"
+#include "ui/publish/ui_studio_publish.h"
 
 namespace {
 

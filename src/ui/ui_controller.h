@@ -3,20 +3,20 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
-#include "ui/ui_alerts.h"
-#include "ui/ui_blocker.h"
-#include "ui/ui_info.h"
-#include "ui/ui_loading.h"
-#include "ui/ui_studio.h"
-#include "ui/ui_studio_frame.h"
-#include "ui/ui_studio_manual.h"
-#include "ui/ui_studio_publish.h"
-#include "ui/ui_studio_start.h"
-#include "ui/ui_camera_capture.h"
-#include "ui/ui_file_picker.h"
-#include "ui/ui_share_panel.h"
-#include "ui/ui_studio_swap.h"
-#include "ui/ui_top_bar.h"
+#include "ui/overlays/ui_alerts.h"
+#include "ui/overlays/ui_blocker.h"
+#include "ui/overlays/ui_info.h"
+#include "ui/overlays/ui_loading.h"
+#include "ui/splash/ui_studio.h"
+#include "ui/frame/ui_studio_frame.h"
+#include "ui/manual/ui_studio_manual.h"
+#include "ui/publish/ui_studio_publish.h"
+#include "ui/start/ui_studio_start.h"
+#include "ui/overlays/ui_camera_capture.h"
+#include "ui/overlays/ui_file_picker.h"
+#include "ui/publish/ui_share_panel.h"
+#include "ui/swap/ui_studio_swap.h"
+#include "ui/overlays/ui_top_bar.h"
 
 namespace halvane {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "flow_world.h"
-#include "ui/ui_studio_start_start.h"
+#include "ui/start/ui_studio_start_start.h"
 
 using namespace halvane;
 using halvane::test::FlowWorld;

@@ -1,0 +1,215 @@
+#include "ui/edit/ui_filter_screen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "studios/app_controller_interface.h"
+#include "studios/photo_studio.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+namespace {
+// Colours count as equal when their squared RGBA difference is below 1e-10.
+bool SameColor(const Color& a, const Color& b) {
+  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+  return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+// Suggestions differ when their squared RGB distance is above 0.01.
+bool Differ(const Color& a, const Color& b) {
+  const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+  return dr * dr + dg * dg + db * db > 0.01f;
+}
+}  // namespace
+
+UIFilterScreen::UIFilterScreen(QObject* parent, const QString& title, const QString& help)
+    : SceneObject(parent),
+      showOriginalToggle(new Toggle(this)),
+      addColorHintBox(new Panel(this)),
+      infoText(new Label(this, help)),
+      infoButton(new Button(this)),
+      imagePointer(new UIStudioImagePointer(this)),
+      colorBoxesModel(new ObjectListModel(this)),
+      preselectModel(new ObjectListModel(this)),
+      title_(title) {
+  for (int i = 0; i < kPreselectCount; ++i) preselectModel->Append(new UIStudioPreselectColor(this));
+}
+
+void UIFilterScreen::InitScreen(const std::function<void()>& between) {
+  colorBoxes.clear();
+  imagePointer->Init(this);
+  showOriginalToggle->onValueChanged().Add([this](bool on) { OnShowOriginalChange(on); });
+  if (between) between();
+  infoButton->onClick().Add([this] { OnInfoButton(); });
+  initialScrollSize = kInitialScrollSize;
+  initSize = {kScreenWidth, Max_Height};
+  preselectColorBoxes.clear();
+  for (int i = 0; i < preselectModel->rowCount(); ++i) {
+    auto* swatch = static_cast<UIStudioPreselectColor*>(preselectModel->At(i));
+    swatch->Init(this);
+    preselectColorBoxes.push_back(swatch);
+  }
+  preselectColorsLength = static_cast<int>(preselectColorBoxes.size());
+  preselectColors.assign(static_cast<std::size_t>(preselectColorsLength), Color{});
+  Hide();
+}
+
+void UIFilterScreen::ShowTopBar() {
+  UIController::instance->uiTopBar->ShowTitle(
+      false, title_, tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
+}
+
+void UIFilterScreen::ShowScreen() {
+  ShowTopBar();
+  const PhotoStudio* studio = CurrentStudio();
+  const RenderTargetPtr target = studio ? studio->GetRenderTexture() : nullptr;
+  imageWidth = target ? target->Width() : 0;
+  imageHeight = target ? target->Height() : 0;
+
+  const Vec2 size = imageWidth > 0 && imageHeight > 0
+                         ? FitToWidth(float(imageWidth), float(imageHeight), initSize.x, Max_Height)
+                         : Vec2{initSize.x, 0.f};
+  imageSize_ = QSizeF(size.x, size.y);
+  emit imageSizeChanged();
+  ShowStudioPicture();
+
+  for (UIStudioPreselectColor* swatch : preselectColorBoxes) swatch->SetColor({1.f, 1.f, 1.f, 1.f});
+  addColorHintBox->SetActive(true);
+  colorBoxesModel->Clear();
+  Retire(colorBoxes);
+  colorBoxes.clear();
+  ProccessColors();
+}
+
+void UIFilterScreen::ShowFromBack() {
+  ShowTopBar();
+  SetActive(true);
+  // Going back emptied the studio's list (its shader kept the filters): the rows give it back, so
+  // its cleaned mask and a later save are of the filters the user sees.
+  ProccessColors();
+}
+
+void UIFilterScreen::OnBack() {
+  if (IAppController::instance) IAppController::instance->Back();
+}
+
+void UIFilterScreen::OnNext() {
+  // The next step takes what the studio shows: the edit, never the original shown to compare.
+  showOriginalToggle->setIsOn(false);
+  if (IAppController::instance) IAppController::instance->Next();
+}
+
+void UIFilterScreen::OnShowOriginalChange(bool newVal) {
+  if (PhotoStudio* studio = CurrentStudio()) studio->ShowOriginal(newVal);
+}
+
+void UIFilterScreen::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+
+void UIFilterScreen::SetView(RawImageView* view) {
+  imageRender = view;
+  if (imageRender) imageRender->setPivot({0.5, 1.0});  // local origin at the middle of the top edge
+  ShowStudioPicture();
+}
+
+void UIFilterScreen::ShowStudioPicture() {
+  PhotoStudio* studio = CurrentStudio();
+  if (!imageRender || !studio) return;
+  imageRender->SetSize({float(imageSize_.width()), float(imageSize_.height())});
+  imageRender->SetTarget(studio->GetRenderTexture());
+  disconnect(rendered_);
+  rendered_ = connect(studio, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
+}
+
+Vec2 UIFilterScreen::GetRealImagePoint(Vec2 screenPoint) const {
+  Vec2 local{0.f, 0.f};
+  if (!imageRender || !imageRender->ScreenPointToLocal(screenPoint, &local)) local = {0.f, 0.f};
+  const int lx = static_cast<int>(local.x), ly = static_cast<int>(local.y);
+  const float W = float(imageRender ? imageRender->width() : 0.0);
+  const float H = float(imageRender ? imageRender->height() : 0.0);
+  if (W <= 0.f) return {0.f, 0.f};
+  const float k = float(imageWidth) / W;
+  const int x = static_cast<int>(k * float(lx + static_cast<int>(W) / 2));
+  const int y = static_cast<int>(k * float(ly + static_cast<int>(H)));
+  return {float(x), float(y)};
+}
+
+Color UIFilterScreen::GetColorFromImagePoint(int x, int y) const {
+  const PhotoStudio* studio = CurrentStudio();
+  return studio ? studio->GetColorAtPosition(x, y) : Color{};
+}
+
+void UIFilterScreen::SearchColorsInPoint(Vec2 screenPoint) {
+  if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS || preselectColorsLength == 0) return;
+  const Vec2 p = GetRealImagePoint(screenPoint);
+  const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
+  preselectColors[0] = GetColorFromImagePoint(px, py);
+  preselectColorBoxes[0]->SetColor(preselectColors[0]);
+  const int n = preselectColorsLength;
+  for (int i = 1; i < n; ++i) {
+    const float theta = 6.2831855f * float(i) / float(n);
+    const float dx = std::cos(theta), dy = std::sin(theta);
+    const float step = float(preselectDistance);
+    for (int k = 1;; ++k) {
+      const int x = static_cast<int>(float(px) + (dx * step) * float(k));
+      const int y = static_cast<int>(float(py) + (dy * step) * float(k));
+      if (x < 1 || y < 1 || x > imageWidth || y > imageHeight) break;
+      preselectColors[i] = GetColorFromImagePoint(x, y);
+      bool distinct = true;
+      for (int j = 0; j < i; ++j)
+        if (!Differ(preselectColors[i], preselectColors[j])) distinct = false;
+      if (distinct) break;
+    }
+    preselectColorBoxes[i]->SetColor(preselectColors[i]);
+  }
+}
+
+void UIFilterScreen::AddNewColorBox(const Color& c) {
+  if (SameColor(c, {0, 0, 0, 1}) || SameColor(c, {1, 1, 1, 1})) return;
+  for (UIFilterRow* box : colorBoxes)
+    if (SameColor(box->Pack()->c, c)) return;
+  // The shader's arrays hold MAX_COLORS filters: a press beyond that adds nothing, and says why.
+  if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS) {
+    UIController::instance->uiInfo->Show(
+        tr("You can pick up to %1 colors. Remove one to add another.").arg(MAX_COLORS));
+    return;
+  }
+  GenerateNewColorBox(NewPack(c));
+  ProccessColors();
+}
+
+void UIFilterScreen::AddRow(UIFilterRow* box) {
+  colorBoxesModel->Insert(0, box);
+  colorBoxes.push_back(box);
+  addColorHintBox->SetActive(false);
+}
+
+void UIFilterScreen::RemoveColor(UIFilterRow* box) {
+  auto it = std::find(colorBoxes.begin(), colorBoxes.end(), box);
+  if (it == colorBoxes.end()) return;
+  colorBoxes.erase(it);
+  colorBoxesModel->Remove(box);
+  Retire({box});
+  if (colorBoxes.empty()) addColorHintBox->SetActive(true);
+  ProccessColors();
+}
+
+void UIFilterScreen::Retire(const std::vector<UIFilterRow*>& boxes) {
+  // Those retired by the previous action are shown nowhere by now.
+  for (auto& old : retired_)
+    if (old) old->deleteLater();
+  retired_.clear();
+  for (UIFilterRow* box : boxes) {
+    box->SetActive(false);
+    retired_.push_back(box);
+  }
+}
+
+void UIFilterScreen::ProccessColors() {
+  showOriginalToggle->setIsOn(false);
+  ColorPackList list;
+  list.reserve(colorBoxes.size());
+  for (UIFilterRow* box : colorBoxes) list.push_back(box->Pack());
+  if (PhotoStudio* studio = CurrentStudio()) studio->PrepareColorsAsync(list);
+}
+
+}  // namespace halvane

@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "core/color_pack.h"
+#include "core/vec2.h"
+#include "render/raw_image_view.h"
+#include "ui/edit/i_studio_parent.h"
+#include "ui/scene_object.h"
+#include "ui/edit/ui_filter_row.h"
+#include "ui/edit/ui_studio_image_pointer.h"
+#include "ui/edit/ui_studio_preselect_color.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/object_list_model.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/toggle.h"
+
+namespace halvane {
+
+class PhotoStudio;
+
+// What the splash and swap screens share: their studio's picture, live; touches fill the suggestion
+// swatches; a swatch press adds a filter row; the compare toggle and the help button.
+class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Toggle* showOriginalToggle MEMBER showOriginalToggle CONSTANT)
+  Q_PROPERTY(halvane::Panel* addColorHintBox MEMBER addColorHintBox CONSTANT)
+  Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
+  Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
+  Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
+  // The filter rows, newest first, as the list shows them.
+  Q_PROPERTY(halvane::ObjectListModel* colorBoxesModel MEMBER colorBoxesModel CONSTANT)
+  // The suggestion swatches, in order; the first holds the colour under the finger.
+  Q_PROPERTY(halvane::ObjectListModel* preselectModel MEMBER preselectModel CONSTANT)
+  // The shown image's size in canvas units, set by Show.
+  Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageSizeChanged)
+  // Height left for the filter list under the image.
+  Q_PROPERTY(double scrollHeight READ scrollHeight NOTIFY imageSizeChanged)
+ public:
+  // The number of suggestion swatches.
+  static constexpr int kPreselectCount = 5;
+  // The largest height of the shown image, in canvas units.
+  static constexpr float Max_Height = 650.f;
+  // The screen's width and the filter list's height as the layout gives them, in canvas units.
+  static constexpr float kScreenWidth = 1080.f;
+  static constexpr float kInitialScrollSize = 1520.f;
+
+  // `title` heads the top bar; `help` is the text the help button shows.
+  explicit UIFilterScreen(QObject* parent = nullptr, const QString& title = {}, const QString& help = {});
+
+  void ShowFromBack();
+  void Hide() { SetActive(false); }
+  void OnBack();
+  // On to the next step; the studio already holds the filters of the last change.
+  virtual void OnNext();
+  void OnShowOriginalChange(bool newVal);
+  void OnInfoButton();
+
+  void OnStudioPointerDown(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
+  void OnStudioDrag(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
+  void OnStudioPointerUp(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
+  void ProccessColors() override;
+  void AddNewColorBox(const Color& c) override;
+  void RemoveColor(UIFilterRow* box);
+
+  // The image view the scene gives for the studio's picture.
+  void SetView(RawImageView* view);
+  RawImageView* View() const { return imageRender; }
+
+  QSizeF imageSize() const { return imageSize_; }
+  double scrollHeight() const { return initialScrollSize - imageSize_.height(); }
+  UIStudioPreselectColor* Preselect(int i) const { return preselectColorBoxes.at(static_cast<std::size_t>(i)); }
+
+  Toggle* const showOriginalToggle;
+  Panel* const addColorHintBox;
+  Label* const infoText;
+  Button* const infoButton;
+  UIStudioImagePointer* const imagePointer;
+  ObjectListModel* const colorBoxesModel;
+  ObjectListModel* const preselectModel;
+
+ signals:
+  void imageSizeChanged();
+
+ protected:
+  // Init's shared part: pointer, toggle, then `between` (a screen's own buttons), then help and
+  // swatches; the screen is left hidden.
+  void InitScreen(const std::function<void()>& between = {});
+  // Show's shared part for a new photo, up to but not including the activation: top bar, image
+  // size, white swatches, hint, no rows, the empty list sent.
+  void ShowScreen();
+  // The studio this screen edits.
+  virtual PhotoStudio* CurrentStudio() const { return nullptr; }
+  // The filter a new row of colour c edits.
+  virtual ColorPackPtr NewPack(const Color& c) const { return std::make_shared<ColorPack>(c, InitialSpread); }
+  // Makes the row for `cp`, initialised, and hands it to AddRow.
+  virtual void GenerateNewColorBox(ColorPackPtr cp) { (void)cp; }
+  // Newest first: right after the list's first child, the hint.
+  void AddRow(UIFilterRow* box);
+  // A new row of the screen's own kind for `cp`, initialised and added.
+  template <class Row, class Screen>
+  void GenerateRow(Screen* screen, ColorPackPtr cp) {
+    auto* box = new Row(this);
+    box->Init(screen, std::move(cp));
+    AddRow(box);
+  }
+  // The rows, in the order added, as the screen's own kind.
+  template <class Row>
+  std::vector<Row*> RowsAs() const {
+    std::vector<Row*> rows;
+    rows.reserve(colorBoxes.size());
+    for (UIFilterRow* row : colorBoxes) rows.push_back(static_cast<Row*>(row));
+    return rows;
+  }
+
+  std::vector<UIFilterRow*> colorBoxes;
+
+ private:
+  void ShowTopBar();
+  void SearchColorsInPoint(Vec2 screenPoint);
+  Vec2 GetRealImagePoint(Vec2 screenPoint) const;  // integer pixel, as floats
+  Color GetColorFromImagePoint(int x, int y) const;
+  void ShowStudioPicture();
+  // Rows leave the list at once but are freed one removal later: QML lets go of a removed row's
+  // delegate only at its next layout.
+  void Retire(const std::vector<UIFilterRow*>& boxes);
+
+  QString title_;
+  QPointer<RawImageView> imageRender;
+  QMetaObject::Connection rendered_;
+  std::vector<QPointer<UIFilterRow>> retired_;
+  float initialScrollSize = kInitialScrollSize;
+  Vec2 initSize{kScreenWidth, Max_Height};
+  int imageWidth = 0;
+  int imageHeight = 0;
+  QSizeF imageSize_;
+  std::vector<UIStudioPreselectColor*> preselectColorBoxes;
+  int preselectDistance = 20;
+  std::vector<Color> preselectColors;
+  int preselectColorsLength = 0;
+};
+
+}  // namespace halvane

@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+#include "core/frame_reference.h"
+#include "core/vec2.h"
+#include "render/raw_image_view.h"
+#include "studios/frame_definition.h"
+#include "ui/edit/i_studio_parent.h"
+#include "ui/scene_object.h"
+#include "ui/edit/ui_studio_image_pointer.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/image_view.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/object_list_model.h"
+#include "ui/widgets/panel.h"
+
+namespace halvane {
+
+// One frame button: the frame's icon and name; pressing it applies the frame.
+class UIStudioFrame_FrameBox : public halvane::Panel {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the screens")
+  Q_PROPERTY(halvane::Button* actionButton MEMBER actionButton CONSTANT)
+  Q_PROPERTY(halvane::ImageView* frameIcon MEMBER frameIcon CONSTANT)
+  Q_PROPERTY(halvane::Label* frameName MEMBER frameName CONSTANT)
+  // True while its frame is the one applied.
+  Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged)
+ public:
+  explicit UIStudioFrame_FrameBox(QObject* parent = nullptr)
+      : Panel(parent, false), actionButton(new Button(this)), frameIcon(new ImageView(this)), frameName(new Label(this)) {}
+
+  void Init(FrameDefinitionPtr _frame, std::function<void(const FrameDefinitionPtr&)> _ActivateFrameAction);
+  void OnClick() {
+    if (ActivateFrameAction) ActivateFrameAction(frame);
+  }
+  const FrameDefinitionPtr& Frame() const { return frame; }
+  bool selected() const { return selected_; }
+  void SetSelected(bool on) {
+    if (selected_ == on) return;
+    selected_ = on;
+    emit selectedChanged();
+  }
+
+  Button* const actionButton;
+  ImageView* const frameIcon;
+  Label* const frameName;
+
+ signals:
+  void selectedChanged();
+
+ private:
+  FrameDefinitionPtr frame;
+  std::function<void(const FrameDefinitionPtr&)> ActivateFrameAction;
+  bool selected_ = false;
+};
+
+// The "Color Frame" screen: the frame studio's picture, live, and a button per frame. One finger
+// moves the frame, two fingers pinch it larger or smaller (on a computer: drag, and the wheel);
+// the photo itself stays where it is. A button swaps the frame's colour and grey areas.
+// Gestures are measured against the view as it is on screen at the time, so the frame stays under
+// the fingers at any window size: a drag moves it as far as the finger went, a pinch scales it by
+// the ratio of the fingers' distances about the point between them.
+class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Button* SwapFrameColorAreasButton MEMBER SwapFrameColorAreasButton CONSTANT)
+  Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
+  Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
+  Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
+  // The frame buttons, in frame order.
+  Q_PROPERTY(halvane::ObjectListModel* framesContainer MEMBER framesContainer CONSTANT)
+  // The shown image's size in canvas units, set by Show.
+  Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageSizeChanged)
+  // What the fingers can do with the frame applied; empty when nothing.
+  Q_PROPERTY(QString gestureHint READ gestureHint NOTIFY frameChanged)
+ public:
+  static constexpr float Max_Height = 950.f;
+  static constexpr float MIN_ZOOM = kFrameMinScale;
+  static constexpr float MAX_ZOOM = kFrameMaxScale;
+  static constexpr float MAX_OFFSET = kFrameMaxOffset;
+  // One wheel step scales the frame by this factor (away from the user: larger).
+  static constexpr float kWheelZoomStep = 1.1f;
+  static constexpr float kScreenWidth = 1080.f;
+
+  explicit UIStudioFrame(QObject* parent = nullptr);
+  ~UIStudioFrame() override;
+
+  void Init();
+  void Show();
+  void ShowFromBack();
+  void Hide() { SetActive(false); }
+  void OnBack();
+  void OnNext();
+  void OnSwapFrameColorAreasButton();
+  void OnInfoButton();
+
+  void OnStudioPointerDown(const PointerEvent&) override {}
+  void OnStudioDrag(const PointerEvent& e) override;
+  void OnStudioPointerUp(const PointerEvent&) override {}
+  void OnStudioPinch(const PinchEvent& e) override;
+  void OnStudioPinchEnd() override { hasZoomedRecently = false; }
+  void OnStudioWheel(const WheelEvent& e) override;
+  void ProccessColors() override {}
+  void AddNewColorBox(const Color&) override {}
+
+  // Applies `frame` afresh (scale 1, offset (0, 0), areas not swapped) unless it is already applied.
+  void SetNewFrame(const FrameDefinitionPtr& frame);
+
+  // The image view the scene gives for the studio's picture.
+  void SetView(RawImageView* view);
+  RawImageView* View() const { return imageRender; }
+
+  QSizeF imageSize() const { return {baseWidth, baseHeight}; }
+  QString gestureHint() const;
+  const std::vector<UIStudioFrame_FrameBox*>& FrameBoxes() const { return allFrameBoxes; }
+  const FrameDefinitionPtr& CurrentFrame() const { return currentFrame; }
+  float Zoom() const { return currentZoomPercentage; }
+  Vec2 Offset() const { return currentOffset; }
+  bool HasZoomedRecently() const { return hasZoomedRecently; }
+
+  Button* const SwapFrameColorAreasButton;
+  Label* const infoText;
+  Button* const infoButton;
+  UIStudioImagePointer* const imagePointer;
+  ObjectListModel* const framesContainer;
+
+ signals:
+  void imageSizeChanged();
+  void frameChanged();
+
+ private:
+  void ShowTopBar();
+  void InitFrameList(const std::vector<FrameDefinitionPtr>& frames);
+  void CheckImageLimits();
+  // A screen point as a fraction of the shown photo from its bottom-left corner; false when the
+  // view is not on a screen.
+  bool ViewFraction(Vec2 screenPoint, Vec2* uv) const;
+  // Scales the frame picture by `factor` (above 1: larger) keeping the picture point under
+  // `from` under `to` (fractions of the view); the limits then apply.
+  void ScaleAbout(Vec2 from, Vec2 to, float factor);
+
+  QPointer<RawImageView> imageRender;
+  QMetaObject::Connection rendered_;
+  std::vector<UIStudioFrame_FrameBox*> allFrameBoxes;
+  std::vector<QPointer<UIStudioFrame_FrameBox>> retired_;
+  FrameDefinitionPtr currentFrame;
+  float baseWidth = kScreenWidth;
+  float baseHeight = Max_Height;
+  Vec2 initSize{kScreenWidth, Max_Height};
+  float currentZoomPercentage = 1.f;
+  Vec2 currentOffset{0.f, 0.f};
+  bool hasZoomedRecently = false;
+};
+
+}  // namespace halvane

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QPointer>
+
+#include "core/vec2.h"
+#include "render/raw_image_view.h"
+#include "ui/edit/i_studio_parent.h"
+#include "ui/scene_object.h"
+#include "ui/edit/ui_studio_image_pointer.h"
+#include "ui/widgets/button.h"
+#include "ui/widgets/image_view.h"
+#include "ui/widgets/label.h"
+#include "ui/widgets/panel.h"
+#include "ui/widgets/slider.h"
+
+namespace halvane {
+
+// The "Manual Edit" screen: paint the photo's colour back in (Draw) or cover it with grey (Erase)
+// with a round brush drawn above the finger, zoom with two fingers and pan with one (Move), compare
+// with the original, and undo and redo strokes.
+class UIStudioManual : public halvane::SceneObject, public IStudioParent {
+  Q_OBJECT
+  QML_ELEMENT
+  QML_UNCREATABLE("made by the application")
+  Q_PROPERTY(halvane::Button* selectorColor MEMBER selectorColor CONSTANT)
+  Q_PROPERTY(halvane::Button* selectorErase MEMBER selectorErase CONSTANT)
+  Q_PROPERTY(halvane::Button* selectorMove MEMBER selectorMove CONSTANT)
+  Q_PROPERTY(halvane::Button* selectorOriginal MEMBER selectorOriginal CONSTANT)
+  Q_PROPERTY(halvane::Button* selectorUndo MEMBER selectorUndo CONSTANT)
+  // Interactable only while a stroke undone can be put back and the tool is Draw or Erase.
+  Q_PROPERTY(halvane::Button* selectorRedo MEMBER selectorRedo CONSTANT)
+  Q_PROPERTY(halvane::Panel* drawGroup MEMBER drawGroup CONSTANT)
+  Q_PROPERTY(halvane::Panel* navigationGroup MEMBER navigationGroup CONSTANT)
+  Q_PROPERTY(halvane::Slider* brushSizeSlider MEMBER brushSizeSlider CONSTANT)
+  Q_PROPERTY(halvane::ImageView* cursorImage MEMBER cursorImage CONSTANT)
+  Q_PROPERTY(halvane::ImageView* brushSizeIndicator MEMBER brushSizeIndicator CONSTANT)
+  Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
+  Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
+  Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
+  // The zoom factor, 1 to 10; changes with pinches and the wheel.
+  Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+ public:
+  enum class EditMode { Draw = 0, Erase = 1, Move = 2, Undo = 3, Original = 4 };
+  static constexpr float MIN_ZOOM = 1.f;
+  static constexpr float MAX_ZOOM = 10.f;
+  static constexpr float Max_Height = 950.f;
+  static constexpr float kScreenWidth = 1080.f;
+  // Zoom factor of one wheel step on a desktop.
+  static constexpr float kWheelZoomStep = 1.25f;
+
+  explicit UIStudioManual(QObject* parent = nullptr);
+  ~UIStudioManual() override;
+
+  void Init();
+  void Show();
+  void ShowFromBack();
+  void Hide() { SetActive(false); }
+  void OnBack();
+  void OnNext();
+  void OnInfoButton();
+
+  void OnSelectColor() { SelectTool(EditMode::Draw, selectorColor); }
+  void OnSelectErase() { SelectTool(EditMode::Erase, selectorErase); }
+  void OnSelectNavigation() { SelectTool(EditMode::Move, selectorMove); }
+  void OnSelectOriginal() { SelectTool(EditMode::Original, selectorOriginal); }
+  void OnSelectUndo();
+  void OnSelectRedo();
+  void OnBrushSizeChanged(float v);
+
+  void OnStudioPointerDown(const PointerEvent& e) override;
+  void OnStudioDrag(const PointerEvent& e) override;
+  void OnStudioPointerUp(const PointerEvent& e) override;
+  // Move tool: two fingers zoom by the ratio of their distances and pan with their midpoint, the
+  // photo point between them staying between them.
+  void OnStudioPinch(const PinchEvent& e) override;
+  void OnStudioPinchEnd() override { hasZoomedRecently = false; }
+  void OnStudioWheel(const WheelEvent& e) override;
+  void ProccessColors() override {}
+  void AddNewColorBox(const Color&) override {}
+
+  // Zooms by `factor` about a screen point (the pointer), keeping the photo point under it in place.
+  void ZoomAbout(Vec2 screenPoint, float factor) { ZoomAbout(screenPoint, screenPoint, factor); }
+  // Zooms by `factor`, moving the photo point under the screen point `from` to `to`.
+  void ZoomAbout(Vec2 from, Vec2 to, float factor);
+
+  void SetView(RawImageView* view);
+  RawImageView* View() const { return imageRender; }
+  EditMode Mode() const { return editMode; }
+  int BrushSize() const { return brushSize; }
+  double zoom() const { return currentZoomPercentage; }
+  // The screen point in image pixels under the current zoom and pan.
+  Vec2 GetImagePoint(Vec2 p) const;
+  // The brush diameter in image pixels.
+  int BrushDiameter() const;
+
+  Button* const selectorColor;
+  Button* const selectorErase;
+  Button* const selectorMove;
+  Button* const selectorOriginal;
+  Button* const selectorUndo;
+  Button* const selectorRedo;
+  Panel* const drawGroup;
+  Panel* const navigationGroup;
+  Slider* const brushSizeSlider;
+  ImageView* const cursorImage;
+  ImageView* const brushSizeIndicator;
+  Label* const infoText;
+  Button* const infoButton;
+  UIStudioImagePointer* const imagePointer;
+
+ signals:
+  void zoomChanged();
+
+ private:
+  void SelectTool(EditMode mode, Button* selected);
+  // Redo is pressable only when it would do something.
+  void RefreshRedo();
+  void Paint(const PointerEvent& e, bool first);
+  void SetCursorPosition(Vec2 p);
+  void SetZoomZero();
+  void SetViewSize(Vec2 size);
+  void SetViewPosition(Vec2 position);
+  void LimitImagePosition();
+  void ShowBrushIndicator();
+  void HideBrushIndicator();
+  Routine DoHideBrushIndicatorRoutine();
+
+  QPointer<RawImageView> imageRender;
+  QMetaObject::Connection rendered_;
+  int brushSize = 40;
+  float imageRatioWH = 1.f;
+  float imageSizePotential = 1.f;
+  float CursorVerticalCorrection = 0.f;
+  float baseWidth = kScreenWidth;
+  float baseHeight = Max_Height;
+  Vec2 currentSize{kScreenWidth, Max_Height};
+  Vec2 initPosition{0.f, 0.f};
+  Vec2 initSize{kScreenWidth, Max_Height};
+  EditMode editMode = EditMode::Draw;
+  float currentZoomPercentage = 1.f;
+  bool hasZoomedRecently = false;
+  RoutineOwner::Id hideRoutine_ = 0;
+};
+
+}  // namespace halvane

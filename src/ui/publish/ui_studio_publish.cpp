@@ -1,0 +1,188 @@
+#include "ui/publish/ui_studio_publish.h"
+
+#include "platform/app_services.h"
+#include "platform/services.h"
+#include "studios/app_controller_interface.h"
+#include "studios/studio_publish.h"
+#include "ui/locales.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+UIStudioPublish::UIStudioPublish(QObject* parent)
+    : SceneObject(parent),
+      removeLogoPanel(new Panel(this)),
+      removeLogoButton(new Button(this)),
+      removeLogoCancel(new Button(this)),
+      sharePanel(new Panel(this, false)),
+      instagramButton(new Button(this)),
+      infoText(new Label(this, tr("Save your picture into the gallery's <b>Halvane</b> album, with our small "
+                                  "logo in the corner or without it. Once it is saved you can share it."
+                                  "<br><br><b>Exit</b> starts a new picture."))),
+      infoButton(new Button(this)) {}
+
+void UIStudioPublish::Init() {
+  removeLogoButton->onClick().Add([this] { OnButtonRemoveLogo(); });
+  removeLogoCancel->onClick().Add([this] { OnButtonRemoveCancel(); });
+  instagramButton->onClick().Add([this] { OnButtonInstagram(); });
+  infoButton->onClick().Add([this] { OnInfoButton(); });
+  initWidth = kScreenWidth;
+  Hide();
+}
+
+void UIStudioPublish::Show() {
+  UIController::instance->uiTopBar->ShowTitle(
+      false, tr("Publish"), tr("Exit"), [this] { OnBack(); }, [this] { OnNext(); });
+  const RenderTargetPtr target = StudioPublish::instance ? StudioPublish::instance->GetRenderTexture() : nullptr;
+  if (imageRender && target) {
+    imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
+    imageRender->SetTarget(target);
+  } else if (imageRender) {
+    imageRender->SetTarget(nullptr);  // never an earlier picture in this one's place
+  }
+  removeLogoButton->SetInteractable(target != nullptr);
+  removeLogoCancel->SetInteractable(target != nullptr);
+  savedOrPublished = false;
+  SetSaving(false);
+  ShowRemoveLogoPanel();
+  SetActive(true);
+  if (!target)
+    UIController::instance->uiInfo->Show(
+        tr("The edited picture could not be made, so there is nothing to save. Go back and try again."));
+}
+
+void UIStudioPublish::Hide() {
+  // Hiding stops the save's routine: the overlay it put up must not outlive it. The save itself
+  // runs on to its end.
+  if (loadingShown_) {
+    UIController::instance->loading->Hide();
+    loadingShown_ = false;
+  }
+  SetSaving(false);
+  SetActive(false);
+}
+
+void UIStudioPublish::SetView(RawImageView* view) {
+  imageRender = view;
+  if (!imageRender || !StudioPublish::instance) return;
+  disconnect(rendered_);
+  rendered_ = connect(StudioPublish::instance, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
+}
+
+void UIStudioPublish::OnBack() {
+  if (IAppController::instance) IAppController::instance->Back();
+}
+
+void UIStudioPublish::OnNext() {
+  IAppController* flow = IAppController::instance;
+  if (!flow) return;
+  UIAlerts& alerts = *UIController::instance->uiAlerts;
+  if (!savedOrPublished) {
+    alerts.ShowConfirmation(
+        tr("You haven't posted or published the photo, are you sure to finish?"),
+        [flow](bool yes) {
+          if (yes) flow->Next();
+        },
+        true);
+  } else if (!flow->HasValoratedApp()) {
+    alerts.ShowConfirmation(
+        tr("Do you love Halvane? Give us 5 stars!"),
+        [flow](bool yes) {
+          if (yes) {
+            if (Platform().app) Platform().app->OpenUrl(Locales::AndroidStoreUrl);
+            flow->SetHasValoratedApp(true);
+          }
+          flow->Next();
+        },
+        true);
+  } else {
+    flow->Next();
+  }
+}
+
+void UIStudioPublish::ShowRemoveLogoPanel() {
+  removeLogoPanel->SetActive(true);
+  sharePanel->SetActive(false);
+}
+
+void UIStudioPublish::ShowSharePanel() {
+  removeLogoPanel->SetActive(false);
+  sharePanel->SetActive(true);
+}
+
+void UIStudioPublish::OnButtonRemoveLogo() {
+  if (StudioPublish::instance) StudioPublish::instance->HideLogo();
+  StartRoutine(SaveAsync(), "SaveAsync");
+}
+
+void UIStudioPublish::OnButtonRemoveCancel() {
+  if (StudioPublish::instance) StudioPublish::instance->ShowLogo();
+  StartRoutine(SaveAsync(), "SaveAsync");
+}
+
+void UIStudioPublish::OnButtonInstagram() {
+  UIController::instance->uiAlerts->ShowConfirmation(
+      tr("Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
+      [this](bool yes) {
+        if (!yes) return;  // Cancel shares nothing
+        savedOrPublished = true;
+        if (StudioPublish::instance) StudioPublish::instance->PublishOnInstagram();
+      },
+      true);
+}
+
+void UIStudioPublish::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+
+void UIStudioPublish::SetSaving(bool on) {
+  if (saving_ == on) return;
+  saving_ = on;
+  emit savingChanged();
+}
+
+QString UIStudioPublish::SaveFailureMessage(const GallerySaveResult& result) {
+  switch (result.failure) {
+    case GallerySaveResult::Failure::NoSpace:
+      return tr("The picture could not be saved: there is no space left on this device.");
+    case GallerySaveResult::Failure::NoAccess:
+      return tr("The picture could not be saved: Halvane may not write to the gallery's album.");
+    default:
+      // The reason is in the log; it may name folders the user never chose.
+      return tr("The picture could not be saved. Please try again.");
+  }
+}
+
+QString UIStudioPublish::RenderFailureMessage(const QString& reason) {
+  return tr("The picture could not be made at its full size, so nothing was saved: %1.")
+      .arg(reason.toHtmlEscaped());
+}
+
+Routine UIStudioPublish::SaveAsync() {
+  co_await NextFrame{};
+  // The gallery answers later; the answer outlives this routine if the screen hides meanwhile.
+  auto outcome = std::make_shared<std::optional<PublishSaveResult>>();
+  SetSaving(true);
+  const bool handed = StudioPublish::instance && StudioPublish::instance->SaveOnDevice(
+                                                     [outcome](const PublishSaveResult& r) { *outcome = r; });
+  co_await NextFrame{};
+  if (handed) {
+    // A full-size render takes a while on its worker: the loading overlay covers the wait.
+    UIController::instance->loading->Show();
+    loadingShown_ = true;
+    while (!outcome->has_value()) co_await NextFrame{};
+    UIController::instance->loading->Hide();
+    loadingShown_ = false;
+  }
+  SetSaving(false);
+  if (!handed) co_return;  // the permission message is up
+  const PublishSaveResult& result = outcome->value();
+  if (result.Ok()) {
+    savedOrPublished = true;
+    ShowSharePanel();
+  } else if (!result.renderError.isEmpty()) {
+    UIController::instance->uiInfo->Show(RenderFailureMessage(result.renderError));
+  } else {
+    UIController::instance->uiAlerts->ShowConfirmation(SaveFailureMessage(result.saved), nullptr, false);
+  }
+}
+
+}  // namespace halvane

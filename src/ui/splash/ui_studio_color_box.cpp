@@ -1,0 +1,27 @@
+#include "ui/splash/ui_studio_color_box.h"
+
+#include "ui/splash/ui_studio.h"
+
+namespace halvane {
+
+UIStudioColorBox::UIStudioColorBox(QObject* parent)
+    : UIFilterRow(parent),
+      colorImage(new ImageView(this)),
+      colorImageMin(new ImageView(this)),
+      colorImageMax(new ImageView(this)),
+      colorButton(new Button(this)) {}
+
+void UIStudioColorBox::Init(UIStudio* _parent, ColorPackPtr _colorPack) {
+  colorImage->SetColor(_colorPack->c);
+  InitRow(_parent, std::move(_colorPack));
+  ShowSpread();
+  colorButton->onClick().Add([this] { OnColorButton(); });
+  SetActive(true);
+}
+
+void UIStudioColorBox::ShowSpread() {
+  colorImageMin->SetColor(colorPack->GetSpreadMin());
+  colorImageMax->SetColor(colorPack->GetSpreadMax());
+}
+
+}  // namespace halvane

@@ -1,0 +1,266 @@
+#include "ui/start/ui_studio_start_start.h"
+
+#include <QUrl>
+
+#include "core/color_pack.h"
+#include "platform/app_services.h"
+#include "platform/camera_service.h"
+#include "platform/gallery_service.h"
+#include "platform/jpeg_codec.h"
+#include "platform/log.h"
+#include "platform/services.h"
+#include "studios/app_controller_interface.h"
+#include "ui/locales.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+namespace {
+const char* StateName(PermissionState s) {
+  switch (s) {
+    case PermissionState::Granted: return "Granted";
+    case PermissionState::Denied: return "Denied";
+    case PermissionState::ShouldAsk: return "ShouldAsk";
+  }
+  return "Unknown";
+}
+void Message(const QString& text, std::function<void(bool)> callback) {
+  UIController::instance->uiAlerts->ShowConfirmation(text, std::move(callback), false);
+}
+}  // namespace
+
+UIStudioStart_Start::UIStudioStart_Start(QObject* parent)
+    : SceneObject(parent, false),
+      editModeTintelButton(new Button(this)),
+      editModeSwapButton(new Button(this)),
+      editModeFrameButton(new Button(this)),
+      selectPhotoPanel(new Panel(this, false)),
+      selectPhotoPanel_CloseButton(new Button(this)),
+      takePhotoButton(new Button(this)),
+      pickGalleryButton(new Button(this)),
+      infoText(
+          new Label(this, tr("Pick a way to edit, then take a photo or choose one from your gallery.<br><br>"
+                             "<b>Color Splash</b>: the photo turns gray except the colors you touch.<br>"
+                             "<b>Swap Color</b>: the colors you touch become others.<br>"
+                             "<b>Color Frame</b>: a frame over your photo."))),
+      infoButton(new Button(this)),
+      facebookButton(new Button(this)),
+      instagramButton(new Button(this)),
+      versionText(new Label(this)) {}
+
+void UIStudioStart_Start::Init() {
+  takePhotoButton->onClick().Add([this] { OnTakePhoto(); });
+  pickGalleryButton->onClick().Add([this] { OnPickGallery(); });
+  infoButton->onClick().Add([this] { OnInfoButton(); });
+  facebookButton->onClick().Add([this] { OnFacebookButton(); });
+  instagramButton->onClick().Add([this] { OnInstagramButton(); });
+  editModeTintelButton->onClick().Add([this] { OnEditModeTintel(); });
+  editModeSwapButton->onClick().Add([this] { OnEditModeSwap(); });
+  editModeFrameButton->onClick().Add([this] { OnEditModeFrame(); });
+  selectPhotoPanel_CloseButton->onClick().Add([this] { OnCloseSelectPhoto(); });
+  versionText->SetText(QStringLiteral("v") + (Platform().app ? Platform().app->Version() : QString()));
+  Hide();
+}
+
+void UIStudioStart_Start::Show() {
+  takePhotoButton->SetInteractable(true);
+  pickGalleryButton->SetInteractable(true);
+  SetActive(true);
+}
+
+void UIStudioStart_Start::Hide() {
+  SetActive(false);
+  OnCloseSelectPhoto();
+}
+
+void UIStudioStart_Start::ChooseMode(int mode) {
+  if (IAppController::instance) IAppController::instance->ChangeEditMode(static_cast<StudioEditMode>(mode));
+  if (!startupPhoto_.isEmpty()) {
+    // A photo given on the command line starts the first edit at once; one that cannot be read
+    // leaves the intake's message and the panel to pick another.
+    const QString path = std::exchange(startupPhoto_, QString());
+    if (OnPhotoPath(path, true)) return;
+  }
+  selectPhotoPanel->SetActive(true);
+}
+
+void UIStudioStart_Start::OnEditModeTintel() { ChooseMode(int(StudioEditMode::TintelColor)); }
+void UIStudioStart_Start::OnEditModeSwap() { ChooseMode(int(StudioEditMode::SwapColor)); }
+void UIStudioStart_Start::OnEditModeFrame() { ChooseMode(int(StudioEditMode::Frame)); }
+
+void UIStudioStart_Start::OnTakePhoto() {
+  OnCloseSelectPhoto();
+  ICameraService* camera = Platform().camera;
+  if (!camera) return;
+  switch (camera->CheckPermission()) {
+    case PermissionState::Granted:
+      TakePhoto();
+      break;
+    case PermissionState::ShouldAsk:
+      Message(tr("Halvane has no permission to take photos, please allow to continue."), [](bool) {
+        if (Platform().camera)
+          Platform().camera->RequestPermission([](PermissionState answer) {
+            if (answer == PermissionState::Granted) return;
+            ShowInfo(
+                tr("Halvane may not use the camera, so it cannot take a photo. You can allow it "
+                   "in the app settings, or pick a photo from your gallery."));
+          });
+      });
+      break;
+    case PermissionState::Denied:
+      Message(tr("You have denied Halvane to take photos, please allow us on app settings to continue."),
+              [](bool) {
+                if (Platform().camera && Platform().camera->CanOpenSettings())
+                  Platform().camera->OpenSettings();
+              });
+      break;
+  }
+}
+
+void UIStudioStart_Start::TakePhoto() {
+  ICameraService* camera = Platform().camera;
+  if (!camera->HasCamera()) {
+    qCInfo(lcUi) << "Camera: this device has no camera";
+    ShowInfo(tr("No camera was found. Pick a photo from your gallery instead."));
+    return;
+  }
+  QPointer<UIStudioStart_Start> self(this);
+  camera->TakePicture(MAX_IMAGE_SIZE, [self](const QString& path) {
+    if (self) self->OnPhotoPath(path);
+  });
+  qCInfo(lcUi).noquote() << "Permission result:" << StateName(camera->CheckPermission());
+}
+
+void UIStudioStart_Start::OnPickGallery() {
+  OnCloseSelectPhoto();
+  IGalleryService* gallery = Platform().gallery;
+  if (!gallery) return;
+  switch (gallery->CheckPermission(GalleryAccess::Read)) {
+    case PermissionState::Granted:
+      PickImage();
+      break;
+    case PermissionState::ShouldAsk:
+      Message(tr("Halvane has no permission to pick files from your gallery, please allow to continue."),
+              [](bool) {
+                if (Platform().gallery)
+                  Platform().gallery->RequestPermission(GalleryAccess::Read, [](PermissionState answer) {
+                    if (answer == PermissionState::Granted) return;
+                    ShowInfo(
+                        tr("Halvane may not open your gallery, so it cannot pick a photo. You can "
+                           "allow it in the app settings, or take a photo."));
+                  });
+              });
+      break;
+    case PermissionState::Denied:
+      Message(tr("You have denied Halvane to pick files from your gallery, please allow us on app settings "
+                 "to continue."),
+              [](bool) {
+                if (Platform().gallery && Platform().gallery->CanOpenSettings())
+                  Platform().gallery->OpenSettings();
+              });
+      break;
+  }
+}
+
+void UIStudioStart_Start::PickImage() {
+  IGalleryService* gallery = Platform().gallery;
+  QPointer<UIStudioStart_Start> self(this);
+  gallery->PickImage([self](const QString& path) {
+    if (self) self->OnPhotoPath(path);
+  });
+  qCInfo(lcUi).noquote() << "Permission result:" << StateName(gallery->CheckPermission(GalleryAccess::Read));
+}
+
+void UIStudioStart_Start::onPhotoDropped(const QUrl& file) {
+  if (!IsActive() || !selectPhotoPanel->active() || !file.isLocalFile()) return;
+  OnCloseSelectPhoto();
+  OnPhotoPath(file.toLocalFile());
+}
+
+void ShowInfo(const QString& text) {
+  if (UIController::instance) UIController::instance->uiInfo->Show(text);
+}
+
+QString LoadFailureMessage(ImageLoadFailure failure) {
+  switch (failure) {
+    case ImageLoadFailure::TooLarge:
+      return UIStudioStart_Start::tr(
+                 "This photo is larger than %1 megapixels, which is more than Halvane can open.")
+          .arg(kMaxPhotoPixels / 1'000'000);
+    case ImageLoadFailure::Damaged:
+      return UIStudioStart_Start::tr("This picture is damaged, so Halvane cannot open it.");
+    case ImageLoadFailure::CutShort:
+      return UIStudioStart_Start::tr(
+          "This picture is cut short (the file is incomplete), so Halvane cannot open it.");
+    case ImageLoadFailure::OutOfMemory:
+      return UIStudioStart_Start::tr("There is not enough memory to open this photo.");
+    case ImageLoadFailure::Unreadable:
+      return UIStudioStart_Start::tr("This file could not be read.");
+    case ImageLoadFailure::None:
+    case ImageLoadFailure::NotAPicture:
+      break;
+  }
+  return UIStudioStart_Start::tr("This file is not a picture Halvane can open.");
+}
+
+bool UIStudioStart_Start::OnPhotoPath(const QString& path, bool panelOnFailure) {
+  qCInfo(lcUi).noquote() << "Image path: " + path;
+  if (path.isEmpty()) return false;
+  IGalleryService* gallery = Platform().gallery;
+  if (!gallery) return false;
+  if (UIController::instance) UIController::instance->loading->Show();
+  // A 12-megapixel decode takes longer than a frame: it runs on a worker, and only the newest lands.
+  QPointer<UIStudioStart_Start> self(this);
+  photoLoad_.Run([gallery, path] { return gallery->LoadImageAtPath(path, MAX_IMAGE_SIZE); },
+                 [self, path, panelOnFailure](const ImageLoadResult& loaded) {
+                   if (self) self->OnPhotoLoaded(path, loaded, panelOnFailure);
+                 },
+                 [self, path, panelOnFailure] {
+                   ImageLoadResult failed;
+                   failed.failure = ImageLoadFailure::OutOfMemory;
+                   if (self) self->OnPhotoLoaded(path, failed, panelOnFailure);
+                 });
+  return true;
+}
+
+void UIStudioStart_Start::CancelPhotoLoad() {
+  if (!photoLoad_.Busy()) return;
+  photoLoad_.Cancel();
+  qCInfo(lcUi) << "Photo load cancelled";
+  if (UIController::instance) UIController::instance->loading->Hide();
+}
+
+void UIStudioStart_Start::OnPhotoLoaded(const QString& path, const ImageLoadResult& loaded,
+                                        bool panelOnFailure) {
+  if (!loaded.Ok()) {
+    qCInfo(lcUi).noquote() << "Couldn't load texture from " + path;
+    if (UIController::instance) {
+      UIController::instance->loading->Hide();
+      UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
+    }
+    if (panelOnFailure) selectPhotoPanel->SetActive(true);
+    return;
+  }
+  ImagePtr photo = loaded.image;
+  photo->SetName({});  // a brought-in photo has no name
+  qCInfo(lcUi).noquote() << QStringLiteral("Image Size = %1 x %2").arg(photo->Width()).arg(photo->Height());
+  if (IAppController::instance) {
+    IAppController::instance->SetInitialTexture(photo);
+    IAppController::instance->SetInitialSource(loaded.source);
+    IAppController::instance->Next();  // keeps the overlay up and brings it down when the step is open
+  } else if (UIController::instance) {
+    UIController::instance->loading->Hide();
+  }
+}
+
+void UIStudioStart_Start::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+
+void UIStudioStart_Start::OnFacebookButton() {
+  if (Platform().app) Platform().app->OpenUrl(Locales::FacebookLink);
+}
+
+void UIStudioStart_Start::OnInstagramButton() {
+  if (Platform().app) Platform().app->OpenUrl(Locales::InstagramLink);
+}
+
+}  // namespace halvane

@@ -1,0 +1,41 @@
+#include "ui/swap/ui_studio_swap_color_box.h"
+
+#include "ui/swap/ui_studio_swap.h"
+
+namespace halvane {
+
+UIStudioSwapColorBox::UIStudioSwapColorBox(QObject* parent)
+    : UIFilterRow(parent),
+      colorImage1(new ImageView(this)),
+      colorButton1(new Button(this)),
+      colorImage2(new ImageView(this)),
+      colorButton2(new Button(this)) {}
+
+void UIStudioSwapColorBox::Init(UIStudioSwap* _parent, ColorPackPtr _colorPack) {
+  parent_ = _parent;
+  colorImage1->SetColor(_colorPack->c);
+  colorImage2->SetColor(_colorPack->dest);
+  InitRow(_parent, std::move(_colorPack));
+  colorButton1->onClick().Add([this] { OnColorButton(); });
+  colorButton2->onClick().Add([this] { OnColorButtonDest(); });
+  SetActive(true);
+}
+
+void UIStudioSwapColorBox::OnColorButtonDest() {
+  if (parent_) parent_->ChangeDestinyColor_Request(this);
+}
+
+void UIStudioSwapColor_ColorPickBox::Init(UIStudioSwap* _parent, const Color& _c) {
+  parent_ = _parent;
+  myColor = _c;
+  mybutton->onClick().RemoveAll();
+  mybutton->onClick().Add([this] { OnClick(); });
+  myImage->SetColor(_c);
+  SetActive(true);
+}
+
+void UIStudioSwapColor_ColorPickBox::OnClick() {
+  if (parent_) parent_->ChangeDestinyColor_Apply(myColor);
+}
+
+}  // namespace halvane

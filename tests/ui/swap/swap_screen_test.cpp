@@ -1,0 +1,195 @@
+#include <QSignalSpy>
+
+#include "core/swap_palette.h"
+#include "core/swap_reference.h"
+#include "ui/screen_fixture.h"
+#include "studios/studio_swap.h"
+
+using namespace halvane;
+using halvane::test::Uniform;
+
+class SwapScreenTest : public test::FilterScreenTest<StudioSwap, UIStudioSwap, &UIController::uiStudioSwap> {
+ protected:
+  // A photo of three flat colours, so each touch reads one of them.
+  void OpenStripes() {
+    auto img = std::make_shared<Image>(300, 100, "stripes");
+    auto px = img->WritePixels32();
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 300; ++x)
+        px[std::size_t(y * 300 + x)] = x < 100 ? Color32{200, 30, 30, 255} : x < 200 ? Color32{30, 160, 40, 255}
+                                                                                   : Color32{40, 60, 200, 255};
+    img->Apply();
+    Open(img);
+  }
+  UIStudioSwapColorBox& AddAt(int x) {
+    screen().AddNewColorBox(studio->GetColorAtPosition(x, 50));
+    return *screen().ColorBoxes().back();
+  }
+  std::vector<Color> ShaderDestinies() { return studio->SwapMaterial()->GetColorArray(swap::kColorDestinies); }
+  bool PickerOpen() { return screen().panelColorPicker->active(); }
+};
+
+TEST_F(SwapScreenTest, ShowSetsTheTopBarAndBuildsThePickerGridOnceHueMajor) {
+  EXPECT_EQ(screen().colorPickerGridContainer->rowCount(), 0);  // not before the first Show
+  OpenStripes();
+  EXPECT_TRUE(screen().IsActive());
+  EXPECT_EQ(ui->uiTopBar->title->text(), "Swap Color");
+  EXPECT_EQ(ui->uiTopBar->nextText->text(), "Next");
+  EXPECT_TRUE(screen().addColorHintBox->active());
+  EXPECT_FALSE(PickerOpen());
+  EXPECT_EQ(view->Target(), studio->GetRenderTexture());
+
+  ASSERT_EQ(screen().colorPickerGridContainer->rowCount(), 384);
+  struct Cell {
+    int index;
+    Color c;
+  };
+  for (const Cell& cell : {Cell{0, {0.0625f, 0, 0, 1}}, Cell{15, {1, 0, 0, 1}}, Cell{16, {0.0625f, 0.015625f, 0, 1}}}) {
+    const Color got = screen().PickBox(cell.index)->MyColor();
+    EXPECT_NEAR(got.r, cell.c.r, 1e-5f) << cell.index;
+    EXPECT_NEAR(got.g, cell.c.g, 1e-5f) << cell.index;
+    EXPECT_NEAR(got.b, cell.c.b, 1e-5f) << cell.index;
+    EXPECT_EQ(screen().PickBox(cell.index)->myImage->GetColor(), got);
+    EXPECT_TRUE(screen().PickBox(cell.index)->active());
+  }
+
+  // A later photo reuses the same cells.
+  UIStudioSwapColor_ColorPickBox* first = screen().PickBox(0);
+  Open();
+  EXPECT_EQ(screen().colorPickerGridContainer->rowCount(), 384);
+  EXPECT_EQ(screen().PickBox(0), first);
+}
+
+TEST_F(SwapScreenTest, TheFirstDestinationIsBlueAndTheLastChosenOneLastsAcrossPhotos) {
+  OpenStripes();
+  UIStudioSwapColorBox& red = AddAt(50);
+  EXPECT_EQ(red.Pack()->dest, UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(red.colorImage1->GetColor(), red.Pack()->c);
+  EXPECT_EQ(red.colorImage2->GetColor(), UIStudioSwap::kFirstDestiny);
+
+  const Color pureRed = screen().PickBox(15)->MyColor();
+  red.colorButton2->click();
+  screen().PickBox(15)->mybutton->click();
+  EXPECT_EQ(red.Pack()->dest, pureRed);
+  EXPECT_EQ(red.colorImage2->GetColor(), pureRed);
+  EXPECT_EQ(ShaderDestinies()[0], pureRed);
+  EXPECT_FALSE(PickerOpen());
+  EXPECT_EQ(AddAt(150).Pack()->dest, pureRed);
+
+  // A new photo starts without rows, but new filters still take red.
+  OpenStripes();
+  EXPECT_TRUE(screen().ColorBoxes().empty());
+  EXPECT_EQ(AddAt(250).Pack()->dest, pureRed);
+}
+
+TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
+  OpenStripes();
+  UIStudioSwapColorBox& a = AddAt(50);
+  UIStudioSwapColorBox& b = AddAt(150);
+  a.colorButton1->click();  // the source swatch does nothing
+  EXPECT_FALSE(PickerOpen());
+  EXPECT_EQ(screen().pendingRow(), nullptr);
+
+  b.colorButton2->click();
+  EXPECT_TRUE(PickerOpen());
+  EXPECT_EQ(screen().pendingRow(), &b);
+  EXPECT_EQ(screen().chosenCell(), 16 * kSwapPaletteShades + 15);  // the first blue is the pure-blue cell
+
+  // Closing changes nothing and keeps the row pending.
+  screen().panelColorCloseButton->click();
+  EXPECT_FALSE(PickerOpen());
+  EXPECT_EQ(b.Pack()->dest, UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(screen().pendingRow(), &b);
+
+  const int green = 8 * kSwapPaletteShades + 11;
+  b.colorButton2->click();
+  screen().PickBox(green)->mybutton->click();
+  EXPECT_EQ(b.Pack()->dest, screen().PickBox(green)->MyColor());
+  EXPECT_EQ(a.Pack()->dest, UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(ShaderDestinies()[0], UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(ShaderDestinies()[1], b.Pack()->dest);
+  EXPECT_EQ(screen().chosenCell(), green);
+  EXPECT_TRUE(screen().PickBox(green)->chosen());  // ringed
+  EXPECT_EQ(screen().chosenNeutral(), -1);
+
+  // The neutrals, black to white; white chosen is ringed there and nowhere in the grid.
+  ASSERT_EQ(screen().colorPickerNeutrals->rowCount(), kSwapPaletteNeutrals);
+  EXPECT_EQ(screen().NeutralBox(0)->MyColor(), (Color{0, 0, 0, 1}));
+  EXPECT_EQ(screen().NeutralBox(kSwapPaletteNeutrals - 1)->MyColor(), (Color{1, 1, 1, 1}));
+  for (int i = 1; i < kSwapPaletteNeutrals; ++i) {
+    const Color c = screen().NeutralBox(i)->MyColor();
+    EXPECT_EQ(c.r, c.g);
+    EXPECT_EQ(c.g, c.b);
+    EXPECT_GT(c.r, screen().NeutralBox(i - 1)->MyColor().r);
+  }
+  b.colorButton2->click();
+  screen().NeutralBox(kSwapPaletteNeutrals - 1)->mybutton->click();
+  EXPECT_EQ(b.Pack()->dest, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(ShaderDestinies()[1], (Color{1, 1, 1, 1}));
+  EXPECT_EQ(screen().chosenNeutral(), kSwapPaletteNeutrals - 1);
+  EXPECT_TRUE(screen().NeutralBox(kSwapPaletteNeutrals - 1)->chosen());
+  EXPECT_EQ(screen().chosenCell(), -1);
+  EXPECT_FALSE(screen().PickBox(green)->chosen());
+
+  // A new photo closes an open picker.
+  a.colorButton2->click();
+  Open();
+  EXPECT_FALSE(PickerOpen());
+}
+
+TEST_F(SwapScreenTest, TheButtonSwitchesTheRestOfThePhotoAndANewPhotoStartsGrey) {
+  OpenStripes();
+  auto mode = [&] { return studio->SwapMaterial()->GetInt(swap::kBlackAndWhiteMode); };
+  EXPECT_EQ(mode(), 1);
+  EXPECT_TRUE(screen().blackAndWhiteOn());  // what the button shows
+  QSignalSpy shown(&screen(), &UIStudioSwap::blackAndWhiteChanged);
+  screen().swapBlackAndWhiteMode->click();
+  EXPECT_EQ(mode(), 0);
+  EXPECT_FALSE(screen().blackAndWhiteOn());
+  EXPECT_GE(shown.count(), 1);
+  AddAt(50);  // a filter change leaves the mode as it is
+  EXPECT_EQ(mode(), 0);
+  screen().swapBlackAndWhiteMode->click();
+  EXPECT_EQ(mode(), 1);
+  screen().swapBlackAndWhiteMode->click();
+  OpenStripes();
+  EXPECT_EQ(mode(), 1);
+  EXPECT_TRUE(screen().blackAndWhiteOn());
+}
+
+TEST_F(SwapScreenTest, ChangesAndNextTurnTheCompareToggleOff) {
+  OpenStripes();
+  UIStudioSwapColorBox& row = AddAt(50);
+  screen().showOriginalToggle->setIsOn(true);
+  EXPECT_FALSE(studio->Canvas().Layer(1).active);
+  row.colorButton2->click();
+  screen().PickBox(40)->mybutton->click();
+  EXPECT_FALSE(screen().showOriginalToggle->isOn());
+  EXPECT_TRUE(studio->Canvas().Layer(1).active);
+
+  // Next with the toggle on passes the edit on: the original goes away, and nothing is resent.
+  screen().showOriginalToggle->setIsOn(true);
+  studio->PrepareColorsAsync({});
+  ui->uiTopBar->nextButton->click();
+  EXPECT_EQ(flow.nextCount, 1);
+  EXPECT_TRUE(studio->LastRemoveColors().empty());
+  EXPECT_FALSE(screen().showOriginalToggle->isOn());
+  EXPECT_TRUE(studio->Canvas().Layer(1).active);
+
+  // Back from publishing: rows and picker as they were.
+  screen().Hide();
+  screen().ShowFromBack();
+  EXPECT_EQ(screen().ColorBoxes().size(), 1u);
+  EXPECT_EQ(ui->uiTopBar->title->text(), "Swap Color");
+  ui->uiTopBar->backButton->click();
+  EXPECT_EQ(flow.backCount, 1);
+}
+
+TEST_F(SwapScreenTest, TouchesFillTheSwatchesFromTheSwapStudiosPhoto) {
+  OpenStripes();
+  Touch(250, 50);
+  EXPECT_EQ(Swatch(0).To32(), (Color32{40, 60, 200, 255}));
+  screen().Preselect(0)->actionButton->click();
+  ASSERT_EQ(screen().ColorBoxes().size(), 1u);
+  EXPECT_EQ(studio->SwapMaterial()->GetInt(swap::kColorFilterCount), 1);
+}
