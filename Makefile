@@ -54,7 +54,7 @@ translations: configure
 	@cmake --build $(BUILD) --target update_translations
 
 demo: build
-	@scripts/demo $(BUILD)/src/app/halvane build/demo
+	@scripts/demo $(BUILD)/src/demo/halvane-demo build/demo
 
 demo-wayland: build
 	@scripts/bootstrap wayland

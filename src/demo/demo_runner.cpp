@@ -1,4 +1,4 @@
-#include "app/demo_runner.h"
+#include "demo/demo_runner.h"
 
 #include <QCoreApplication>
 #include <QDir>
