@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "app/app_controller.h"
+#include "app/app_composition.h"
 #include "app/app_window.h"
 #include "platform/memory_policy.h"
 #include "studios/studio.h"
@@ -160,7 +161,7 @@ void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
     bool ok = Spin([&] { return AtRest(app, AppState::Studio); });
     SpinFor(300);
     beat.phase = "filter";
-    app.Ui().uiStudio->AddNewColorBox(Studio::instance->GetColorAtPosition(100, 100));
+    app.Ui().uiStudio->AddNewColorBox(app.App().Splash().GetColorAtPosition(100, 100));
     SpinFor(300);
     beat.phase = "bake";
     app.Controller().Next();

@@ -18,8 +18,7 @@ namespace {
 // The flow controller as the studios see it: it only holds the photo.
 class PhotoHolder : public IAppController {
  public:
-  explicit PhotoHolder(ImagePtr p) : photo_(std::move(p)) { instance = this; }
-  ~PhotoHolder() override { instance = nullptr; }
+  explicit PhotoHolder(ImagePtr p) : photo_(std::move(p)) {}
   AppState GetAppState() const override { return AppState::Manual; }
   StudioEditMode EditMode() const override { return StudioEditMode::TintelColor; }
   void ChangeEditMode(StudioEditMode) override {}
@@ -48,6 +47,8 @@ ImagePtr Photo(int side) {
 // A manual studio on a photo of `side` pixels, its working image on the GPU.
 struct Bench {
   explicit Bench(int side) : holder(Photo(side)) {
+    links.flow = &holder;
+    links.splash = &splash;
     splash.StartPhoto();
     manual.StartPhoto();
     Upload();
@@ -59,8 +60,9 @@ struct Bench {
     ctx->Gl()->glFinish();
   }
   PhotoHolder holder;
-  Studio splash;
-  StudioManual manual;
+  StudioLinks links;
+  Studio splash{links};
+  StudioManual manual{links};
 };
 
 // One dab of diameter 64 in the middle, alternating colour and grey so every dab changes pixels,

@@ -18,13 +18,8 @@
 
 namespace halvane {
 
-namespace {
-UIController& Ui() { return *UIController::instance; }
-}  // namespace
-
-AppController::AppController(QObject* parent) : QObject(parent), RoutineOwner(Platform().clock), clock_(Platform().clock) {
-  instance = this;
-  IAppController::instance = this;
+AppController::AppController(const ScreenLinks& links, QObject* parent)
+    : QObject(parent), RoutineOwner(Platform().clock), links_(links), clock_(Platform().clock) {
   if (Platform().app) Platform().app->SetTargetFrameRate(30);
   if (Platform().input) Platform().input->SetBackKeyListener([this] { OnEscape(); });
 }
@@ -32,17 +27,15 @@ AppController::AppController(QObject* parent) : QObject(parent), RoutineOwner(Pl
 AppController::~AppController() {
   StopAllRoutines();
   if (Platform().input) Platform().input->SetBackKeyListener({});
-  if (instance == this) instance = nullptr;
-  if (IAppController::instance == this) IAppController::instance = nullptr;
 }
 
 void AppController::Start() {
   SettingsManager::Init();
-  Studio::instance->Init();
-  StudioManual::instance->End();
-  StudioPublish::instance->End();
-  Ui().Init();
-  Ui().uiStudioStart->Show();
+  links_.splash->Init();
+  links_.manual->End();
+  links_.publish->End();
+  links_.ui->Init();
+  links_.ui->uiStudioStart->Show();
 }
 
 void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
@@ -83,7 +76,7 @@ Routine AppController::WaitForStepRoutine() {
 }
 
 Routine AppController::NextRoutine() {
-  UIController& ui = Ui();
+  UIController& ui = *links_.ui;
   // Up until this routine ends; a second routine running beside it keeps it up until that one ends.
   std::optional<UILoading::Cover> cover(std::in_place, *ui.loading);
   co_await NextFrame{};
@@ -99,13 +92,13 @@ Routine AppController::NextRoutine() {
     case AppState::Start:
       _appState = AppState::Studio;
       if (mode == StudioEditMode::TintelColor) {
-        Studio::instance->StartPhoto();
+        links_.splash->StartPhoto();
         ui.uiStudio->Show();
       } else if (mode == StudioEditMode::SwapColor) {
-        StudioSwap::instance->StartPhoto();
+        links_.swap->StartPhoto();
         ui.uiStudioSwap->Show();
       } else {
-        StudioFrame::instance->StartPhoto();
+        links_.frame->StartPhoto();
         ui.uiStudioFrame->Show();
       }
       ui.uiStudioStart->Hide();
@@ -114,48 +107,48 @@ Routine AppController::NextRoutine() {
       if (mode == StudioEditMode::TintelColor) {
         // The bake runs on a worker under the overlay, which keeps its frames meanwhile.
         step.emplace(stepping_);
-        co_await BakeRoutine(Studio::instance);
+        co_await BakeRoutine(links_.splash);
         _appState = AppState::Manual;
-        StudioManual::instance->StartPhoto();
+        links_.manual->StartPhoto();
         ui.uiStudioManual->Show();
-        close = [&ui] {
-          Studio::instance->End();
+        close = [this, &ui] {
+          links_.splash->End();
           ui.uiStudio->Hide();
         };
       } else if (mode == StudioEditMode::SwapColor) {
         step.emplace(stepping_);
-        co_await BakeRoutine(StudioSwap::instance);
+        co_await BakeRoutine(links_.swap);
         _appState = AppState::Publish;
-        StudioPublish::instance->StartPhoto();
+        links_.publish->StartPhoto();
         ui.uiStudioPublish->Show();
-        close = [&ui] {
-          StudioSwap::instance->End();
+        close = [this, &ui] {
+          links_.swap->End();
           ui.uiStudioSwap->Hide();
         };
       } else {
         _appState = AppState::Publish;
-        StudioPublish::instance->StartPhoto();
+        links_.publish->StartPhoto();
         ui.uiStudioPublish->Show();
-        close = [&ui] {
-          StudioFrame::instance->End();
+        close = [this, &ui] {
+          links_.frame->End();
           ui.uiStudioFrame->Hide();
         };
       }
       break;
     case AppState::Manual:
       _appState = AppState::Publish;
-      StudioPublish::instance->StartPhoto();
+      links_.publish->StartPhoto();
       ui.uiStudioPublish->Show();
-      close = [&ui] {
-        StudioManual::instance->End();
+      close = [this, &ui] {
+        links_.manual->End();
         ui.uiStudioManual->Hide();
       };
       break;
     case AppState::Publish:
       _appState = AppState::Start;
       ui.uiStudioStart->Show();
-      close = [&ui] {
-        StudioPublish::instance->End();
+      close = [this, &ui] {
+        links_.publish->End();
         ui.uiStudioPublish->Hide();
       };
       break;
@@ -171,7 +164,7 @@ Routine AppController::NextRoutine() {
 }
 
 Routine AppController::BackRoutine() {
-  UIController& ui = Ui();
+  UIController& ui = *links_.ui;
   std::optional<UILoading::Cover> cover(std::in_place, *ui.loading);
   co_await NextFrame{};
   co_await WaitForStepRoutine();
@@ -179,38 +172,38 @@ Routine AppController::BackRoutine() {
   const StudioEditMode mode = _editMode;
   switch (_appState) {
     case AppState::Publish:
-      StudioPublish::instance->End();
+      links_.publish->End();
       ui.uiStudioPublish->Hide();
       if (mode == StudioEditMode::TintelColor) {
         _appState = AppState::Manual;
-        StudioManual::instance->StartFromBack();
+        links_.manual->StartFromBack();
         ui.uiStudioManual->ShowFromBack();
       } else if (mode == StudioEditMode::SwapColor) {
         _appState = AppState::Studio;
-        StudioSwap::instance->StartFromBack();
+        links_.swap->StartFromBack();
         ui.uiStudioSwap->ShowFromBack();
       } else {
         _appState = AppState::Studio;
-        StudioFrame::instance->StartFromBack();
+        links_.frame->StartFromBack();
         ui.uiStudioFrame->ShowFromBack();
       }
       break;
     case AppState::Manual:
-      StudioManual::instance->EndForBack();
+      links_.manual->EndForBack();
       ui.uiStudioManual->Hide();
       _appState = AppState::Studio;
-      Studio::instance->StartFromBack();
+      links_.splash->StartFromBack();
       ui.uiStudio->ShowFromBack();
       break;
     case AppState::Studio:
       if (mode == StudioEditMode::TintelColor) {
-        Studio::instance->End();
+        links_.splash->End();
         ui.uiStudio->Hide();
       } else if (mode == StudioEditMode::SwapColor) {
-        StudioSwap::instance->End();
+        links_.swap->End();
         ui.uiStudioSwap->Hide();
       } else {
-        StudioFrame::instance->End();
+        links_.frame->End();
         ui.uiStudioFrame->Hide();
       }
       _appState = AppState::Start;
@@ -224,7 +217,7 @@ Routine AppController::BackRoutine() {
 }
 
 void AppController::OnEscape() {
-  UIController& ui = Ui();
+  UIController& ui = *links_.ui;
   // An open dialog, picker or panel closes first; the steps' rule applies only with none open.
   if (ui.CloseTopLayer()) return;
   switch (_appState) {

@@ -4,6 +4,7 @@
 
 #include "platform/routine.h"
 #include "studios/app_controller_interface.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -16,11 +17,13 @@ class PhotoStudio;
 class AppController : public QObject, public IAppController, public RoutineOwner {
   Q_OBJECT
  public:
+  // Set by the app's composition root.
   static inline AppController* instance = nullptr;
   static constexpr const char* kHasValoratedAppKey = "HLV-HasValoratedApp";
 
-  // Caps the frame rate at 30 and listens to the platform's back key.
-  explicit AppController(QObject* parent = nullptr);
+  // Caps the frame rate at 30 and listens to the platform's back key. `links`: the studios and the
+  // screens it moves between, owned by the app's composition root.
+  explicit AppController(const ScreenLinks& links, QObject* parent = nullptr);
   ~AppController() override;
 
   // The scene has started: settings, studios and screens are set up and the start screen shows.
@@ -62,6 +65,7 @@ class AppController : public QObject, public IAppController, public RoutineOwner
     bool& flag_;
   };
 
+  const ScreenLinks& links_;
   FrameClock* clock_ = nullptr;
   bool stepping_ = false;
   AppState _appState = AppState::Start;

@@ -5,6 +5,7 @@
 #include <QQuickStyle>
 #include <QThreadPool>
 
+#include "app/app_composition.h"
 #include "app/app_controller.h"
 #include "platform/desktop_app_services.h"
 #include "platform/desktop_camera_service.h"
@@ -15,16 +16,8 @@
 #include "platform/qsettings_preference_store.h"
 #include "platform/qt_image_loader.h"
 #include "platform/qt_input.h"
-#include "render/raw_image_view.h"
 #include "render/render_context.h"
-#include "studios/studio.h"
-#include "studios/studio_frame.h"
-#include "studios/studio_manual.h"
-#include "studios/studio_publish.h"
-#include "studios/studio_swap.h"
 #include "ui/image_view_provider.h"
-#include "ui/registry.h"
-#include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
 
 // The QML modules are static plugins of this executable.
@@ -44,29 +37,19 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
       gallery_(std::make_unique<DesktopGalleryService>(std::move(galleryFolder))),
       camera_(std::make_unique<DesktopCameraService>()),
       share_(std::make_unique<DesktopShareService>()) {
-  services_ = {app_.get(),     preferences_.get(), input_.get(), images_.get(),
-               gallery_.get(), camera_.get(),      share_.get(), clock_.get()};
-  previous_ = InstallServices(services_);
-
-  // The objects of the scene, each setting its `instance`; the flow controller last, as it caps
-  // the frame rate and reaches the others.
-  studio_ = std::make_unique<Studio>();
-  studioSwap_ = std::make_unique<StudioSwap>();
-  studioFrame_ = std::make_unique<StudioFrame>();
-  studioManual_ = std::make_unique<StudioManual>();
-  studioPublish_ = std::make_unique<StudioPublish>();
-  ui_ = std::make_unique<UIController>();
-  controller_ = std::make_unique<AppController>();
-  registry_ = std::make_unique<Registry>(QStringLiteral(HALVANE_VERSION));
-  registry_->SetUi(ui_.get());
-  connect(registry_.get(), &Registry::viewAttached, this, &AppWindow::OnViewAttached);
-  share_->SetPanel([ui = ui_.get()](const QString& path) { ui->sharePanel->Open(path); });
-  gallery_->SetPicker(
-      [ui = ui_.get()](std::function<void(const QString&)> done) { ui->filePicker->Open(std::move(done)); });
-  camera_->SetCapture([ui = ui_.get()](std::function<void(const QString&)> done) {
-    ui->cameraCapture->Open(std::move(done));
-  });
+  root_ = std::make_unique<AppComposition>(
+      Services{app_.get(), preferences_.get(), input_.get(), images_.get(), gallery_.get(), camera_.get(),
+               share_.get(), clock_.get()},
+      QStringLiteral(HALVANE_VERSION));
+  // The desktop's own pickers, capture view and share sheet are screens of the app.
+  UIController* ui = &root_->Ui();
+  share_->SetPanel([ui](const QString& path) { ui->sharePanel->Open(path); });
+  gallery_->SetPicker([ui](std::function<void(const QString&)> done) { ui->filePicker->Open(std::move(done)); });
+  camera_->SetCapture([ui](std::function<void(const QString&)> done) { ui->cameraCapture->Open(std::move(done)); });
 }
+
+AppController& AppWindow::Controller() { return root_->Controller(); }
+UIController& AppWindow::Ui() { return root_->Ui(); }
 
 AppWindow::~AppWindow() {
   // A decode on the pool reads through the gallery service, which goes below: let it end first.
@@ -74,9 +57,7 @@ AppWindow::~AppWindow() {
   starter_.reset();
   clock_->Stop();
   engine_.reset();
-  controller_.reset();
-  ui_.reset();
-  InstallServices(previous_);
+  root_.reset();
 }
 
 bool AppWindow::Start() {
@@ -100,15 +81,15 @@ bool AppWindow::Start() {
     disconnect(window_, &QQuickWindow::frameSwapped, this, nullptr);
     RenderContext::Get();
   }, Qt::QueuedConnection);
-  controller_->Start();
+  root_->Start();
   clock_->Start();
   return true;
 }
 
 bool AppWindow::StartEditing(StudioEditMode mode, const QString& photo) {
-  controller_->ChangeEditMode(mode);
-  if (!photo.isEmpty()) return ui_->uiStudioStart->startSection->OnPhotoPath(photo);
-  controller_->Next();
+  Controller().ChangeEditMode(mode);
+  if (!photo.isEmpty()) return Ui().uiStudioStart->startSection->OnPhotoPath(photo);
+  Controller().Next();
   return true;
 }
 
@@ -120,29 +101,16 @@ bool AppWindow::StartManualEditing(const QString& photo) {
 }
 
 Routine AppWindow::OnToManualRoutine() {
-  while (controller_->GetAppState() != AppState::Studio || ui_->loading->IsActive()) {
+  while (Controller().GetAppState() != AppState::Studio || Ui().loading->IsActive()) {
     // The photo could not be read: the intake said so and the start screen stays.
-    if (controller_->GetAppState() == AppState::Start && !ui_->loading->IsActive()) co_return;
+    if (Controller().GetAppState() == AppState::Start && !Ui().loading->IsActive()) co_return;
     co_await NextFrame{};
   }
-  controller_->Next();
+  Controller().Next();
 }
 
 void AppWindow::SetStartupPhoto(const QString& path) {
-  ui_->uiStudioStart->startSection->SetStartupPhoto(path);
-}
-
-void AppWindow::OnViewAttached(const QString& name, RawImageView* view) {
-  if (name == QLatin1String("studio"))
-    ui_->uiStudio->SetView(view);
-  else if (name == QLatin1String("swap"))
-    ui_->uiStudioSwap->SetView(view);
-  else if (name == QLatin1String("frame"))
-    ui_->uiStudioFrame->SetView(view);
-  else if (name == QLatin1String("manual"))
-    ui_->uiStudioManual->SetView(view);
-  else if (name == QLatin1String("publish"))
-    ui_->uiStudioPublish->SetView(view);
+  Ui().uiStudioStart->startSection->SetStartupPhoto(path);
 }
 
 }  // namespace halvane

@@ -12,6 +12,7 @@
 
 namespace halvane {
 
+class AppComposition;
 class AppController;
 class DesktopAppServices;
 class DesktopCameraService;
@@ -19,17 +20,10 @@ class DesktopGalleryService;
 class DesktopShareService;
 class FrameClock;
 class QtInput;
-class RawImageView;
-class Registry;
-class Studio;
-class StudioFrame;
-class StudioManual;
-class StudioPublish;
-class StudioSwap;
 class UIController;
 
-// The desktop application: picks the platform's desktop services, makes the studios, the screens
-// and the flow controller, loads the scene and runs the frame clock.
+// The desktop application: makes the platform's desktop services, the app from them (through its
+// composition root), loads the scene and runs the frame clock.
 class AppWindow : public QObject {
   Q_OBJECT
  public:
@@ -51,15 +45,13 @@ class AppWindow : public QObject {
 
   QQuickWindow* Window() const { return window_; }
   FrameClock& Clock() { return *clock_; }
-  AppController& Controller() { return *controller_; }
-  UIController& Ui() { return *ui_; }
+  AppComposition& App() { return *root_; }
+  AppController& Controller();
+  UIController& Ui();
 
  private:
-  void OnViewAttached(const QString& name, RawImageView* view);
   Routine OnToManualRoutine();
 
-  Services services_;
-  Services previous_;
   std::unique_ptr<FrameClock> clock_;
   std::unique_ptr<QtInput> input_;
   std::unique_ptr<DesktopAppServices> app_;
@@ -70,14 +62,7 @@ class AppWindow : public QObject {
   std::unique_ptr<DesktopCameraService> camera_;
   std::unique_ptr<DesktopShareService> share_;
 
-  std::unique_ptr<Studio> studio_;
-  std::unique_ptr<StudioSwap> studioSwap_;
-  std::unique_ptr<StudioFrame> studioFrame_;
-  std::unique_ptr<StudioManual> studioManual_;
-  std::unique_ptr<StudioPublish> studioPublish_;
-  std::unique_ptr<UIController> ui_;
-  std::unique_ptr<AppController> controller_;
-  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<AppComposition> root_;
   std::unique_ptr<QQmlApplicationEngine> engine_;
   QPointer<QQuickWindow> window_;
   std::unique_ptr<RoutineOwner> starter_;

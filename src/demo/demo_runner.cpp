@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QQuickWindow>
 
+#include "app/app_composition.h"
 #include "app/app_controller.h"
 #include "app/app_window.h"
 #include "core/color_pack.h"
@@ -143,7 +144,7 @@ QPointF ViewCentre(const UIStudioFrame& screen) {
   RawImageView* view = screen.View();
   return view ? view->mapToScene({view->width() / 2, view->height() / 2}) : QPointF();
 }
-void TapPixel(AppWindow& app, int x, int y) { TapPixel(app, *app.Ui().uiStudio, *Studio::instance, x, y); }
+void TapPixel(AppWindow& app, int x, int y) { TapPixel(app, *app.Ui().uiStudio, app.App().Splash(), x, y); }
 
 void Mouse(QQuickWindow& window, QEvent::Type type, QPointF at, Qt::MouseButtons buttons) {
   QMouseEvent e(type, at, at, window.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
@@ -154,7 +155,7 @@ void Mouse(QQuickWindow& window, QEvent::Type type, QPointF at, Qt::MouseButtons
 // Where the manual screen shows the photo's pixel (x, y), in window units.
 QPointF ManualPoint(AppWindow& app, int x, int y) {
   RawImageView* view = app.Ui().uiStudioManual->View();
-  const ImagePtr photo = Studio::instance->GetOriginalTexture();
+  const ImagePtr photo = app.App().Splash().GetOriginalTexture();
   return WindowPointOfPixel(*view, x, y, photo->Width(), photo->Height());
 }
 
@@ -292,8 +293,8 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("message-nothing-to-save"),
                 [&app] {
                   app.Controller().ChangeEditMode(StudioEditMode::SwapColor);
-                  StudioPublish::instance->End();
-                  StudioPublish::instance->StartPhoto();
+                  app.App().Publish().End();
+                  app.App().Publish().StartPhoto();
                   app.Ui().uiStudioPublish->Show();
                 },
                 0.4});
@@ -301,8 +302,8 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&app] {
                   Escape(app);
                   app.Controller().ChangeEditMode(StudioEditMode::TintelColor);
-                  StudioPublish::instance->End();
-                  StudioPublish::instance->StartPhoto();
+                  app.App().Publish().End();
+                  app.App().Publish().StartPhoto();
                   app.Ui().uiStudioPublish->Show();
                 },
                 0.5});
@@ -322,11 +323,11 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("swap"), [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
   // The saucer turns blue (the first destination of a run), the table green. A tap is taken at the
   // next frame, so each gets its own step.
-  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 100, 149); }, 0.1});
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 100, 149); }, 0.1});
   demo.AddStep({{},
                 [&app] {
                   app.Ui().uiStudioSwap->Preselect(0)->actionButton->click();
-                  TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 42, 130);
+                  TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 42, 130);
                 },
                 0.1});
   demo.AddStep({QStringLiteral("swap-two-colours"),
@@ -410,11 +411,11 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
     demo.AddStep({{},
                   [&app, photos] {
                     ImageLoadResult loaded = QtImageLoader().LoadFile(photos + QStringLiteral("/astronaut.png"), MAX_IMAGE_SIZE);
-                    if (!loaded.Ok() || !AppController::instance) {
+                    if (!loaded.Ok()) {
                       qCWarning(lcUi) << "Demo: no astronaut.png in" << photos;
                       return;
                     }
-                    AppController::instance->SetInitialTexture(loaded.image);
+                    app.Controller().SetInitialTexture(loaded.image);
                     app.StartEditing(StudioEditMode::TintelColor);
                   },
                   0.6});
@@ -465,7 +466,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
   demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
   demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
-  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, *StudioSwap::instance, 100, 149); }, 0.3});
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 100, 149); }, 0.3});
   demo.AddStep({{}, [&app] { app.Ui().uiStudioSwap->Preselect(0)->actionButton->click(); }, 0.3});
   demo.AddStep({QStringLiteral("escape-swap-picker"),
                 [&app] {
@@ -639,7 +640,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   1.5});
     demo.AddStep({{},
                   [&app] {  // the red ball
-                    if (const ImagePtr photo = Studio::instance->GetOriginalTexture())
+                    if (const ImagePtr photo = app.App().Splash().GetOriginalTexture())
                       TapPixel(app, photo->Width() / 4, photo->Height() * 3 / 5);
                   },
                   0.5});

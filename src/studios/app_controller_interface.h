@@ -13,8 +13,8 @@ enum class AppState { Start = 0, Studio = 1, Manual = 2, Publish = 3 };
 // The edit mode the user chose: "Color Splash", "Swap Color", "Color Frame".
 enum class StudioEditMode { TintelColor = 0, SwapColor = 1, Frame = 2 };
 
-// What the studios and screens ask of the flow controller, which lives above them. The controller
-// sets `instance` when it is made.
+// What the studios and screens ask of the flow controller, which lives above them. They are handed
+// it by the app's composition root, which also sets `instance`.
 class IAppController {
  public:
   static inline IAppController* instance = nullptr;

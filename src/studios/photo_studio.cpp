@@ -23,7 +23,8 @@ ColorPackList CopyFilters(const ColorPackList& filters) {
 }
 }  // namespace
 
-PhotoStudio::PhotoStudio(MaterialPtr material, QObject* parent) : StudioObject(parent) {
+PhotoStudio::PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject* parent)
+    : StudioObject(links, parent) {
   SetUpTwoLayers(kCanvasWidth, std::move(material));
   settle_.setSingleShot(true);
   settle_.setInterval(kCleanMaskSettleMs);
@@ -109,7 +110,7 @@ bool PhotoStudio::StartOnHeldPhoto() {
   Canvas().SetImage(kColourLayer, initialPhoto);
   Canvas().SetImage(kGreyLayer, blackTexture);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
-  cleanEdges_ = IAppController::instance && IAppController::instance->CleanEdges();
+  cleanEdges_ = Links().flow && Links().flow->CleanEdges();
   ForgetCleanMask();
   return true;
 }

@@ -119,7 +119,7 @@ class PhotoStudio : public StudioObject {
   virtual BakeFn Baker() const = 0;
 
   // `material` draws the working layer.
-  PhotoStudio(MaterialPtr material, QObject* parent);
+  PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject* parent);
   // Sets up the photo the flow holds (or the built-in picture) with a fresh working copy and a new
   // target; false, with a log line, when there is no photo.
   bool StartOnHeldPhoto();

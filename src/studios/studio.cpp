@@ -12,14 +12,11 @@ MaterialPtr GreyLayerMaterial() {
 }
 }  // namespace
 
-Studio::Studio(QObject* parent) : PhotoStudio(GreyLayerMaterial(), parent) {
+Studio::Studio(const StudioLinks& links, QObject* parent) : PhotoStudio(links, GreyLayerMaterial(), parent) {
   greyMaterial_ = Canvas().Layer(kGreyLayer).material;
-  instance = this;
 }
 
-Studio::~Studio() {
-  if (instance == this) instance = nullptr;
-}
+Studio::~Studio() = default;
 
 void Studio::StartPhoto() {
   if (StartOnHeldPhoto()) SetActive(true);

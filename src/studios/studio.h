@@ -13,9 +13,10 @@ namespace halvane {
 class Studio : public PhotoStudio {
   Q_OBJECT
  public:
+  // Set by the app\'s composition root.
   static inline Studio* instance = nullptr;
 
-  explicit Studio(QObject* parent = nullptr);
+  explicit Studio(const StudioLinks& links, QObject* parent = nullptr);
   ~Studio() override;
 
   void StartPhoto();

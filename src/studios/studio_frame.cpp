@@ -18,11 +18,10 @@ ImagePtr AllColourPicture() {
 }
 }  // namespace
 
-StudioFrame::StudioFrame(QObject* parent, std::vector<FrameDefinitionPtr> frames)
-    : StudioObject(parent),
+StudioFrame::StudioFrame(const StudioLinks& links, QObject* parent, std::vector<FrameDefinitionPtr> frames)
+    : StudioObject(links, parent),
       availableFrameList(std::move(frames)),
       imageFrameMaterial(std::make_shared<Material>(QStringLiteral(":/shaders/frame.frag"))) {
-  instance = this;
   Canvas().SetSize(kCanvasWidth, kCanvasWidth);
   Canvas().AddLayer({Canvas().Bounds(), nullptr, imageFrameMaterial, true});
   imageFrameMaterial->SetTexture(frame::kFrameTex, AllColourPicture());
@@ -31,9 +30,7 @@ StudioFrame::StudioFrame(QObject* parent, std::vector<FrameDefinitionPtr> frames
   if (availableFrameList.empty()) qCWarning(lcStudio) << "StudioFrame: no frames to offer";
 }
 
-StudioFrame::~StudioFrame() {
-  if (instance == this) instance = nullptr;
-}
+StudioFrame::~StudioFrame() = default;
 
 void StudioFrame::StartPhoto() {
   const ImagePtr photo = HeldPhotoOrBuiltIn();

@@ -17,12 +17,13 @@ namespace halvane {
 class StudioFrame : public StudioObject {
   Q_OBJECT
  public:
+  // Set by the app\'s composition root.
   static inline StudioFrame* instance = nullptr;
   // The canvas is this many units wide; its height follows the photo's aspect.
   static constexpr float kCanvasWidth = 1000.f;
 
   // `frames` are the frames offered, the first the default: the app's own unless given.
-  explicit StudioFrame(QObject* parent = nullptr, std::vector<FrameDefinitionPtr> frames = LoadFrameList());
+  explicit StudioFrame(const StudioLinks& links, QObject* parent = nullptr, std::vector<FrameDefinitionPtr> frames = LoadFrameList());
   ~StudioFrame() override;
 
   void Init() { End(); }

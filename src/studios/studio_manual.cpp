@@ -7,18 +7,15 @@
 
 namespace halvane {
 
-StudioManual::StudioManual(QObject* parent) : StudioObject(parent) {
-  instance = this;
+StudioManual::StudioManual(const StudioLinks& links, QObject* parent) : StudioObject(links, parent) {
   SetUpTwoLayers(kCanvasWidth,
                  std::make_shared<Material>(QStringLiteral(":/shaders/manual_grey.frag"), Material::Blend::Alpha));
 }
 
-StudioManual::~StudioManual() {
-  if (instance == this) instance = nullptr;
-}
+StudioManual::~StudioManual() = default;
 
 void StudioManual::StartPhoto() {
-  Studio* splash = Studio::instance;
+  Studio* splash = Links().splash;
   const ImagePtr photo = splash ? splash->GetOriginalTexture() : nullptr;
   // The bake's own picture, shared: the splash studio never writes into it again.
   const ImagePtr grey = splash ? splash->ShareWorkingImage() : nullptr;

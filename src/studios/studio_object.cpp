@@ -21,7 +21,7 @@ std::vector<StudioObject*>& Studios() {
 }
 }  // namespace
 
-StudioObject::StudioObject(QObject* parent) : QObject(parent) {
+StudioObject::StudioObject(const StudioLinks& links, QObject* parent) : QObject(parent), links_(links) {
   Studios().push_back(this);
   clock_ = Platform().clock;
   if (clock_) {
@@ -90,8 +90,8 @@ void StudioObject::RenderIfNeeded() {
   if (camera_.Target()->RenderCount() != before) emit rendered();
 }
 
-ImagePtr StudioObject::HeldPhotoOrBuiltIn() {
-  ImagePtr photo = IAppController::instance ? IAppController::instance->GetInitialTexture() : nullptr;
+ImagePtr StudioObject::HeldPhotoOrBuiltIn() const {
+  ImagePtr photo = links_.flow ? links_.flow->GetInitialTexture() : nullptr;
   if (!photo && Platform().images) photo = Platform().images->LoadResource(QStringLiteral("TestImages/test_tavrinok")).image;
   return photo;
 }

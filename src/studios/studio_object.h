@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "core/image.h"
+#include "studios/studio_links.h"
 #include "render/material.h"
 
 #include "render/render_target.h"
@@ -24,7 +25,8 @@ class StudioObject : public QObject {
   // True while the studio is open; its camera renders only then.
   Q_PROPERTY(bool active READ IsActive NOTIFY activeChanged)
  public:
-  explicit StudioObject(QObject* parent = nullptr);
+  // `links`: the flow and the other studios, owned by the app's composition root.
+  explicit StudioObject(const StudioLinks& links, QObject* parent = nullptr);
   ~StudioObject() override;
 
   bool IsActive() const { return active_; }
@@ -41,7 +43,8 @@ class StudioObject : public QObject {
 
  protected:
   // The photo the flow controller holds, or the built-in picture when it holds none.
-  static ImagePtr HeldPhotoOrBuiltIn();
+  ImagePtr HeldPhotoOrBuiltIn() const;
+  const StudioLinks& Links() const { return links_; }
   // Sizes the canvas to a picture of w x h pixels (the width stays canvasWidth), stretches the
   // given layers over it, fits the camera and gives it a target of the picture's pixel size: the
   // current one when it has that size already (a photo of the same size reuses it), else a new one
@@ -65,6 +68,7 @@ class StudioObject : public QObject {
   void rendered();
 
  private:
+  const StudioLinks& links_;
   StudioCanvas canvas_;
   StudioCamera camera_;
   bool active_ = false;  // open only once a photo is started

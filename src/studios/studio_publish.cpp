@@ -22,13 +22,12 @@
 
 namespace halvane {
 
-StudioPublish::StudioPublish(QObject* parent)
-    : StudioObject(parent),
+StudioPublish::StudioPublish(const StudioLinks& links, QObject* parent)
+    : StudioObject(links, parent),
       pictureMaterial_(std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"))),
       logoMaterial_(
           std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), Material::Blend::Alpha)),
       saveTask_(std::make_unique<BackgroundTask>()) {
-  instance = this;
   Canvas().SetSize(kCanvasWidth, kCanvasWidth);
   Canvas().AddLayer({Canvas().Bounds(), nullptr, pictureMaterial_, true});
   Canvas().AddLayer({{}, nullptr, logoMaterial_, true});
@@ -43,9 +42,7 @@ StudioPublish::StudioPublish(QObject* parent)
   // cost the start-up nothing.
 }
 
-StudioPublish::~StudioPublish() {
-  if (instance == this) instance = nullptr;
-}
+StudioPublish::~StudioPublish() = default;
 
 void StudioPublish::LoadLogoOnce() {
   if (logoLoaded_) return;
@@ -66,11 +63,11 @@ void StudioPublish::PlaceLogo() {
 }
 
 void StudioPublish::StartPhoto() {
-  const StudioEditMode mode = IAppController::instance ? IAppController::instance->EditMode() : StudioEditMode::TintelColor;
+  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::TintelColor;
   ImagePtr picture;
-  if (mode == StudioEditMode::TintelColor && StudioManual::instance) picture = StudioManual::instance->GetFinalTexture();
-  else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) picture = StudioSwap::instance->GetFinalTexture();
-  else if (mode == StudioEditMode::Frame && StudioFrame::instance) picture = StudioFrame::instance->GetFinalTexture();
+  if (mode == StudioEditMode::TintelColor && Links().manual) picture = Links().manual->GetFinalTexture();
+  else if (mode == StudioEditMode::SwapColor && Links().swap) picture = Links().swap->GetFinalTexture();
+  else if (mode == StudioEditMode::Frame && Links().frame) picture = Links().frame->GetFinalTexture();
   if (!picture || picture->IsEmpty()) {
     qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
     // Nothing of an earlier picture may stay to be saved in this one's place.
@@ -93,10 +90,10 @@ void StudioPublish::StartPhoto() {
 
 QString StudioPublish::SaveBaseName() const {
   QString name;
-  const StudioEditMode mode = IAppController::instance ? IAppController::instance->EditMode() : StudioEditMode::TintelColor;
-  if (mode == StudioEditMode::TintelColor && Studio::instance) name = Studio::instance->GetOriginalPhotoName();
-  else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) name = StudioSwap::instance->GetOriginalPhotoName();
-  else if (mode == StudioEditMode::Frame && StudioFrame::instance) name = StudioFrame::instance->GetOriginalPhotoName();
+  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::TintelColor;
+  if (mode == StudioEditMode::TintelColor && Links().splash) name = Links().splash->GetOriginalPhotoName();
+  else if (mode == StudioEditMode::SwapColor && Links().swap) name = Links().swap->GetOriginalPhotoName();
+  else if (mode == StudioEditMode::Frame && Links().frame) name = Links().frame->GetOriginalPhotoName();
   return DatedSaveName(name);
 }
 
@@ -110,29 +107,29 @@ QString StudioPublish::DatedSaveName(QString name) {
 void StudioPublish::TakeRecipe(StudioEditMode mode) {
   PublishRecipe r;
   r.mode = mode;
-  if (const IAppController* app = IAppController::instance) {
+  if (const IAppController* app = Links().flow) {
     r.source = app->GetInitialSource();
     r.maxSide = app->SaveMaxSide();
   }
   ImagePtr held;
-  if (mode == StudioEditMode::TintelColor && Studio::instance) {
-    held = Studio::instance->GetOriginalTexture();
-    r.cleanEdges = Studio::instance->CleanEdges();
-    for (const ColorPackPtr& f : Studio::instance->LastRemoveColors())
+  if (mode == StudioEditMode::TintelColor && Links().splash) {
+    held = Links().splash->GetOriginalTexture();
+    r.cleanEdges = Links().splash->CleanEdges();
+    for (const ColorPackPtr& f : Links().splash->LastRemoveColors())
       if (f) r.splashFilters.push_back(*f);
-    if (StudioManual::instance) r.edit = StudioManual::instance->Edit();
-  } else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) {
-    held = StudioSwap::instance->GetOriginalTexture();
-    r.cleanEdges = StudioSwap::instance->CleanEdges();
-    for (const ColorPackPtr& f : StudioSwap::instance->LastRemoveColors()) {
+    if (Links().manual) r.edit = Links().manual->Edit();
+  } else if (mode == StudioEditMode::SwapColor && Links().swap) {
+    held = Links().swap->GetOriginalTexture();
+    r.cleanEdges = Links().swap->CleanEdges();
+    for (const ColorPackPtr& f : Links().swap->LastRemoveColors()) {
       if (!f || r.swapFilters.size() >= std::size_t(MAX_COLORS)) continue;
       r.swapFilters.push_back(f->c);
       r.swapDestinies.push_back(f->dest);
       r.swapSpreads.push_back(f->spread);
     }
-    r.blackAndWhite = StudioSwap::instance->IsBlackAndWhiteMode();
-  } else if (mode == StudioEditMode::Frame && StudioFrame::instance) {
-    const StudioFrame& frame = *StudioFrame::instance;
+    r.blackAndWhite = Links().swap->IsBlackAndWhiteMode();
+  } else if (mode == StudioEditMode::Frame && Links().frame) {
+    const StudioFrame& frame = *Links().frame;
     held = frame.Photo();
     if (const FrameDefinitionPtr& current = frame.CurrentFrame()) {
       r.framePicture = current->FrameTexture();
@@ -266,9 +263,9 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
   return false;
 }
 
-SaveMetadata StudioPublish::SaveMetadataForPhoto() {
+SaveMetadata StudioPublish::SaveMetadataForPhoto() const {
   SaveMetadata metadata;
-  if (const IAppController* app = IAppController::instance) {
+  if (const IAppController* app = Links().flow) {
     if (const std::shared_ptr<const PhotoSource> source = app->GetInitialSource())
       metadata.sourceExif = source->exif;
     metadata.keepLocation = app->KeepLocation();

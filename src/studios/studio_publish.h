@@ -60,6 +60,7 @@ struct PublishSaveResult {
 class StudioPublish : public StudioObject {
   Q_OBJECT
  public:
+  // Set by the app\'s composition root.
   static inline StudioPublish* instance = nullptr;
   static constexpr float kCanvasWidth = 1000.f;
   // The logo: a quarter of the picture's width, in its bottom-right corner.
@@ -67,7 +68,7 @@ class StudioPublish : public StudioObject {
   static constexpr float kLogoMargin = 0.03f;
   static constexpr const char* kAlbum = "Halvane";
 
-  explicit StudioPublish(QObject* parent = nullptr);
+  explicit StudioPublish(const StudioLinks& links, QObject* parent = nullptr);
   ~StudioPublish() override;
 
   void Init() { End(); }
@@ -106,7 +107,7 @@ class StudioPublish : public StudioObject {
   // `name` (the album's name when empty) and the local time, as a save names its file.
   static QString DatedSaveName(QString name);
   // What a save keeps of the photo brought in: its EXIF, and its location when "Keep location" is on.
-  static SaveMetadata SaveMetadataForPhoto();
+  SaveMetadata SaveMetadataForPhoto() const;
 
  private:
   static constexpr int kPictureLayer = 0;  // finalImage

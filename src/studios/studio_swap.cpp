@@ -4,16 +4,13 @@
 
 namespace halvane {
 
-StudioSwap::StudioSwap(QObject* parent)
-    : PhotoStudio(std::make_shared<Material>(QStringLiteral(":/shaders/swap.frag")), parent) {
+StudioSwap::StudioSwap(const StudioLinks& links, QObject* parent)
+    : PhotoStudio(links, std::make_shared<Material>(QStringLiteral(":/shaders/swap.frag")), parent) {
   swapMaterial_ = Canvas().Layer(kGreyLayer).material;
-  instance = this;
   swapMaterial_->SetInt(swap::kBlackAndWhiteMode, 1);
 }
 
-StudioSwap::~StudioSwap() {
-  if (instance == this) instance = nullptr;
-}
+StudioSwap::~StudioSwap() = default;
 
 void StudioSwap::StartPhoto() {
   if (!StartOnHeldPhoto()) return;

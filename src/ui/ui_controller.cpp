@@ -4,33 +4,28 @@
 
 namespace halvane {
 
-UIController::UIController(QObject* parent)
+UIController::UIController(const ScreenLinks& links, QObject* parent)
     : QObject(parent),
-      uiStudioStart(new UIStudioStart(this)),
-      uiStudio(new UIStudio(this)),
-      uiStudioSwap(new UIStudioSwap(this)),
-      uiStudioFrame(new UIStudioFrame(this)),
-      uiStudioManual(new UIStudioManual(this)),
-      uiStudioPublish(new UIStudioPublish(this)),
+      uiStudioStart(new UIStudioStart(links, this)),
+      uiStudio(new UIStudio(links, this)),
+      uiStudioSwap(new UIStudioSwap(links, this)),
+      uiStudioFrame(new UIStudioFrame(links, this)),
+      uiStudioManual(new UIStudioManual(links, this)),
+      uiStudioPublish(new UIStudioPublish(links, this)),
       uiTopBar(new UITopBar(this)),
       uiAlerts(new UIAlerts(this)),
       uiInfo(new UIInfo(this)),
       loading(new UILoading(this)),
       blocker(new UIBlocker(this)),
-      sharePanel(new UISharePanel(this)),
+      sharePanel(new UISharePanel(links, this)),
       filePicker(new UIFilePicker(this)),
-      cameraCapture(new UICameraCapture(this)) {
-  instance = this;
+      cameraCapture(new UICameraCapture(links, this)) {
   SetMessageSink([this](const QString& text, std::function<void(bool)> callback) {
     uiAlerts->ShowConfirmation(text, std::move(callback), false);
   });
 }
 
-UIController::~UIController() {
-  if (instance != this) return;
-  instance = nullptr;
-  SetMessageSink(nullptr);
-}
+UIController::~UIController() { SetMessageSink(nullptr); }
 
 void UIController::Init() {
   uiStudioStart->Init();

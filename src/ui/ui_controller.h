@@ -17,10 +17,12 @@
 #include "ui/publish/ui_share_panel.h"
 #include "ui/swap/ui_studio_swap.h"
 #include "ui/overlays/ui_top_bar.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
-// The screen registry: every screen and shared overlay, made here and reached through `instance`.
+// The screen registry: every screen and shared overlay, made here. Each is handed the links of the
+// app (the flow, the studios and this registry) by the composition root.
 class UIController : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -40,9 +42,10 @@ class UIController : public QObject {
   Q_PROPERTY(halvane::UIFilePicker* filePicker MEMBER filePicker CONSTANT)
   Q_PROPERTY(halvane::UICameraCapture* cameraCapture MEMBER cameraCapture CONSTANT)
  public:
+  // Set by the app's composition root.
   static inline UIController* instance = nullptr;
 
-  explicit UIController(QObject* parent = nullptr);
+  explicit UIController(const ScreenLinks& links, QObject* parent = nullptr);
   ~UIController() override;
 
   // Initialises the screens, then the overlays, and hides the loading overlay and the blocker.

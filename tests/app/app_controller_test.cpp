@@ -21,13 +21,13 @@ struct Step {
 Step StepOf(FlowWorld& w, AppState state, StudioEditMode mode) {
   switch (state) {
     case AppState::Start: return {nullptr, w.ui->uiStudioStart};
-    case AppState::Manual: return {w.manual.get(), w.ui->uiStudioManual};
-    case AppState::Publish: return {w.publish.get(), w.ui->uiStudioPublish};
+    case AppState::Manual: return {w.manual, w.ui->uiStudioManual};
+    case AppState::Publish: return {w.publish, w.ui->uiStudioPublish};
     case AppState::Studio: break;
   }
-  if (mode == StudioEditMode::SwapColor) return {w.swap.get(), w.ui->uiStudioSwap};
-  if (mode == StudioEditMode::Frame) return {w.frame.get(), w.ui->uiStudioFrame};
-  return {w.studio.get(), w.ui->uiStudio};
+  if (mode == StudioEditMode::SwapColor) return {w.swap, w.ui->uiStudioSwap};
+  if (mode == StudioEditMode::Frame) return {w.frame, w.ui->uiStudioFrame};
+  return {w.studio, w.ui->uiStudio};
 }
 
 bool IsOpen(const Step& s) { return (!s.studio || s.studio->IsActive()) && s.screen->IsActive(); }
@@ -51,7 +51,6 @@ class AppControllerTest : public ::testing::Test {
 
 TEST_F(AppControllerTest, StartUpCapsTheFrameRateClosesTheStudiosAndShowsTheStartScreen) {
   EXPECT_EQ(w.app.frameRate, 30);
-  EXPECT_EQ(AppController::instance, w.controller.get());
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
   EXPECT_EQ(w.controller->EditMode(), StudioEditMode::TintelColor);
   EXPECT_FALSE(w.studio->IsActive());
@@ -63,6 +62,31 @@ TEST_F(AppControllerTest, StartUpCapsTheFrameRateClosesTheStudiosAndShowsTheStar
   EXPECT_FALSE(w.ui->blocker->IsActive());
   EXPECT_FALSE(w.ui->uiAlerts->IsShowingConfirmation());
   EXPECT_EQ(w.controller->GetInitialTexture(), nullptr);
+}
+
+// The composition root hands every object the same links and alone sets the accessors, which go
+// with it, as its services do.
+TEST(AppCompositionTest, WiresEveryObjectAndTakesTheAccessorsAndServicesBackWhenItGoes) {
+  const Services before = Platform();
+  {
+    FlowWorld w;
+    const ScreenLinks& links = w.root.Links();
+    EXPECT_EQ(links.flow, w.controller);
+    EXPECT_EQ(links.ui, w.ui);
+    const std::vector<std::pair<const void*, const void*>> placed{
+        {links.splash, w.studio},          {links.swap, w.swap},          {links.frame, w.frame},
+        {links.manual, w.manual},          {links.publish, w.publish},    {Studio::instance, w.studio},
+        {StudioSwap::instance, w.swap},    {StudioFrame::instance, w.frame}, {StudioManual::instance, w.manual},
+        {StudioPublish::instance, w.publish}, {UIController::instance, w.ui}, {AppController::instance, w.controller},
+        {IAppController::instance, static_cast<IAppController*>(w.controller)}, {Platform().clock, &w.clock}};
+    for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].first, placed[i].second) << "entry " << i;
+  }
+  for (const void* gone : {static_cast<const void*>(Studio::instance), static_cast<const void*>(StudioPublish::instance),
+                           static_cast<const void*>(UIController::instance), static_cast<const void*>(AppController::instance),
+                           static_cast<const void*>(IAppController::instance)})
+    EXPECT_EQ(gone, nullptr);
+  EXPECT_EQ(Platform().clock, before.clock);
+  EXPECT_EQ(Platform().app, before.app);
 }
 
 // From the start screen: overlay up in F, the mode's first step open in F+1, overlay down in F+2.

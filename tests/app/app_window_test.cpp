@@ -1,4 +1,5 @@
 #include "support/scene_find.h"
+#include "app/app_composition.h"
 #include "app/app_window.h"
 
 #include <gtest/gtest.h>
@@ -102,9 +103,9 @@ TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhere
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Studio; }));
   ASSERT_TRUE(WaitFor([&] { return !app.Ui().loading->IsActive(); }));
   ASSERT_TRUE(app.Ui().uiStudio->IsActive());
-  const ImagePtr photo = Studio::instance->GetOriginalTexture();
+  const ImagePtr photo = app.App().Splash().GetOriginalTexture();
   ASSERT_NE(photo, nullptr);
-  EXPECT_EQ(Studio::instance->GetOriginalPhotoName(), "test_tavrinok");
+  EXPECT_EQ(app.App().Splash().GetOriginalPhotoName(), "test_tavrinok");
 
   QQuickWindow* w = app.Window();
   const qreal dpr = w->devicePixelRatio();
@@ -120,7 +121,7 @@ TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhere
   // Upright: the photo's bottom-left corner is at the view's bottom-left.
   EXPECT_LE(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 10, 10), dpr), greyOf(corner)), 12);
 
-  Studio::instance->PrepareColorsAsync({std::make_shared<ColorPack>(Color::From32(red), InitialSpread)});
+  app.App().Splash().PrepareColorsAsync({std::make_shared<ColorPack>(Color::From32(red), InitialSpread)});
   ASSERT_TRUE(WaitFor([&] {
     return Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr),
                     qRgb(red.r, red.g, red.b)) <= 12;
@@ -207,7 +208,7 @@ TEST_F(AppWindowTest, TheManualScreensUndoAndRedoStepThroughTheStrokes) {
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive(); }));
   app.Controller().Next();
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioManual->IsActive() && !app.Ui().loading->IsActive(); }));
-  StudioManual& studio = *StudioManual::instance;
+  StudioManual& studio = app.App().Manual();
   QQuickItem* photo = Find(w, "manualPointer");
   QQuickItem* undo = Find(w, "toolUndo");
   QQuickItem* redo = Find(w, "toolRedo");
@@ -309,7 +310,7 @@ TEST_F(AppWindowTest, TheSwapScreensQmlDrivesItsRowsAndPicker) {
   // The black-and-white button shows its state and says it.
   QQuickItem* bw = Find(w, "blackAndWhite");
   ASSERT_NE(bw, nullptr);
-  ASSERT_TRUE(StudioSwap::instance->IsBlackAndWhiteMode());
+  ASSERT_TRUE(app.App().Swap().IsBlackAndWhiteMode());
   auto accessibleName = [&] {
     // The Accessible attached object is a child of its item.
     for (QObject* child : bw->children())
@@ -320,7 +321,7 @@ TEST_F(AppWindowTest, TheSwapScreensQmlDrivesItsRowsAndPicker) {
   EXPECT_TRUE(bw->property("highlighted").toBool());
   EXPECT_EQ(accessibleName(), QStringLiteral("Black and white: on"));
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(bw));
-  ASSERT_TRUE(WaitFor([&] { return !StudioSwap::instance->IsBlackAndWhiteMode(); }));
+  ASSERT_TRUE(WaitFor([&] { return !app.App().Swap().IsBlackAndWhiteMode(); }));
   ASSERT_TRUE(WaitFor([&] { return !bw->property("highlighted").toBool(); }));
   EXPECT_EQ(accessibleName(), QStringLiteral("Black and white: off"));
 }
@@ -331,7 +332,7 @@ TEST_F(AppWindowTest, TheFrameScreensQmlDrivesTheStudio) {
   QQuickWindow* w = app.Window();
   app.StartEditing(StudioEditMode::Frame);
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioFrame->IsActive() && !app.Ui().loading->IsActive(); }));
-  StudioFrame& studio = *StudioFrame::instance;
+  StudioFrame& studio = app.App().Frame();
   ASSERT_EQ(studio.CurrentFrame(), studio.AvailableFrames().front());
 
   QQuickItem* heart = nullptr;
@@ -370,7 +371,7 @@ TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Studio; }));
   ASSERT_NE(app.Controller().GetInitialTexture(), nullptr);
   EXPECT_EQ(app.Controller().GetInitialTexture()->Width(), 451);
-  EXPECT_EQ(Studio::instance->GetOriginalPhotoName(), "");
+  EXPECT_EQ(app.App().Splash().GetOriginalPhotoName(), "");
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().uiStudioStart->IsActive(); }));
 }
 
@@ -389,6 +390,6 @@ TEST_F(AppWindowTest, StartEditingOnAPhotoFileOpensItInThatModeAndAnUnreadableOn
 
   ASSERT_TRUE(app.StartEditing(StudioEditMode::Frame, PhotoPath("chelsea.png")));
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioFrame->IsActive() && !app.Ui().loading->IsActive(); }));
-  ASSERT_NE(StudioFrame::instance->Photo(), nullptr);
-  EXPECT_EQ(StudioFrame::instance->Photo()->Width(), 451);
+  ASSERT_NE(app.App().Frame().Photo(), nullptr);
+  EXPECT_EQ(app.App().Frame().Photo()->Width(), 451);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/app_composition.h"
 #include "app/app_controller.h"
 #include "ui/settings_manager.h"
 #include <QCoreApplication>
@@ -29,24 +30,20 @@
 
 namespace halvane::test {
 
-// The whole application without a window: test doubles for the platform, a hand-driven clock,
-// the studios, the screens and the flow controller, started as the app starts them.
+// The whole application without a window, wired by the app's own composition root: test doubles
+// for the platform and a hand-driven clock, started as the app starts.
 struct FlowWorld {
-  FlowWorld() {
-    previous = InstallServices({&app, &preferences, &input, &images, &desktopGallery, nullptr, &share, &clock});
-    studio = std::make_unique<Studio>();
-    swap = std::make_unique<StudioSwap>();
-    frame = std::make_unique<StudioFrame>();
-    manual = std::make_unique<StudioManual>();
-    publish = std::make_unique<StudioPublish>();
-    ui = std::make_unique<UIController>();
-    controller = std::make_unique<AppController>();
-    controller->Start();
-  }
-  ~FlowWorld() {
-    controller.reset();
-    ui.reset();
-    InstallServices(previous);
+  FlowWorld()
+      : root(Services{&app, &preferences, &input, &images, &desktopGallery, nullptr, &share, &clock},
+             QStringLiteral("test")),
+        studio(&root.Splash()),
+        swap(&root.Swap()),
+        frame(&root.Frame()),
+        manual(&root.Manual()),
+        publish(&root.Publish()),
+        ui(&root.Ui()),
+        controller(&root.Controller()) {
+    root.Start();
   }
 
   // Frames of the clock, with the main thread's queued answers (the gallery's) in between. A job
@@ -82,14 +79,14 @@ struct FlowWorld {
   DesktopGalleryService desktopGallery{albums.path()};
   FakeGalleryService fakeGallery;
   FakeShareService share;
-  Services previous;
-  std::unique_ptr<Studio> studio;
-  std::unique_ptr<StudioSwap> swap;
-  std::unique_ptr<StudioFrame> frame;
-  std::unique_ptr<StudioManual> manual;
-  std::unique_ptr<StudioPublish> publish;
-  std::unique_ptr<UIController> ui;
-  std::unique_ptr<AppController> controller;
+  AppComposition root;
+  Studio* studio;
+  StudioSwap* swap;
+  StudioFrame* frame;
+  StudioManual* manual;
+  StudioPublish* publish;
+  UIController* ui;
+  AppController* controller;
 };
 
 }  // namespace halvane::test

@@ -286,7 +286,7 @@ TEST_F(PublishTest, APictureThatCouldNotBeMadeSavesNothingAndSaysSo) {
 TEST_F(PublishTest, ThePreviewShowsWhatWasSaved) {
   DriveToPublish(w);
   int shown = 0;
-  QObject::connect(w.publish.get(), &StudioObject::rendered, [&] { ++shown; });
+  QObject::connect(w.publish, &StudioObject::rendered, [&] { ++shown; });
   screen().removeLogoButton->click();
   w.Tick(4);
   ASSERT_EQ(Saved(w).size(), 1u);

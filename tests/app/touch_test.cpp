@@ -9,6 +9,7 @@
 
 #include "support/scene_find.h"
 #include "app/app_controller.h"
+#include "app/app_composition.h"
 #include "app/app_window.h"
 #include "core/color_pack.h"
 #include "platform/frame_clock.h"
@@ -131,14 +132,14 @@ TEST_F(TouchTest, ADragMovesTheFrameAsFarAsTheFingerAtAnyWindowSize) {
   app.Controller().SetInitialTexture(test::Uniform(400, 300, {40, 90, 230, 255}));
   Open(StudioEditMode::Frame);
   UIStudioFrame& screen = *app.Ui().uiStudioFrame;
-  ASSERT_EQ(StudioFrame::instance->CurrentFrame()->FrameName, "Circle");
+  ASSERT_EQ(app.App().Frame().CurrentFrame()->FrameName, "Circle");
   for (const QSize size : {QSize(540, 960), QSize(1080, 2400), QSize(960, 540)}) {
     Resize(size);
-    screen.SetNewFrame(StudioFrame::instance->AvailableFrames().at(1));  // afresh: offset (0, 0)
-    screen.SetNewFrame(StudioFrame::instance->AvailableFrames().at(0));
+    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(1));  // afresh: offset (0, 0)
+    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(0));
     RawImageView* view = screen.View();
     // The studio's latest picture drawn and the clock at rest: what the window shows is current.
-    auto drawn = [&] { return !StudioFrame::instance->NeedsRender() && !app.Clock().IsRunning(); };
+    auto drawn = [&] { return !app.App().Frame().NeedsRender() && !app.Clock().IsRunning(); };
     ASSERT_TRUE(WaitFor(drawn));
     const int start = ColourStartsAt(w, view);
     ASSERT_GE(start, 0) << size.width() << "x" << size.height();
@@ -158,13 +159,13 @@ TEST_F(TouchTest, APinchToTwiceTheDistanceDoublesTheFrameAtThirtyAndAHundredAndT
   UIStudioFrame& screen = *app.Ui().uiStudioFrame;
   for (int fps : {30, 120}) {
     app.Clock().SetFrameRate(fps);
-    screen.SetNewFrame(StudioFrame::instance->AvailableFrames().at(1));
-    screen.SetNewFrame(StudioFrame::instance->AvailableFrames().at(0));
+    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(1));
+    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(0));
     ASSERT_FLOAT_EQ(screen.Zoom(), 1.f);
     const QPointF c = CentreOf(Find(w, "framePointer"));
     TwoFingers(w, c - QPointF(50, 0), c - QPointF(100, 0), c + QPointF(50, 0), c + QPointF(100, 0));
     EXPECT_NEAR(screen.Zoom(), 0.5, 0.01) << fps << " frames a second";
-    EXPECT_NEAR(StudioFrame::instance->Size().x, screen.Zoom(), 1e-6);
+    EXPECT_NEAR(app.App().Frame().Size().x, screen.Zoom(), 1e-6);
     EXPECT_FALSE(screen.HasZoomedRecently());  // the fingers lifted
   }
 }

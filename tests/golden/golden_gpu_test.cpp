@@ -126,7 +126,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
     spreads = m.GetFloatArray(splash::kColorSpreads);
     count = m.GetInt(splash::kColorFilterCount);
   } else if (edit->command == QLatin1String("swap")) {
-    swapStudio = std::make_unique<StudioSwap>();
+    swapStudio = std::make_unique<StudioSwap>(links);
     swapStudio->Init();
     swapStudio->StartPhoto();
     swapStudio->SetBlackAndWhiteMode(!edit->colourRest);
@@ -138,7 +138,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
     spreads = m.GetFloatArray(swap::kColorSpreads);
     count = m.GetInt(swap::kColorFilterCount);
   } else {
-    frameStudio = std::make_unique<StudioFrame>();
+    frameStudio = std::make_unique<StudioFrame>(links);
     frameStudio->Init();
     frameStudio->StartPhoto();
     FrameDefinitionPtr found;

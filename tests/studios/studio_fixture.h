@@ -20,7 +20,9 @@ class StudioTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(RenderContext::Get(), nullptr) << "No OpenGL context: " << RenderContext::Error().toStdString();
     previous_ = InstallServices({nullptr, nullptr, nullptr, &images, nullptr, nullptr, nullptr, &clock});
-    studio = std::make_unique<Studio>();
+    links.flow = &flow;
+    studio = std::make_unique<Studio>(links);
+    links.splash = studio.get();
     studio->Init();
   }
   void TearDown() override {
@@ -37,6 +39,8 @@ class StudioTest : public ::testing::Test {
   QtImageLoader images{SourcePath("assets")};
   FrameClock clock;
   FakeAppController flow;
+  // What the studios a test makes reach of each other, as the app's composition root fills it.
+  StudioLinks links;
   std::unique_ptr<Studio> studio;
 
  private:

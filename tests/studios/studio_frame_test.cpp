@@ -24,7 +24,8 @@ class StudioFrameTest : public StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    frame = std::make_unique<StudioFrame>();
+    frame = std::make_unique<StudioFrame>(links);
+    links.frame = frame.get();
     frame->Init();
   }
   void TearDown() override {

@@ -34,7 +34,8 @@ class StudioManualTest : public StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    manual = std::make_unique<StudioManual>();
+    manual = std::make_unique<StudioManual>(links);
+    links.manual = manual.get();
   }
   void TearDown() override {
     manual.reset();

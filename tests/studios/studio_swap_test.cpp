@@ -17,7 +17,8 @@ class StudioSwapTest : public StudioTest {
  protected:
   void SetUp() override {
     StudioTest::SetUp();
-    swap = std::make_unique<StudioSwap>();
+    swap = std::make_unique<StudioSwap>(links);
+    links.swap = swap.get();
   }
   void TearDown() override {
     swap.reset();

@@ -5,12 +5,9 @@
 namespace halvane::test {
 
 // The flow controller as the studios and screens see it: holds a photo and a mode, counts Next and
-// Back. Installs itself as the instance while alive.
+// Back. A test hands it to what it builds through the links' `flow`.
 class FakeAppController : public IAppController {
  public:
-  FakeAppController() : previous_(instance) { instance = this; }
-  ~FakeAppController() override { instance = previous_; }
-
   AppState GetAppState() const override { return state; }
   StudioEditMode EditMode() const override { return mode; }
   void ChangeEditMode(StudioEditMode m) override { mode = m; }
@@ -34,9 +31,6 @@ class FakeAppController : public IAppController {
   int nextCount = 0;
   int backCount = 0;
   bool valorated = false;
-
- private:
-  IAppController* previous_;
 };
 
 }  // namespace halvane::test

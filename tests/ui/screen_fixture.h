@@ -19,6 +19,11 @@
 
 namespace halvane::test {
 
+// A studio a test made, in its place in the links, as the app's composition root puts it.
+inline void Place(StudioLinks& links, Studio* s) { links.splash = s; }
+inline void Place(StudioLinks& links, StudioSwap* s) { links.swap = s; }
+inline void Place(StudioLinks& links, StudioFrame* s) { links.frame = s; }
+
 // An editing screen driven as its C++ objects, with its studio, scripted input, a hand-driven
 // clock and a view in a window the canvas' size (not shown). `Screen` is reached from the UI
 // controller through `member`.
@@ -28,8 +33,11 @@ class EditScreenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
     previous_ = InstallServices({&app, nullptr, &input, &images, nullptr, nullptr, nullptr, &clock});
-    studio = std::make_unique<StudioT>();
-    ui = std::make_unique<UIController>();
+    links.flow = &flow;
+    studio = std::make_unique<StudioT>(links);
+    Place(links, studio.get());
+    ui = std::make_unique<UIController>(links);
+    links.ui = ui.get();
     ui->Init();
     window.resize(1080, 1920);
     view = new RawImageView(window.contentItem());
@@ -59,6 +67,7 @@ class EditScreenTest : public ::testing::Test {
   FrameClock clock;
   QtImageLoader images{SourcePath("assets")};
   FakeAppController flow;
+  ScreenLinks links;
   std::unique_ptr<StudioT> studio;
   std::unique_ptr<UIController> ui;
   QQuickWindow window;

@@ -33,8 +33,9 @@ void UIFilterRow::OnSlideEnd() {
 }
 
 void UIFilterRow::OnRemoveButton() {
+  if (!screen_ || !screen_->Links().ui) return;
   QPointer<UIFilterRow> self(this);
-  UIController::instance->uiAlerts->ShowConfirmation(
+  screen_->Links().ui->uiAlerts->ShowConfirmation(
       tr("Are you sure to remove this color filter?"),
       [self](bool yes) {
         if (yes && self && self->screen_) self->screen_->RemoveColor(self);

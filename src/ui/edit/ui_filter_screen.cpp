@@ -22,8 +22,8 @@ bool Differ(const Color& a, const Color& b) {
 }
 }  // namespace
 
-UIFilterScreen::UIFilterScreen(QObject* parent, const QString& title, const QString& help)
-    : SceneObject(parent),
+UIFilterScreen::UIFilterScreen(const ScreenLinks& links, QObject* parent, const QString& title, const QString& help)
+    : SceneObject(parent), links_(links),
       showOriginalToggle(new Toggle(this)),
       addColorHintBox(new Panel(this)),
       infoText(new Label(this, help)),
@@ -55,7 +55,7 @@ void UIFilterScreen::InitScreen(const std::function<void()>& between) {
 }
 
 void UIFilterScreen::ShowTopBar() {
-  UIController::instance->uiTopBar->ShowTitle(
+  links_.ui->uiTopBar->ShowTitle(
       false, title_, tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
 }
 
@@ -90,20 +90,20 @@ void UIFilterScreen::ShowFromBack() {
 }
 
 void UIFilterScreen::OnBack() {
-  if (IAppController::instance) IAppController::instance->Back();
+  if (links_.flow) links_.flow->Back();
 }
 
 void UIFilterScreen::OnNext() {
   // The next step takes what the studio shows: the edit, never the original shown to compare.
   showOriginalToggle->setIsOn(false);
-  if (IAppController::instance) IAppController::instance->Next();
+  if (links_.flow) links_.flow->Next();
 }
 
 void UIFilterScreen::OnShowOriginalChange(bool newVal) {
   if (PhotoStudio* studio = CurrentStudio()) studio->ShowOriginal(newVal);
 }
 
-void UIFilterScreen::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+void UIFilterScreen::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIFilterScreen::SetView(RawImageView* view) {
   imageRender = view;
@@ -169,7 +169,7 @@ void UIFilterScreen::AddNewColorBox(const Color& c) {
     if (SameColor(box->Pack()->c, c)) return;
   // The shader's arrays hold MAX_COLORS filters: a press beyond that adds nothing, and says why.
   if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS) {
-    UIController::instance->uiInfo->Show(
+    links_.ui->uiInfo->Show(
         tr("You can pick up to %1 colors. Remove one to add another.").arg(MAX_COLORS));
     return;
   }

@@ -17,6 +17,7 @@
 #include "ui/widgets/object_list_model.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/toggle.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -41,6 +42,7 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageSizeChanged)
   // Height left for the filter list under the image.
   Q_PROPERTY(double scrollHeight READ scrollHeight NOTIFY imageSizeChanged)
+  const ScreenLinks& links_;
  public:
   // The number of suggestion swatches.
   static constexpr int kPreselectCount = 5;
@@ -51,7 +53,7 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   static constexpr float kInitialScrollSize = 1520.f;
 
   // `title` heads the top bar; `help` is the text the help button shows.
-  explicit UIFilterScreen(QObject* parent = nullptr, const QString& title = {}, const QString& help = {});
+  explicit UIFilterScreen(const ScreenLinks& links, QObject* parent = nullptr, const QString& title = {}, const QString& help = {});
 
   void ShowFromBack();
   void Hide() { SetActive(false); }
@@ -65,6 +67,8 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   void OnStudioDrag(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
   void OnStudioPointerUp(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
   void ProccessColors() override;
+  // The flow, the studios and the screens, for the rows too.
+  const ScreenLinks& Links() const { return links_; }
   void AddNewColorBox(const Color& c) override;
   void RemoveColor(UIFilterRow* box);
 

@@ -35,8 +35,8 @@ void UIStudioFrame_FrameBox::Init(FrameDefinitionPtr _frame,
   SetActive(true);
 }
 
-UIStudioFrame::UIStudioFrame(QObject* parent)
-    : SceneObject(parent),
+UIStudioFrame::UIStudioFrame(const ScreenLinks& links, QObject* parent)
+    : SceneObject(parent), links_(links),
       SwapFrameColorAreasButton(new Button(this)),
       infoText(new Label(this, tr("Choose a frame below: the photo shows in color inside it and gray outside."
                                   "<br><br>Drag the photo with one finger to move the frame; pinch with two "
@@ -58,13 +58,13 @@ void UIStudioFrame::Init() {
 }
 
 void UIStudioFrame::ShowTopBar() {
-  UIController::instance->uiTopBar->ShowTitle(
+  links_.ui->uiTopBar->ShowTitle(
       false, tr("Color Frame"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
 }
 
 void UIStudioFrame::Show() {
   ShowTopBar();
-  StudioFrame* studio = StudioFrame::instance;
+  StudioFrame* studio = links_.frame;
   const RenderTargetPtr target = studio ? studio->GetRenderTexture() : nullptr;
   const Vec2 size = target && target->Width() > 0 && target->Height() > 0
                          ? FitToWidth(float(target->Width()), float(target->Height()), initSize.x, Max_Height)
@@ -80,7 +80,7 @@ void UIStudioFrame::Show() {
   if (!frames.empty()) SetNewFrame(frames.front());
   InitFrameList(frames);
   SetActive(true);
-  UIController::instance->blocker->Hide();
+  links_.ui->blocker->Hide();
 }
 
 void UIStudioFrame::ShowFromBack() {
@@ -89,22 +89,22 @@ void UIStudioFrame::ShowFromBack() {
 }
 
 void UIStudioFrame::OnBack() {
-  if (IAppController::instance) IAppController::instance->Back();
+  if (links_.flow) links_.flow->Back();
 }
 
 void UIStudioFrame::OnNext() {
-  if (IAppController::instance) IAppController::instance->Next();
+  if (links_.flow) links_.flow->Next();
 }
 
 void UIStudioFrame::OnSwapFrameColorAreasButton() {
-  if (StudioFrame::instance) StudioFrame::instance->SwapFrameColorAreas();
+  if (links_.frame) links_.frame->SwapFrameColorAreas();
 }
 
-void UIStudioFrame::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+void UIStudioFrame::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIStudioFrame::SetView(RawImageView* view) {
   imageRender = view;
-  StudioFrame* studio = StudioFrame::instance;
+  StudioFrame* studio = links_.frame;
   if (!imageRender || !studio) return;
   imageRender->SetSize({baseWidth, baseHeight});
   imageRender->SetTarget(studio->GetRenderTexture());
@@ -117,7 +117,7 @@ void UIStudioFrame::SetNewFrame(const FrameDefinitionPtr& frame) {
   currentFrame = frame;
   currentZoomPercentage = 1.f;
   currentOffset = {0.f, 0.f};
-  if (StudioFrame::instance) StudioFrame::instance->InitNewFrame(frame);
+  if (links_.frame) links_.frame->InitNewFrame(frame);
   for (UIStudioFrame_FrameBox* box : allFrameBoxes) box->SetSelected(box->Frame() == currentFrame);
   emit frameChanged();
 }
@@ -198,7 +198,7 @@ void UIStudioFrame::OnStudioWheel(const WheelEvent& e) {
 
 void UIStudioFrame::CheckImageLimits() {
   currentZoomPercentage = std::clamp(currentZoomPercentage, MIN_ZOOM, MAX_ZOOM);
-  StudioFrame* studio = StudioFrame::instance;
+  StudioFrame* studio = links_.frame;
   if (studio) studio->SetScale(currentZoomPercentage);
   const float limit = MAX_OFFSET * currentZoomPercentage;
   currentOffset.x = std::clamp(currentOffset.x, -limit, limit);

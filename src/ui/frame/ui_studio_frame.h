@@ -16,6 +16,7 @@
 #include "ui/widgets/label.h"
 #include "ui/widgets/object_list_model.h"
 #include "ui/widgets/panel.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -78,6 +79,7 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageSizeChanged)
   // What the fingers can do with the frame applied; empty when nothing.
   Q_PROPERTY(QString gestureHint READ gestureHint NOTIFY frameChanged)
+  const ScreenLinks& links_;
  public:
   static constexpr float Max_Height = 950.f;
   static constexpr float MIN_ZOOM = kFrameMinScale;
@@ -87,7 +89,7 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   static constexpr float kWheelZoomStep = 1.1f;
   static constexpr float kScreenWidth = 1080.f;
 
-  explicit UIStudioFrame(QObject* parent = nullptr);
+  explicit UIStudioFrame(const ScreenLinks& links, QObject* parent = nullptr);
   ~UIStudioFrame() override;
 
   void Init();

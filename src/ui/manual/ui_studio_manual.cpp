@@ -13,8 +13,8 @@
 
 namespace halvane {
 
-UIStudioManual::UIStudioManual(QObject* parent)
-    : SceneObject(parent),
+UIStudioManual::UIStudioManual(const ScreenLinks& links, QObject* parent)
+    : SceneObject(parent), links_(links),
       selectorColor(new Button(this)),
       selectorErase(new Button(this)),
       selectorMove(new Button(this)),
@@ -60,10 +60,10 @@ void UIStudioManual::Init() {
 }
 
 void UIStudioManual::Show() {
-  UIController::instance->uiTopBar->ShowTitle(
+  links_.ui->uiTopBar->ShowTitle(
       false, tr("Manual Edit"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
   brushSize = 40;
-  const RenderTargetPtr target = StudioManual::instance ? StudioManual::instance->GetRenderTexture() : nullptr;
+  const RenderTargetPtr target = links_.manual ? links_.manual->GetRenderTexture() : nullptr;
   if (imageRender) imageRender->SetTarget(target);
   brushSizeSlider->setValue(40);
   const float tw = target ? float(target->Width()) : initSize.x;
@@ -80,11 +80,11 @@ void UIStudioManual::Show() {
   cursorImage->SetActive(false);
   SetZoomZero();
   SetActive(true);
-  UIController::instance->blocker->Hide();
+  links_.ui->blocker->Hide();
 }
 
 void UIStudioManual::ShowFromBack() {
-  UIController::instance->uiTopBar->ShowTitle(
+  links_.ui->uiTopBar->ShowTitle(
       false, tr("Manual Edit"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
   HideBrushIndicator();
   RefreshRedo();
@@ -92,14 +92,14 @@ void UIStudioManual::ShowFromBack() {
 }
 
 void UIStudioManual::OnBack() {
-  if (IAppController::instance) IAppController::instance->Back();
+  if (links_.flow) links_.flow->Back();
 }
 
 void UIStudioManual::OnNext() {
-  if (IAppController::instance) IAppController::instance->Next();
+  if (links_.flow) links_.flow->Next();
 }
 
-void UIStudioManual::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+void UIStudioManual::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIStudioManual::SetView(RawImageView* view) {
   imageRender = view;
@@ -107,7 +107,7 @@ void UIStudioManual::SetView(RawImageView* view) {
   imageRender->setPivot({0.5, 0.5});
   SetViewSize(currentSize);
   SetViewPosition({float(imageRender->localPosition().x()), float(imageRender->localPosition().y())});
-  if (StudioManual* studio = StudioManual::instance) {
+  if (StudioManual* studio = links_.manual) {
     imageRender->SetTarget(studio->GetRenderTexture());
     disconnect(rendered_);
     rendered_ = connect(studio, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
@@ -121,24 +121,24 @@ void UIStudioManual::SelectTool(EditMode mode, Button* selected) {
   for (Button* b : {selectorColor, selectorErase, selectorMove, selectorOriginal}) b->SetInteractable(b != selected);
   selectorUndo->SetInteractable(true);
   RefreshRedo();
-  if (StudioManual::instance) StudioManual::instance->ShowOriginal(mode == EditMode::Original);
+  if (links_.manual) links_.manual->ShowOriginal(mode == EditMode::Original);
 }
 
 void UIStudioManual::OnSelectUndo() {
-  if ((editMode == EditMode::Draw || editMode == EditMode::Erase) && StudioManual::instance)
-    StudioManual::instance->UndoLastMove();
+  if ((editMode == EditMode::Draw || editMode == EditMode::Erase) && links_.manual)
+    links_.manual->UndoLastMove();
   RefreshRedo();
 }
 
 void UIStudioManual::OnSelectRedo() {
-  if ((editMode == EditMode::Draw || editMode == EditMode::Erase) && StudioManual::instance)
-    StudioManual::instance->RedoLastMove();
+  if ((editMode == EditMode::Draw || editMode == EditMode::Erase) && links_.manual)
+    links_.manual->RedoLastMove();
   RefreshRedo();
 }
 
 void UIStudioManual::RefreshRedo() {
   selectorRedo->SetInteractable((editMode == EditMode::Draw || editMode == EditMode::Erase) &&
-                                StudioManual::instance && StudioManual::instance->CanRedoMove());
+                                links_.manual && links_.manual->CanRedoMove());
 }
 
 void UIStudioManual::OnBrushSizeChanged(float v) {
@@ -180,8 +180,8 @@ void UIStudioManual::Paint(const PointerEvent& e, bool first) {
   }
   SetCursorPosition(p);
   const Vec2 q = GetImagePoint(p);
-  if (StudioManual::instance)
-    StudioManual::instance->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(),
+  if (links_.manual)
+    links_.manual->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(),
                                              static_cast<int>(q.x), static_cast<int>(q.y), first,
                                              CursorVerticalCorrection);
   RefreshRedo();

@@ -12,6 +12,7 @@
 #include "ui/widgets/label.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/slider.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -39,6 +40,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
   // The zoom factor, 1 to 10; changes with pinches and the wheel.
   Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+  const ScreenLinks& links_;
  public:
   enum class EditMode { Draw = 0, Erase = 1, Move = 2, Undo = 3, Original = 4 };
   static constexpr float MIN_ZOOM = 1.f;
@@ -48,7 +50,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   // Zoom factor of one wheel step on a desktop.
   static constexpr float kWheelZoomStep = 1.25f;
 
-  explicit UIStudioManual(QObject* parent = nullptr);
+  explicit UIStudioManual(const ScreenLinks& links, QObject* parent = nullptr);
   ~UIStudioManual() override;
 
   void Init();

@@ -26,8 +26,8 @@ void UICameraCapture::cancelled() { Answer({}); }
 void UICameraCapture::failed(const QString& reason) {
   qCInfo(lcUi).noquote() << "Camera: the picture could not be taken:" << reason;
   Answer({});
-  if (UIController::instance)
-    UIController::instance->uiInfo->Show(
+  if (links_.ui)
+    links_.ui->uiInfo->Show(
         tr("The camera could not take the picture. Check that no other app is using it, and try again."));
 }
 

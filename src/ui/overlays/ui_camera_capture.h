@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ui/scene_object.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -17,8 +18,9 @@ class UICameraCapture : public halvane::SceneObject {
   QML_UNCREATABLE("made by the application")
   // Where the next picture is saved: a new name in the cache folder, set by Open.
   Q_PROPERTY(QString targetPath READ targetPath NOTIFY targetPathChanged)
+  const ScreenLinks& links_;
  public:
-  explicit UICameraCapture(QObject* parent = nullptr) : SceneObject(parent, false) {}
+  explicit UICameraCapture(const ScreenLinks& links, QObject* parent = nullptr) : SceneObject(parent, false), links_(links) {}
 
   // A new capture answers an earlier one as cancelled first.
   void Open(std::function<void(const QString& path)> done);

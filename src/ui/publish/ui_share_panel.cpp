@@ -49,8 +49,8 @@ QUrl UISharePanel::saveFolder() const {
 }
 
 QString UISharePanel::suggestedName() const {
-  if (StudioPublish::instance && StudioPublish::instance->IsActive())
-    return StudioPublish::instance->SaveBaseName() + QStringLiteral(".jpg");
+  if (links_.publish && links_.publish->IsActive())
+    return links_.publish->SaveBaseName() + QStringLiteral(".jpg");
   return StudioPublish::DatedSaveName({}) + QStringLiteral(".jpg");
 }
 
@@ -65,8 +65,8 @@ void UISharePanel::saveCopy(const QUrl& target) {
   } else {
     // The album's rules: a JPEG at full quality with what the photo's metadata allows. The dialog
     // asked before a file is replaced.
-    const SaveMetadata metadata = StudioPublish::instance && StudioPublish::instance->IsActive()
-                                      ? StudioPublish::SaveMetadataForPhoto()
+    const SaveMetadata metadata = links_.publish && links_.publish->IsActive()
+                                      ? links_.publish->SaveMetadataForPhoto()
                                       : SaveMetadata{};
     result = DesktopGalleryService::SaveCopyAt(*image, to, true, metadata);
   }

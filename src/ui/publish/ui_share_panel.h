@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "ui/scene_object.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -19,8 +20,9 @@ class UISharePanel : public halvane::SceneObject {
   Q_PROPERTY(QString status READ status NOTIFY statusChanged)
   // Whether the "Save a copy…" dialog is open over the panel; set by the scene's dialog.
   Q_PROPERTY(bool saveDialogOpen READ saveDialogOpen WRITE setSaveDialogOpen NOTIFY saveDialogOpenChanged)
+  const ScreenLinks& links_;
  public:
-  explicit UISharePanel(QObject* parent = nullptr) : SceneObject(parent, false) {}
+  explicit UISharePanel(const ScreenLinks& links, QObject* parent = nullptr) : SceneObject(parent, false), links_(links) {}
 
   void Open(const QString& path);
   Q_INVOKABLE void close() { SetActive(false); }

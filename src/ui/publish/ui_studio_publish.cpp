@@ -9,8 +9,8 @@
 
 namespace halvane {
 
-UIStudioPublish::UIStudioPublish(QObject* parent)
-    : SceneObject(parent),
+UIStudioPublish::UIStudioPublish(const ScreenLinks& links, QObject* parent)
+    : SceneObject(parent), links_(links),
       removeLogoPanel(new Panel(this)),
       removeLogoButton(new Button(this)),
       removeLogoCancel(new Button(this)),
@@ -31,9 +31,9 @@ void UIStudioPublish::Init() {
 }
 
 void UIStudioPublish::Show() {
-  UIController::instance->uiTopBar->ShowTitle(
+  links_.ui->uiTopBar->ShowTitle(
       false, tr("Publish"), tr("Exit"), [this] { OnBack(); }, [this] { OnNext(); });
-  const RenderTargetPtr target = StudioPublish::instance ? StudioPublish::instance->GetRenderTexture() : nullptr;
+  const RenderTargetPtr target = links_.publish ? links_.publish->GetRenderTexture() : nullptr;
   if (imageRender && target) {
     imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
     imageRender->SetTarget(target);
@@ -47,7 +47,7 @@ void UIStudioPublish::Show() {
   ShowRemoveLogoPanel();
   SetActive(true);
   if (!target)
-    UIController::instance->uiInfo->Show(
+    links_.ui->uiInfo->Show(
         tr("The edited picture could not be made, so there is nothing to save. Go back and try again."));
 }
 
@@ -55,7 +55,7 @@ void UIStudioPublish::Hide() {
   // Hiding stops the save's routine: the overlay it put up must not outlive it. The save itself
   // runs on to its end.
   if (loadingShown_) {
-    UIController::instance->loading->Hide();
+    links_.ui->loading->Hide();
     loadingShown_ = false;
   }
   SetSaving(false);
@@ -64,19 +64,19 @@ void UIStudioPublish::Hide() {
 
 void UIStudioPublish::SetView(RawImageView* view) {
   imageRender = view;
-  if (!imageRender || !StudioPublish::instance) return;
+  if (!imageRender || !links_.publish) return;
   disconnect(rendered_);
-  rendered_ = connect(StudioPublish::instance, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
+  rendered_ = connect(links_.publish, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
 }
 
 void UIStudioPublish::OnBack() {
-  if (IAppController::instance) IAppController::instance->Back();
+  if (links_.flow) links_.flow->Back();
 }
 
 void UIStudioPublish::OnNext() {
-  IAppController* flow = IAppController::instance;
+  IAppController* flow = links_.flow;
   if (!flow) return;
-  UIAlerts& alerts = *UIController::instance->uiAlerts;
+  UIAlerts& alerts = *links_.ui->uiAlerts;
   if (!savedOrPublished) {
     alerts.ShowConfirmation(
         tr("You haven't posted or published the photo, are you sure to finish?"),
@@ -111,27 +111,27 @@ void UIStudioPublish::ShowSharePanel() {
 }
 
 void UIStudioPublish::OnButtonRemoveLogo() {
-  if (StudioPublish::instance) StudioPublish::instance->HideLogo();
+  if (links_.publish) links_.publish->HideLogo();
   StartRoutine(SaveAsync(), "SaveAsync");
 }
 
 void UIStudioPublish::OnButtonRemoveCancel() {
-  if (StudioPublish::instance) StudioPublish::instance->ShowLogo();
+  if (links_.publish) links_.publish->ShowLogo();
   StartRoutine(SaveAsync(), "SaveAsync");
 }
 
 void UIStudioPublish::OnButtonInstagram() {
-  UIController::instance->uiAlerts->ShowConfirmation(
+  links_.ui->uiAlerts->ShowConfirmation(
       tr("Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
       [this](bool yes) {
         if (!yes) return;  // Cancel shares nothing
         savedOrPublished = true;
-        if (StudioPublish::instance) StudioPublish::instance->PublishOnInstagram();
+        if (links_.publish) links_.publish->PublishOnInstagram();
       },
       true);
 }
 
-void UIStudioPublish::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+void UIStudioPublish::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIStudioPublish::SetSaving(bool on) {
   if (saving_ == on) return;
@@ -161,15 +161,15 @@ Routine UIStudioPublish::SaveAsync() {
   // The gallery answers later; the answer outlives this routine if the screen hides meanwhile.
   auto outcome = std::make_shared<std::optional<PublishSaveResult>>();
   SetSaving(true);
-  const bool handed = StudioPublish::instance && StudioPublish::instance->SaveOnDevice(
+  const bool handed = links_.publish && links_.publish->SaveOnDevice(
                                                      [outcome](const PublishSaveResult& r) { *outcome = r; });
   co_await NextFrame{};
   if (handed) {
     // A full-size render takes a while on its worker: the loading overlay covers the wait.
-    UIController::instance->loading->Show();
+    links_.ui->loading->Show();
     loadingShown_ = true;
     while (!outcome->has_value()) co_await NextFrame{};
-    UIController::instance->loading->Hide();
+    links_.ui->loading->Hide();
     loadingShown_ = false;
   }
   SetSaving(false);
@@ -179,9 +179,9 @@ Routine UIStudioPublish::SaveAsync() {
     savedOrPublished = true;
     ShowSharePanel();
   } else if (!result.renderError.isEmpty()) {
-    UIController::instance->uiInfo->Show(RenderFailureMessage(result.renderError));
+    links_.ui->uiInfo->Show(RenderFailureMessage(result.renderError));
   } else {
-    UIController::instance->uiAlerts->ShowConfirmation(SaveFailureMessage(result.saved), nullptr, false);
+    links_.ui->uiAlerts->ShowConfirmation(SaveFailureMessage(result.saved), nullptr, false);
   }
 }
 

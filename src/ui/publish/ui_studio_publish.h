@@ -8,6 +8,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/panel.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -26,11 +27,12 @@ class UIStudioPublish : public halvane::SceneObject {
   Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
   // True from a save's start until its outcome is known.
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+  const ScreenLinks& links_;
  public:
   static constexpr float Max_Height = 785.f;
   static constexpr float kScreenWidth = 1080.f;
 
-  explicit UIStudioPublish(QObject* parent = nullptr);
+  explicit UIStudioPublish(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
   void Show();

@@ -4,8 +4,8 @@
 
 namespace halvane {
 
-UIStudio::UIStudio(QObject* parent)
-    : UIFilterScreen(parent, tr("Color Splash"),
+UIStudio::UIStudio(const ScreenLinks& links, QObject* parent)
+    : UIFilterScreen(links, parent, tr("Color Splash"),
                      tr("Touch the photo: the colors under your finger and around it appear below "
                         "it. Press one to keep it in color; the rest of the photo stays gray.<br><br>"
                         "Each color gets a row: its slider widens or narrows the shades it keeps, "
@@ -22,6 +22,6 @@ void UIStudio::OnNext() {
   UIFilterScreen::OnNext();
 }
 
-PhotoStudio* UIStudio::CurrentStudio() const { return Studio::instance; }
+PhotoStudio* UIStudio::CurrentStudio() const { return Links().splash; }
 
 }  // namespace halvane

@@ -14,7 +14,7 @@ class UIStudio : public halvane::UIFilterScreen {
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
  public:
-  explicit UIStudio(QObject* parent = nullptr);
+  explicit UIStudio(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init() { InitScreen(); }
   void Show();

@@ -4,14 +4,14 @@
 
 namespace halvane {
 
-UIStudioStart::UIStudioStart(QObject* parent)
-    : SceneObject(parent),
+UIStudioStart::UIStudioStart(const ScreenLinks& links, QObject* parent)
+    : SceneObject(parent), links_(links),
       startSectionButton(new Button(this)),
       gallerySectionButton(new Button(this)),
       settingsSectionButton(new Button(this)),
-      startSection(new UIStudioStart_Start(this)),
-      gallerySection(new UIStudioStart_Gallery(this)),
-      settingsSection(new UIStudioStart_Settings(this)) {}
+      startSection(new UIStudioStart_Start(links, this)),
+      gallerySection(new UIStudioStart_Gallery(links, this)),
+      settingsSection(new UIStudioStart_Settings(links, this)) {}
 
 void UIStudioStart::Init() {
   startSection->Init();
@@ -23,7 +23,7 @@ void UIStudioStart::Init() {
 }
 
 void UIStudioStart::Show() {
-  if (UIController::instance) UIController::instance->uiTopBar->Hide();
+  if (links_.ui) links_.ui->uiTopBar->Hide();
   OnStartSectionButton();
   SetActive(true);
 }

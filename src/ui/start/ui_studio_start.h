@@ -5,6 +5,7 @@
 #include "ui/start/ui_studio_start_settings.h"
 #include "ui/start/ui_studio_start_start.h"
 #include "ui/widgets/button.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -19,8 +20,9 @@ class UIStudioStart : public halvane::SceneObject {
   Q_PROPERTY(halvane::UIStudioStart_Start* startSection MEMBER startSection CONSTANT)
   Q_PROPERTY(halvane::UIStudioStart_Gallery* gallerySection MEMBER gallerySection CONSTANT)
   Q_PROPERTY(halvane::UIStudioStart_Settings* settingsSection MEMBER settingsSection CONSTANT)
+  const ScreenLinks& links_;
  public:
-  explicit UIStudioStart(QObject* parent = nullptr);
+  explicit UIStudioStart(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
   // Shows the screen on its start section; the editing screens' top bar goes.

@@ -14,8 +14,8 @@
 
 namespace halvane {
 
-UIStudioStart_Gallery::UIStudioStart_Gallery(QObject* parent)
-    : SceneObject(parent, false),
+UIStudioStart_Gallery::UIStudioStart_Gallery(const ScreenLinks& links, QObject* parent)
+    : SceneObject(parent, false), links_(links),
       baseBox(new Panel(this)),
       emptyGridMessage(new Panel(this)),
       ButtonGallery(new Button(this)),
@@ -38,11 +38,11 @@ void UIStudioStart_Gallery::Init() {
   closePanelButton->onClick().Add([this] { ClosePhotoPanel(); });
   editButton->onClick().Add([this] { OnEditPhoto(); });
   editTintelButton->onClick().Add(
-      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeTintelButton); });
+      [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeTintelButton); });
   editSwapButton->onClick().Add(
-      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeSwapButton); });
+      [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeSwapButton); });
   editFrameButton->onClick().Add(
-      [this] { EditPhotoIn(UIController::instance->uiStudioStart->startSection->editModeFrameButton); });
+      [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeFrameButton); });
   ClosePhotoPanel();
   Hide();
 }
@@ -51,7 +51,7 @@ void UIStudioStart_Gallery::Show() {
   SetActive(true);
   IGalleryService* gallery = Platform().gallery;
   if (!gallery) return;
-  UIAlerts& alerts = *UIController::instance->uiAlerts;
+  UIAlerts& alerts = *links_.ui->uiAlerts;
   switch (gallery->CheckPermission(GalleryAccess::Read)) {
     case PermissionState::ShouldAsk:
       alerts.ShowConfirmation(
@@ -108,8 +108,8 @@ void UIStudioStart_Gallery::RefreshGrid() {
 }
 
 void UIStudioStart_Gallery::EditPhotoIn(Button* startModeButton) {
-  if (bigPhotoPath_.isEmpty() || !UIController::instance) return;
-  UIStudioStart& start = *UIController::instance->uiStudioStart;
+  if (bigPhotoPath_.isEmpty() || !links_.ui) return;
+  UIStudioStart& start = *links_.ui->uiStudioStart;
   start.startSection->SetStartupPhoto(bigPhotoPath_);
   ClosePhotoPanel();
   start.ShowMaingPage();
@@ -134,15 +134,16 @@ void UIStudioStart_Gallery::ShowGallery() {
 void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
   IGalleryService* gallery = Platform().gallery;
   if (!gallery) return;
-  UILoading& loading = *UIController::instance->loading;
+  UILoading& loading = *links_.ui->loading;
   loading.Show();
   // Decoded on a worker; a newer pick supersedes one still decoding.
   QPointer<UIStudioStart_Gallery> self(this);
   auto landed = [self, imagePath](const ImageLoadResult& loaded) {
     if (!self) return;
-    UIController::instance->loading->Hide();
+    UIController* ui = self->links_.ui;
+    ui->loading->Hide();
     if (!loaded.Ok()) {  // the loader logged why; the panel stays closed
-      UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
+      ui->uiInfo->Show(LoadFailureMessage(loaded.failure));
       return;
     }
     self->bigPhoto = loaded.image;
@@ -164,14 +165,14 @@ void UIStudioStart_Gallery::OnSharePhoto() { StartRoutine(OnSharePhotoRoutine(),
 
 Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   // Down again when the share is done, and also when hiding the section stops it half way.
-  std::optional<UILoading::Cover> cover(std::in_place, *UIController::instance->loading);
+  std::optional<UILoading::Cover> cover(std::in_place, *links_.ui->loading);
   co_await NextFrame{};
   const bool shared = bigPhoto && Platform().share && Platform().share->ShareImage(*bigPhoto);
   co_await NextFrame{};
   cover.reset();
   ClosePhotoPanel();
   if (!shared && Platform().share)
-    UIController::instance->uiInfo->Show(tr("The picture could not be shared. Please try again."));
+    links_.ui->uiInfo->Show(tr("The picture could not be shared. Please try again."));
 }
 
 }  // namespace halvane

@@ -11,6 +11,7 @@
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_list_model.h"
 #include "ui/widgets/panel.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -36,13 +37,14 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   Q_PROPERTY(halvane::Button* editTintelButton MEMBER editTintelButton CONSTANT)
   Q_PROPERTY(halvane::Button* editSwapButton MEMBER editSwapButton CONSTANT)
   Q_PROPERTY(halvane::Button* editFrameButton MEMBER editFrameButton CONSTANT)
+  const ScreenLinks& links_;
  public:
   // The longer side thumbnails are decoded at: a grid cell is some 320 canvas units.
   static constexpr int kThumbnailSide = 384;
   // The newest pictures the grid shows; older ones stay in the album, reachable through the picker.
   static constexpr int kMaxBoxes = 60;
 
-  explicit UIStudioStart_Gallery(QObject* parent = nullptr);
+  explicit UIStudioStart_Gallery(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
   // Shows the section and checks the read permission, asking or pointing to the settings.

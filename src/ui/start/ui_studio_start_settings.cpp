@@ -15,8 +15,8 @@ constexpr auto kCleanEdges = SettingsManager::SettingType::CleanEdges;
 constexpr auto kSaveAt1920 = SettingsManager::SettingType::SaveAt1920;
 }
 
-UIStudioStart_Settings::UIStudioStart_Settings(QObject* parent)
-    : SceneObject(parent, false),
+UIStudioStart_Settings::UIStudioStart_Settings(const ScreenLinks& links, QObject* parent)
+    : SceneObject(parent, false), links_(links),
       verticalOffsetInputField(new InputField(this)),
       verticalOffsetPlus(new Button(this)),
       verticalOffsetMinus(new Button(this)),
@@ -65,7 +65,7 @@ void UIStudioStart_Settings::InitButtons() {
   verticalOffsetMinus->onClick().Add([this] { OnVerticalOffsetMinus(); });
 }
 
-void UIStudioStart_Settings::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+void UIStudioStart_Settings::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 std::optional<int> UIStudioStart_Settings::Parse(const QString& text) {
   const QString t = text.trimmed();

@@ -8,6 +8,7 @@
 #include "ui/widgets/input_field.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/toggle.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -32,11 +33,12 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Q_PROPERTY(halvane::Toggle* saveAt1920Toggle MEMBER saveAt1920Toggle CONSTANT)
   // "Clean edges": on (the default) for soft, cleaned splash and swap masks; read when a photo starts.
   Q_PROPERTY(halvane::Toggle* cleanEdgesToggle MEMBER cleanEdgesToggle CONSTANT)
+  const ScreenLinks& links_;
  public:
   static constexpr int kMinOffset = SettingsManager::kMinBrushVerticalOffset;
   static constexpr int kMaxOffset = SettingsManager::kMaxBrushVerticalOffset;
 
-  explicit UIStudioStart_Settings(QObject* parent = nullptr);
+  explicit UIStudioStart_Settings(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
   void Show() { SetActive(true); }

@@ -24,13 +24,14 @@ const char* StateName(PermissionState s) {
   }
   return "Unknown";
 }
-void Message(const QString& text, std::function<void(bool)> callback) {
-  UIController::instance->uiAlerts->ShowConfirmation(text, std::move(callback), false);
-}
 }  // namespace
 
-UIStudioStart_Start::UIStudioStart_Start(QObject* parent)
-    : SceneObject(parent, false),
+void UIStudioStart_Start::Message(const QString& text, std::function<void(bool)> callback) {
+  if (links_.ui) links_.ui->uiAlerts->ShowConfirmation(text, std::move(callback), false);
+}
+
+UIStudioStart_Start::UIStudioStart_Start(const ScreenLinks& links, QObject* parent)
+    : SceneObject(parent, false), links_(links),
       editModeTintelButton(new Button(this)),
       editModeSwapButton(new Button(this)),
       editModeFrameButton(new Button(this)),
@@ -74,7 +75,7 @@ void UIStudioStart_Start::Hide() {
 }
 
 void UIStudioStart_Start::ChooseMode(int mode) {
-  if (IAppController::instance) IAppController::instance->ChangeEditMode(static_cast<StudioEditMode>(mode));
+  if (links_.flow) links_.flow->ChangeEditMode(static_cast<StudioEditMode>(mode));
   if (!startupPhoto_.isEmpty()) {
     // A photo given on the command line starts the first edit at once; one that cannot be read
     // leaves the intake's message and the panel to pick another.
@@ -97,11 +98,11 @@ void UIStudioStart_Start::OnTakePhoto() {
       TakePhoto();
       break;
     case PermissionState::ShouldAsk:
-      Message(tr("Halvane has no permission to take photos, please allow to continue."), [](bool) {
+      Message(tr("Halvane has no permission to take photos, please allow to continue."), [self = QPointer(this)](bool) {
         if (Platform().camera)
-          Platform().camera->RequestPermission([](PermissionState answer) {
-            if (answer == PermissionState::Granted) return;
-            ShowInfo(
+          Platform().camera->RequestPermission([self](PermissionState answer) {
+            if (answer == PermissionState::Granted || !self) return;
+            self->ShowInfo(
                 tr("Halvane may not use the camera, so it cannot take a photo. You can allow it "
                    "in the app settings, or pick a photo from your gallery."));
           });
@@ -141,11 +142,11 @@ void UIStudioStart_Start::OnPickGallery() {
       break;
     case PermissionState::ShouldAsk:
       Message(tr("Halvane has no permission to pick files from your gallery, please allow to continue."),
-              [](bool) {
+              [self = QPointer(this)](bool) {
                 if (Platform().gallery)
-                  Platform().gallery->RequestPermission(GalleryAccess::Read, [](PermissionState answer) {
-                    if (answer == PermissionState::Granted) return;
-                    ShowInfo(
+                  Platform().gallery->RequestPermission(GalleryAccess::Read, [self](PermissionState answer) {
+                    if (answer == PermissionState::Granted || !self) return;
+                    self->ShowInfo(
                         tr("Halvane may not open your gallery, so it cannot pick a photo. You can "
                            "allow it in the app settings, or take a photo."));
                   });
@@ -177,8 +178,8 @@ void UIStudioStart_Start::onPhotoDropped(const QUrl& file) {
   OnPhotoPath(file.toLocalFile());
 }
 
-void ShowInfo(const QString& text) {
-  if (UIController::instance) UIController::instance->uiInfo->Show(text);
+void UIStudioStart_Start::ShowInfo(const QString& text) {
+  if (links_.ui) links_.ui->uiInfo->Show(text);
 }
 
 QString LoadFailureMessage(ImageLoadFailure failure) {
@@ -208,7 +209,7 @@ bool UIStudioStart_Start::OnPhotoPath(const QString& path, bool panelOnFailure) 
   if (path.isEmpty()) return false;
   IGalleryService* gallery = Platform().gallery;
   if (!gallery) return false;
-  if (UIController::instance) UIController::instance->loading->Show();
+  if (links_.ui) links_.ui->loading->Show();
   // A 12-megapixel decode takes longer than a frame: it runs on a worker, and only the newest lands.
   QPointer<UIStudioStart_Start> self(this);
   photoLoad_.Run([gallery, path] { return gallery->LoadImageAtPath(path, MAX_IMAGE_SIZE); },
@@ -227,16 +228,16 @@ void UIStudioStart_Start::CancelPhotoLoad() {
   if (!photoLoad_.Busy()) return;
   photoLoad_.Cancel();
   qCInfo(lcUi) << "Photo load cancelled";
-  if (UIController::instance) UIController::instance->loading->Hide();
+  if (links_.ui) links_.ui->loading->Hide();
 }
 
 void UIStudioStart_Start::OnPhotoLoaded(const QString& path, const ImageLoadResult& loaded,
                                         bool panelOnFailure) {
   if (!loaded.Ok()) {
     qCInfo(lcUi).noquote() << "Couldn't load texture from " + path;
-    if (UIController::instance) {
-      UIController::instance->loading->Hide();
-      UIController::instance->uiInfo->Show(LoadFailureMessage(loaded.failure));
+    if (links_.ui) {
+      links_.ui->loading->Hide();
+      links_.ui->uiInfo->Show(LoadFailureMessage(loaded.failure));
     }
     if (panelOnFailure) selectPhotoPanel->SetActive(true);
     return;
@@ -244,16 +245,16 @@ void UIStudioStart_Start::OnPhotoLoaded(const QString& path, const ImageLoadResu
   ImagePtr photo = loaded.image;
   photo->SetName({});  // a brought-in photo has no name
   qCInfo(lcUi).noquote() << QStringLiteral("Image Size = %1 x %2").arg(photo->Width()).arg(photo->Height());
-  if (IAppController::instance) {
-    IAppController::instance->SetInitialTexture(photo);
-    IAppController::instance->SetInitialSource(loaded.source);
-    IAppController::instance->Next();  // keeps the overlay up and brings it down when the step is open
-  } else if (UIController::instance) {
-    UIController::instance->loading->Hide();
+  if (links_.flow) {
+    links_.flow->SetInitialTexture(photo);
+    links_.flow->SetInitialSource(loaded.source);
+    links_.flow->Next();  // keeps the overlay up and brings it down when the step is open
+  } else if (links_.ui) {
+    links_.ui->loading->Hide();
   }
 }
 
-void UIStudioStart_Start::OnInfoButton() { UIController::instance->uiInfo->Show(infoText->text()); }
+void UIStudioStart_Start::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIStudioStart_Start::OnFacebookButton() {
   if (Platform().app) Platform().app->OpenUrl(Locales::FacebookLink);

@@ -8,6 +8,7 @@
 #include "ui/widgets/button.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/panel.h"
+#include "ui/screen_links.h"
 
 namespace halvane {
 
@@ -15,8 +16,6 @@ class ICameraService;
 
 // What the info overlay tells the user when a photo could not be opened.
 QString LoadFailureMessage(ImageLoadFailure failure);
-// Shows `text` in the info panel, for a failure the user should hear about.
-void ShowInfo(const QString& text);
 
 // The start section: the three mode buttons, the select-photo panel with camera and gallery intake,
 // the version, help and the social links.
@@ -36,8 +35,9 @@ class UIStudioStart_Start : public halvane::SceneObject {
   Q_PROPERTY(halvane::Button* facebookButton MEMBER facebookButton CONSTANT)
   Q_PROPERTY(halvane::Button* instagramButton MEMBER instagramButton CONSTANT)
   Q_PROPERTY(halvane::Label* versionText MEMBER versionText CONSTANT)
+  const ScreenLinks& links_;
  public:
-  explicit UIStudioStart_Start(QObject* parent = nullptr);
+  explicit UIStudioStart_Start(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
   void Show();
@@ -84,6 +84,10 @@ class UIStudioStart_Start : public halvane::SceneObject {
   Label* const versionText;
 
  private:
+  // A question for the user, answered through `callback`.
+  void Message(const QString& text, std::function<void(bool)> callback);
+  // Shows `text` in the info panel, for a failure the user should hear about.
+  void ShowInfo(const QString& text);
   void ChooseMode(int mode);
   void OnPhotoLoaded(const QString& path, const ImageLoadResult& loaded, bool panelOnFailure);
   QString startupPhoto_;

@@ -5,8 +5,8 @@
 
 namespace halvane {
 
-UIStudioSwap::UIStudioSwap(QObject* parent)
-    : UIFilterScreen(parent, tr("Swap Color"),
+UIStudioSwap::UIStudioSwap(const ScreenLinks& links, QObject* parent)
+    : UIFilterScreen(links, parent, tr("Swap Color"),
                      tr("Touch the photo: the colors under your finger and around it appear below "
                         "it. Press one to change it into another color.<br><br>"
                         "Each color gets a row: the swatch on the right is its new color; press it "
@@ -22,8 +22,8 @@ UIStudioSwap::UIStudioSwap(QObject* parent)
 
 void UIStudioSwap::Init() {
   InitScreen([this] { swapBlackAndWhiteMode->onClick().Add([this] { OnSwapBlackAndWhiteMode(); }); });
-  if (StudioSwap::instance)
-    connect(StudioSwap::instance, &StudioSwap::blackAndWhiteModeChanged, this, &UIStudioSwap::blackAndWhiteChanged,
+  if (Links().swap)
+    connect(Links().swap, &StudioSwap::blackAndWhiteModeChanged, this, &UIStudioSwap::blackAndWhiteChanged,
             Qt::UniqueConnection);
 }
 
@@ -34,13 +34,13 @@ void UIStudioSwap::Show() {
   emit blackAndWhiteChanged();  // a new photo starts grey
 }
 
-bool UIStudioSwap::blackAndWhiteOn() const { return StudioSwap::instance && StudioSwap::instance->IsBlackAndWhiteMode(); }
+bool UIStudioSwap::blackAndWhiteOn() const { return Links().swap && Links().swap->IsBlackAndWhiteMode(); }
 
 void UIStudioSwap::OnSwapBlackAndWhiteMode() {
-  if (StudioSwap::instance) StudioSwap::instance->SwapBlackAndWhiteMode();
+  if (Links().swap) Links().swap->SwapBlackAndWhiteMode();
 }
 
-PhotoStudio* UIStudioSwap::CurrentStudio() const { return StudioSwap::instance; }
+PhotoStudio* UIStudioSwap::CurrentStudio() const { return Links().swap; }
 
 void UIStudioSwap::InitColorPicker() {
   CloseColorPicker();

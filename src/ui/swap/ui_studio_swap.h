@@ -35,7 +35,7 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   // The destination of the first filter of a run.
   static constexpr Color kFirstDestiny{0.f, 0.f, 1.f, 1.f};
 
-  explicit UIStudioSwap(QObject* parent = nullptr);
+  explicit UIStudioSwap(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
   void Show();

@@ -42,9 +42,13 @@ class ManualScreenTest : public ::testing::Test {
     preferences.SetString("HLV-settings_data", QString("{\"BrushVerticalOffset\":%1}").arg(offset()));
     SettingsManager::ResetForTests();
     SettingsManager::Init();
-    studio = std::make_unique<Studio>();
-    manual = std::make_unique<StudioManual>();
-    ui = std::make_unique<UIController>();
+    links.flow = &flow;
+    studio = std::make_unique<Studio>(links);
+    links.splash = studio.get();
+    manual = std::make_unique<StudioManual>(links);
+    links.manual = manual.get();
+    ui = std::make_unique<UIController>(links);
+    links.ui = ui.get();
     ui->Init();
     window.resize(1080, 1920);
     area = new QQuickItem(window.contentItem());
@@ -86,6 +90,7 @@ class ManualScreenTest : public ::testing::Test {
   FrameClock clock;
   QtImageLoader images{SourcePath("assets")};
   FakeAppController flow;
+  ScreenLinks links;
   std::unique_ptr<Studio> studio;
   std::unique_ptr<StudioManual> manual;
   std::unique_ptr<UIController> ui;

@@ -17,7 +17,8 @@ class OverlaysTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = InstallServices({&app, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &clock});
-    ui = std::make_unique<UIController>();
+    ui = std::make_unique<UIController>(links);
+    links.ui = ui.get();
     ui->Init();
   }
   void TearDown() override {
@@ -26,6 +27,7 @@ class OverlaysTest : public ::testing::Test {
   }
   FakeAppServices app;
   FrameClock clock;
+  ScreenLinks links;
   std::unique_ptr<UIController> ui;
 
  private:
@@ -33,7 +35,6 @@ class OverlaysTest : public ::testing::Test {
 };
 
 TEST_F(OverlaysTest, InitLeavesScreensAndOverlaysHiddenAndTheDialogHostActive) {
-  EXPECT_EQ(UIController::instance, ui.get());
   // The start screen's own visibility is left to its Show; its sections start hidden.
   EXPECT_FALSE(ui->uiStudioStart->startSection->IsActive());
   for (SceneObject* s : std::initializer_list<SceneObject*>{ui->uiStudio, ui->uiStudioSwap,

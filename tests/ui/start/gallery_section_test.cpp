@@ -19,7 +19,9 @@ class GallerySectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = InstallServices({&app, nullptr, nullptr, nullptr, &gallery, nullptr, &share, &clock});
-    ui = std::make_unique<UIController>();
+    links.flow = &flow;
+    ui = std::make_unique<UIController>(links);
+    links.ui = ui.get();
     ui->Init();
     ui->uiStudioStart->Show();
   }
@@ -38,6 +40,7 @@ class GallerySectionTest : public ::testing::Test {
   FakeShareService share;
   FrameClock clock;
   test::FakeAppController flow;
+  ScreenLinks links;
   std::unique_ptr<UIController> ui;
 
  private:

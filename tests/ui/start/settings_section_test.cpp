@@ -27,7 +27,8 @@ class SettingsSectionTest : public ::testing::Test {
 
   FakeAppServices app;
   FakePreferenceStore prefs;
-  UIStudioStart_Settings section;
+  ScreenLinks links;
+  UIStudioStart_Settings section{links};
 
  private:
   Services previous_;
@@ -104,7 +105,7 @@ TEST_F(SettingsSectionTest, KeepLocationIsOffUntilTurnedOnAndEachFlipIsStored) {
   prefs.SetString("HLV-settings_data", "{\"BrushVerticalOffset\":30,\"KeepLocation\":1}");
   SettingsManager::ResetForTests();
   SettingsManager::Init();
-  UIStudioStart_Settings next;
+  UIStudioStart_Settings next{links};
   next.Init();
   EXPECT_TRUE(next.keepLocationToggle->isOn());
 }
@@ -118,7 +119,7 @@ TEST_F(SettingsSectionTest, CleanEdgesIsOnUntilTurnedOffAndStoredAsThree) {
 
   SettingsManager::ResetForTests();
   SettingsManager::Init();
-  UIStudioStart_Settings next;
+  UIStudioStart_Settings next{links};
   next.Init();
   EXPECT_FALSE(next.cleanEdgesToggle->isOn());
   next.cleanEdgesToggle->setIsOn(true);

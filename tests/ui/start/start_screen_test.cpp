@@ -25,7 +25,9 @@ class StartScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous_ = InstallServices({&app, nullptr, nullptr, nullptr, &gallery, &camera, nullptr, &clock});
-    ui = std::make_unique<UIController>();
+    links.flow = &flow;
+    ui = std::make_unique<UIController>(links);
+    links.ui = ui.get();
     ui->Init();
     ui->uiStudioStart->Show();
   }
@@ -45,6 +47,7 @@ class StartScreenTest : public ::testing::Test {
   FakeCameraService camera;
   FrameClock clock;
   FakeAppController flow;
+  ScreenLinks links;
   std::unique_ptr<UIController> ui;
 
  private:

@@ -1,0 +1,83 @@
+#include "app/app_composition.h"
+
+#include <QObject>
+
+#include "app/app_controller.h"
+#include "render/raw_image_view.h"
+#include "studios/studio.h"
+#include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
+#include "studios/studio_publish.h"
+#include "studios/studio_swap.h"
+#include "ui/registry.h"
+#include "ui/ui_controller.h"
+
+namespace halvane {
+
+AppComposition::AppComposition(const Services& services, QString version) : previous_(InstallServices(services)) {
+  splash_ = std::make_unique<Studio>(links_);
+  swap_ = std::make_unique<StudioSwap>(links_);
+  frame_ = std::make_unique<StudioFrame>(links_);
+  manual_ = std::make_unique<StudioManual>(links_);
+  publish_ = std::make_unique<StudioPublish>(links_);
+  links_.splash = splash_.get();
+  links_.swap = swap_.get();
+  links_.frame = frame_.get();
+  links_.manual = manual_.get();
+  links_.publish = publish_.get();
+  ui_ = std::make_unique<UIController>(links_);
+  links_.ui = ui_.get();
+  // Last: it caps the frame rate and listens to the back key.
+  controller_ = std::make_unique<AppController>(links_);
+  links_.flow = controller_.get();
+  SetAccessors(true);
+
+  // QML's door to the screens; the image views the scene makes go to the screens that drive them.
+  registry_ = std::make_unique<Registry>(std::move(version));
+  registry_->SetUi(ui_.get());
+  QObject::connect(registry_.get(), &Registry::viewAttached, registry_.get(),
+                   [ui = ui_.get()](const QString& name, RawImageView* view) {
+                     if (name == QLatin1String("studio"))
+                       ui->uiStudio->SetView(view);
+                     else if (name == QLatin1String("swap"))
+                       ui->uiStudioSwap->SetView(view);
+                     else if (name == QLatin1String("frame"))
+                       ui->uiStudioFrame->SetView(view);
+                     else if (name == QLatin1String("manual"))
+                       ui->uiStudioManual->SetView(view);
+                     else if (name == QLatin1String("publish"))
+                       ui->uiStudioPublish->SetView(view);
+                   });
+}
+
+AppComposition::~AppComposition() {
+  SetAccessors(false);
+  registry_.reset();
+  // The flow first: its routines reach the screens and studios.
+  controller_.reset();
+  links_.flow = nullptr;
+  ui_.reset();
+  links_.ui = nullptr;
+  publish_.reset();
+  manual_.reset();
+  frame_.reset();
+  swap_.reset();
+  splash_.reset();
+  links_ = {};
+  InstallServices(previous_);
+}
+
+void AppComposition::Start() { controller_->Start(); }
+
+void AppComposition::SetAccessors(bool on) {
+  Studio::instance = on ? splash_.get() : nullptr;
+  StudioSwap::instance = on ? swap_.get() : nullptr;
+  StudioFrame::instance = on ? frame_.get() : nullptr;
+  StudioManual::instance = on ? manual_.get() : nullptr;
+  StudioPublish::instance = on ? publish_.get() : nullptr;
+  UIController::instance = on ? ui_.get() : nullptr;
+  AppController::instance = on ? controller_.get() : nullptr;
+  IAppController::instance = on ? controller_.get() : nullptr;
+}
+
+}  // namespace halvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "platform/services.h"
+#include "ui/screen_links.h"
+
+namespace halvane {
+
+class AppController;
+class Registry;
+class Studio;
+class StudioFrame;
+class StudioManual;
+class StudioPublish;
+class StudioSwap;
+class UIController;
+
+// The one place the app is wired. Given the platform's services (the desktop's in the app and the
+// demo, test doubles in the flow tests), it installs them, makes the studios, the screens, the flow
+// controller and QML's registry, hands each the links it uses, and sets the `instance` accessors.
+// When it goes, everything it made goes, and the services before it come back.
+class AppComposition {
+ public:
+  AppComposition(const Services& services, QString version);
+  ~AppComposition();
+  AppComposition(const AppComposition&) = delete;
+  AppComposition& operator=(const AppComposition&) = delete;
+
+  // Starts the flow: settings, studios and screens are set up and the start screen shows.
+  void Start();
+
+  const ScreenLinks& Links() const { return links_; }
+  Studio& Splash() { return *splash_; }
+  StudioSwap& Swap() { return *swap_; }
+  StudioFrame& Frame() { return *frame_; }
+  StudioManual& Manual() { return *manual_; }
+  StudioPublish& Publish() { return *publish_; }
+  UIController& Ui() { return *ui_; }
+  AppController& Controller() { return *controller_; }
+
+ private:
+  void SetAccessors(bool on);
+
+  Services previous_;
+  // Filled as each object is made; every object keeps a reference to it.
+  ScreenLinks links_;
+  std::unique_ptr<Studio> splash_;
+  std::unique_ptr<StudioSwap> swap_;
+  std::unique_ptr<StudioFrame> frame_;
+  std::unique_ptr<StudioManual> manual_;
+  std::unique_ptr<StudioPublish> publish_;
+  std::unique_ptr<UIController> ui_;
+  std::unique_ptr<AppController> controller_;
+  std::unique_ptr<Registry> registry_;
+};
+
+}  // namespace halvane

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "studios/studio_links.h"
+
+namespace halvane {
+
+class UIController;
+
+// What a screen may reach beyond itself: the flow and the studios, and the other screens and
+// overlays through the screen registry. The app's composition root owns the one set and fills it
+// as it makes each object; a screen keeps a reference and looks up at the time of use. A test
+// fills only what it builds; a missing part is null.
+struct ScreenLinks : StudioLinks {
+  UIController* ui = nullptr;
+};
+
+}  // namespace halvane
