@@ -16,8 +16,6 @@ Registry::~Registry() {
   if (g_instance == this) g_instance = nullptr;
 }
 
-Registry* Registry::Instance() { return g_instance; }
-
 Registry* Registry::create(QQmlEngine*, QJSEngine*) {
   Registry* r = g_instance ? g_instance : new Registry(QString());
   QJSEngine::setObjectOwnership(r, QJSEngine::CppOwnership);

@@ -13,8 +13,8 @@
 namespace halvane {
 
 // The one door from QML to the live C++ objects: QML reaches screens and studios through it, and
-// hands it the image views that C++ drives. The application installs the instance before loading
-// the scene.
+// hands it the image views that C++ drives. The composition root makes the one instance before the
+// scene loads; QML's engine takes it through create(), and nothing in C++ looks it up.
 class Registry : public QObject {
   Q_OBJECT
   QML_ELEMENT
@@ -28,7 +28,6 @@ class Registry : public QObject {
   explicit Registry(QString version, QObject* parent = nullptr);
   ~Registry() override;
 
-  static Registry* Instance();
   // For the QML engine: the installed instance, which the engine does not own.
   static Registry* create(QQmlEngine*, QJSEngine*);
 
