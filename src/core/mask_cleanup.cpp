@@ -52,6 +52,7 @@ struct Runs {
   std::vector<std::int32_t> parent;    // a lower run of the component, at last its root
   std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRootStrong, kRootFill
   std::vector<std::int32_t> size;      // pixels, on roots
+  std::vector<std::int32_t> small;     // the runs of components of fewer pixels than the limit, in order
 
   std::int32_t End(std::int32_t k, int y, int w) const { return k + 1 < rowStart[y + 1] ? x0[k + 1] : w; }
 };
@@ -113,20 +114,21 @@ void UniteRows(const std::int32_t* x0, const std::uint8_t* flags, std::int32_t* 
   }
 }
 
-void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int threads,
-               Runs& runs) {
-  // One pass over the pixels: each strip finds its runs and unites them among its own rows, with
-  // indices of its own; then they go into place and the strips' first rows are united across.
+void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int limit,
+               int threads, Runs& runs) {
+  // Each strip finds its runs, unites them among its own rows and sums its components, with
+  // indices of its own. Then the strips' first rows are united across (few runs, on one thread),
+  // and each strip goes into place and points its runs at their roots on the threads.
   struct StripRuns {
-    int y0 = 0;
-    std::vector<std::int32_t> x0, parent;
+    int y0 = 0, y1 = 0;
+    std::vector<std::int32_t> x0, parent, size;
     std::vector<std::uint8_t> flags;
   };
   std::vector<StripRuns> strips;
   std::mutex m;
   runs.rowStart.assign(static_cast<std::size_t>(h) + 1, 0);
-  const std::vector<int> starts = Strips(h, threads, [&](int y0, int y1) {
-    StripRuns out{y0, {}, {}, {}};
+  Strips(h, threads, [&](int y0, int y1) {
+    StripRuns out{y0, y1, {}, {}, {}, {}};
     std::int32_t previous = 0;  // the first run of the row before
     for (int y = y0; y < y1; ++y) {
       const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
@@ -146,38 +148,96 @@ void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_
       if (y > y0) UniteRows(out.x0.data(), out.flags.data(), out.parent.data(), first, last, previous, first, w);
       previous = first;
     }
+    // Parents point to lower indices, so one pass in order leaves every run pointing at its
+    // strip's root; the roots sum their runs.
+    out.size.assign(out.x0.size(), 0);
+    for (std::size_t k = 0, rowEnd = 0, y = static_cast<std::size_t>(y0); k < out.x0.size(); ++k) {
+      if (k == rowEnd) rowEnd += static_cast<std::size_t>(runs.rowStart[y++ + 1]);
+      std::int32_t& p = out.parent[k];
+      p = out.parent[static_cast<std::size_t>(p)];
+      const std::int32_t end = k + 1 < rowEnd ? out.x0[k + 1] : w;
+      out.size[static_cast<std::size_t>(p)] += end - out.x0[k];
+      if (out.flags[k] & kRunStrong) out.flags[static_cast<std::size_t>(p)] |= kRootStrong;
+    }
     std::lock_guard lock(m);
     strips.push_back(std::move(out));
   });
+  std::sort(strips.begin(), strips.end(), [](const StripRuns& a, const StripRuns& b) { return a.y0 < b.y0; });
   for (int y = 0; y < h; ++y) runs.rowStart[y + 1] += runs.rowStart[y];
   const std::size_t total = static_cast<std::size_t>(runs.rowStart[h]);
   runs.x0.resize(total);
   runs.parent.resize(total);
   runs.flags.resize(total);
-  runs.size.assign(total, 0);
+  runs.size.resize(total);
+  const int count = static_cast<int>(strips.size());
   // A strip's runs keep their order, so its lowest index stays its roots'.
+  ParallelRows(
+      count,
+      [&](int i0, int i1) {
+        for (int i = i0; i < i1; ++i) {
+          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
+          const std::int32_t first = runs.rowStart[strip.y0];
+          std::copy(strip.x0.begin(), strip.x0.end(), runs.x0.begin() + first);
+          std::copy(strip.flags.begin(), strip.flags.end(), runs.flags.begin() + first);
+          std::copy(strip.size.begin(), strip.size.end(), runs.size.begin() + first);
+          for (std::size_t k = 0; k < strip.parent.size(); ++k) runs.parent[first + k] = strip.parent[k] + first;
+        }
+      },
+      1, count);
+  // Across the strips: only strips' roots are linked, each to a lower root, and the links are
+  // followed without shortening them, so every other run still points at its strip's root.
+  std::vector<std::int32_t> linked;
+  auto root = [&](std::int32_t i) {
+    while (runs.parent[i] != i) i = runs.parent[i];
+    return i;
+  };
   for (const StripRuns& strip : strips) {
-    const std::int32_t first = runs.rowStart[strip.y0];
-    std::copy(strip.x0.begin(), strip.x0.end(), runs.x0.begin() + first);
-    std::copy(strip.flags.begin(), strip.flags.end(), runs.flags.begin() + first);
-    for (std::size_t k = 0; k < strip.parent.size(); ++k) runs.parent[first + k] = strip.parent[k] + first;
-  }
-  strips = {};
-  for (int y : starts)
-    if (y > 0)
-      UniteRows(runs.x0.data(), runs.flags.data(), runs.parent.data(), runs.rowStart[y], runs.rowStart[y + 1],
-                runs.rowStart[y - 1], runs.rowStart[y], w);
-  // Parents point to lower indices, so one pass in order leaves every run pointing at its root.
-  for (std::size_t k = 0; k < total; ++k) {
-    std::int32_t& p = runs.parent[k];
-    p = runs.parent[static_cast<std::size_t>(p)];
-  }
-  for (int y = 0; y < h; ++y)
-    for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-      const std::int32_t r = runs.parent[k];
-      runs.size[r] += runs.End(k, y, w) - runs.x0[k];
-      if (runs.flags[k] & kRunStrong) runs.flags[r] |= kRootStrong;
+    const int y = strip.y0;
+    if (y == 0) continue;
+    std::int32_t a = runs.rowStart[y], b = runs.rowStart[y - 1];
+    const std::int32_t aEnd = runs.rowStart[y + 1], bEnd = runs.rowStart[y];
+    while (a < aEnd && b < bEnd) {
+      if ((runs.flags[a] & kRunKept) == (runs.flags[b] & kRunKept)) {
+        const std::int32_t ra = root(a), rb = root(b);
+        if (ra != rb) {
+          linked.push_back(std::max(ra, rb));
+          runs.parent[std::max(ra, rb)] = std::min(ra, rb);
+        }
+      }
+      const std::int32_t ea = a + 1 < aEnd ? runs.x0[a + 1] : w, eb = b + 1 < bEnd ? runs.x0[b + 1] : w;
+      if (ea <= eb) ++a;
+      if (eb <= ea) ++b;
     }
+  }
+  // In order, a linked root's link is a root or a linked one already pointing at its root; each
+  // hands its sums to the component's root.
+  std::sort(linked.begin(), linked.end());
+  for (const std::int32_t r : linked) {
+    const std::int32_t top = runs.parent[static_cast<std::size_t>(runs.parent[r])];
+    runs.parent[r] = top;
+    runs.size[top] += runs.size[r];
+    runs.flags[top] |= runs.flags[r] & kRootStrong;
+  }
+  // Every run to its root: one step past its strip's root. Each strip reads only its own runs'
+  // parents and the roots' final sums, and writes only its own runs; the small components' runs
+  // are listed, in order.
+  std::vector<std::vector<std::int32_t>> small(strips.size());
+  ParallelRows(
+      count,
+      [&](int i0, int i1) {
+        for (int i = i0; i < i1; ++i) {
+          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
+          std::vector<std::int32_t>& out = small[static_cast<std::size_t>(i)];
+          for (std::int32_t k = runs.rowStart[strip.y0]; k < runs.rowStart[strip.y1]; ++k) {
+            const std::int32_t p = runs.parent[k], top = runs.parent[p];
+            if (top != p) runs.parent[k] = top;
+            if (runs.size[top] < limit) out.push_back(k);
+          }
+        }
+      },
+      1, count);
+  runs.small.clear();
+  for (const auto& list : small) runs.small.insert(runs.small.end(), list.begin(), list.end());
 }
 
 // Box sums over the window of radius r round each cell of rows [y0, y1) of a w x h grid, clipped
@@ -360,47 +420,52 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   std::vector<std::uint8_t> starWeights;
   {
     Runs runs;
-    LabelRuns(weight, strong, w, h, threads, runs);
+    LabelRuns(weight, strong, w, h, limit, threads, runs);
     auto stays = [&](std::int32_t root) { return runs.size[root] >= limit || (runs.flags[root] & kRootStrong); };
+    // The rows of the small components' runs, in order.
+    std::vector<std::int32_t> rowOf(runs.small.size());
+    for (std::size_t i = 0, y = 0; i < runs.small.size(); ++i) {
+      while (runs.rowStart[y + 1] <= runs.small[i]) ++y;
+      rowOf[i] = static_cast<std::int32_t>(y);
+    }
     // A small grey component is a hole to fill only where it borders kept colour that stays (not a
-    // hole inside an island that goes). Small components are few, so this walks the runs alone.
-    for (int y = 0; y < h; ++y)
-      for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-        const std::int32_t root = runs.parent[k];
-        if (runs.flags[k] & kRunKept) {
-          if (runs.size[root] < limit && (runs.flags[root] & kRootStrong)) {
-            const std::size_t row = static_cast<std::size_t>(y) * w;
-            stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
-            starWeights.insert(starWeights.end(), weight.begin() + stars.back().first,
-                               weight.begin() + stars.back().end);
-          }
-          continue;
+    // hole inside an island that goes). Small components are few, so this walks their runs alone.
+    for (std::size_t i = 0; i < runs.small.size(); ++i) {
+      const std::int32_t k = runs.small[i];
+      const int y = rowOf[i];
+      const std::int32_t root = runs.parent[k];
+      if (runs.flags[k] & kRunKept) {
+        if (runs.flags[root] & kRootStrong) {
+          const std::size_t row = static_cast<std::size_t>(y) * w;
+          stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
+          starWeights.insert(starWeights.end(), weight.begin() + stars.back().first, weight.begin() + stars.back().end);
         }
-        if (runs.size[root] >= limit || (runs.flags[root] & kRootFill)) continue;
-        // The runs either side in the row are kept ones.
-        bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
-                       (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
-        const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
-        for (const int ny : {y - 1, y + 1}) {
-          if (touches || ny < 0 || ny >= h) continue;
-          const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
-          for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
-               j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
-            touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
-        }
-        if (touches) runs.flags[root] |= kRootFill;
+        continue;
       }
+      if (runs.flags[root] & kRootFill) continue;
+      // The runs either side in the row are kept ones.
+      bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
+                     (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
+      const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
+      for (const int ny : {y - 1, y + 1}) {
+        if (touches || ny < 0 || ny >= h) continue;
+        const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
+        for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
+             j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
+          touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
+      }
+      if (touches) runs.flags[root] |= kRootFill;
+    }
     // The decisions, run by run: only small components change, so this writes few pixels.
-    for (int y = 0; y < h; ++y) {
+    for (std::size_t i = 0; i < runs.small.size(); ++i) {
+      const std::int32_t k = runs.small[i];
+      const int y = rowOf[i];
+      const std::int32_t root = runs.parent[k];
       std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
-      for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-        const std::int32_t root = runs.parent[k];
-        if (runs.size[root] >= limit) continue;
-        if (runs.flags[k] & kRunKept) {
-          if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
-        } else if (runs.flags[root] & kRootFill) {
-          std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
-        }
+      if (runs.flags[k] & kRunKept) {
+        if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
+      } else if (runs.flags[root] & kRootFill) {
+        std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
       }
     }
   }
