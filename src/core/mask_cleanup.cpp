@@ -330,6 +330,25 @@ inline void LiftChunk(const Color32* px, const float* __restrict av, const float
   }
 }
 
+// col[x] += v[x] for n columns, in blocks of a constant length that -O2 vectorises.
+constexpr int kColumnBlock = 16;
+void AddColumns(std::uint32_t* __restrict col, const std::uint8_t* __restrict v, int n) {
+  int x = 0;
+  for (; x + kColumnBlock <= n; x += kColumnBlock)
+    for (int k = 0; k < kColumnBlock; ++k) col[x + k] += v[x + k];
+  for (; x < n; ++x) col[x] += v[x];
+}
+
+// The sums of cells [c0, c1) of s columns each from a row of column sums that starts at cell 0 and
+// holds n columns (the last cell may be narrower).
+void CellSums(const std::uint32_t* cols, std::uint32_t* sums, int c0, int c1, int n, int s) {
+  for (int c = c0; c < c1; ++c) {
+    std::uint32_t sum = 0;
+    for (int x = c * s, xe = std::min(n, x + s); x < xe; ++x) sum += cols[x];
+    sums[c] = sum;
+  }
+}
+
 // A coefficient in fixed point, rounded half away from zero.
 std::int32_t Fixed(double v) {
   const double f = v * kFixed;
@@ -493,10 +512,11 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
     }
   };
   Strips(ch, threads, [&](int c0, int c1) {
-    std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw));
+    // The cells' sums go down the columns first, a row at a time, then across once a row of cells.
+    std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw)), colP(static_cast<std::size_t>(w));
     std::vector<std::uint8_t> p(static_cast<std::size_t>(w));
     for (int cy = c0; cy < c1; ++cy) {
-      std::fill(sumP.begin(), sumP.end(), 0u);
+      std::fill(colP.begin(), colP.end(), 0u);
       const int ya = cy * s, yb = std::min(h, ya + s);
       std::uint8_t* outP = coarseP.data() + static_cast<std::size_t>(cy) * cw;
       for (int y = ya; y < yb; ++y) {
@@ -526,13 +546,11 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
           }
         }
         if (s == 1) continue;
-        for (int cx = 0, x = 0; cx < cw; ++cx) {
-          std::uint32_t sp = 0;
-          for (const int xe = std::min(w, x + s); x < xe; ++x) sp += p[static_cast<std::size_t>(x)];
-          sumP[static_cast<std::size_t>(cx)] += sp;
-        }
+        AddColumns(colP.data(), p.data(), w);
       }
-      if (s > 1) means(sumP.data(), outP, 0, cw, yb - ya);
+      if (s == 1) continue;
+      CellSums(colP.data(), sumP.data(), 0, cw, w, s);
+      means(sumP.data(), outP, 0, cw, yb - ya);
     }
   }, kCoarseRows);
   // The guide's luma is needed only in cells within 2 rc of a place where P changes: elsewhere
@@ -544,7 +562,7 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   auto guideRows = [&](int c0, int c1, std::uint8_t* coarseI) {
     std::vector<std::uint8_t> edge(static_cast<std::size_t>(cw)), need(edge.size());
     std::vector<std::int32_t> marks(static_cast<std::size_t>(cw), 0);  // rows of a column's marks in reach
-    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw));
+    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw)), colI(static_cast<std::size_t>(w));
     std::vector<std::uint8_t> luma(static_cast<std::size_t>(w));
     // Adds (+1) or takes (-1) the marks of coarse row ey into marks.
     auto markRow = [&](int ey, int sign) {
@@ -577,17 +595,16 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         const int ca = cx;
         while (cx < cw && need[cx]) ++cx;
         const int xa = ca * s, xb = std::min(w, cx * s);
-        std::fill(sumI.begin() + ca, sumI.begin() + cx, 0u);
+        std::fill(colI.begin(), colI.begin() + (xb - xa), 0u);
         for (int y = ya; y < yb; ++y) {
           LumaRow(photo.data() + static_cast<std::size_t>(y) * w + xa, luma.data(), xb - xa);
-          for (int c = ca, x = 0; c < cx; ++c) {
-            std::uint32_t si = 0;
-            for (const int xe = std::min(xb - xa, x + s); x < xe; ++x) si += luma[static_cast<std::size_t>(x)];
-            sumI[static_cast<std::size_t>(c)] += si;
-          }
+          AddColumns(colI.data(), luma.data(), xb - xa);
         }
-        if (s == 1) std::copy(sumI.begin() + ca, sumI.begin() + cx, outI + ca);
-        else means(sumI.data(), outI, ca, cx, yb - ya);
+        if (s == 1) std::copy(colI.begin(), colI.begin() + (cx - ca), outI + ca);
+        else {
+          CellSums(colI.data(), sumI.data() + ca, 0, cx - ca, xb - xa, s);
+          means(sumI.data(), outI, ca, cx, yb - ya);
+        }
       }
     }
   };
