@@ -52,7 +52,10 @@ struct Runs {
   std::vector<std::int32_t> parent;    // a lower run of the component, at last its root
   std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRootStrong, kRootFill
   std::vector<std::int32_t> size;      // pixels, on roots
-  std::vector<std::int32_t> small;     // the runs of components of fewer pixels than the limit, in order
+  struct RunRow {
+    std::int32_t run, y;
+  };
+  std::vector<RunRow> small;  // the runs of components of fewer pixels than the limit, in order
 
   std::int32_t End(std::int32_t k, int y, int w) const { return k + 1 < rowStart[y + 1] ? x0[k + 1] : w; }
 };
@@ -221,18 +224,19 @@ void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_
   // Every run to its root: one step past its strip's root. Each strip reads only its own runs'
   // parents and the roots' final sums, and writes only its own runs; the small components' runs
   // are listed, in order.
-  std::vector<std::vector<std::int32_t>> small(strips.size());
+  std::vector<std::vector<Runs::RunRow>> small(strips.size());
   ParallelRows(
       count,
       [&](int i0, int i1) {
         for (int i = i0; i < i1; ++i) {
           const StripRuns& strip = strips[static_cast<std::size_t>(i)];
-          std::vector<std::int32_t>& out = small[static_cast<std::size_t>(i)];
-          for (std::int32_t k = runs.rowStart[strip.y0]; k < runs.rowStart[strip.y1]; ++k) {
-            const std::int32_t p = runs.parent[k], top = runs.parent[p];
-            if (top != p) runs.parent[k] = top;
-            if (runs.size[top] < limit) out.push_back(k);
-          }
+          std::vector<Runs::RunRow>& out = small[static_cast<std::size_t>(i)];
+          for (int y = strip.y0; y < strip.y1; ++y)
+            for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
+              const std::int32_t p = runs.parent[k], top = runs.parent[p];
+              if (top != p) runs.parent[k] = top;
+              if (runs.size[top] < limit) out.push_back({k, y});
+            }
         }
       },
       1, count);
@@ -441,52 +445,59 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
     Runs runs;
     LabelRuns(weight, strong, w, h, limit, threads, runs);
     auto stays = [&](std::int32_t root) { return runs.size[root] >= limit || (runs.flags[root] & kRootStrong); };
-    // The rows of the small components' runs, in order.
-    std::vector<std::int32_t> rowOf(runs.small.size());
-    for (std::size_t i = 0, y = 0; i < runs.small.size(); ++i) {
-      while (runs.rowStart[y + 1] <= runs.small[i]) ++y;
-      rowOf[i] = static_cast<std::int32_t>(y);
-    }
+    const std::vector<Runs::RunRow>& small = runs.small;
+    const int smallCount = static_cast<int>(small.size());
     // A small grey component is a hole to fill only where it borders kept colour that stays (not a
-    // hole inside an island that goes). Small components are few, so this walks their runs alone.
-    for (std::size_t i = 0; i < runs.small.size(); ++i) {
-      const std::int32_t k = runs.small[i];
-      const int y = rowOf[i];
+    // hole inside an island that goes). Small components are few, so this walks their runs alone:
+    // on the threads, each run whether it borders such colour; then its component takes that.
+    std::vector<std::uint8_t> touching(small.size(), 0);
+    ParallelRows(
+        smallCount,
+        [&](int i0, int i1) {
+          for (int i = i0; i < i1; ++i) {
+            const auto [k, y] = small[static_cast<std::size_t>(i)];
+            if (runs.flags[k] & kRunKept) continue;
+            // The runs either side in the row are kept ones.
+            bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
+                           (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
+            const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
+            for (const int ny : {y - 1, y + 1}) {
+              if (touches || ny < 0 || ny >= h) continue;
+              const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
+              for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
+                   j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
+                touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
+            }
+            touching[static_cast<std::size_t>(i)] = touches;
+          }
+        },
+        2048, Threads(threads));
+    for (std::size_t i = 0; i < small.size(); ++i) {
+      const auto [k, y] = small[i];
       const std::int32_t root = runs.parent[k];
-      if (runs.flags[k] & kRunKept) {
-        if (runs.flags[root] & kRootStrong) {
-          const std::size_t row = static_cast<std::size_t>(y) * w;
-          stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
-          starWeights.insert(starWeights.end(), weight.begin() + stars.back().first, weight.begin() + stars.back().end);
-        }
-        continue;
+      if (touching[i]) runs.flags[root] |= kRootFill;
+      if ((runs.flags[k] & kRunKept) && (runs.flags[root] & kRootStrong)) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
+        starWeights.insert(starWeights.end(), weight.begin() + stars.back().first, weight.begin() + stars.back().end);
       }
-      if (runs.flags[root] & kRootFill) continue;
-      // The runs either side in the row are kept ones.
-      bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
-                     (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
-      const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
-      for (const int ny : {y - 1, y + 1}) {
-        if (touches || ny < 0 || ny >= h) continue;
-        const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
-        for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
-             j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
-          touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
-      }
-      if (touches) runs.flags[root] |= kRootFill;
     }
     // The decisions, run by run: only small components change, so this writes few pixels.
-    for (std::size_t i = 0; i < runs.small.size(); ++i) {
-      const std::int32_t k = runs.small[i];
-      const int y = rowOf[i];
-      const std::int32_t root = runs.parent[k];
-      std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
-      if (runs.flags[k] & kRunKept) {
-        if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
-      } else if (runs.flags[root] & kRootFill) {
-        std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
-      }
-    }
+    ParallelRows(
+        smallCount,
+        [&](int i0, int i1) {
+          for (int i = i0; i < i1; ++i) {
+            const auto [k, y] = small[static_cast<std::size_t>(i)];
+            const std::int32_t root = runs.parent[k];
+            std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+            if (runs.flags[k] & kRunKept) {
+              if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
+            } else if (runs.flags[root] & kRootFill) {
+              std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
+            }
+          }
+        },
+        2048, Threads(threads));
   }
 
   // The guided filter: q = mean(a) I + mean(b), with a = cov(I, p) / (var(I) + eps) and
