@@ -27,8 +27,11 @@ int Threads(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Runs body over strips of at least minRows rows and returns the strips' first rows.
+// Runs body over strips of at least minRows rows and returns the strips' first rows. On more than
+// one thread there are twice as many strips as threads: a thread that finishes early (a faster core,
+// or one the system gave more time) takes another, at the cost of a few more margin rows.
 std::vector<int> Strips(int rows, int threads, const std::function<void(int, int)>& body, int minRows = 64) {
+  const int strips = Threads(threads) > 1 ? 2 * Threads(threads) : 1;
   std::vector<int> starts;
   std::mutex m;
   ParallelRows(
@@ -38,7 +41,7 @@ std::vector<int> Strips(int rows, int threads, const std::function<void(int, int
         std::lock_guard lock(m);
         starts.push_back(a);
       },
-      minRows, Threads(threads));
+      minRows, strips);
   return starts;
 }
 
