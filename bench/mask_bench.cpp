@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "bench_photo.h"
 #include "bench_report.h"
 #include "core/mask_cleanup.h"
+#include "core/parallel_rows.h"
 #include "platform/qimage_convert.h"
 
 using namespace halvane;
@@ -44,8 +46,11 @@ void RunClean(benchmark::State& state, const Fixture& f, int threads = Cores()) 
     state.SkipWithError("coffee.png not found");
     return;
   }
+  // The mask is put back into the same buffer each time: the clean-up is timed, not a fresh
+  // allocation's page faults.
+  std::vector<std::uint8_t> weight(f.soft.weight.size());
   for (auto _ : state) {
-    std::vector<std::uint8_t> weight = f.soft.weight;
+    std::copy(f.soft.weight.begin(), f.soft.weight.end(), weight.begin());
     CleanMask(weight, f.soft.strong, f.photo->Pixels32(), f.soft.width, f.soft.height, threads);
     benchmark::DoNotOptimize(weight.data());
   }
@@ -59,6 +64,22 @@ BENCHMARK(BM_CleanMaskFullSize)->Apply(bench::Measured);
 // On one thread, the work alone: a loaded machine's scheduling weighs less on it.
 void BM_CleanMaskOneThread(benchmark::State& state) { RunClean(state, Screen(), 1); }
 BENCHMARK(BM_CleanMaskOneThread)->Apply(bench::Measured);
+
+// What a pass split across every core costs beyond its work: ParallelRows on its kept threads,
+// against starting a thread a chunk and joining them, as each pass once did.
+void TinyPass(int first, int end) { benchmark::DoNotOptimize(first + end); }
+void BM_PassOnKeptThreads(benchmark::State& state) {
+  for (auto _ : state) ParallelRows(Cores(), TinyPass, 1, Cores());
+}
+BENCHMARK(BM_PassOnKeptThreads)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_PassOnFreshThreads(benchmark::State& state) {
+  for (auto _ : state) {
+    std::vector<std::jthread> threads;
+    for (int t = 1; t < Cores(); ++t) threads.emplace_back([t] { TinyPass(t, t + 1); });
+    TinyPass(0, 1);
+  }
+}
+BENCHMARK(BM_PassOnFreshThreads)->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The soft match and the clean-up, as a bake by the cleaned mask costs.
 void BM_CleanMatchMask(benchmark::State& state) {
@@ -120,7 +141,9 @@ void Notes(const bench::Times& times) {
                      {{bench::Median("BM_CleanMask"), bake, "splash bake of 25 filters", false, 3.0},
                       {bench::Median("BM_CleanMatchMask"), bake, "splash bake of 25 filters (soft match included)"},
                       {bench::Median("BM_CleanMaskOneThread"), bench::Median("BM_SplashBake/threads:1"),
-                       "splash bake of 25 filters, both on 1 thread"}},
+                       "splash bake of 25 filters, both on 1 thread"},
+                      {bench::Median("BM_PassOnKeptThreads"), bench::Median("BM_PassOnFreshThreads"),
+                       "a thread started a chunk (an empty pass on every core)"}},
                      Notes});
   return true;
 }();

@@ -27,8 +27,11 @@ int Threads(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Runs body over strips of at least minRows rows and returns the strips' first rows.
+// Runs body over strips of at least minRows rows and returns the strips' first rows. On more than
+// one thread there are twice as many strips as threads: a thread that finishes early (a faster core,
+// or one the system gave more time) takes another, at the cost of a few more margin rows.
 std::vector<int> Strips(int rows, int threads, const std::function<void(int, int)>& body, int minRows = 64) {
+  const int strips = Threads(threads) > 1 ? 2 * Threads(threads) : 1;
   std::vector<int> starts;
   std::mutex m;
   ParallelRows(
@@ -38,7 +41,7 @@ std::vector<int> Strips(int rows, int threads, const std::function<void(int, int
         std::lock_guard lock(m);
         starts.push_back(a);
       },
-      minRows, Threads(threads));
+      minRows, strips);
   return starts;
 }
 
@@ -52,6 +55,10 @@ struct Runs {
   std::vector<std::int32_t> parent;    // a lower run of the component, at last its root
   std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRootStrong, kRootFill
   std::vector<std::int32_t> size;      // pixels, on roots
+  struct RunRow {
+    std::int32_t run, y;
+  };
+  std::vector<RunRow> small;  // the runs of components of fewer pixels than the limit, in order
 
   std::int32_t End(std::int32_t k, int y, int w) const { return k + 1 < rowStart[y + 1] ? x0[k + 1] : w; }
 };
@@ -113,20 +120,21 @@ void UniteRows(const std::int32_t* x0, const std::uint8_t* flags, std::int32_t* 
   }
 }
 
-void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int threads,
-               Runs& runs) {
-  // One pass over the pixels: each strip finds its runs and unites them among its own rows, with
-  // indices of its own; then they go into place and the strips' first rows are united across.
+void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int limit,
+               int threads, Runs& runs) {
+  // Each strip finds its runs, unites them among its own rows and sums its components, with
+  // indices of its own. Then the strips' first rows are united across (few runs, on one thread),
+  // and each strip goes into place and points its runs at their roots on the threads.
   struct StripRuns {
-    int y0 = 0;
-    std::vector<std::int32_t> x0, parent;
+    int y0 = 0, y1 = 0;
+    std::vector<std::int32_t> x0, parent, size;
     std::vector<std::uint8_t> flags;
   };
   std::vector<StripRuns> strips;
   std::mutex m;
   runs.rowStart.assign(static_cast<std::size_t>(h) + 1, 0);
-  const std::vector<int> starts = Strips(h, threads, [&](int y0, int y1) {
-    StripRuns out{y0, {}, {}, {}};
+  Strips(h, threads, [&](int y0, int y1) {
+    StripRuns out{y0, y1, {}, {}, {}, {}};
     std::int32_t previous = 0;  // the first run of the row before
     for (int y = y0; y < y1; ++y) {
       const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
@@ -146,38 +154,97 @@ void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_
       if (y > y0) UniteRows(out.x0.data(), out.flags.data(), out.parent.data(), first, last, previous, first, w);
       previous = first;
     }
+    // Parents point to lower indices, so one pass in order leaves every run pointing at its
+    // strip's root; the roots sum their runs.
+    out.size.assign(out.x0.size(), 0);
+    for (std::size_t k = 0, rowEnd = 0, y = static_cast<std::size_t>(y0); k < out.x0.size(); ++k) {
+      if (k == rowEnd) rowEnd += static_cast<std::size_t>(runs.rowStart[y++ + 1]);
+      std::int32_t& p = out.parent[k];
+      p = out.parent[static_cast<std::size_t>(p)];
+      const std::int32_t end = k + 1 < rowEnd ? out.x0[k + 1] : w;
+      out.size[static_cast<std::size_t>(p)] += end - out.x0[k];
+      if (out.flags[k] & kRunStrong) out.flags[static_cast<std::size_t>(p)] |= kRootStrong;
+    }
     std::lock_guard lock(m);
     strips.push_back(std::move(out));
   });
+  std::sort(strips.begin(), strips.end(), [](const StripRuns& a, const StripRuns& b) { return a.y0 < b.y0; });
   for (int y = 0; y < h; ++y) runs.rowStart[y + 1] += runs.rowStart[y];
   const std::size_t total = static_cast<std::size_t>(runs.rowStart[h]);
   runs.x0.resize(total);
   runs.parent.resize(total);
   runs.flags.resize(total);
-  runs.size.assign(total, 0);
+  runs.size.resize(total);
+  const int count = static_cast<int>(strips.size());
   // A strip's runs keep their order, so its lowest index stays its roots'.
+  ParallelRows(
+      count,
+      [&](int i0, int i1) {
+        for (int i = i0; i < i1; ++i) {
+          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
+          const std::int32_t first = runs.rowStart[strip.y0];
+          std::copy(strip.x0.begin(), strip.x0.end(), runs.x0.begin() + first);
+          std::copy(strip.flags.begin(), strip.flags.end(), runs.flags.begin() + first);
+          std::copy(strip.size.begin(), strip.size.end(), runs.size.begin() + first);
+          for (std::size_t k = 0; k < strip.parent.size(); ++k) runs.parent[first + k] = strip.parent[k] + first;
+        }
+      },
+      1, count);
+  // Across the strips: only strips' roots are linked, each to a lower root, and the links are
+  // followed without shortening them, so every other run still points at its strip's root.
+  std::vector<std::int32_t> linked;
+  auto root = [&](std::int32_t i) {
+    while (runs.parent[i] != i) i = runs.parent[i];
+    return i;
+  };
   for (const StripRuns& strip : strips) {
-    const std::int32_t first = runs.rowStart[strip.y0];
-    std::copy(strip.x0.begin(), strip.x0.end(), runs.x0.begin() + first);
-    std::copy(strip.flags.begin(), strip.flags.end(), runs.flags.begin() + first);
-    for (std::size_t k = 0; k < strip.parent.size(); ++k) runs.parent[first + k] = strip.parent[k] + first;
-  }
-  strips = {};
-  for (int y : starts)
-    if (y > 0)
-      UniteRows(runs.x0.data(), runs.flags.data(), runs.parent.data(), runs.rowStart[y], runs.rowStart[y + 1],
-                runs.rowStart[y - 1], runs.rowStart[y], w);
-  // Parents point to lower indices, so one pass in order leaves every run pointing at its root.
-  for (std::size_t k = 0; k < total; ++k) {
-    std::int32_t& p = runs.parent[k];
-    p = runs.parent[static_cast<std::size_t>(p)];
-  }
-  for (int y = 0; y < h; ++y)
-    for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-      const std::int32_t r = runs.parent[k];
-      runs.size[r] += runs.End(k, y, w) - runs.x0[k];
-      if (runs.flags[k] & kRunStrong) runs.flags[r] |= kRootStrong;
+    const int y = strip.y0;
+    if (y == 0) continue;
+    std::int32_t a = runs.rowStart[y], b = runs.rowStart[y - 1];
+    const std::int32_t aEnd = runs.rowStart[y + 1], bEnd = runs.rowStart[y];
+    while (a < aEnd && b < bEnd) {
+      if ((runs.flags[a] & kRunKept) == (runs.flags[b] & kRunKept)) {
+        const std::int32_t ra = root(a), rb = root(b);
+        if (ra != rb) {
+          linked.push_back(std::max(ra, rb));
+          runs.parent[std::max(ra, rb)] = std::min(ra, rb);
+        }
+      }
+      const std::int32_t ea = a + 1 < aEnd ? runs.x0[a + 1] : w, eb = b + 1 < bEnd ? runs.x0[b + 1] : w;
+      if (ea <= eb) ++a;
+      if (eb <= ea) ++b;
     }
+  }
+  // In order, a linked root's link is a root or a linked one already pointing at its root; each
+  // hands its sums to the component's root.
+  std::sort(linked.begin(), linked.end());
+  for (const std::int32_t r : linked) {
+    const std::int32_t top = runs.parent[static_cast<std::size_t>(runs.parent[r])];
+    runs.parent[r] = top;
+    runs.size[top] += runs.size[r];
+    runs.flags[top] |= runs.flags[r] & kRootStrong;
+  }
+  // Every run to its root: one step past its strip's root. Each strip reads only its own runs'
+  // parents and the roots' final sums, and writes only its own runs; the small components' runs
+  // are listed, in order.
+  std::vector<std::vector<Runs::RunRow>> small(strips.size());
+  ParallelRows(
+      count,
+      [&](int i0, int i1) {
+        for (int i = i0; i < i1; ++i) {
+          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
+          std::vector<Runs::RunRow>& out = small[static_cast<std::size_t>(i)];
+          for (int y = strip.y0; y < strip.y1; ++y)
+            for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
+              const std::int32_t p = runs.parent[k], top = runs.parent[p];
+              if (top != p) runs.parent[k] = top;
+              if (runs.size[top] < limit) out.push_back({k, y});
+            }
+        }
+      },
+      1, count);
+  runs.small.clear();
+  for (const auto& list : small) runs.small.insert(runs.small.end(), list.begin(), list.end());
 }
 
 // Box sums over the window of radius r round each cell of rows [y0, y1) of a w x h grid, clipped
@@ -267,6 +334,25 @@ inline void LiftChunk(const Color32* px, const float* __restrict av, const float
   for (int k = 0; k < n; ++k) {
     const float q = av[k] * (float(int(luma[k])) * (1.f / 255.f)) + bv[k];
     out[k] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(q * 255.f + 0.5f), 0, 255));
+  }
+}
+
+// col[x] += v[x] for n columns, in blocks of a constant length that -O2 vectorises.
+constexpr int kColumnBlock = 16;
+void AddColumns(std::uint32_t* __restrict col, const std::uint8_t* __restrict v, int n) {
+  int x = 0;
+  for (; x + kColumnBlock <= n; x += kColumnBlock)
+    for (int k = 0; k < kColumnBlock; ++k) col[x + k] += v[x + k];
+  for (; x < n; ++x) col[x] += v[x];
+}
+
+// The sums of cells [c0, c1) of s columns each from a row of column sums that starts at cell 0 and
+// holds n columns (the last cell may be narrower).
+void CellSums(const std::uint32_t* cols, std::uint32_t* sums, int c0, int c1, int n, int s) {
+  for (int c = c0; c < c1; ++c) {
+    std::uint32_t sum = 0;
+    for (int x = c * s, xe = std::min(n, x + s); x < xe; ++x) sum += cols[x];
+    sums[c] = sum;
   }
 }
 
@@ -360,49 +446,61 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   std::vector<std::uint8_t> starWeights;
   {
     Runs runs;
-    LabelRuns(weight, strong, w, h, threads, runs);
+    LabelRuns(weight, strong, w, h, limit, threads, runs);
     auto stays = [&](std::int32_t root) { return runs.size[root] >= limit || (runs.flags[root] & kRootStrong); };
+    const std::vector<Runs::RunRow>& small = runs.small;
+    const int smallCount = static_cast<int>(small.size());
     // A small grey component is a hole to fill only where it borders kept colour that stays (not a
-    // hole inside an island that goes). Small components are few, so this walks the runs alone.
-    for (int y = 0; y < h; ++y)
-      for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-        const std::int32_t root = runs.parent[k];
-        if (runs.flags[k] & kRunKept) {
-          if (runs.size[root] < limit && (runs.flags[root] & kRootStrong)) {
-            const std::size_t row = static_cast<std::size_t>(y) * w;
-            stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
-            starWeights.insert(starWeights.end(), weight.begin() + stars.back().first,
-                               weight.begin() + stars.back().end);
+    // hole inside an island that goes). Small components are few, so this walks their runs alone:
+    // on the threads, each run whether it borders such colour; then its component takes that.
+    std::vector<std::uint8_t> touching(small.size(), 0);
+    ParallelRows(
+        smallCount,
+        [&](int i0, int i1) {
+          for (int i = i0; i < i1; ++i) {
+            const auto [k, y] = small[static_cast<std::size_t>(i)];
+            if (runs.flags[k] & kRunKept) continue;
+            // The runs either side in the row are kept ones.
+            bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
+                           (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
+            const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
+            for (const int ny : {y - 1, y + 1}) {
+              if (touches || ny < 0 || ny >= h) continue;
+              const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
+              for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
+                   j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
+                touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
+            }
+            touching[static_cast<std::size_t>(i)] = touches;
           }
-          continue;
-        }
-        if (runs.size[root] >= limit || (runs.flags[root] & kRootFill)) continue;
-        // The runs either side in the row are kept ones.
-        bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
-                       (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
-        const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
-        for (const int ny : {y - 1, y + 1}) {
-          if (touches || ny < 0 || ny >= h) continue;
-          const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
-          for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
-               j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
-            touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
-        }
-        if (touches) runs.flags[root] |= kRootFill;
-      }
-    // The decisions, run by run: only small components change, so this writes few pixels.
-    for (int y = 0; y < h; ++y) {
-      std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
-      for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-        const std::int32_t root = runs.parent[k];
-        if (runs.size[root] >= limit) continue;
-        if (runs.flags[k] & kRunKept) {
-          if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
-        } else if (runs.flags[root] & kRootFill) {
-          std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
-        }
+        },
+        2048, Threads(threads));
+    for (std::size_t i = 0; i < small.size(); ++i) {
+      const auto [k, y] = small[i];
+      const std::int32_t root = runs.parent[k];
+      if (touching[i]) runs.flags[root] |= kRootFill;
+      if ((runs.flags[k] & kRunKept) && (runs.flags[root] & kRootStrong)) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
+        starWeights.insert(starWeights.end(), weight.begin() + stars.back().first, weight.begin() + stars.back().end);
       }
     }
+    // The decisions, run by run: only small components change, so this writes few pixels.
+    ParallelRows(
+        smallCount,
+        [&](int i0, int i1) {
+          for (int i = i0; i < i1; ++i) {
+            const auto [k, y] = small[static_cast<std::size_t>(i)];
+            const std::int32_t root = runs.parent[k];
+            std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+            if (runs.flags[k] & kRunKept) {
+              if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
+            } else if (runs.flags[root] & kRootFill) {
+              std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
+            }
+          }
+        },
+        2048, Threads(threads));
   }
 
   // The guided filter: q = mean(a) I + mean(b), with a = cov(I, p) / (var(I) + eps) and
@@ -428,10 +526,11 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
     }
   };
   Strips(ch, threads, [&](int c0, int c1) {
-    std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw));
+    // The cells' sums go down the columns first, a row at a time, then across once a row of cells.
+    std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw)), colP(static_cast<std::size_t>(w));
     std::vector<std::uint8_t> p(static_cast<std::size_t>(w));
     for (int cy = c0; cy < c1; ++cy) {
-      std::fill(sumP.begin(), sumP.end(), 0u);
+      std::fill(colP.begin(), colP.end(), 0u);
       const int ya = cy * s, yb = std::min(h, ya + s);
       std::uint8_t* outP = coarseP.data() + static_cast<std::size_t>(cy) * cw;
       for (int y = ya; y < yb; ++y) {
@@ -461,13 +560,11 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
           }
         }
         if (s == 1) continue;
-        for (int cx = 0, x = 0; cx < cw; ++cx) {
-          std::uint32_t sp = 0;
-          for (const int xe = std::min(w, x + s); x < xe; ++x) sp += p[static_cast<std::size_t>(x)];
-          sumP[static_cast<std::size_t>(cx)] += sp;
-        }
+        AddColumns(colP.data(), p.data(), w);
       }
-      if (s > 1) means(sumP.data(), outP, 0, cw, yb - ya);
+      if (s == 1) continue;
+      CellSums(colP.data(), sumP.data(), 0, cw, w, s);
+      means(sumP.data(), outP, 0, cw, yb - ya);
     }
   }, kCoarseRows);
   // The guide's luma is needed only in cells within 2 rc of a place where P changes: elsewhere
@@ -479,7 +576,7 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   auto guideRows = [&](int c0, int c1, std::uint8_t* coarseI) {
     std::vector<std::uint8_t> edge(static_cast<std::size_t>(cw)), need(edge.size());
     std::vector<std::int32_t> marks(static_cast<std::size_t>(cw), 0);  // rows of a column's marks in reach
-    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw));
+    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw)), colI(static_cast<std::size_t>(w));
     std::vector<std::uint8_t> luma(static_cast<std::size_t>(w));
     // Adds (+1) or takes (-1) the marks of coarse row ey into marks.
     auto markRow = [&](int ey, int sign) {
@@ -512,17 +609,16 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         const int ca = cx;
         while (cx < cw && need[cx]) ++cx;
         const int xa = ca * s, xb = std::min(w, cx * s);
-        std::fill(sumI.begin() + ca, sumI.begin() + cx, 0u);
+        std::fill(colI.begin(), colI.begin() + (xb - xa), 0u);
         for (int y = ya; y < yb; ++y) {
           LumaRow(photo.data() + static_cast<std::size_t>(y) * w + xa, luma.data(), xb - xa);
-          for (int c = ca, x = 0; c < cx; ++c) {
-            std::uint32_t si = 0;
-            for (const int xe = std::min(xb - xa, x + s); x < xe; ++x) si += luma[static_cast<std::size_t>(x)];
-            sumI[static_cast<std::size_t>(c)] += si;
-          }
+          AddColumns(colI.data(), luma.data(), xb - xa);
         }
-        if (s == 1) std::copy(sumI.begin() + ca, sumI.begin() + cx, outI + ca);
-        else means(sumI.data(), outI, ca, cx, yb - ya);
+        if (s == 1) std::copy(colI.begin(), colI.begin() + (cx - ca), outI + ca);
+        else {
+          CellSums(colI.data(), sumI.data() + ca, 0, cx - ca, xb - xa, s);
+          means(sumI.data(), outI, ca, cx, yb - ya);
+        }
       }
     }
   };

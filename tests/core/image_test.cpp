@@ -4,6 +4,9 @@
 #include "core/parallel_rows.h"
 
 #include <atomic>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 using namespace halvane;
 
@@ -105,4 +108,40 @@ TEST(ParallelRows, CoversEveryRowOnce) {
     }, 16);
     for (int y = 0; y < rows; ++y) ASSERT_EQ(hits[y], 1) << rows << " rows, row " << y;
   }
+}
+
+// The threads are shared: a body may split its own rows again, several threads may split rows at
+// once, and each call still covers its rows once and returns only when they are done.
+TEST(ParallelRows, NestedAndConcurrentCallsEachCoverTheirRows) {
+  constexpr int kOuter = 40, kInner = 300, kCallers = 4, kRounds = 20;
+  std::vector<std::thread> callers;
+  std::atomic<int> wrong{0};
+  for (int c = 0; c < kCallers; ++c)
+    callers.emplace_back([&, c] {
+      for (int round = 0; round < kRounds; ++round) {
+        std::vector<std::atomic<int>> hits(std::size_t(kOuter) * kInner);
+        ParallelRows(kOuter, [&](int a, int b) {
+          for (int y = a; y < b; ++y)
+            ParallelRows(kInner, [&](int i0, int i1) {
+              for (int i = i0; i < i1; ++i) hits[std::size_t(y) * kInner + i]++;
+            }, 16, 3 + c);
+        }, 2, 5 + c);
+        for (const auto& h : hits) wrong += h != 1;
+      }
+    });
+  for (auto& t : callers) t.join();
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST(ParallelRows, ABodysExceptionReachesTheCallerAfterTheOtherRows) {
+  std::atomic<int> rows{0};
+  EXPECT_THROW(ParallelRows(1000, [&](int a, int b) {
+    rows += b - a;
+    if (a == 0) throw std::runtime_error("row 0");
+  }, 10, 8), std::runtime_error);
+  EXPECT_EQ(rows, 1000);
+  // The threads are still there for the next call.
+  std::atomic<int> again{0};
+  ParallelRows(1000, [&](int a, int b) { again += b - a; }, 10, 8);
+  EXPECT_EQ(again, 1000);
 }

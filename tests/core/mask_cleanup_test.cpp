@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -76,17 +77,22 @@ TEST(CleanMask, FillsSmallHolesDropsWeakSpecksAndKeepsLargeOnesAndStrongOnes) {
 }
 
 // The answer is the same on any number of threads, with the guided filter on the full grid and
-// on a coarser one (a long side of 1801 pixels: cells of 3, the last column part of one).
+// on a coarser one (a long side of 1801 pixels: cells of 3, the last column part of one). Noise
+// about half red makes components of every shape and size that wind across many strips of rows.
 TEST(CleanMask, DoesNotDependOnTheThreads) {
-  for (const auto& [w, h] : {std::pair{300, 700}, std::pair{1801, 262}}) {
+  struct Case {
+    int w, h, redOneIn;
+  };
+  for (const auto& [w, h, redOneIn] : {Case{300, 700, 5}, Case{1801, 262, 5}, Case{160, 1500, 2}}) {
     Picture pic(w, h, kGrey);
     std::mt19937 rng(7);
     for (auto& p : pic.px)
-      if (rng() % 5 == 0) p = rng() % 2 ? kRed : kWeakRed;
-    pic.Square(50, 50, 200, kRed);
+      if (rng() % redOneIn == 0) p = rng() % 2 ? kRed : kWeakRed;
+    pic.Square(50, 50, std::min(200, w - 60), kRed);
     const MatchMask one = CleanMatchMask(pic.px, pic.w, pic.h, RedFilter(), 1);
-    for (int threads : {2, 5, 8})
-      EXPECT_EQ(CleanMatchMask(pic.px, pic.w, pic.h, RedFilter(), threads).weight, one.weight) << w << " x " << h;
+    for (int threads : {2, 5, 8, 15})
+      EXPECT_EQ(CleanMatchMask(pic.px, pic.w, pic.h, RedFilter(), threads).weight, one.weight)
+          << w << " x " << h << " on " << threads << " threads";
   }
 }
 
