@@ -35,7 +35,8 @@ void StudioManual::StartPhoto() {
   blackTexture = grey;
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, blackTexture);
-  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
+  // The splash step closes once this one has drawn: its framebuffer becomes this step's.
+  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer}, splash);
   const std::vector<Color32>& baked = blackTexture->Pixels32();
   bakedAlpha_.resize(baked.size());
   for (std::size_t i = 0; i < baked.size(); ++i) bakedAlpha_[i] = baked[i].a;

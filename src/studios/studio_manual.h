@@ -52,6 +52,8 @@ class StudioManual : public StudioObject {
   bool CanRedoMove() const { return edit_.CanRedo(); }
   // The rendered result, as a new image the caller owns.
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
+  // The same picture handed to the next step on the GPU, without a CPU copy (see RenderAndHandOver).
+  ImagePtr HandOverFinalPicture() { return realTexture ? RenderAndHandOver() : nullptr; }
 
   const ImagePtr& WorkingImage() const { return blackTexture; }
   // The strokes, in the working image's pixels; ReplayEdit draws them onto a mask of any size.

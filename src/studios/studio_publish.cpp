@@ -68,9 +68,10 @@ void StudioPublish::PlaceLogo() {
 void StudioPublish::StartPhoto() {
   const StudioEditMode mode = IAppController::instance ? IAppController::instance->EditMode() : StudioEditMode::TintelColor;
   ImagePtr picture;
-  if (mode == StudioEditMode::TintelColor && StudioManual::instance) picture = StudioManual::instance->GetFinalTexture();
-  else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) picture = StudioSwap::instance->GetFinalTexture();
-  else if (mode == StudioEditMode::Frame && StudioFrame::instance) picture = StudioFrame::instance->GetFinalTexture();
+  // The mode's render is handed over on the GPU: no read-back and no upload of a copy.
+  if (mode == StudioEditMode::TintelColor && StudioManual::instance) picture = StudioManual::instance->HandOverFinalPicture();
+  else if (mode == StudioEditMode::SwapColor && StudioSwap::instance) picture = StudioSwap::instance->HandOverFinalPicture();
+  else if (mode == StudioEditMode::Frame && StudioFrame::instance) picture = StudioFrame::instance->HandOverFinalPicture();
   if (!picture || picture->IsEmpty()) {
     qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
     // Nothing of an earlier picture may stay to be saved in this one's place.

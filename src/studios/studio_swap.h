@@ -31,6 +31,12 @@ class StudioSwap : public PhotoStudio {
     FinishCleanMask();
     return RenderAndReadBack();
   }
+  // The same picture handed to the next step on the GPU, without a CPU copy (see RenderAndHandOver).
+  ImagePtr HandOverFinalPicture() {
+    if (!realTexture) return nullptr;
+    FinishCleanMask();
+    return RenderAndHandOver();
+  }
   void PrepareColorsAsync(const ColorPackList& removeColors) override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }
