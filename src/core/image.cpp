@@ -105,6 +105,14 @@ std::shared_ptr<Image> Image::Copy() const {
   return copy;
 }
 
+std::shared_ptr<Image> Image::WithoutPixels(int width, int height, std::string name) {
+  auto image = std::make_shared<Image>(0, 0, std::move(name));
+  image->width_ = std::max(width, 0);
+  image->height_ = std::max(height, 0);
+  image->Apply();
+  return image;
+}
+
 void Image::DropPixels() {
   std::vector<Color32>().swap(pixels_);
   pending_ = {};

@@ -23,6 +23,9 @@ class Image {
   // when the count does not match the size.
   static std::shared_ptr<Image> FromPixels(int width, int height, std::vector<Color32>&& pixels,
                                            std::string name = {});
+  // A picture of a size whose pixels live on the GPU only (a render's result handed to a texture):
+  // no CPU pixels, as after DropPixels.
+  static std::shared_ptr<Image> WithoutPixels(int width, int height, std::string name = {});
 
   int Width() const { return width_; }
   int Height() const { return height_; }

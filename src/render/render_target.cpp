@@ -25,6 +25,39 @@ std::shared_ptr<RenderTarget> RenderTarget::CreateLike(const RenderTarget& other
   return Create(width, height, other.filter_);
 }
 
+std::shared_ptr<RenderTarget> RenderTarget::CreateTakingFrom(int width, int height, Filter filter,
+                                                             RenderTarget& donor) {
+  if (width > 0 && height > 0) {
+    std::shared_ptr<RenderTarget> t(new RenderTarget(width, height, filter));
+    if (t->TakeFramebufferFrom(donor)) return t;
+  }
+  return Create(width, height, filter);
+}
+
+bool RenderTarget::TakeFramebufferFrom(RenderTarget& donor) {
+  if (&donor == this || donor.width_ != width_ || donor.height_ != height_ || donor.filter_ != filter_ || fbos_[0] ||
+      fbos_[1] || donor.drawing_ >= 0)
+    return false;
+  const int latest = donor.latest_.load();
+  const int shown = donor.displayed_.load();
+  int pick = -1;
+  for (int i : {latest, 1 - latest, 0, 1}) {
+    if (i < 0 || i > 1 || !donor.fbos_[static_cast<std::size_t>(i)]) continue;
+    if (donor.shownOffThread_.load() && i == shown) continue;
+    pick = i;
+    break;
+  }
+  if (pick < 0) return false;
+  fbos_[0] = std::move(donor.fbos_[static_cast<std::size_t>(pick)]);
+  fences_[0] = donor.fences_[static_cast<std::size_t>(pick)].exchange(nullptr);
+  if (pick == latest) {
+    latest_ = 0;
+    donor.latest_ = -1;
+  }
+  if (pick == shown) donor.displayed_ = -1;
+  return true;
+}
+
 bool RenderTarget::Init() {
   RenderContext* ctx = RenderContext::Get();
   if (!ctx || !ctx->MakeCurrent()) {
@@ -67,6 +100,21 @@ void RenderTarget::ReleaseFramebuffers() {
     for (auto& fence : fences_) fence.store(nullptr);
     for (auto& fbo : fbos_) (void)fbo.release();
   }
+}
+
+GLuint RenderTarget::TakeLatestTexture() {
+  const int latest = latest_.load();
+  if (latest < 0 || !fbos_[static_cast<std::size_t>(latest)] || !RenderContext::Alive() ||
+      !RenderContext::Get()->MakeCurrent())
+    return 0;
+  // Later draws in this context that sample the texture come after the render: no wait.
+  const GLuint texture = fbos_[static_cast<std::size_t>(latest)]->takeTexture();
+  if (GLsync f = fences_[static_cast<std::size_t>(latest)].exchange(nullptr))
+    RenderContext::Get()->Context()->extraFunctions()->glDeleteSync(f);
+  fbos_[static_cast<std::size_t>(latest)].reset();
+  if (displayed_.load() == latest) displayed_ = -1;
+  latest_ = -1;
+  return texture;
 }
 
 int RenderTarget::FramebufferCount() const { return (fbos_[0] ? 1 : 0) + (fbos_[1] ? 1 : 0); }

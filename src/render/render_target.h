@@ -22,6 +22,9 @@ class RenderTarget {
   static std::shared_ptr<RenderTarget> Create(int width, int height, Filter filter = Filter::Linear);
   // A new target of another size with the settings of `other`.
   static std::shared_ptr<RenderTarget> CreateLike(const RenderTarget& other, int width, int height);
+  // A new target that takes a framebuffer of `donor` (TakeFramebufferFrom) instead of making one,
+  // when it can; else one of its own.
+  static std::shared_ptr<RenderTarget> CreateTakingFrom(int width, int height, Filter filter, RenderTarget& donor);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
@@ -55,6 +58,18 @@ class RenderTarget {
   // The latest picture as a new image, row 0 at the bottom. Synchronous: the studios use the
   // result at once (bakes, saving). Null before the first render.
   ImagePtr ReadBack() const;
+
+  // Hands the latest picture's texture to the caller, who then owns it, and lets go of its
+  // framebuffer: a next step draws the picture without a read-back or a second copy. 0 before the
+  // first render. Until the next render there is nothing to show or read back.
+  GLuint TakeLatestTexture();
+
+  // Takes a framebuffer of `donor`, a target of the same size and filter that is about to close (the
+  // step before), when this one holds none: the next step draws into it instead of making its own
+  // while the old one still holds its. Its picture comes along as the latest, so until the first
+  // render this target shows what the donor showed. A framebuffer a render thread may be showing
+  // stays with the donor. False when there is nothing to take.
+  bool TakeFramebufferFrom(RenderTarget& donor);
 
   // Lets go of the framebuffers (a screen no longer shown); the next render makes one again, and
   // until then there is nothing to show or read back.

@@ -38,6 +38,45 @@ void TextureCache::Release(const Image* image) {
   entries_.erase(it);
 }
 
+void TextureCache::Adopt(const ImagePtr& image, GLuint texture) {
+  if (!image || texture == 0) return;
+  Release(image.get());
+  Entry e;
+  e.image = image;
+  e.texture = texture;
+  e.width = image->Width();
+  e.height = image->Height();
+  e.version = image->Version();
+  entries_.emplace(image.get(), e);
+}
+
+bool TextureCache::UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes) {
+  if (!image || image->IsEmpty() ||
+      bytes.size() != static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()))
+    return false;
+  QOpenGLFunctions* gl = context_->Gl();
+  while (gl->glGetError() != GL_NO_ERROR) {
+  }
+  GLuint texture = 0;
+  gl->glGenTextures(1, &texture);
+  gl->glBindTexture(GL_TEXTURE_2D, texture);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  // Luminance is in both ES 2 and the compatibility profile; it reads as (v, v, v, 1).
+  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, image->Width(), image->Height(), 0, GL_LUMINANCE,
+                   GL_UNSIGNED_BYTE, bytes.data());
+  if (gl->glGetError() != GL_NO_ERROR) {
+    gl->glDeleteTextures(1, &texture);
+    return false;
+  }
+  Adopt(image, texture);
+  uploadedPixels_ += bytes.size();
+  return true;
+}
+
 GLuint TextureCache::Texture(const ImagePtr& image) {
   if (!image || image->IsEmpty()) return 0;
   Purge();

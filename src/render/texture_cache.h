@@ -3,6 +3,7 @@
 #include <QtGui/qopengl.h>
 #include <map>
 #include <memory>
+#include <span>
 
 #include "core/image.h"
 
@@ -23,6 +24,13 @@ class TextureCache {
   GLuint Texture(const ImagePtr& image);
   // Whether the GPU holds `image` as it is now (its latest version uploaded).
   bool Holds(const Image* image) const;
+  // Takes `texture` (w x h of `image`, which may hold no CPU pixels) as the GPU copy of `image` as it
+  // is now; the cache owns it from then on. The context must be current.
+  void Adopt(const ImagePtr& image, GLuint texture);
+  // Uploads `bytes` (one a pixel, w x h of `image`, row 0 at the bottom) as a one-channel texture of
+  // `image`, which need hold no CPU pixels: a shader reads the value from red. A quarter of an RGBA
+  // texture. False when the GL refuses. The context must be current.
+  bool UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes);
   // Frees the GPU copy of `image` (a screen no longer shown); the next lookup uploads it again.
   // The context must be current.
   void Release(const Image* image);

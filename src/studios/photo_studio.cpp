@@ -161,15 +161,22 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
     return;
   shownMask_ = std::move(mask);
   settle_.stop();
-  if (!maskImage_ || !maskImage_->HasPixels() || maskImage_->Width() != shownMask_->width ||
-      maskImage_->Height() != shownMask_->height)
-    maskImage_ = std::make_shared<Image>(shownMask_->width, shownMask_->height);
-  auto px = maskImage_->WritePixels32();
-  for (std::size_t i = 0; i < px.size() && i < shownMask_->weight.size(); ++i) {
-    const std::uint8_t w = shownMask_->weight[i];
-    px[i] = {w, w, w, 255};
+  // On the GPU the weights go as one channel, straight from the mask: no RGBA picture of them.
+  RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
+  ImagePtr onGpu = Image::WithoutPixels(shownMask_->width, shownMask_->height);
+  if (ctx && ctx->MakeCurrent() && ctx->Textures().UploadSingleChannel(onGpu, shownMask_->weight)) {
+    maskImage_ = std::move(onGpu);
+  } else {
+    if (!maskImage_ || !maskImage_->HasPixels() || maskImage_->Width() != shownMask_->width ||
+        maskImage_->Height() != shownMask_->height)
+      maskImage_ = std::make_shared<Image>(shownMask_->width, shownMask_->height);
+    auto px = maskImage_->WritePixels32();
+    for (std::size_t i = 0; i < px.size() && i < shownMask_->weight.size(); ++i) {
+      const std::uint8_t w = shownMask_->weight[i];
+      px[i] = {w, w, w, 255};
+    }
+    maskImage_->Apply();
   }
-  maskImage_->Apply();
   const MaterialPtr& m = Canvas().Layer(kGreyLayer).material;
   m->SetTexture(splash::kMaskTex, maskImage_);
   m->SetTextureNearest(splash::kMaskTex, true);

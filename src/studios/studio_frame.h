@@ -43,6 +43,8 @@ class StudioFrame : public StudioObject {
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   // The rendered picture, exactly as the screen shows it; the caller owns it.
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
+  // The same picture handed to the next step on the GPU, without a CPU copy (see RenderAndHandOver).
+  ImagePtr HandOverFinalPicture() { return realTexture ? RenderAndHandOver() : nullptr; }
   QString GetOriginalPhotoName() const { return originalTextureName; }
 
   const std::vector<FrameDefinitionPtr>& AvailableFrames() const { return availableFrameList; }

@@ -32,7 +32,8 @@ void StudioManual::StartPhoto() {
   blackTexture = grey;
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, blackTexture);
-  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
+  // The splash step closes once this one has drawn: its framebuffer becomes this step's.
+  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer}, splash);
   const std::vector<Color32>& baked = blackTexture->Pixels32();
   bakedAlpha_.resize(baked.size());
   for (std::size_t i = 0; i < baked.size(); ++i) bakedAlpha_[i] = baked[i].a;
@@ -41,6 +42,13 @@ void StudioManual::StartPhoto() {
     ApplyAll();
   }
   SetActive(true);
+}
+
+ImagePtr StudioManual::HandOverFinalPicture() {
+  if (!realTexture) return nullptr;
+  ImagePtr picture = RenderAndHandOver();
+  if (picture && blackTexture) blackTexture->DropPixels();
+  return picture;
 }
 
 void StudioManual::StartFromBack() {
@@ -56,7 +64,7 @@ void StudioManual::End() {
 }
 
 void StudioManual::RestoreWorkingImage() {
-  if (blackTexture) return;
+  if (blackTexture && blackTexture->HasPixels()) return;
   const ImagePtr& photo = Canvas().Layer(kColourLayer).image;
   if (!photo || photo->IsEmpty() || bakedAlpha_.size() != photo->Pixels32().size()) return;
   // The bake changes only the alpha, so the photo's colour with the bake's alpha is the bake.
@@ -79,7 +87,7 @@ void StudioManual::EndForBack() {
 
 void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
                                     float offset) {
-  if (!blackTexture) return;
+  if (!blackTexture || !blackTexture->HasPixels()) return;
   const PointI p{posx, posy};
   // A point with no stroke open (the first after an undo, say) begins one.
   if (isFirstPoint || !strokeOpen_) {
@@ -110,7 +118,7 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
 }
 
 void StudioManual::UndoLastMove() {
-  if (!blackTexture || !edit_.Undo()) return;
+  if (!blackTexture || !blackTexture->HasPixels() || !edit_.Undo()) return;
   strokeOpen_ = false;
   ResetToBake();
   ReplayEdit(edit_, blackTexture->PixelsInPlace(), blackTexture->Width(), blackTexture->Height());
@@ -118,7 +126,7 @@ void StudioManual::UndoLastMove() {
 }
 
 void StudioManual::RedoLastMove() {
-  if (!blackTexture || !edit_.Redo()) return;
+  if (!blackTexture || !blackTexture->HasPixels() || !edit_.Redo()) return;
   strokeOpen_ = false;
   // The strokes before it are in the mask already: only this one is drawn.
   ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), blackTexture->PixelsInPlace(),

@@ -53,6 +53,10 @@ class StudioManual : public StudioObject {
   bool CanRedoMove() const { return edit_.CanRedo(); }
   // The rendered result, as a new image the caller owns.
   ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
+  // The same picture handed to the next step on the GPU, without a CPU copy (see RenderAndHandOver).
+  // The working image's pixels go with it, before the next step makes its own target: the step is
+  // closing, and Back makes them again from the bake's alpha and the strokes.
+  ImagePtr HandOverFinalPicture();
 
   const ImagePtr& WorkingImage() const { return blackTexture; }
   // The strokes, in the working image's pixels; ReplayEdit draws them onto a mask of any size.

@@ -48,9 +48,10 @@ void StudioObject::SetActive(bool active) {
 }
 
 void StudioObject::ReleaseGpu() {
-  if (const RenderTargetPtr& target = camera_.Target(); target && target->FramebufferCount() > 0) {
+  // Renders again when opened (also when a next step took its picture).
+  if (const RenderTargetPtr& target = camera_.Target()) {
     target->ReleaseFramebuffers();
-    camera_.SetTarget(target);  // renders again when opened
+    camera_.SetTarget(target);
   }
   ReleaseTextures();
 }
@@ -96,14 +97,23 @@ ImagePtr StudioObject::HeldPhotoOrBuiltIn() const {
   return photo;
 }
 
-RenderTargetPtr StudioObject::FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers) {
+RenderTargetPtr StudioObject::FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers,
+                                                 StudioObject* previous) {
   canvas_.SetSize(canvasWidth, canvasWidth * float(h) / float(w));
   for (int layer : fullLayers) canvas_.SetRect(layer, canvas_.Bounds());
   camera_.FitCanvas(canvas_);
   const RenderTargetPtr current = camera_.Target();
+  RenderTarget* donor = previous && previous != this ? previous->camera_.Target().get() : nullptr;
   RenderTargetPtr target;
-  if (current && current->Width() == w && current->Height() == h) target = current;
-  else target = current ? RenderTarget::CreateLike(*current, w, h) : RenderTarget::Create(w, h);
+  if (current && current->Width() == w && current->Height() == h) {
+    target = current;
+    if (donor) target->TakeFramebufferFrom(*donor);
+  } else if (donor) {
+    target = RenderTarget::CreateTakingFrom(w, h, current ? current->GetFilter() : RenderTarget::Filter::Linear,
+                                            *donor);
+  } else {
+    target = current ? RenderTarget::CreateLike(*current, w, h) : RenderTarget::Create(w, h);
+  }
   if (!target) qCWarning(lcStudio) << metaObject()->className() << ": no render target for the picture";
   camera_.SetTarget(target);
   return target;
@@ -121,6 +131,22 @@ ImagePtr StudioObject::RenderAndReadBack() {
   // The target is also what a screen shows: it must show this render (a layer switched off, say).
   emit rendered();
   return target->ReadBack();
+}
+
+ImagePtr StudioObject::RenderAndHandOver() {
+  const RenderTargetPtr& target = camera_.Target();
+  if (!target || !camera_.Render(canvas_)) return nullptr;
+  emit rendered();
+  RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
+  if (!ctx || !ctx->MakeCurrent()) return nullptr;
+  const GLuint texture = target->TakeLatestTexture();
+  if (texture == 0) return nullptr;
+  ImagePtr picture = Image::WithoutPixels(target->Width(), target->Height());
+  ctx->Textures().Adopt(picture, texture);
+  // The next step draws the picture alone: what drew it goes now, not once this step has closed
+  // (opened again, the studio uploads it again, as after closing).
+  ReleaseTextures();
+  return picture;
 }
 
 }  // namespace halvane

@@ -50,7 +50,10 @@ class StudioObject : public QObject {
   // current one when it has that size already (a photo of the same size reuses it), else a new one
   // made with its settings (the default ones for the first). Returns the target (null when the GPU
   // refuses).
-  RenderTargetPtr FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers);
+  // With `previous`, the step before that is about to close: a new target takes its framebuffer
+  // rather than make one while both are held.
+  RenderTargetPtr FitCanvasToPicture(int w, int h, float canvasWidth, std::initializer_list<int> fullLayers,
+                                     StudioObject* previous = nullptr);
   // The layers of a photo studio: the photo in colour (layer 0) and, above it, a layer drawn by
   // `top` (layer 1), on a square canvas until a picture sizes it. No target until then: the GL
   // context is made with the first picture, not at start-up.
@@ -61,6 +64,11 @@ class StudioObject : public QObject {
   void ReleaseTextures();
   // Renders the canvas once into the camera's target and reads it back: the picture as shown.
   ImagePtr RenderAndReadBack();
+  // Renders the canvas once and hands the picture over as it lies on the GPU: an image of the
+  // target's size with no CPU pixels, whose texture is the target's own (the target lets go of
+  // it), and the studio lets go of the textures that drew it. For a next step that only draws it;
+  // null when nothing rendered. The studio renders and uploads again when it is opened next.
+  ImagePtr RenderAndHandOver();
 
  signals:
   void activeChanged();

@@ -65,9 +65,10 @@ void StudioPublish::PlaceLogo() {
 void StudioPublish::StartPhoto() {
   const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::TintelColor;
   ImagePtr picture;
-  if (mode == StudioEditMode::TintelColor && Links().manual) picture = Links().manual->GetFinalTexture();
-  else if (mode == StudioEditMode::SwapColor && Links().swap) picture = Links().swap->GetFinalTexture();
-  else if (mode == StudioEditMode::Frame && Links().frame) picture = Links().frame->GetFinalTexture();
+  // The mode's render is handed over on the GPU: no read-back and no upload of a copy.
+  if (mode == StudioEditMode::TintelColor && Links().manual) picture = Links().manual->HandOverFinalPicture();
+  else if (mode == StudioEditMode::SwapColor && Links().swap) picture = Links().swap->HandOverFinalPicture();
+  else if (mode == StudioEditMode::Frame && Links().frame) picture = Links().frame->HandOverFinalPicture();
   if (!picture || picture->IsEmpty()) {
     qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
     // Nothing of an earlier picture may stay to be saved in this one's place.

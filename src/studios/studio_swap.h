@@ -32,6 +32,16 @@ class StudioSwap : public PhotoStudio {
     FinishCleanMask();
     return RenderAndReadBack();
   }
+  // The same picture handed to the next step on the GPU, without a CPU copy (see RenderAndHandOver).
+  // A bake's pixels go with it, before the next step makes its own target: the step is closing,
+  // and Back starts again from the photo.
+  ImagePtr HandOverFinalPicture() {
+    if (!realTexture) return nullptr;
+    FinishCleanMask();
+    ImagePtr picture = RenderAndHandOver();
+    if (picture && blackTexture && blackTexture != initialPhoto) blackTexture->DropPixels();
+    return picture;
+  }
   void PrepareColorsAsync(const ColorPackList& removeColors) override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }

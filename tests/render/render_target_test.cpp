@@ -1,4 +1,6 @@
+#include <span>
 #include <thread>
+#include <vector>
 
 #include "gpu_fixture.h"
 #include "platform/fakes/log_capture.h"
@@ -141,4 +143,62 @@ TEST_F(RenderTargetTest, ASecondFramebufferOnlyForARenderThreadAndNoneOnceReleas
   ASSERT_TRUE(scene.camera.Render(scene.canvas));
   EXPECT_EQ(target.FramebufferCount(), 1);
   EXPECT_EQ(target.ReadBack()->Pixels32(), source->Pixels32());
+}
+
+TEST_F(RenderTargetTest, AFramebufferOrAPictureHandedOnKeepsItsPixelsAndLeavesTheGiverWithout) {
+  const ImagePtr source = test::NoiseImage(40, 30, 5);
+  Scene scene(source);
+  RenderTarget& giver = *scene.camera.Target();
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+
+  // A framebuffer: only into a target of the same size and filter that holds none.
+  EXPECT_FALSE(RenderTarget::Create(40, 30)->TakeFramebufferFrom(giver));
+  auto other = RenderTarget::CreateTakingFrom(41, 30, RenderTarget::Filter::Linear, giver);
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(other->FramebufferCount(), 1);  // a new one of its own
+  EXPECT_EQ(giver.FramebufferCount(), 1);
+  auto taker = RenderTarget::CreateTakingFrom(40, 30, RenderTarget::Filter::Linear, giver);
+  ASSERT_NE(taker, nullptr);
+  EXPECT_EQ(giver.FramebufferCount(), 0);
+  EXPECT_EQ(giver.DisplayTexture(), 0u);
+  EXPECT_EQ(taker->FramebufferCount(), 1);
+  EXPECT_EQ(taker->ReadBack()->Pixels32(), source->Pixels32());  // the picture came along
+
+  // A framebuffer a render thread shows stays with its target.
+  scene.camera.SetTarget(taker);
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  const GLuint shown = taker->DisplayTexture();
+  std::thread([&] { taker->MarkDisplayed(shown); }).join();
+  auto third = RenderTarget::CreateTakingFrom(40, 30, RenderTarget::Filter::Linear, *taker);
+  EXPECT_EQ(taker->FramebufferCount(), 1);
+  EXPECT_EQ(taker->DisplayTexture(), shown);
+  EXPECT_EQ(third->FramebufferCount(), 1);
+
+  // A picture: the texture goes to an image without CPU pixels, which draws as the render did.
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));  // into the framebuffer not shown
+  const GLuint texture = taker->TakeLatestTexture();
+  ASSERT_NE(texture, 0u);
+  EXPECT_EQ(taker->TakeLatestTexture(), 0u);  // nothing left to take
+  TextureCache& cache = ctx->Textures();
+  const ImagePtr handed = Image::WithoutPixels(40, 30);
+  EXPECT_FALSE(handed->HasPixels());
+  cache.Adopt(handed, texture);
+  EXPECT_TRUE(cache.Holds(handed.get()));
+  Scene shown2(handed);
+  ASSERT_TRUE(shown2.camera.Render(shown2.canvas));
+  EXPECT_EQ(shown2.camera.Target()->ReadBack()->Pixels32(), source->Pixels32());
+}
+
+TEST_F(RenderTargetTest, AOneChannelTextureReadsAsItsValueInRed) {
+  std::vector<std::uint8_t> bytes(13 * 7);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37);
+  const ImagePtr mask = Image::WithoutPixels(13, 7);
+  TextureCache& cache = ctx->Textures();
+  EXPECT_FALSE(cache.UploadSingleChannel(mask, std::span(bytes).first(10)));  // the wrong count
+  ASSERT_TRUE(cache.UploadSingleChannel(mask, bytes));
+  Scene scene(mask);
+  ASSERT_TRUE(scene.camera.Render(scene.canvas));
+  const std::vector<Color32> back = scene.camera.Target()->ReadBack()->Pixels32();
+  ASSERT_EQ(back.size(), bytes.size());
+  for (std::size_t i = 0; i < bytes.size(); ++i) EXPECT_EQ(back[i].r, bytes[i]) << i;
 }

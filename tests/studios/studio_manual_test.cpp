@@ -271,3 +271,41 @@ TEST_F(StudioManualTest, AClosedStudioFreesItsFramebufferAndTheTexturesNoOpenStu
   manual->RenderIfNeeded();
   EXPECT_EQ(manual->GetRenderTexture()->ReadBack()->Pixels32(), shown->Pixels32());
 }
+
+// On to the publish step: the manual studio draws into the splash studio's framebuffer, hands its
+// picture over on the GPU and lets go of its pixels; Back draws the edit exactly as it was.
+TEST_F(StudioManualTest, TheStepTakesTheSplashFramebufferHandsItsPictureOnAndBackDrawsTheSame) {
+  flow.photo = Gradient(40, 30);
+  studio->StartPhoto();
+  Render();
+  studio->ApplyColorsOnTexture();
+  Render();
+  manual->StartPhoto();
+  EXPECT_EQ(studio->GetRenderTexture()->FramebufferCount(), 0);
+  EXPECT_EQ(manual->GetRenderTexture()->FramebufferCount(), 1);
+  Dab(10, 20, 15);
+  manual->RenderIfNeeded();
+  const ImagePtr shown = manual->GetRenderTexture()->ReadBack();
+  studio->End();
+
+  const ImagePtr handed = manual->HandOverFinalPicture();
+  ASSERT_NE(handed, nullptr);
+  EXPECT_FALSE(handed->HasPixels());
+  EXPECT_FALSE(manual->WorkingImage()->HasPixels());
+  Dab(10, 5, 5);  // a stroke with the pixels gone draws nothing and is no undo step
+  EXPECT_EQ(manual->Edit().Applied().size(), 1u);
+  auto target = RenderTarget::Create(40, 30);
+  StudioCanvas canvas(40, 30);
+  canvas.AddLayer({canvas.Bounds(), handed, std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag")), true});
+  StudioCamera camera;
+  camera.FitCanvas(canvas);
+  camera.SetTarget(target);
+  ASSERT_TRUE(camera.Render(canvas));
+  EXPECT_EQ(target->ReadBack()->Pixels32(), shown->Pixels32());
+
+  manual->End();
+  manual->StartFromBack();
+  manual->RenderIfNeeded();
+  ASSERT_NE(manual->GetRenderTexture()->ReadBack(), nullptr);
+  EXPECT_EQ(manual->GetRenderTexture()->ReadBack()->Pixels32(), shown->Pixels32());
+}
