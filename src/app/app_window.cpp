@@ -76,9 +76,11 @@ bool AppWindow::Start() {
   app_->SetWindow(window_);
   connect(clock_.get(), &FrameClock::redrawRequested, window_, &QQuickWindow::update);
   // The render layer's GL context is not needed for the start screen: it is made once the first
-  // frame is on screen, so neither the start-up nor the first photo's load waits for it.
+  // frame is on screen, so neither the start-up nor the first photo's load waits for it; so is
+  // what the start screen builds in the background (Qt's controls and the panels that use them).
   connect(window_, &QQuickWindow::frameSwapped, this, [this] {
     disconnect(window_, &QQuickWindow::frameSwapped, this, nullptr);
+    Ui().uiStudioStart->SetDrawn();
     RenderContext::Get();
   }, Qt::QueuedConnection);
   root_->Start();
