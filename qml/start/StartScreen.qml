@@ -9,7 +9,6 @@ Item {
     id: root
     required property UIStudioStart screen
     readonly property UIStudioStart_Start start: screen.startSection
-    readonly property color accent: "#FF7043"
     visible: screen.active
 
     // A flat text button, drawn as the style's flat button is: white medium-weight text, a light
@@ -17,7 +16,6 @@ Item {
     component TextButton: Item {
         id: button
         property alias text: label.text
-        property alias font: label.font
         signal clicked()
         function activate() { clicked() }
         implicitWidth: Math.max(64, label.implicitWidth + 16)
@@ -39,6 +37,7 @@ Item {
             id: label
             anchors.centerIn: parent
             color: "white"
+            font.pixelSize: 38
             font.weight: Font.Medium
         }
         MouseArea {
@@ -93,7 +92,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
             anchors.topMargin: 150
-            source: "qrc:/logo.svg"
+            source: "qrc:/start/logo.png"
             Accessible.role: Accessible.Graphic
             Accessible.name: qsTr("Halvane")
             sourceSize.width: 720
@@ -147,19 +146,17 @@ Item {
             RoundIconButton {
                 objectName: "startInfo"
                 button: root.start.infoButton
-                iconSource: "qrc:/icons/info.svg"
+                iconSource: "qrc:/start/info.png"
                 Accessible.name: qsTr("About Halvane")
             }
             TextButton {
                 text: qsTr("Facebook")
                 objectName: "facebook"
-                font.pixelSize: 38
                 onClicked: root.start.facebookButton.click()
             }
             TextButton {
                 text: qsTr("Instagram")
                 objectName: "instagram"
-                font.pixelSize: 38
                 onClicked: root.start.instagramButton.click()
             }
             Text {
@@ -210,7 +207,7 @@ Item {
                 Accessible.onPressAction: activate()
                 function activate() { modelData.button.click() }
                 border.width: activeFocus ? 5 : 0
-                border.color: root.accent
+                border.color: "#FF7043"
                 width: 360
                 height: 170
                 color: "#26262C"
@@ -219,14 +216,14 @@ Item {
                     text: tab.modelData.text
                     font.pixelSize: 40
                     font.weight: tab.modelData.button.interactable ? Font.Normal : Font.DemiBold
-                    color: tab.modelData.button.interactable ? "#B0FFFFFF" : root.accent
+                    color: tab.modelData.button.interactable ? "#B0FFFFFF" : "#FF7043"
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 8
                     visible: !tab.modelData.button.interactable
-                    color: root.accent
+                    color: "#FF7043"
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -243,18 +240,16 @@ Item {
         onDropped: (drop) => { if (drop.hasUrls) root.start.onPhotoDropped(drop.urls[0]) }
     }
 
-    // The select-photo panel: built in the background once the first frame is on screen, or at once
-    // when it is wanted first, so the start-up does not wait for Qt's controls.
+    // The select-photo panel: built in the background once the first frame is on screen (or at once
+    // if it is wanted sooner), so the start-up does not wait for Qt's controls; a panel wanted while
+    // it is still being built shows as soon as it is done.
     Loader {
-        id: selectPhoto
         anchors.fill: parent
         readonly property bool wanted: root.start.selectPhotoPanel.active
         readonly property bool drawn: root.screen.drawn
-        onWantedChanged: if (wanted) build(false)
-        onDrawnChanged: if (drawn) build(true)
-        function build(inBackground) {
-            if (source.toString() !== "") { if (!inBackground) asynchronous = false; return }
-            asynchronous = inBackground
+        onWantedChanged: if (wanted && status === Loader.Null) setSource("SelectPhotoPanel.qml", { start: root.start })
+        onDrawnChanged: if (drawn && status === Loader.Null) {
+            asynchronous = true
             setSource("SelectPhotoPanel.qml", { start: root.start })
         }
     }

@@ -62,6 +62,10 @@ AppWindow::~AppWindow() {
 
 bool AppWindow::Start() {
   if (QQuickStyle::name() != QLatin1String("Material")) QQuickStyle::setStyle(QStringLiteral("Material"));
+  // The flow starts before the scene is made, so the scene is made with only the start screen
+  // showing: a screen or panel made on first use is not built at start-up because it was showing
+  // for an instant before the flow hid it.
+  root_->Start();
   engine_ = std::make_unique<QQmlApplicationEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
   engine_->addImageProvider(QStringLiteral("views"), new ImageViewProvider);
@@ -83,7 +87,6 @@ bool AppWindow::Start() {
     Ui().uiStudioStart->SetDrawn();
     RenderContext::Get();
   }, Qt::QueuedConnection);
-  root_->Start();
   clock_->Start();
   return true;
 }
