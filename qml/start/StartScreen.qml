@@ -36,6 +36,7 @@ Item {
         Text {
             id: label
             anchors.centerIn: parent
+            anchors.alignWhenCentered: false  // as the style's button lays out its text
             color: "white"
             font.pixelSize: 38
             font.weight: Font.Medium
