@@ -1,12 +1,14 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Halvane
 
 // The window: a portrait canvas 1080 units wide. On a portrait window it takes the window's
 // aspect (1920 units high at 9:16, 2400 at 9:20), so a phone of any shape is filled; on a landscape
 // or square window (a desktop) a 1080 x 1920 canvas is scaled to fit and letterboxed.
-ApplicationWindow {
+// The controls' window without their style: the start screen's first frame needs none of Qt's
+// controls, whose style loads with the first screen that uses them; the style's theme and accent
+// are the app's settings for it (qtquickcontrols2.conf).
+T.ApplicationWindow {
     id: window
     width: 540
     height: 960
@@ -15,8 +17,6 @@ ApplicationWindow {
     visible: true
     title: qsTr("Halvane")
     color: "black"
-    Material.theme: Material.Dark
-    Material.accent: "#FF7043"
     // Qt's own dialogs (the file dialogs) sit outside the scaled canvas: their text takes the
     // canvas's scale, so it reads as large as the app's own.
     font.pixelSize: Math.max(14, Math.round(36 * canvas.scale))

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Halvane
 
 // The loading overlay: dims everything and catches every tap while the flow changes steps.
@@ -16,10 +14,14 @@ Rectangle {
         onWheel: (wheel) => { wheel.accepted = true }
     }
 
-    BusyIndicator {
+    // The spinner is one of Qt's controls: it is made the first time the overlay shows, so the
+    // start-up does not load the controls for it.
+    Loader {
         anchors.centerIn: parent
         width: 180
         height: 180
-        running: root.visible
+        active: false
+        onVisibleChanged: if (visible) active = true
+        source: "LoadingSpinner.qml"
     }
 }

@@ -1,15 +1,14 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Halvane
 
-// A mode button of the start section: the mode's title over what it does.
+// A mode button of the start section: the mode's title over what it does. Qt Quick's own items,
+// so the start screen's first frame does not wait for Qt's controls.
 Rectangle {
     id: root
     required property ButtonState button
     property string title: ""
     property string description: ""
-    property color tint: Material.accent
+    property color tint: "#FF7043"
     width: 960
     height: 250
     radius: 40
@@ -23,7 +22,7 @@ Rectangle {
     // Space or Enter on the focused card (see Main.qml).
     function activate() { if (button.interactable) button.click() }
     border.width: activeFocus ? 6 : 0
-    border.color: Material.accent
+    border.color: "#FF7043"
 
     Rectangle {
         anchors.left: parent.left
@@ -42,14 +41,16 @@ Rectangle {
         anchors.rightMargin: 40
         anchors.verticalCenter: parent.verticalCenter
         spacing: 12
-        Label {
+        Text {
             text: root.title
+            color: "white"
             font.pixelSize: 56
             font.weight: Font.DemiBold
         }
-        Label {
+        Text {
             width: parent.width
             text: root.description
+            color: "white"
             wrapMode: Text.Wrap
             font.pixelSize: 36
             opacity: 0.75

@@ -1,14 +1,87 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Halvane
 
 // The start screen: the start section (mode choice and photo intake), the gallery and the settings.
+// What shows at start-up is drawn with Qt Quick's own items, not Qt's controls, so the first frame
+// does not wait for the controls' style to load; the sections and panels that use them are built
+// later (see the loaders below).
 Item {
     id: root
     required property UIStudioStart screen
     readonly property UIStudioStart_Start start: screen.startSection
     visible: screen.active
+
+    // A flat text button, drawn as the style's flat button is: white medium-weight text, a light
+    // wash while hovered, focused or pressed.
+    component TextButton: Item {
+        id: button
+        property alias text: label.text
+        signal clicked()
+        function activate() { clicked() }
+        implicitWidth: Math.max(64, label.implicitWidth + 16)
+        implicitHeight: 140
+        width: implicitWidth
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.onPressAction: activate()
+        Rectangle {
+            anchors.fill: parent
+            anchors.topMargin: 6
+            anchors.bottomMargin: 6
+            radius: 2
+            color: "#20FFFFFF"
+            visible: area.containsMouse || area.pressed || button.activeFocus
+        }
+        Text {
+            id: label
+            anchors.centerIn: parent
+            anchors.alignWhenCentered: false  // as the style's button lays out its text
+            color: "white"
+            font.pixelSize: 38
+            font.weight: Font.Medium
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: button.clicked()
+        }
+    }
+
+    // A round icon button bound to a C++ button, as the widgets' icon button looks at rest.
+    component RoundIconButton: Item {
+        id: iconButton
+        required property ButtonState button
+        property url iconSource: ""
+        function activate() { if (button.interactable) button.click() }
+        width: 140
+        height: 140
+        visible: button.active
+        enabled: button.interactable
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.onPressAction: activate()
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: 6
+            radius: width / 2
+            color: "#20FFFFFF"
+            visible: iconButton.enabled && (area.containsMouse || iconButton.activeFocus || area.pressed)
+        }
+        Image {
+            anchors.centerIn: parent
+            source: iconButton.iconSource
+            sourceSize.width: 72; sourceSize.height: 72
+            opacity: iconButton.enabled ? 1 : 0.4
+        }
+        MouseArea {
+            id: area
+            anchors.fill: parent
+            hoverEnabled: true
+            onClicked: iconButton.button.click()
+        }
+    }
 
     // The start section.
     Item {
@@ -20,19 +93,20 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
             anchors.topMargin: 150
-            source: "qrc:/logo.svg"
+            source: "qrc:/start/logo.png"
             Accessible.role: Accessible.Graphic
             Accessible.name: qsTr("Halvane")
             sourceSize.width: 720
             sourceSize.height: 192
         }
 
-        Label {
+        Text {
             id: subtitle
             anchors.horizontalCenter: parent.horizontalCenter
             anchors.top: parent.top
             anchors.topMargin: 420
             text: qsTr("How do you want to edit your photo?")
+            color: "white"
             font.pixelSize: 44
             opacity: 0.8
         }
@@ -70,35 +144,26 @@ Item {
             anchors.bottom: parent.bottom
             anchors.bottomMargin: 40
             spacing: 30
-            IconButton {
+            RoundIconButton {
                 objectName: "startInfo"
                 button: root.start.infoButton
-                iconSource: "qrc:/icons/info.svg"
+                iconSource: "qrc:/start/info.png"
                 Accessible.name: qsTr("About Halvane")
             }
-            Button {
-                flat: true
-                height: 140
+            TextButton {
                 text: qsTr("Facebook")
                 objectName: "facebook"
-                Accessible.name: text
-                font.pixelSize: 38
-                font.capitalization: Font.MixedCase
                 onClicked: root.start.facebookButton.click()
             }
-            Button {
-                flat: true
-                height: 140
+            TextButton {
                 text: qsTr("Instagram")
                 objectName: "instagram"
-                Accessible.name: text
-                font.pixelSize: 38
-                font.capitalization: Font.MixedCase
                 onClicked: root.start.instagramButton.click()
             }
-            Label {
+            Text {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.start.versionText.text
+                color: "white"
                 font.pixelSize: 34
                 opacity: 0.6
             }
@@ -143,23 +208,23 @@ Item {
                 Accessible.onPressAction: activate()
                 function activate() { modelData.button.click() }
                 border.width: activeFocus ? 5 : 0
-                border.color: Material.accent
+                border.color: "#FF7043"
                 width: 360
                 height: 170
                 color: "#26262C"
-                Label {
+                Text {
                     anchors.centerIn: parent
                     text: tab.modelData.text
                     font.pixelSize: 40
                     font.weight: tab.modelData.button.interactable ? Font.Normal : Font.DemiBold
-                    color: tab.modelData.button.interactable ? "#B0FFFFFF" : Material.accent
+                    color: tab.modelData.button.interactable ? "#B0FFFFFF" : "#FF7043"
                 }
                 Rectangle {
                     anchors.bottom: parent.bottom
                     width: parent.width
                     height: 8
                     visible: !tab.modelData.button.interactable
-                    color: Material.accent
+                    color: "#FF7043"
                 }
                 MouseArea {
                     anchors.fill: parent
@@ -176,91 +241,17 @@ Item {
         onDropped: (drop) => { if (drop.hasUrls) root.start.onPhotoDropped(drop.urls[0]) }
     }
 
-    // The select-photo panel.
-    Rectangle {
+    // The select-photo panel: built in the background once the first frame is on screen (or at once
+    // if it is wanted sooner), so the start-up does not wait for Qt's controls; a panel wanted while
+    // it is still being built shows as soon as it is done.
+    Loader {
         anchors.fill: parent
-        visible: root.start.selectPhotoPanel.active
-        color: "#A0000000"
-
-        MouseArea {
-            anchors.fill: parent
-            Accessible.role: Accessible.Button
-            Accessible.name: qsTr("Close the panel")
-            onClicked: root.start.selectPhotoPanel_CloseButton.click()
-        }
-
-        Rectangle {
-            objectName: "selectPhotoPanel"
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.bottom: parent.bottom
-            height: 620
-            radius: 40
-            color: "#303036"
-
-            MouseArea {
-                anchors.fill: parent
-            }
-
-            Label {
-                anchors.left: parent.left
-                anchors.leftMargin: 60
-                anchors.top: parent.top
-                anchors.topMargin: 60
-                text: qsTr("Bring in a photo")
-                font.pixelSize: 54
-                font.weight: Font.DemiBold
-            }
-            IconButton {
-                objectName: "closeSelectPhoto"
-                anchors.right: parent.right
-                anchors.rightMargin: 30
-                anchors.top: parent.top
-                anchors.topMargin: 30
-                button: root.start.selectPhotoPanel_CloseButton
-                iconSource: "qrc:/icons/close.svg"
-                Accessible.name: qsTr("Close")
-            }
-            Column {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 60
-                spacing: 30
-                Button {
-                    objectName: "takePhoto"
-                    Accessible.name: text
-                    width: parent.width
-                    height: 150
-                    highlighted: true
-                    Material.elevation: 0
-                    enabled: root.start.takePhotoButton.interactable
-                    text: qsTr("Take a photo")
-                    font.pixelSize: 44
-                    font.capitalization: Font.MixedCase
-                    onClicked: root.start.takePhotoButton.click()
-                }
-                Button {
-                    objectName: "pickGallery"
-                    Accessible.name: text
-                    width: parent.width
-                    height: 150
-                    highlighted: true
-                    Material.elevation: 0
-                    enabled: root.start.pickGalleryButton.interactable
-                    text: qsTr("Pick from the gallery")
-                    font.pixelSize: 44
-                    font.capitalization: Font.MixedCase
-                    onClicked: root.start.pickGalleryButton.click()
-                }
-                Label {
-                    width: parent.width
-                    horizontalAlignment: Text.AlignHCenter
-                    text: qsTr("or drop a photo file here")
-                    font.pixelSize: 34
-                    opacity: 0.6
-                }
-            }
+        readonly property bool wanted: root.start.selectPhotoPanel.active
+        readonly property bool drawn: root.screen.drawn
+        onWantedChanged: if (wanted && status === Loader.Null) setSource("SelectPhotoPanel.qml", { start: root.start })
+        onDrawnChanged: if (drawn && status === Loader.Null) {
+            asynchronous = true
+            setSource("SelectPhotoPanel.qml", { start: root.start })
         }
     }
 

@@ -62,6 +62,10 @@ AppWindow::~AppWindow() {
 
 bool AppWindow::Start() {
   if (QQuickStyle::name() != QLatin1String("Material")) QQuickStyle::setStyle(QStringLiteral("Material"));
+  // The flow starts before the scene is made, so the scene is made with only the start screen
+  // showing: a screen or panel made on first use is not built at start-up because it was showing
+  // for an instant before the flow hid it.
+  root_->Start();
   engine_ = std::make_unique<QQmlApplicationEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
   engine_->addImageProvider(QStringLiteral("views"), new ImageViewProvider);
@@ -76,12 +80,13 @@ bool AppWindow::Start() {
   app_->SetWindow(window_);
   connect(clock_.get(), &FrameClock::redrawRequested, window_, &QQuickWindow::update);
   // The render layer's GL context is not needed for the start screen: it is made once the first
-  // frame is on screen, so neither the start-up nor the first photo's load waits for it.
+  // frame is on screen, so neither the start-up nor the first photo's load waits for it; so is
+  // what the start screen builds in the background (Qt's controls and the panels that use them).
   connect(window_, &QQuickWindow::frameSwapped, this, [this] {
     disconnect(window_, &QQuickWindow::frameSwapped, this, nullptr);
+    Ui().uiStudioStart->SetDrawn();
     RenderContext::Get();
   }, Qt::QueuedConnection);
-  root_->Start();
   clock_->Start();
   return true;
 }

@@ -354,6 +354,22 @@ TEST_F(AppWindowTest, TheFrameScreensQmlDrivesTheStudio) {
   ASSERT_TRUE(WaitFor([&] { return studio.IsSwapped(); }));
 }
 
+// Each screen is built the first time it shows: the publish screen, made only when the edit moves
+// on to it, shows the edited picture all the same, at its size.
+TEST_F(AppWindowTest, ThePublishScreenBuiltOnItsFirstShowShowsThePicture) {
+  QQuickWindow* w = app.Window();
+  app.StartEditing(StudioEditMode::Frame);
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioFrame->IsActive() && !app.Ui().loading->IsActive(); }));
+  EXPECT_EQ(Find(w, "publishView"), nullptr);
+  app.Controller().Next();
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioPublish->IsActive() && !app.Ui().loading->IsActive(); }));
+  QQuickItem* view = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (view = Find(w, "publishView")) != nullptr; }));
+  ASSERT_TRUE(WaitFor([&] { return view->property("hasPicture").toBool(); }));
+  EXPECT_GT(view->width(), 0);
+  EXPECT_GT(view->height(), 0);
+}
+
 // The start screen's QML: a mode card opens the panel, its gallery button opens the file dialog,
 // and the picked file (here accepted in the picker's place) becomes the photo of the edit.
 TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {

@@ -1,5 +1,7 @@
-// Draws the app icon's bitmap sizes from its SVG, for the install's icon theme:
-//   halvane-icongen SVG OUTDIR SIZE...   writes OUTDIR/SIZE.png, SIZE pixels square, for each SIZE.
+// Draws an SVG's bitmap sizes: the app icon's for the install's icon theme, and the pictures the
+// start screen shows in its first frame, so the start-up decodes a PNG instead of drawing an SVG.
+//   halvane-icongen SVG OUTDIR SIZE...   writes OUTDIR/SIZE.png for each SIZE: N pixels square,
+//                                        or WxH (such as 720x192) pixels wide and high.
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -26,19 +28,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   for (int i = 3; i < argc; ++i) {
-    bool ok = false;
-    const int size = QByteArray(argv[i]).toInt(&ok);
-    if (!ok || size < 1 || size > 4096) {
-      std::fprintf(stderr, "halvane-icongen: '%s' is not a size in pixels\n", argv[i]);
+    const QByteArray arg(argv[i]);
+    const QList<QByteArray> parts = arg.split('x');
+    bool okWidth = false, okHeight = false;
+    const int width = parts.front().toInt(&okWidth);
+    const int height = parts.size() == 2 ? parts.back().toInt(&okHeight) : width;
+    if (parts.size() == 1) okHeight = okWidth;
+    if (parts.size() > 2 || !okWidth || !okHeight || width < 1 || width > 4096 || height < 1 || height > 4096) {
+      std::fprintf(stderr, "halvane-icongen: '%s' is not a size in pixels (N or WxH)\n", argv[i]);
       return 2;
     }
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
-    svg.render(&painter, QRectF(0, 0, size, size));
+    svg.render(&painter, QRectF(0, 0, width, height));
     painter.end();
-    const QString file = out.filePath(QStringLiteral("%1.png").arg(size));
+    const QString file = out.filePath(QString::fromLatin1(arg) + QStringLiteral(".png"));
     if (!image.save(file)) {
       std::fprintf(stderr, "halvane-icongen: cannot write %s\n", qPrintable(file));
       return 1;

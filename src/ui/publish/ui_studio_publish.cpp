@@ -67,6 +67,11 @@ void UIStudioPublish::SetView(RawImageView* view) {
   if (!imageRender || !links_.publish) return;
   disconnect(rendered_);
   rendered_ = connect(links_.publish, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
+  // The view is made when the screen first shows, after Show() had no view to give the picture to.
+  if (const RenderTargetPtr target = links_.publish->GetRenderTexture()) {
+    imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
+    imageRender->SetTarget(target);
+  }
 }
 
 void UIStudioPublish::OnBack() {

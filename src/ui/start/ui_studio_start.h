@@ -20,6 +20,8 @@ class UIStudioStart : public halvane::SceneObject {
   Q_PROPERTY(halvane::UIStudioStart_Start* startSection MEMBER startSection CONSTANT)
   Q_PROPERTY(halvane::UIStudioStart_Gallery* gallerySection MEMBER gallerySection CONSTANT)
   Q_PROPERTY(halvane::UIStudioStart_Settings* settingsSection MEMBER settingsSection CONSTANT)
+  // Set once the window's first frame is on screen: what the first frame does not need is built then.
+  Q_PROPERTY(bool drawn READ IsDrawn NOTIFY drawnChanged)
   const ScreenLinks& links_;
  public:
   explicit UIStudioStart(const ScreenLinks& links, QObject* parent = nullptr);
@@ -36,6 +38,12 @@ class UIStudioStart : public halvane::SceneObject {
   void ClosePhotoPanel() { gallerySection->ClosePhotoPanel(); }
   bool IsShowingMainPage() const { return startSection->IsActive(); }
   void ShowMaingPage() { OnStartSectionButton(); }
+  bool IsDrawn() const { return drawn_; }
+  void SetDrawn() {
+    if (drawn_) return;
+    drawn_ = true;
+    emit drawnChanged();
+  }
 
   Button* const startSectionButton;
   Button* const gallerySectionButton;
@@ -44,8 +52,12 @@ class UIStudioStart : public halvane::SceneObject {
   UIStudioStart_Gallery* const gallerySection;
   UIStudioStart_Settings* const settingsSection;
 
+ signals:
+  void drawnChanged();
+
  private:
   void ShowSection(SceneObject* section);
+  bool drawn_ = false;
 };
 
 }  // namespace halvane
