@@ -1,7 +1,7 @@
 // The real scene as a screen reader meets it: on every screen each control has a role and a name.
 #include <gtest/gtest.h>
 
-#include "support/scene_find.h"
+#include "support/scene_tour.h"
 #include "core/swap_palette.h"
 
 #include <QAccessible>
@@ -116,24 +116,10 @@ struct Walk {
 
 }  // namespace
 
-class AccessibilityTest : public ::testing::Test {
+class AccessibilityTest : public test::SceneTour {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(gallery.isValid());
-    ASSERT_TRUE(QDir(gallery.path()).mkpath(QString::fromLatin1(StudioPublish::kAlbum)));
-    app = std::make_unique<AppWindow>(gallery.path());
-    ASSERT_TRUE(app->Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->Window()));
-  }
+  void SetUp() override { OpenApp(); }
   void TearDown() override { app.reset(); }
-
-  QQuickItem* Find(const char* name) { return FindIn(app->Window()->contentItem(), QString::fromLatin1(name)); }
-  void Click(const char* name) {
-    QQuickItem* item = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (item = Find(name)) != nullptr; })) << name;
-    QTest::mouseClick(app->Window(), Qt::LeftButton, {}, item->mapToScene(item->boundingRect().center()).toPoint());
-  }
-  bool Settled() { return !app->Ui().loading->IsActive(); }
 
   // Walks the window's accessibility tree and its items; every finding fails the test, named.
   Walk Check(const char* screen) {
@@ -149,8 +135,6 @@ class AccessibilityTest : public ::testing::Test {
     return walk;
   }
 
-  QTemporaryDir gallery;
-  std::unique_ptr<AppWindow> app;
 };
 
 TEST_F(AccessibilityTest, EveryScreensControlsHaveARoleAndAName) {
@@ -191,11 +175,7 @@ TEST_F(AccessibilityTest, EveryScreensControlsHaveARoleAndAName) {
   Check("settings section");
   start.startSectionButton->click();
 
-  app->StartEditing(StudioEditMode::TintelColor);
-  ASSERT_TRUE(WaitFor([&] { return ui.uiStudio->IsActive() && Settled(); }));
-  Click("imagePointer");
-  Click("swatch0");
-  ASSERT_TRUE(WaitFor([&] { return Find("removeButton") != nullptr; }));
+  OpenWithAFilter(StudioEditMode::TintelColor, "removeButton");
   Check("splash screen with a filter");
   Click("removeButton");
   ASSERT_TRUE(WaitFor([&] { return ui.uiAlerts->IsShowingConfirmation(); }));
@@ -213,18 +193,11 @@ TEST_F(AccessibilityTest, EveryScreensControlsHaveARoleAndAName) {
 
 TEST_F(AccessibilityTest, TheSwapAndFrameScreensAndThePickerHaveNamedControls) {
   UIController& ui = app->Ui();
-  app->StartEditing(StudioEditMode::SwapColor);
-  ASSERT_TRUE(WaitFor([&] { return ui.uiStudioSwap->IsActive() && Settled(); }));
-  Click("imagePointer");
-  Click("swatch0");
-  ASSERT_TRUE(WaitFor([&] { return Find("destinySwatch") != nullptr; }));
+  OpenWithAFilter(StudioEditMode::SwapColor, "destinySwatch");
   Check("swap screen with a filter");
-  Click("destinySwatch");
-  // The row's destination, blue, is the cell the picker opens on, in view.
-  const std::string blue = "pick" + std::to_string(16 * kSwapPaletteShades + 15);
-  ASSERT_TRUE(WaitFor([&] { return Find(blue.c_str()) != nullptr; }));
+  OpenThePickerOnBlue();
   Check("colour picker");
-  Click(blue.c_str());
+  Click(kBlueCell.c_str());
   // The scene keeps the picker once made (made on first use), hidden.
   ASSERT_TRUE(WaitFor([&] {
     QQuickItem* sheet = Find("pickerSheet");

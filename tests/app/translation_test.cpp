@@ -17,7 +17,7 @@
 #include "app/app_window.h"
 #include "core/swap_palette.h"
 #include "studios/studio_publish.h"
-#include "support/scene_find.h"
+#include "support/scene_tour.h"
 #include "support/test_paths.h"
 #include "support/wait_for.h"
 #include "ui/ui_controller.h"
@@ -164,7 +164,7 @@ TEST(AppTranslationTest, InstallsGermanFromALanguageOrLocaleNameAndFallsBackToEn
   EXPECT_EQ(QCoreApplication::translate("halvane::UIFilterScreen", "Next"), "Next");
 }
 
-class GermanSceneTest : public ::testing::Test {
+class GermanSceneTest : public test::SceneTour {
  protected:
   void SetUp() override {
     QString error;
@@ -175,27 +175,12 @@ class GermanSceneTest : public ::testing::Test {
     }
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_TRUE(AppTranslation::Install(QStringLiteral("de")));
-    ASSERT_TRUE(gallery.isValid());
-    ASSERT_TRUE(QDir(gallery.path()).mkpath(QString::fromLatin1(StudioPublish::kAlbum)));
-    app = std::make_unique<AppWindow>(gallery.path());
-    ASSERT_TRUE(app->Start());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(app->Window()));
+    OpenApp();
   }
   void TearDown() override {
     app.reset();
     AppTranslation::Remove();
   }
-
-  QQuickItem* Find(const char* name) {
-    return FindIn(app->Window()->contentItem(), QString::fromLatin1(name));
-  }
-  void Click(const char* name) {
-    QQuickItem* item = nullptr;
-    ASSERT_TRUE(WaitFor([&] { return (item = Find(name)) != nullptr; })) << name;
-    QTest::mouseClick(app->Window(), Qt::LeftButton, {},
-                      item->mapToScene(item->boundingRect().center()).toPoint());
-  }
-  bool Settled() { return !app->Ui().loading->IsActive(); }
 
   // What is wrong with one text the user meets: English, or not from the catalogue at all.
   QString Fault(const QString& text) const {
@@ -245,8 +230,6 @@ class GermanSceneTest : public ::testing::Test {
 
   std::vector<QRegularExpression> german;
   std::vector<std::pair<QRegularExpression, QString>> english;
-  QTemporaryDir gallery;
-  std::unique_ptr<AppWindow> app;
 };
 
 TEST_F(GermanSceneTest, TheStartScreenItsSectionsAndPanelsAreGerman) {
@@ -365,19 +348,13 @@ TEST_F(GermanSceneTest, TheSplashManualAndPublishScreensAreGerman) {
 
 TEST_F(GermanSceneTest, TheSwapFrameAndPickerScreensAreGerman) {
   UIController& ui = app->Ui();
-  app->StartEditing(StudioEditMode::SwapColor);
-  ASSERT_TRUE(WaitFor([&] { return ui.uiStudioSwap->IsActive() && Settled(); }));
-  Click("imagePointer");
-  Click("swatch0");
-  ASSERT_TRUE(WaitFor([&] { return Find("destinySwatch") != nullptr; }));
+  OpenWithAFilter(StudioEditMode::SwapColor, "destinySwatch");
   Check("swap screen with a filter");
   ui.uiStudioSwap->swapBlackAndWhiteMode->click();
   Check("swap screen, black and white");
-  Click("destinySwatch");
-  const std::string blue = "pick" + std::to_string(16 * kSwapPaletteShades + 15);
-  ASSERT_TRUE(WaitFor([&] { return Find(blue.c_str()) != nullptr; }));
+  OpenThePickerOnBlue();
   Check("colour picker");
-  Click(blue.c_str());
+  Click(kBlueCell.c_str());
   ui.uiStudioSwap->infoButton->click();
   ASSERT_TRUE(WaitFor([&] { return ui.uiInfo->IsActive(); }));
   Check("swap info panel");
