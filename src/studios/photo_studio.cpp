@@ -32,11 +32,7 @@ PhotoStudio::PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject
   connect(&cleaning_, &QFutureWatcherBase::finished, this,
           [this] { ShowCleanMask(cleaningGeneration_, cleaning_.result()); });
   // Once the GPU holds the mask's picture only the shader reads it: its CPU pixels go.
-  connect(this, &StudioObject::rendered, this, [this] {
-    RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
-    if (maskImage_ && maskImage_->HasPixels() && ctx && ctx->Textures().Holds(maskImage_.get()))
-      maskImage_->DropPixels();
-  });
+  connect(this, &StudioObject::rendered, this, [this] { DropPixelsOnceUploaded(maskImage_); });
 }
 
 void PhotoStudio::ApplyColorsOnTexture() {

@@ -13,7 +13,7 @@ namespace halvane {
 class Studio : public PhotoStudio {
   Q_OBJECT
  public:
-  // Set by the app\'s composition root.
+  // Set by the app's composition root.
   static inline Studio* instance = nullptr;
 
   explicit Studio(const StudioLinks& links, QObject* parent = nullptr);

@@ -133,6 +133,11 @@ ImagePtr StudioObject::RenderAndReadBack() {
   return target->ReadBack();
 }
 
+void StudioObject::DropPixelsOnceUploaded(const ImagePtr& image) {
+  RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
+  if (image && image->HasPixels() && ctx && ctx->Textures().Holds(image.get())) image->DropPixels();
+}
+
 ImagePtr StudioObject::RenderAndHandOver() {
   const RenderTargetPtr& target = camera_.Target();
   if (!target || !camera_.Render(canvas_)) return nullptr;

@@ -69,6 +69,8 @@ class StudioObject : public QObject {
   // it), and the studio lets go of the textures that drew it. For a next step that only draws it;
   // null when nothing rendered. The studio renders and uploads again when it is opened next.
   ImagePtr RenderAndHandOver();
+  // Frees `image`'s CPU pixels once the GPU holds its texture: for a picture only a shader reads.
+  static void DropPixelsOnceUploaded(const ImagePtr& image);
 
  signals:
   void activeChanged();

@@ -33,11 +33,7 @@ StudioPublish::StudioPublish(const StudioLinks& links, QObject* parent)
   Canvas().AddLayer({{}, nullptr, logoMaterial_, true});
   // Once the GPU holds the picture, only its texture is read (a share reads the target, a save
   // renders from the recipe): its CPU pixels go.
-  connect(this, &StudioObject::rendered, this, [this] {
-    RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
-    if (finalPicture_ && finalPicture_->HasPixels() && ctx && ctx->Textures().Holds(finalPicture_.get()))
-      finalPicture_->DropPixels();
-  });
+  connect(this, &StudioObject::rendered, this, [this] { DropPixelsOnceUploaded(finalPicture_); });
   // The GL context, the render target and the logo's decode wait for the first picture, so they
   // cost the start-up nothing.
 }

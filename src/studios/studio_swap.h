@@ -13,7 +13,7 @@ namespace halvane {
 class StudioSwap : public PhotoStudio {
   Q_OBJECT
  public:
-  // Set by the app\'s composition root.
+  // Set by the app's composition root.
   static inline StudioSwap* instance = nullptr;
 
   explicit StudioSwap(const StudioLinks& links, QObject* parent = nullptr);
