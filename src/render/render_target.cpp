@@ -25,6 +25,13 @@ std::shared_ptr<RenderTarget> RenderTarget::CreateLike(const RenderTarget& other
   return Create(width, height, other.filter_);
 }
 
+namespace {
+// With the context current: a framebuffer's fence goes once nothing will wait on it.
+void DeleteFence(std::atomic<GLsync>& fence) {
+  if (GLsync f = fence.exchange(nullptr)) RenderContext::Get()->Context()->extraFunctions()->glDeleteSync(f);
+}
+}  // namespace
+
 std::shared_ptr<RenderTarget> RenderTarget::CreateTakingFrom(int width, int height, Filter filter,
                                                              RenderTarget& donor) {
   if (width > 0 && height > 0) {
@@ -93,8 +100,7 @@ void RenderTarget::ReleaseFramebuffers() {
   displayed_ = -1;
   drawing_ = -1;
   if (RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) {
-    for (auto& fence : fences_)
-      if (GLsync f = fence.exchange(nullptr)) RenderContext::Get()->Context()->extraFunctions()->glDeleteSync(f);
+    for (auto& fence : fences_) DeleteFence(fence);
     for (auto& fbo : fbos_) fbo.reset();
   } else {
     for (auto& fence : fences_) fence.store(nullptr);
@@ -109,8 +115,7 @@ GLuint RenderTarget::TakeLatestTexture() {
     return 0;
   // Later draws in this context that sample the texture come after the render: no wait.
   const GLuint texture = fbos_[static_cast<std::size_t>(latest)]->takeTexture();
-  if (GLsync f = fences_[static_cast<std::size_t>(latest)].exchange(nullptr))
-    RenderContext::Get()->Context()->extraFunctions()->glDeleteSync(f);
+  DeleteFence(fences_[static_cast<std::size_t>(latest)]);
   fbos_[static_cast<std::size_t>(latest)].reset();
   if (displayed_.load() == latest) displayed_ = -1;
   latest_ = -1;
@@ -121,8 +126,7 @@ int RenderTarget::FramebufferCount() const { return (fbos_[0] ? 1 : 0) + (fbos_[
 
 RenderTarget::~RenderTarget() {
   if (RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) {
-    for (auto& fence : fences_)
-      if (GLsync f = fence.exchange(nullptr)) RenderContext::Get()->Context()->extraFunctions()->glDeleteSync(f);
+    for (auto& fence : fences_) DeleteFence(fence);
     for (auto& fbo : fbos_) fbo.reset();
   } else {
     // The context is gone with the application: the names went with it.

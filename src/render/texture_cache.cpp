@@ -50,13 +50,8 @@ void TextureCache::Adopt(const ImagePtr& image, GLuint texture) {
   entries_.emplace(image.get(), e);
 }
 
-bool TextureCache::UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes) {
-  if (!image || image->IsEmpty() ||
-      bytes.size() != static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()))
-    return false;
+GLuint TextureCache::NewTexture() {
   QOpenGLFunctions* gl = context_->Gl();
-  while (gl->glGetError() != GL_NO_ERROR) {
-  }
   GLuint texture = 0;
   gl->glGenTextures(1, &texture);
   gl->glBindTexture(GL_TEXTURE_2D, texture);
@@ -64,6 +59,17 @@ bool TextureCache::UploadSingleChannel(const ImagePtr& image, std::span<const st
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  return texture;
+}
+
+bool TextureCache::UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes) {
+  if (!image || image->IsEmpty() ||
+      bytes.size() != static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()))
+    return false;
+  QOpenGLFunctions* gl = context_->Gl();
+  while (gl->glGetError() != GL_NO_ERROR) {
+  }
+  const GLuint texture = NewTexture();
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   // Luminance is in both ES 2 and the compatibility profile; it reads as (v, v, v, 1).
   gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, image->Width(), image->Height(), 0, GL_LUMINANCE,
@@ -91,12 +97,7 @@ GLuint TextureCache::Texture(const ImagePtr& image) {
   if (it == entries_.end()) {
     Entry e;
     e.image = image;
-    gl->glGenTextures(1, &e.texture);
-    gl->glBindTexture(GL_TEXTURE_2D, e.texture);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    gl->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    e.texture = NewTexture();
     it = entries_.emplace(image.get(), e).first;
   }
   Entry& e = it->second;

@@ -49,6 +49,8 @@ class TextureCache {
     std::uint64_t version = 0;
   };
   void Upload(Entry& e, const Image& image, const RectI& rect);
+  // A new texture, bound, filtered linearly and clamped at its edges, with no pixels yet.
+  GLuint NewTexture();
 
   RenderContext* context_;
   std::map<const Image*, Entry> entries_;
