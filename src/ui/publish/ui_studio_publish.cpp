@@ -34,12 +34,7 @@ void UIStudioPublish::Show() {
   links_.ui->uiTopBar->ShowTitle(
       false, tr("Publish"), tr("Exit"), [this] { OnBack(); }, [this] { OnNext(); });
   const RenderTargetPtr target = links_.publish ? links_.publish->GetRenderTexture() : nullptr;
-  if (imageRender && target) {
-    imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
-    imageRender->SetTarget(target);
-  } else if (imageRender) {
-    imageRender->SetTarget(nullptr);  // never an earlier picture in this one's place
-  }
+  PlacePicture(target);
   removeLogoButton->SetInteractable(target != nullptr);
   removeLogoCancel->SetInteractable(target != nullptr);
   savedOrPublished = false;
@@ -62,16 +57,23 @@ void UIStudioPublish::Hide() {
   SetActive(false);
 }
 
+void UIStudioPublish::PlacePicture(const RenderTargetPtr& target) {
+  if (!imageRender) return;
+  if (!target) {
+    imageRender->SetTarget(nullptr);  // never an earlier picture in this one's place
+    return;
+  }
+  imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
+  imageRender->SetTarget(target);
+}
+
 void UIStudioPublish::SetView(RawImageView* view) {
   imageRender = view;
   if (!imageRender || !links_.publish) return;
   disconnect(rendered_);
   rendered_ = connect(links_.publish, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
   // The view is made when the screen first shows, after Show() had no view to give the picture to.
-  if (const RenderTargetPtr target = links_.publish->GetRenderTexture()) {
-    imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
-    imageRender->SetTarget(target);
-  }
+  PlacePicture(links_.publish->GetRenderTexture());
 }
 
 void UIStudioPublish::OnBack() {

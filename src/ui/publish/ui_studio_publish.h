@@ -67,6 +67,8 @@ class UIStudioPublish : public halvane::SceneObject {
   void savingChanged();
 
  private:
+  // The publish studio's picture in the view, sized to fit; an empty view when there is none.
+  void PlacePicture(const RenderTargetPtr& target);
   Routine SaveAsync();
   void SetSaving(bool on);
 
