@@ -288,8 +288,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 },
                 0.6});
   // The publish step when its mode gave no picture (a render the GPU refused, say), staged by asking
-  // the swap studio, which has not run yet: the screen says so and offers no save. Then the splash
-  // edit's picture again, as it was.
+  // the swap studio, which has not run yet: the screen says so and offers no save.
   demo.AddStep({QStringLiteral("message-nothing-to-save"),
                 [&app] {
                   app.Controller().ChangeEditMode(StudioEditMode::SwapColor);
@@ -298,15 +297,16 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.Ui().uiStudioPublish->Show();
                 },
                 0.4});
+  // Back to the manual step and on again, as a user would: the manual step made its picture and
+  // handed it over once already, so only the flow's own steps make it again.
   demo.AddStep({{},
                 [&app] {
                   Escape(app);
                   app.Controller().ChangeEditMode(StudioEditMode::TintelColor);
-                  app.App().Publish().End();
-                  app.App().Publish().StartPhoto();
-                  app.Ui().uiStudioPublish->Show();
+                  app.Controller().Back();
                 },
                 0.5});
+  demo.AddStep({{}, [&app] { app.Controller().Next(); }, 0.6});
   demo.AddStep({QStringLiteral("publish-saved"), [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, 0.8});
   demo.AddStep({QStringLiteral("publish-share-question"),
                 [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.3});
