@@ -46,11 +46,13 @@ void RunClean(benchmark::State& state, const Fixture& f, int threads = Cores()) 
     state.SkipWithError("coffee.png not found");
     return;
   }
-  // The mask is put back into the same buffer each time: the clean-up is timed, not a fresh
-  // allocation's page faults.
+  // The mask is put back into the same buffer each time, with the clock stopped: the clean-up is
+  // timed, not a fresh allocation's page faults nor the copy.
   std::vector<std::uint8_t> weight(f.soft.weight.size());
   for (auto _ : state) {
+    state.PauseTiming();
     std::copy(f.soft.weight.begin(), f.soft.weight.end(), weight.begin());
+    state.ResumeTiming();
     CleanMask(weight, f.soft.strong, f.photo->Pixels32(), f.soft.width, f.soft.height, threads);
     benchmark::DoNotOptimize(weight.data());
   }
