@@ -27,42 +27,18 @@ int Threads(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-// Runs body over strips of at least minRows rows and returns the strips' first rows. On more than
-// one thread there are twice as many strips as threads: a thread that finishes early (a faster core,
-// or one the system gave more time) takes another, at the cost of a few more margin rows.
-std::vector<int> Strips(int rows, int threads, const std::function<void(int, int)>& body, int minRows = 64) {
+// Runs body over strips of at least minRows rows. On more than one thread there are twice as many
+// strips as threads: a thread that finishes early (a faster core, or one the system gave more time)
+// takes another, at the cost of a few more margin rows.
+void Strips(int rows, int threads, const std::function<void(int, int)>& body, int minRows = 64) {
   const int strips = Threads(threads) > 1 ? 2 * Threads(threads) : 1;
-  std::vector<int> starts;
-  std::mutex m;
-  ParallelRows(
-      rows,
-      [&](int a, int b) {
-        body(a, b);
-        std::lock_guard lock(m);
-        starts.push_back(a);
-      },
-      minRows, strips);
-  return starts;
+  ParallelRows(rows, body, minRows, strips);
 }
 
-// The components (4-connected) of the mask cut at 1/2, as runs: a row's runs alternate between
-// kept and grey and cover it, so a picture of large smooth regions has few of them and the union-find
-// works on runs, not pixels. Roots are the lowest run index, so the answer does not depend on how
-// rows were split between threads.
-struct Runs {
-  std::vector<std::int32_t> rowStart;  // h + 1: the runs of row y are [rowStart[y], rowStart[y + 1])
-  std::vector<std::int32_t> x0;        // first column of each run
-  std::vector<std::int32_t> parent;    // a lower run of the component, at last its root
-  std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRootStrong, kRootFill
-  std::vector<std::int32_t> size;      // pixels, on roots
-  struct RunRow {
-    std::int32_t run, y;
-  };
-  std::vector<RunRow> small;  // the runs of components of fewer pixels than the limit, in order
-
-  std::int32_t End(std::int32_t k, int y, int w) const { return k + 1 < rowStart[y + 1] ? x0[k + 1] : w; }
-};
-constexpr std::uint8_t kRunKept = 1, kRunStrong = 2, kRootStrong = 4, kRootFill = 8;
+// A run's flags: kept (weight 1/2 or more), holds a strong match; on a component's root also:
+// some run of it is strong, it reaches the strip's first or last row, it is a hole to fill, its
+// decision waits for the join of the strips.
+constexpr std::uint8_t kRunKept = 1, kRunStrong = 2, kRootStrong = 4, kRootOpen = 8, kRootFill = 16, kRootWait = 32;
 
 std::int32_t Find(std::int32_t* parent, std::int32_t i) {
   while (parent[i] != i) {
@@ -120,131 +96,256 @@ void UniteRows(const std::int32_t* x0, const std::uint8_t* flags, std::int32_t* 
   }
 }
 
-void LabelRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int limit,
-               int threads, Runs& runs) {
-  // Each strip finds its runs, unites them among its own rows and sums its components, with
-  // indices of its own. Then the strips' first rows are united across (few runs, on one thread),
-  // and each strip goes into place and points its runs at their roots on the threads.
-  struct StripRuns {
-    int y0 = 0, y1 = 0;
-    std::vector<std::int32_t> x0, parent, size;
-    std::vector<std::uint8_t> flags;
+// The components (4-connected) of the mask cut at 1/2, found and decided strip by strip on the
+// threads: a component that lies inside a strip (most small ones do) is decided there and then;
+// only those that reach a strip's first or last row, and holes next to such, wait for the join of
+// the strips, which is small and runs on one thread. A strip holds its rows as runs: a row's runs
+// alternate between kept and grey and cover it, so the union-find works on runs, not pixels.
+
+struct PixelSpan {
+  std::size_t first, end;
+};
+
+// The small islands kept for a strong match, and their weights: the guided filter cannot keep a
+// star that is no brighter than the sky round it, so they are kept at least as they were.
+struct Stars {
+  std::vector<PixelSpan> spans;
+  std::vector<std::uint8_t> weights;
+
+  void Add(std::span<const std::uint8_t> weight, std::size_t first, std::size_t end) {
+    spans.push_back({first, end});
+    weights.insert(weights.end(), weight.begin() + static_cast<std::ptrdiff_t>(first),
+                   weight.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  void Append(const Stars& other) {
+    spans.insert(spans.end(), other.spans.begin(), other.spans.end());
+    weights.insert(weights.end(), other.weights.begin(), other.weights.end());
+  }
+};
+
+struct StripRuns {
+  int y0 = 0, y1 = 0;
+  std::vector<std::int32_t> rowStart;  // y1 - y0 + 1: the runs of row y are [First(y), Last(y))
+  std::vector<std::int32_t> x0;        // first column of each run
+  std::vector<std::int32_t> parent;    // the root of each run's component in the strip (its lowest run)
+  std::vector<std::int32_t> size;      // pixels in the strip, on roots
+  std::vector<std::int32_t> node;      // on open roots, the component's node in the join
+  std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRoot*
+  struct RunRow {
+    std::int32_t run, y;
   };
-  std::vector<StripRuns> strips;
-  std::mutex m;
-  runs.rowStart.assign(static_cast<std::size_t>(h) + 1, 0);
-  Strips(h, threads, [&](int y0, int y1) {
-    StripRuns out{y0, y1, {}, {}, {}, {}};
-    std::int32_t previous = 0;  // the first run of the row before
-    for (int y = y0; y < y1; ++y) {
-      const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
-      const std::uint8_t* strongRow = strong.data() + static_cast<std::size_t>(y) * w;
-      const std::int32_t first = static_cast<std::int32_t>(out.x0.size());
-      for (int x = 0; x < w;) {
-        const bool kept = row[x] >= kHalf;
-        const int end = RunEnd(row, x, w);
-        out.parent.push_back(static_cast<std::int32_t>(out.x0.size()));
-        out.x0.push_back(x);
-        out.flags.push_back(
-            static_cast<std::uint8_t>((kept ? kRunKept : 0) | (AnySet(strongRow + x, end - x) ? kRunStrong : 0)));
-        x = end;
-      }
-      const std::int32_t last = static_cast<std::int32_t>(out.x0.size());
-      runs.rowStart[static_cast<std::size_t>(y) + 1] = last - first;
-      if (y > y0) UniteRows(out.x0.data(), out.flags.data(), out.parent.data(), first, last, previous, first, w);
-      previous = first;
+  std::vector<RunRow> waiting;  // the runs of components the join decides
+  Stars stars;
+
+  std::int32_t First(int y) const { return rowStart[static_cast<std::size_t>(y - y0)]; }
+  std::int32_t Last(int y) const { return rowStart[static_cast<std::size_t>(y - y0) + 1]; }
+  std::int32_t End(std::int32_t k, int y, int w) const { return k + 1 < Last(y) ? x0[k + 1] : w; }
+  // The run of row y that covers column x.
+  std::int32_t At(int y, std::int32_t x) const {
+    const auto first = x0.begin() + First(y), last = x0.begin() + Last(y);
+    return static_cast<std::int32_t>(std::upper_bound(first, last, x) - x0.begin()) - 1;
+  }
+};
+
+// Whether a grey run borders kept colour that stays, by `stays(strip, run)` of its neighbours (1
+// stays, 0 goes, -1 not known yet): the runs either side in its row are kept ones, and the kept runs
+// of the rows above and below that share a column with it; `before` and `after` are the strips either
+// side, where those rows may lie (none inside a strip's own decisions).
+template <typename Stays>
+int TouchesStaying(const StripRuns& strip, const StripRuns* before, const StripRuns* after, std::int32_t k, int y,
+                   int w, int h, Stays&& stays) {
+  int answer = 0;
+  auto take = [&](int v) {
+    answer = v > 0 ? 1 : std::min(answer, v);
+    return answer > 0;
+  };
+  if (k > strip.First(y) && take(stays(strip, k - 1))) return 1;
+  if (k + 1 < strip.Last(y) && take(stays(strip, k + 1))) return 1;
+  const std::int32_t x0 = strip.x0[k], x1 = strip.End(k, y, w);
+  for (const int ny : {y - 1, y + 1}) {
+    if (ny < 0 || ny >= h) continue;
+    const StripRuns* t = ny < strip.y0 ? before : ny >= strip.y1 ? after : &strip;
+    if (!t) continue;
+    for (std::int32_t j = t->At(ny, x0); j < t->Last(ny) && t->x0[j] < x1; ++j)
+      if ((t->flags[j] & kRunKept) && take(stays(*t, j))) return 1;
+  }
+  return answer;
+}
+
+// Rows [y0, y1) as runs, united among themselves; roots hold their sizes, strong flags and
+// whether they reach the strip's first or last row (where they may go on in the next strip).
+StripRuns FindRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int y0,
+                   int y1) {
+  StripRuns out;
+  out.y0 = y0, out.y1 = y1;
+  out.rowStart.reserve(static_cast<std::size_t>(y1 - y0) + 1);
+  out.rowStart.push_back(0);
+  std::int32_t previous = 0;  // the first run of the row before
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+    const std::uint8_t* strongRow = strong.data() + static_cast<std::size_t>(y) * w;
+    const std::int32_t first = static_cast<std::int32_t>(out.x0.size());
+    for (int x = 0; x < w;) {
+      const bool kept = row[x] >= kHalf;
+      const int end = RunEnd(row, x, w);
+      out.parent.push_back(static_cast<std::int32_t>(out.x0.size()));
+      out.x0.push_back(x);
+      out.flags.push_back(
+          static_cast<std::uint8_t>((kept ? kRunKept : 0) | (AnySet(strongRow + x, end - x) ? kRunStrong : 0)));
+      x = end;
     }
-    // Parents point to lower indices, so one pass in order leaves every run pointing at its
-    // strip's root; the roots sum their runs.
-    out.size.assign(out.x0.size(), 0);
-    for (std::size_t k = 0, rowEnd = 0, y = static_cast<std::size_t>(y0); k < out.x0.size(); ++k) {
-      if (k == rowEnd) rowEnd += static_cast<std::size_t>(runs.rowStart[y++ + 1]);
-      std::int32_t& p = out.parent[k];
+    const std::int32_t last = static_cast<std::int32_t>(out.x0.size());
+    out.rowStart.push_back(last);
+    if (y > y0) UniteRows(out.x0.data(), out.flags.data(), out.parent.data(), first, last, previous, first, w);
+    previous = first;
+  }
+  // Parents point to lower indices, so one pass in order leaves every run pointing at its root;
+  // the roots sum their runs.
+  out.size.assign(out.x0.size(), 0);
+  for (int y = y0; y < y1; ++y)
+    for (std::int32_t k = out.First(y); k < out.Last(y); ++k) {
+      std::int32_t& p = out.parent[static_cast<std::size_t>(k)];
       p = out.parent[static_cast<std::size_t>(p)];
-      const std::int32_t end = k + 1 < rowEnd ? out.x0[k + 1] : w;
-      out.size[static_cast<std::size_t>(p)] += end - out.x0[k];
+      out.size[static_cast<std::size_t>(p)] += out.End(k, y, w) - out.x0[k];
       if (out.flags[k] & kRunStrong) out.flags[static_cast<std::size_t>(p)] |= kRootStrong;
     }
-    std::lock_guard lock(m);
-    strips.push_back(std::move(out));
-  });
-  std::sort(strips.begin(), strips.end(), [](const StripRuns& a, const StripRuns& b) { return a.y0 < b.y0; });
-  for (int y = 0; y < h; ++y) runs.rowStart[y + 1] += runs.rowStart[y];
-  const std::size_t total = static_cast<std::size_t>(runs.rowStart[h]);
-  runs.x0.resize(total);
-  runs.parent.resize(total);
-  runs.flags.resize(total);
-  runs.size.resize(total);
-  const int count = static_cast<int>(strips.size());
-  // A strip's runs keep their order, so its lowest index stays its roots'.
-  ParallelRows(
-      count,
-      [&](int i0, int i1) {
-        for (int i = i0; i < i1; ++i) {
-          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
-          const std::int32_t first = runs.rowStart[strip.y0];
-          std::copy(strip.x0.begin(), strip.x0.end(), runs.x0.begin() + first);
-          std::copy(strip.flags.begin(), strip.flags.end(), runs.flags.begin() + first);
-          std::copy(strip.size.begin(), strip.size.end(), runs.size.begin() + first);
-          for (std::size_t k = 0; k < strip.parent.size(); ++k) runs.parent[first + k] = strip.parent[k] + first;
-        }
-      },
-      1, count);
-  // Across the strips: only strips' roots are linked, each to a lower root, and the links are
-  // followed without shortening them, so every other run still points at its strip's root.
-  std::vector<std::int32_t> linked;
-  auto root = [&](std::int32_t i) {
-    while (runs.parent[i] != i) i = runs.parent[i];
-    return i;
+  for (const int y : {y0, y1 - 1})
+    if ((y == y0 && y0 > 0) || (y == y1 - 1 && y1 < h))
+      for (std::int32_t k = out.First(y); k < out.Last(y); ++k) out.flags[out.parent[k]] |= kRootOpen;
+  out.node.assign(out.x0.size(), -1);
+  return out;
+}
+
+void Fill(std::span<std::uint8_t> weight, const StripRuns& strip, std::int32_t k, int y, int w, std::uint8_t v) {
+  std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
+  std::fill(row + strip.x0[k], row + strip.End(k, y, w), v);
+}
+
+// Decides the strip's components that lie inside it: a small island goes unless it matches
+// strongly, a small hole takes the colour where it borders kept colour that stays. The rest
+// wait for the join.
+void DecideInside(std::span<std::uint8_t> weight, StripRuns& strip, int w, int h, int limit) {
+  auto stays = [&](const StripRuns& t, std::int32_t j) {
+    const std::int32_t root = t.parent[j];
+    if (t.size[root] >= limit || (t.flags[root] & kRootStrong)) return 1;
+    return (t.flags[root] & kRootOpen) ? -1 : 0;  // an open one may be larger than the strip shows
   };
-  for (const StripRuns& strip : strips) {
-    const int y = strip.y0;
-    if (y == 0) continue;
-    std::int32_t a = runs.rowStart[y], b = runs.rowStart[y - 1];
-    const std::int32_t aEnd = runs.rowStart[y + 1], bEnd = runs.rowStart[y];
-    while (a < aEnd && b < bEnd) {
-      if ((runs.flags[a] & kRunKept) == (runs.flags[b] & kRunKept)) {
-        const std::int32_t ra = root(a), rb = root(b);
-        if (ra != rb) {
-          linked.push_back(std::max(ra, rb));
-          runs.parent[std::max(ra, rb)] = std::min(ra, rb);
-        }
+  auto small = [&](std::int32_t root) { return strip.size[root] < limit; };
+  for (int y = strip.y0; y < strip.y1; ++y)
+    for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
+      const std::int32_t root = strip.parent[k];
+      std::uint8_t& f = strip.flags[root];
+      if ((strip.flags[k] & kRunKept) || !small(root) || (f & (kRootOpen | kRootFill))) continue;
+      const int touches = TouchesStaying(strip, nullptr, nullptr, k, y, w, h, stays);
+      if (touches > 0) f = static_cast<std::uint8_t>((f | kRootFill) & ~kRootWait);
+      else if (touches < 0) f |= kRootWait;
+    }
+  for (int y = strip.y0; y < strip.y1; ++y)
+    for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
+      const std::int32_t root = strip.parent[k];
+      const std::uint8_t f = strip.flags[root];
+      if (!small(root)) continue;
+      if (f & (kRootOpen | kRootWait)) {
+        strip.waiting.push_back({k, y});
+      } else if (strip.flags[k] & kRunKept) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        if (f & kRootStrong) strip.stars.Add(weight, row + strip.x0[k], row + strip.End(k, y, w));
+        else Fill(weight, strip, k, y, w, 0);
+      } else if (f & kRootFill) {
+        Fill(weight, strip, k, y, w, 255);
       }
-      const std::int32_t ea = a + 1 < aEnd ? runs.x0[a + 1] : w, eb = b + 1 < bEnd ? runs.x0[b + 1] : w;
-      if (ea <= eb) ++a;
-      if (eb <= ea) ++b;
+    }
+}
+
+// The join: the open components of neighbouring strips that meet across a strip border are one,
+// with their sizes summed; then the waiting runs are decided as DecideInside does.
+void DecideAcross(std::span<std::uint8_t> weight, std::vector<StripRuns>& strips, int w, int h, int limit,
+                  Stars& stars) {
+  std::vector<std::int32_t> parent, size;
+  std::vector<std::uint8_t> strongNode, fill;
+  for (StripRuns& strip : strips)
+    for (const int y : {strip.y0, strip.y1 - 1})
+      for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
+        const std::int32_t root = strip.parent[k];
+        if (strip.node[root] >= 0) continue;
+        strip.node[root] = static_cast<std::int32_t>(parent.size());
+        parent.push_back(strip.node[root]);
+        size.push_back(strip.size[root]);
+        strongNode.push_back((strip.flags[root] & kRootStrong) != 0);
+      }
+  for (std::size_t i = 1; i < strips.size(); ++i) {
+    const StripRuns &a = strips[i], &b = strips[i - 1];
+    std::int32_t ka = a.First(a.y0), kb = b.First(b.y1 - 1);
+    const std::int32_t aEnd = a.Last(a.y0), bEnd = b.Last(b.y1 - 1);
+    while (ka < aEnd && kb < bEnd) {
+      if ((a.flags[ka] & kRunKept) == (b.flags[kb] & kRunKept))
+        Unite(parent.data(), a.node[a.parent[ka]], b.node[b.parent[kb]]);
+      const std::int32_t ea = a.End(ka, a.y0, w), eb = b.End(kb, b.y1 - 1, w);
+      if (ea <= eb) ++ka;
+      if (eb <= ea) ++kb;
     }
   }
-  // In order, a linked root's link is a root or a linked one already pointing at its root; each
-  // hands its sums to the component's root.
-  std::sort(linked.begin(), linked.end());
-  for (const std::int32_t r : linked) {
-    const std::int32_t top = runs.parent[static_cast<std::size_t>(runs.parent[r])];
-    runs.parent[r] = top;
-    runs.size[top] += runs.size[r];
-    runs.flags[top] |= runs.flags[r] & kRootStrong;
+  // Roots are the lowest nodes, so one pass in order sums every node into its root.
+  for (std::size_t n = 0; n < parent.size(); ++n) {
+    const std::int32_t r = parent[n] = parent[static_cast<std::size_t>(parent[n])];
+    if (static_cast<std::size_t>(r) == n) continue;
+    size[static_cast<std::size_t>(r)] += size[n];
+    strongNode[static_cast<std::size_t>(r)] |= strongNode[n];
   }
-  // Every run to its root: one step past its strip's root. Each strip reads only its own runs'
-  // parents and the roots' final sums, and writes only its own runs; the small components' runs
-  // are listed, in order.
-  std::vector<std::vector<Runs::RunRow>> small(strips.size());
-  ParallelRows(
-      count,
-      [&](int i0, int i1) {
-        for (int i = i0; i < i1; ++i) {
-          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
-          std::vector<Runs::RunRow>& out = small[static_cast<std::size_t>(i)];
-          for (int y = strip.y0; y < strip.y1; ++y)
-            for (std::int32_t k = runs.rowStart[y]; k < runs.rowStart[y + 1]; ++k) {
-              const std::int32_t p = runs.parent[k], top = runs.parent[p];
-              if (top != p) runs.parent[k] = top;
-              if (runs.size[top] < limit) out.push_back({k, y});
-            }
-        }
-      },
-      1, count);
-  runs.small.clear();
-  for (const auto& list : small) runs.small.insert(runs.small.end(), list.begin(), list.end());
+  fill.assign(parent.size(), 0);
+  auto nodeOf = [&](const StripRuns& t, std::int32_t root) { return parent[static_cast<std::size_t>(t.node[root])]; };
+  auto small = [&](const StripRuns& t, std::int32_t root) {
+    return (t.flags[root] & kRootOpen) ? size[nodeOf(t, root)] < limit : t.size[root] < limit;
+  };
+  auto stays = [&](const StripRuns& t, std::int32_t j) {
+    const std::int32_t root = t.parent[j];
+    if (!(t.flags[root] & kRootOpen)) return t.size[root] >= limit || (t.flags[root] & kRootStrong) ? 1 : 0;
+    const std::int32_t r = nodeOf(t, root);
+    return size[r] >= limit || strongNode[r] ? 1 : 0;
+  };
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    StripRuns& strip = strips[i];
+    const StripRuns* before = i > 0 ? &strips[i - 1] : nullptr;
+    const StripRuns* after = i + 1 < strips.size() ? &strips[i + 1] : nullptr;
+    for (const auto [k, y] : strip.waiting) {
+      const std::int32_t root = strip.parent[k];
+      if ((strip.flags[k] & kRunKept) || !small(strip, root)) continue;
+      std::uint8_t* f = (strip.flags[root] & kRootOpen) ? &fill[nodeOf(strip, root)] : &strip.flags[root];
+      const std::uint8_t mark = (strip.flags[root] & kRootOpen) ? 1 : kRootFill;
+      if (!(*f & mark) && TouchesStaying(strip, before, after, k, y, w, h, stays) > 0) *f |= mark;
+    }
+  }
+  for (StripRuns& strip : strips)
+    for (const auto [k, y] : strip.waiting) {
+      const std::int32_t root = strip.parent[k];
+      if (!small(strip, root)) continue;
+      const bool open = strip.flags[root] & kRootOpen;
+      if (strip.flags[k] & kRunKept) {
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        if (stays(strip, k)) stars.Add(weight, row + strip.x0[k], row + strip.End(k, y, w));
+        else Fill(weight, strip, k, y, w, 0);
+      } else if (open ? fill[nodeOf(strip, root)] : (strip.flags[root] & kRootFill)) {
+        Fill(weight, strip, k, y, w, 255);
+      }
+    }
+}
+
+// The small components' decisions, in place; returns the small islands kept for a strong match.
+Stars DecideSmallComponents(std::span<std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h,
+                            int limit, int threads) {
+  std::vector<StripRuns> strips;
+  std::mutex m;
+  Strips(h, threads, [&](int y0, int y1) {
+    StripRuns strip = FindRuns(weight, strong, w, h, y0, y1);
+    DecideInside(weight, strip, w, h, limit);
+    std::lock_guard lock(m);
+    strips.push_back(std::move(strip));
+  });
+  std::sort(strips.begin(), strips.end(), [](const StripRuns& a, const StripRuns& b) { return a.y0 < b.y0; });
+  Stars stars;
+  for (const StripRuns& strip : strips) stars.Append(strip.stars);
+  DecideAcross(weight, strips, w, h, limit, stars);
+  return stars;
 }
 
 // Box sums over the window of radius r round each cell of rows [y0, y1) of a w x h grid, clipped
@@ -437,71 +538,7 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   if (weight.size() < n || strong.size() < n || photo.size() < n || n > std::size_t(INT32_MAX)) return;
   const int limit = CleanMaskAreaLimit(w, h);
 
-  // The runs of the small islands kept for a strong match, and their weights: the guided filter
-  // cannot keep a star that is no brighter than the sky round it, so they are kept at least as they were.
-  struct Span {
-    std::size_t first, end;
-  };
-  std::vector<Span> stars;
-  std::vector<std::uint8_t> starWeights;
-  {
-    Runs runs;
-    LabelRuns(weight, strong, w, h, limit, threads, runs);
-    auto stays = [&](std::int32_t root) { return runs.size[root] >= limit || (runs.flags[root] & kRootStrong); };
-    const std::vector<Runs::RunRow>& small = runs.small;
-    const int smallCount = static_cast<int>(small.size());
-    // A small grey component is a hole to fill only where it borders kept colour that stays (not a
-    // hole inside an island that goes). Small components are few, so this walks their runs alone:
-    // on the threads, each run whether it borders such colour; then its component takes that.
-    std::vector<std::uint8_t> touching(small.size(), 0);
-    ParallelRows(
-        smallCount,
-        [&](int i0, int i1) {
-          for (int i = i0; i < i1; ++i) {
-            const auto [k, y] = small[static_cast<std::size_t>(i)];
-            if (runs.flags[k] & kRunKept) continue;
-            // The runs either side in the row are kept ones.
-            bool touches = (k > runs.rowStart[y] && stays(runs.parent[k - 1])) ||
-                           (k + 1 < runs.rowStart[y + 1] && stays(runs.parent[k + 1]));
-            const std::int32_t x0 = runs.x0[k], x1 = runs.End(k, y, w);
-            for (const int ny : {y - 1, y + 1}) {
-              if (touches || ny < 0 || ny >= h) continue;
-              const auto first = runs.x0.begin() + runs.rowStart[ny], last = runs.x0.begin() + runs.rowStart[ny + 1];
-              for (std::int32_t j = static_cast<std::int32_t>(std::upper_bound(first, last, x0) - runs.x0.begin()) - 1;
-                   j < runs.rowStart[ny + 1] && runs.x0[j] < x1 && !touches; ++j)
-                touches = (runs.flags[j] & kRunKept) && stays(runs.parent[j]);
-            }
-            touching[static_cast<std::size_t>(i)] = touches;
-          }
-        },
-        2048, Threads(threads));
-    for (std::size_t i = 0; i < small.size(); ++i) {
-      const auto [k, y] = small[i];
-      const std::int32_t root = runs.parent[k];
-      if (touching[i]) runs.flags[root] |= kRootFill;
-      if ((runs.flags[k] & kRunKept) && (runs.flags[root] & kRootStrong)) {
-        const std::size_t row = static_cast<std::size_t>(y) * w;
-        stars.push_back({row + runs.x0[k], row + runs.End(k, y, w)});
-        starWeights.insert(starWeights.end(), weight.begin() + stars.back().first, weight.begin() + stars.back().end);
-      }
-    }
-    // The decisions, run by run: only small components change, so this writes few pixels.
-    ParallelRows(
-        smallCount,
-        [&](int i0, int i1) {
-          for (int i = i0; i < i1; ++i) {
-            const auto [k, y] = small[static_cast<std::size_t>(i)];
-            const std::int32_t root = runs.parent[k];
-            std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
-            if (runs.flags[k] & kRunKept) {
-              if (!stays(root)) std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{0});
-            } else if (runs.flags[root] & kRootFill) {
-              std::fill(row + runs.x0[k], row + runs.End(k, y, w), std::uint8_t{255});
-            }
-          }
-        },
-        2048, Threads(threads));
-  }
+  const Stars stars = DecideSmallComponents(weight, strong, w, h, limit, threads);
 
   // The guided filter: q = mean(a) I + mean(b), with a = cov(I, p) / (var(I) + eps) and
   // b = mean(p) - a mean(I) over each window, computed on a grid s times coarser (the fast guided
@@ -738,8 +775,8 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
       },
       kCoarseRows);
   std::size_t next = 0;
-  for (const Span& span : stars)
-    for (std::size_t i = span.first; i < span.end; ++i, ++next) weight[i] = std::max(weight[i], starWeights[next]);
+  for (const PixelSpan& span : stars.spans)
+    for (std::size_t i = span.first; i < span.end; ++i, ++next) weight[i] = std::max(weight[i], stars.weights[next]);
 }
 
 MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
