@@ -1,6 +1,7 @@
 #include "core/mask_cleanup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -303,31 +304,60 @@ void DecideAcross(std::span<std::uint8_t> weight, std::vector<StripRuns>& strips
     const std::int32_t r = nodeOf(t, root);
     return size[r] >= limit || strongNode[r] ? 1 : 0;
   };
-  for (std::size_t i = 0; i < strips.size(); ++i) {
-    StripRuns& strip = strips[i];
-    const StripRuns* before = i > 0 ? &strips[i - 1] : nullptr;
-    const StripRuns* after = i + 1 < strips.size() ? &strips[i + 1] : nullptr;
-    for (const auto [k, y] : strip.waiting) {
-      const std::int32_t root = strip.parent[k];
-      if ((strip.flags[k] & kRunKept) || !small(strip, root)) continue;
-      std::uint8_t* f = (strip.flags[root] & kRootOpen) ? &fill[nodeOf(strip, root)] : &strip.flags[root];
-      const std::uint8_t mark = (strip.flags[root] & kRootOpen) ? 1 : kRootFill;
-      if (!(*f & mark) && TouchesStaying(strip, before, after, k, y, w, h, stays) > 0) *f |= mark;
-    }
-  }
-  for (StripRuns& strip : strips)
-    for (const auto [k, y] : strip.waiting) {
-      const std::int32_t root = strip.parent[k];
-      if (!small(strip, root)) continue;
-      const bool open = strip.flags[root] & kRootOpen;
-      if (strip.flags[k] & kRunKept) {
-        const std::size_t row = static_cast<std::size_t>(y) * w;
-        if (stays(strip, k)) stars.Add(weight, row + strip.x0[k], row + strip.End(k, y, w));
-        else Fill(weight, strip, k, y, w, 0);
-      } else if (open ? fill[nodeOf(strip, root)] : (strip.flags[root] & kRootFill)) {
-        Fill(weight, strip, k, y, w, 255);
-      }
-    }
+  // The waiting runs, strip by strip on the threads: first whether the holes border colour that
+  // stays (an open hole's mark may come from several strips at once, so it is set atomically; a
+  // closed hole's is its strip's own), then the decisions, each strip writing its own rows.
+  std::size_t waiting = 0;
+  for (const StripRuns& strip : strips) waiting += strip.waiting.size();
+  const int count = static_cast<int>(strips.size());
+  const int chunks = waiting > 4096 ? count : 1;  // fewer are not worth a pass on the threads
+  std::vector<std::vector<std::uint8_t>> closedFill(strips.size());
+  ParallelRows(
+      count,
+      [&](int i0, int i1) {
+        for (int i = i0; i < i1; ++i) {
+          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
+          const StripRuns* before = i > 0 ? &strips[static_cast<std::size_t>(i) - 1] : nullptr;
+          const StripRuns* after = i + 1 < count ? &strips[static_cast<std::size_t>(i) + 1] : nullptr;
+          std::vector<std::uint8_t>& own = closedFill[static_cast<std::size_t>(i)];
+          for (const auto [k, y] : strip.waiting) {
+            const std::int32_t root = strip.parent[k];
+            if ((strip.flags[k] & kRunKept) || !small(strip, root)) continue;
+            if (strip.flags[root] & kRootOpen) {
+              std::atomic_ref<std::uint8_t> mark(fill[static_cast<std::size_t>(nodeOf(strip, root))]);
+              if (!mark.load(std::memory_order_relaxed) && TouchesStaying(strip, before, after, k, y, w, h, stays) > 0)
+                mark.store(1, std::memory_order_relaxed);
+            } else {
+              if (own.empty()) own.assign(strip.x0.size(), 0);
+              if (!own[root] && TouchesStaying(strip, before, after, k, y, w, h, stays) > 0) own[root] = 1;
+            }
+          }
+        }
+      },
+      1, chunks);
+  std::vector<Stars> kept(strips.size());
+  ParallelRows(
+      count,
+      [&](int i0, int i1) {
+        for (int i = i0; i < i1; ++i) {
+          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
+          const std::vector<std::uint8_t>& own = closedFill[static_cast<std::size_t>(i)];
+          for (const auto [k, y] : strip.waiting) {
+            const std::int32_t root = strip.parent[k];
+            if (!small(strip, root)) continue;
+            if (strip.flags[k] & kRunKept) {
+              const std::size_t row = static_cast<std::size_t>(y) * w;
+              if (stays(strip, k)) kept[static_cast<std::size_t>(i)].Add(weight, row + strip.x0[k], row + strip.End(k, y, w));
+              else Fill(weight, strip, k, y, w, 0);
+            } else if ((strip.flags[root] & kRootOpen) ? fill[static_cast<std::size_t>(nodeOf(strip, root))]
+                                                        : (!own.empty() && own[root])) {
+              Fill(weight, strip, k, y, w, 255);
+            }
+          }
+        }
+      },
+      1, chunks);
+  for (const Stars& k : kept) stars.Append(k);
 }
 
 // The small components' decisions, in place; returns the small islands kept for a strong match.
