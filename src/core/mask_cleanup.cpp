@@ -36,10 +36,10 @@ void Strips(int rows, int threads, const std::function<void(int, int)>& body, in
   ParallelRows(rows, body, minRows, strips);
 }
 
-// A run's flags: kept (weight 1/2 or more), holds a strong match; on a component's root also:
-// some run of it is strong, it reaches the strip's first or last row, it is a hole to fill, its
+// A run's flags: kept (weight 1/2 or more); on a component's root also: it is a small island that
+// holds a strong match (only small ones are looked at: a large one stays anyway), it reaches the strip's first or last row, it is a hole to fill, its
 // decision waits for the join of the strips.
-constexpr std::uint8_t kRunKept = 1, kRunStrong = 2, kRootStrong = 4, kRootOpen = 8, kRootFill = 16, kRootWait = 32;
+constexpr std::uint8_t kRunKept = 1, kRootStrong = 4, kRootOpen = 8, kRootFill = 16, kRootWait = 32;
 
 std::int32_t Find(std::int32_t* parent, std::int32_t i) {
   while (parent[i] != i) {
@@ -62,27 +62,52 @@ std::uint64_t Load8(const std::uint8_t* p) {
   std::memcpy(&v, p, 8);
   return v;
 }
-// The byte (0 .. 7) of the first high bit set in `bits` (only high bits set), in memory order.
-int FirstByte(std::uint64_t bits) {
-  return (std::endian::native == std::endian::little ? std::countr_zero(bits) : std::countl_zero(bits)) / 8;
+// A row as bits, 64 pixels a word, bit x of word x / 64 for pixel x: where the weight is 1/2 or
+// more (its high bit). Eight bytes' high bits are
+// gathered into a byte by one multiply: byte i's bit 8i + 7 lands on bit 56 + i, and no two meet.
+std::uint64_t HighBitsOf8(std::uint64_t v) {
+  if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+  return ((v & kHighBits) * 0x0002040810204081ull) >> 56;
 }
-
-// The end of the run of weights from x on the same side of 1/2 as row[x].
-int RunEnd(const std::uint8_t* row, int x, int w) {
-  const std::uint64_t side = row[x] >= kHalf ? kHighBits : 0;
-  int end = x + 1;
-  for (; end + 8 <= w; end += 8)
-    if (const std::uint64_t differ = (Load8(row + end) ^ side) & kHighBits) return end + FirstByte(differ);
-  while (end < w && (row[end] >= kHalf) == (side != 0)) ++end;
-  return end;
+void RowBits(const std::uint8_t* row, int w, std::uint64_t* out) {
+  for (int base = 0, word = 0; base < w; base += 64, ++word) {
+    const int n = std::min(64, w - base);
+    std::uint64_t bits = 0;
+    int k = 0;
+    for (; k + 8 <= n; k += 8) {
+      bits |= HighBitsOf8(Load8(row + base + k)) << k;
+    }
+    for (; k < n; ++k)
+      if (row[base + k] >= kHalf) bits |= std::uint64_t{1} << k;
+    out[word] = bits;
+  }
 }
-
+// Whether any of n bytes is not 0.
 bool AnySet(const std::uint8_t* p, int n) {
   std::uint64_t any = 0;
   int i = 0;
   for (; i + 8 <= n; i += 8) any |= Load8(p + i);
   for (; i < n; ++i) any |= p[i];
   return any != 0;
+}
+// Calls run(x0, x1) for each run of equal bits of a row of w pixels, in order.
+template <typename Run>
+void EachRun(const std::uint64_t* bits, int w, Run&& run) {
+  const int words = (w + 63) / 64;
+  int start = 0;
+  for (int i = 0; i < words; ++i) {
+    const std::uint64_t m = bits[i];
+    // A run starts where a bit differs from the one before it; bit 0 of the row never does.
+    const std::uint64_t before = i > 0 ? bits[i - 1] >> 63 : (m & 1);
+    std::uint64_t starts = m ^ ((m << 1) | before);
+    if (i == words - 1 && (w & 63)) starts &= (std::uint64_t{1} << (w & 63)) - 1;
+    for (; starts; starts &= starts - 1) {
+      const int x = i * 64 + std::countr_zero(starts);
+      run(start, x);
+      start = x;
+    }
+  }
+  run(start, w);
 }
 
 // Unites runs [a, aEnd) of one row with runs [b, bEnd) of the row before it where they are on the
@@ -131,7 +156,7 @@ struct StripRuns {
   std::vector<std::int32_t> parent;    // the root of each run's component in the strip (its lowest run)
   std::vector<std::int32_t> size;      // pixels in the strip, on roots
   std::vector<std::int32_t> node;      // on open roots, the component's node in the join
-  std::vector<std::uint8_t> flags;     // kRunKept, kRunStrong; on roots also kRoot*
+  std::vector<std::uint8_t> flags;     // kRunKept; on roots also kRoot*
   struct RunRow {
     std::int32_t run, y;
   };
@@ -176,25 +201,22 @@ int TouchesStaying(const StripRuns& strip, const StripRuns* before, const StripR
 // Rows [y0, y1) as runs, united among themselves; roots hold their sizes, strong flags and
 // whether they reach the strip's first or last row (where they may go on in the next strip).
 StripRuns FindRuns(std::span<const std::uint8_t> weight, std::span<const std::uint8_t> strong, int w, int h, int y0,
-                   int y1) {
+                   int y1, int limit) {
   StripRuns out;
   out.y0 = y0, out.y1 = y1;
   out.rowStart.reserve(static_cast<std::size_t>(y1 - y0) + 1);
   out.rowStart.push_back(0);
   std::int32_t previous = 0;  // the first run of the row before
+  std::vector<std::uint64_t> keptBits(static_cast<std::size_t>(w + 63) / 64);
   for (int y = y0; y < y1; ++y) {
-    const std::uint8_t* row = weight.data() + static_cast<std::size_t>(y) * w;
-    const std::uint8_t* strongRow = strong.data() + static_cast<std::size_t>(y) * w;
+    RowBits(weight.data() + static_cast<std::size_t>(y) * w, w, keptBits.data());
     const std::int32_t first = static_cast<std::int32_t>(out.x0.size());
-    for (int x = 0; x < w;) {
-      const bool kept = row[x] >= kHalf;
-      const int end = RunEnd(row, x, w);
+    EachRun(keptBits.data(), w, [&](int x0, int) {
+      const bool kept = (keptBits[static_cast<std::size_t>(x0 >> 6)] >> (x0 & 63)) & 1;
       out.parent.push_back(static_cast<std::int32_t>(out.x0.size()));
-      out.x0.push_back(x);
-      out.flags.push_back(
-          static_cast<std::uint8_t>((kept ? kRunKept : 0) | (AnySet(strongRow + x, end - x) ? kRunStrong : 0)));
-      x = end;
-    }
+      out.x0.push_back(x0);
+      out.flags.push_back(kept ? kRunKept : 0);
+    });
     const std::int32_t last = static_cast<std::int32_t>(out.x0.size());
     out.rowStart.push_back(last);
     if (y > y0) UniteRows(out.x0.data(), out.flags.data(), out.parent.data(), first, last, previous, first, w);
@@ -208,8 +230,16 @@ StripRuns FindRuns(std::span<const std::uint8_t> weight, std::span<const std::ui
       std::int32_t& p = out.parent[static_cast<std::size_t>(k)];
       p = out.parent[static_cast<std::size_t>(p)];
       out.size[static_cast<std::size_t>(p)] += out.End(k, y, w) - out.x0[k];
-      if (out.flags[k] & kRunStrong) out.flags[static_cast<std::size_t>(p)] |= kRootStrong;
     }
+  for (int y = y0; y < y1; ++y) {
+    const std::uint8_t* strongRow = strong.data() + static_cast<std::size_t>(y) * w;
+    for (std::int32_t k = out.First(y); k < out.Last(y); ++k) {
+      std::uint8_t& f = out.flags[static_cast<std::size_t>(out.parent[k])];
+      if ((out.flags[k] & kRunKept) && !(f & kRootStrong) && out.size[out.parent[k]] < limit &&
+          AnySet(strongRow + out.x0[k], out.End(k, y, w) - out.x0[k]))
+        f |= kRootStrong;
+    }
+  }
   for (const int y : {y0, y1 - 1})
     if ((y == y0 && y0 > 0) || (y == y1 - 1 && y1 < h))
       for (std::int32_t k = out.First(y); k < out.Last(y); ++k) out.flags[out.parent[k]] |= kRootOpen;
@@ -366,7 +396,7 @@ Stars DecideSmallComponents(std::span<std::uint8_t> weight, std::span<const std:
   std::vector<StripRuns> strips;
   std::mutex m;
   Strips(h, threads, [&](int y0, int y1) {
-    StripRuns strip = FindRuns(weight, strong, w, h, y0, y1);
+    StripRuns strip = FindRuns(weight, strong, w, h, y0, y1, limit);
     DecideInside(weight, strip, w, h, limit);
     std::lock_guard lock(m);
     strips.push_back(std::move(strip));
