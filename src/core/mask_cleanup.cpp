@@ -155,13 +155,28 @@ struct StripRuns {
   std::vector<std::int32_t> x0;        // first column of each run
   std::vector<std::int32_t> parent;    // the root of each run's component in the strip (its lowest run)
   std::vector<std::int32_t> size;      // pixels in the strip, on roots
-  std::vector<std::int32_t> node;      // on open roots, the component's node in the join
+  std::vector<std::int32_t> node;      // on the roots of the first and last rows, their number in the strip
   std::vector<std::uint8_t> flags;     // kRunKept; on roots also kRoot*
   struct RunRow {
     std::int32_t run, y;
   };
-  std::vector<RunRow> waiting;  // the runs of components the join decides
+  std::vector<RunRow> waiting;  // the runs of components the join decides, a component's together
   Stars stars;
+  // What the join reads, kept compact since it reads it from another core: the runs of the first
+  // and last rows, the numbered roots' sizes and strong flags, and the waiting components.
+  struct BorderRun {
+    std::int32_t x0, node;
+    bool kept;
+  };
+  std::vector<BorderRun> top, bottom;
+  std::vector<std::int32_t> nodeSize;
+  std::vector<std::uint8_t> nodeStrong;
+  struct Group {
+    std::int32_t node;  // -1 for a closed hole
+    bool kept;
+    std::uint32_t first, end;  // its runs in `waiting`
+  };
+  std::vector<Group> groups;
 
   std::int32_t First(int y) const { return rowStart[static_cast<std::size_t>(y - y0)]; }
   std::int32_t Last(int y) const { return rowStart[static_cast<std::size_t>(y - y0) + 1]; }
@@ -240,10 +255,24 @@ StripRuns FindRuns(std::span<const std::uint8_t> weight, std::span<const std::ui
         f |= kRootStrong;
     }
   }
-  for (const int y : {y0, y1 - 1})
-    if ((y == y0 && y0 > 0) || (y == y1 - 1 && y1 < h))
-      for (std::int32_t k = out.First(y); k < out.Last(y); ++k) out.flags[out.parent[k]] |= kRootOpen;
+  // The roots of the first and last rows, numbered in the strip for the join (at a border of the
+  // picture too, so that every strip border finds a node at both sides); those at a strip border
+  // are open.
   out.node.assign(out.x0.size(), -1);
+  auto number = [&](int y, bool open, std::vector<StripRuns::BorderRun>& into) {
+    for (std::int32_t k = out.First(y); k < out.Last(y); ++k) {
+      const std::int32_t root = out.parent[k];
+      if (open) out.flags[root] |= kRootOpen;
+      if (out.node[root] < 0) {
+        out.node[root] = static_cast<std::int32_t>(out.nodeSize.size());
+        out.nodeSize.push_back(out.size[root]);
+        out.nodeStrong.push_back((out.flags[root] & kRootStrong) != 0);
+      }
+      into.push_back({out.x0[k], out.node[root], (out.flags[k] & kRunKept) != 0});
+    }
+  };
+  number(y0, y0 > 0, out.top);
+  number(y1 - 1, y1 < h, out.bottom);
   return out;
 }
 
@@ -286,32 +315,38 @@ void DecideInside(std::span<std::uint8_t> weight, StripRuns& strip, int w, int h
         Fill(weight, strip, k, y, w, 255);
       }
     }
+  std::sort(strip.waiting.begin(), strip.waiting.end(), [&](const StripRuns::RunRow& a, const StripRuns::RunRow& b) {
+    return strip.parent[a.run] != strip.parent[b.run] ? strip.parent[a.run] < strip.parent[b.run] : a.run < b.run;
+  });
+  for (std::uint32_t a = 0, b = 0; a < strip.waiting.size(); a = b) {
+    const std::int32_t root = strip.parent[strip.waiting[a].run];
+    while (b < strip.waiting.size() && strip.parent[strip.waiting[b].run] == root) ++b;
+    strip.groups.push_back({(strip.flags[root] & kRootOpen) ? strip.node[root] : -1,
+                            (strip.flags[root] & kRunKept) != 0, a, b});
+  }
 }
 
-// The join: the open components of neighbouring strips that meet across a strip border are one,
-// with their sizes summed; then the waiting runs are decided as DecideInside does.
+// The join, on one thread: the open components of neighbouring strips that meet across a strip
+// border are one, with their sizes summed; then the waiting components are decided as
+// DecideInside does. It reads the strips' compact summaries, and the runs only of the waiting
+// components that turn out small, which are few.
 void DecideAcross(std::span<std::uint8_t> weight, std::vector<StripRuns>& strips, int w, int h, int limit,
                   Stars& stars) {
-  std::vector<std::int32_t> parent, size;
-  std::vector<std::uint8_t> strongNode, fill;
-  for (StripRuns& strip : strips)
-    for (const int y : {strip.y0, strip.y1 - 1})
-      for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
-        const std::int32_t root = strip.parent[k];
-        if (strip.node[root] >= 0) continue;
-        strip.node[root] = static_cast<std::int32_t>(parent.size());
-        parent.push_back(strip.node[root]);
-        size.push_back(strip.size[root]);
-        strongNode.push_back((strip.flags[root] & kRootStrong) != 0);
-      }
+  std::vector<std::size_t> base(strips.size() + 1, 0);
+  for (std::size_t i = 0; i < strips.size(); ++i) base[i + 1] = base[i] + strips[i].nodeSize.size();
+  std::vector<std::int32_t> parent(base.back()), size(base.back());
+  std::vector<std::uint8_t> strong(base.back()), fill(base.back(), 0);
+  for (std::size_t i = 0; i < strips.size(); ++i) {
+    std::copy(strips[i].nodeSize.begin(), strips[i].nodeSize.end(), size.begin() + base[i]);
+    std::copy(strips[i].nodeStrong.begin(), strips[i].nodeStrong.end(), strong.begin() + base[i]);
+  }
+  for (std::size_t n = 0; n < parent.size(); ++n) parent[n] = static_cast<std::int32_t>(n);
   for (std::size_t i = 1; i < strips.size(); ++i) {
-    const StripRuns &a = strips[i], &b = strips[i - 1];
-    std::int32_t ka = a.First(a.y0), kb = b.First(b.y1 - 1);
-    const std::int32_t aEnd = a.Last(a.y0), bEnd = b.Last(b.y1 - 1);
-    while (ka < aEnd && kb < bEnd) {
-      if ((a.flags[ka] & kRunKept) == (b.flags[kb] & kRunKept))
-        Unite(parent.data(), a.node[a.parent[ka]], b.node[b.parent[kb]]);
-      const std::int32_t ea = a.End(ka, a.y0, w), eb = b.End(kb, b.y1 - 1, w);
+    const auto &a = strips[i].top, &b = strips[i - 1].bottom;
+    const std::int32_t offA = static_cast<std::int32_t>(base[i]), offB = static_cast<std::int32_t>(base[i - 1]);
+    for (std::size_t ka = 0, kb = 0; ka < a.size() && kb < b.size();) {
+      if (a[ka].kept == b[kb].kept) Unite(parent.data(), offA + a[ka].node, offB + b[kb].node);
+      const std::int32_t ea = ka + 1 < a.size() ? a[ka + 1].x0 : w, eb = kb + 1 < b.size() ? b[kb + 1].x0 : w;
       if (ea <= eb) ++ka;
       if (eb <= ea) ++kb;
     }
@@ -321,73 +356,57 @@ void DecideAcross(std::span<std::uint8_t> weight, std::vector<StripRuns>& strips
     const std::int32_t r = parent[n] = parent[static_cast<std::size_t>(parent[n])];
     if (static_cast<std::size_t>(r) == n) continue;
     size[static_cast<std::size_t>(r)] += size[n];
-    strongNode[static_cast<std::size_t>(r)] |= strongNode[n];
+    strong[static_cast<std::size_t>(r)] |= strong[n];
   }
-  fill.assign(parent.size(), 0);
-  auto nodeOf = [&](const StripRuns& t, std::int32_t root) { return parent[static_cast<std::size_t>(t.node[root])]; };
-  auto small = [&](const StripRuns& t, std::int32_t root) {
-    return (t.flags[root] & kRootOpen) ? size[nodeOf(t, root)] < limit : t.size[root] < limit;
+  auto top = [&](std::size_t i, std::int32_t node) {
+    return static_cast<std::size_t>(parent[base[i] + static_cast<std::size_t>(node)]);
   };
+  // Whether a kept run's component stays, once every size is known; `t` is strip `current` or
+  // one either side of it.
+  std::size_t current = 0;
   auto stays = [&](const StripRuns& t, std::int32_t j) {
     const std::int32_t root = t.parent[j];
     if (!(t.flags[root] & kRootOpen)) return t.size[root] >= limit || (t.flags[root] & kRootStrong) ? 1 : 0;
-    const std::int32_t r = nodeOf(t, root);
-    return size[r] >= limit || strongNode[r] ? 1 : 0;
+    const std::size_t i = &t == &strips[current] ? current : &t < &strips[current] ? current - 1 : current + 1;
+    const std::size_t r = top(i, t.node[root]);
+    return size[r] >= limit || strong[r] ? 1 : 0;
   };
-  // The waiting runs, strip by strip on the threads: first whether the holes border colour that
-  // stays (an open hole's mark may come from several strips at once, so it is set atomically; a
-  // closed hole's is its strip's own), then the decisions, each strip writing its own rows.
-  std::size_t waiting = 0;
-  for (const StripRuns& strip : strips) waiting += strip.waiting.size();
-  const int count = static_cast<int>(strips.size());
-  const int chunks = waiting > 4096 ? count : 1;  // fewer are not worth a pass on the threads
-  std::vector<std::vector<std::uint8_t>> closedFill(strips.size());
-  ParallelRows(
-      count,
-      [&](int i0, int i1) {
-        for (int i = i0; i < i1; ++i) {
-          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
-          const StripRuns* before = i > 0 ? &strips[static_cast<std::size_t>(i) - 1] : nullptr;
-          const StripRuns* after = i + 1 < count ? &strips[static_cast<std::size_t>(i) + 1] : nullptr;
-          std::vector<std::uint8_t>& own = closedFill[static_cast<std::size_t>(i)];
-          for (const auto [k, y] : strip.waiting) {
-            const std::int32_t root = strip.parent[k];
-            if ((strip.flags[k] & kRunKept) || !small(strip, root)) continue;
-            if (strip.flags[root] & kRootOpen) {
-              std::atomic_ref<std::uint8_t> mark(fill[static_cast<std::size_t>(nodeOf(strip, root))]);
-              if (!mark.load(std::memory_order_relaxed) && TouchesStaying(strip, before, after, k, y, w, h, stays) > 0)
-                mark.store(1, std::memory_order_relaxed);
-            } else {
-              if (own.empty()) own.assign(strip.x0.size(), 0);
-              if (!own[root] && TouchesStaying(strip, before, after, k, y, w, h, stays) > 0) own[root] = 1;
-            }
-          }
+  auto runsOf = [&](const StripRuns& strip, const StripRuns::Group& g) {
+    return std::span<const StripRuns::RunRow>(strip.waiting.data() + g.first, g.end - g.first);
+  };
+  auto touches = [&](std::span<const StripRuns::RunRow> runs) {
+    const StripRuns* before = current > 0 ? &strips[current - 1] : nullptr;
+    const StripRuns* after = current + 1 < strips.size() ? &strips[current + 1] : nullptr;
+    for (const auto [k, y] : runs)
+      if (TouchesStaying(strips[current], before, after, k, y, w, h, stays) > 0) return true;
+    return false;
+  };
+  // Islands, and holes that lie in one strip, are decided at once; a hole over several strips is
+  // filled once every part of it has been looked at.
+  for (current = 0; current < strips.size(); ++current) {
+    const StripRuns& strip = strips[current];
+    for (const StripRuns::Group& g : strip.groups) {
+      const std::size_t r = g.node >= 0 ? top(current, g.node) : 0;
+      if (g.node >= 0 && size[r] >= limit) continue;
+      if (g.kept) {
+        const bool star = strong[r];
+        for (const auto [k, y] : runsOf(strip, g)) {
+          const std::size_t row = static_cast<std::size_t>(y) * w;
+          if (star) stars.Add(weight, row + strip.x0[k], row + strip.End(k, y, w));
+          else Fill(weight, strip, k, y, w, 0);
         }
-      },
-      1, chunks);
-  std::vector<Stars> kept(strips.size());
-  ParallelRows(
-      count,
-      [&](int i0, int i1) {
-        for (int i = i0; i < i1; ++i) {
-          const StripRuns& strip = strips[static_cast<std::size_t>(i)];
-          const std::vector<std::uint8_t>& own = closedFill[static_cast<std::size_t>(i)];
-          for (const auto [k, y] : strip.waiting) {
-            const std::int32_t root = strip.parent[k];
-            if (!small(strip, root)) continue;
-            if (strip.flags[k] & kRunKept) {
-              const std::size_t row = static_cast<std::size_t>(y) * w;
-              if (stays(strip, k)) kept[static_cast<std::size_t>(i)].Add(weight, row + strip.x0[k], row + strip.End(k, y, w));
-              else Fill(weight, strip, k, y, w, 0);
-            } else if ((strip.flags[root] & kRootOpen) ? fill[static_cast<std::size_t>(nodeOf(strip, root))]
-                                                        : (!own.empty() && own[root])) {
-              Fill(weight, strip, k, y, w, 255);
-            }
-          }
-        }
-      },
-      1, chunks);
-  for (const Stars& k : kept) stars.Append(k);
+      } else if (g.node < 0) {
+        if (touches(runsOf(strip, g)))
+          for (const auto [k, y] : runsOf(strip, g)) Fill(weight, strip, k, y, w, 255);
+      } else if (!fill[r] && touches(runsOf(strip, g))) {
+        fill[r] = 1;
+      }
+    }
+  }
+  for (std::size_t i = 0; i < strips.size(); ++i)
+    for (const StripRuns::Group& g : strips[i].groups)
+      if (!g.kept && g.node >= 0 && fill[top(i, g.node)])
+        for (const auto [k, y] : runsOf(strips[i], g)) Fill(weight, strips[i], k, y, w, 255);
 }
 
 // The small components' decisions, in place; returns the small islands kept for a strong match.
