@@ -351,13 +351,55 @@ void AddColumns(std::uint32_t* __restrict col, const std::uint8_t* __restrict v,
   for (; x < n; ++x) col[x] += v[x];
 }
 
+// A weak weight (above 0, below 1/2) with no kept neighbour in its row or the rows below and
+// above goes (hysteresis): the weights of a row stored (kAdd false) or added (true) into out.
+// No branches, so the loop vectorises.
+template <bool kAdd, typename T>
+void HysteresisRow(const std::uint8_t* __restrict row, const std::uint8_t* __restrict below,
+                   const std::uint8_t* __restrict above, T* __restrict out, int w) {
+  auto one = [&](int x, std::uint8_t beside) {
+    const std::uint8_t v = row[x];
+    const std::uint8_t weak = static_cast<std::uint8_t>(v - 1) < kHalf - 1;
+    const std::uint8_t alone = ((beside | below[x] | above[x]) & kHalf) == 0;
+    const std::uint8_t p = v & static_cast<std::uint8_t>((weak & alone) - 1);
+    if constexpr (kAdd) out[x] += p;
+    else out[x] = p;
+  };
+  if (w == 1) {
+    one(0, 0);
+    return;
+  }
+  one(0, row[1]);
+  for (int x = 1; x + 1 < w; ++x) one(x, row[x - 1] | row[x + 1]);
+  one(w - 1, row[w - 2]);
+}
+
 // The sums of cells [c0, c1) of s columns each from a row of column sums that starts at cell 0 and
 // holds n columns (the last cell may be narrower).
-void CellSums(const std::uint32_t* cols, std::uint32_t* sums, int c0, int c1, int n, int s) {
-  for (int c = c0; c < c1; ++c) {
+// The widths the usual photo sizes give are constants, so their loops unroll.
+template <int S>
+void CellSumsOf(const std::uint32_t* __restrict cols, std::uint32_t* __restrict sums, int c0, int c1, int n, int s) {
+  const int width = S > 0 ? S : s;
+  const int whole = std::min(c1, n / width);  // cells of s columns
+  int c = c0;
+  for (; c < whole; ++c) {
     std::uint32_t sum = 0;
-    for (int x = c * s, xe = std::min(n, x + s); x < xe; ++x) sum += cols[x];
+    for (int k = 0; k < width; ++k) sum += cols[c * width + k];
     sums[c] = sum;
+  }
+  for (; c < c1; ++c) {
+    std::uint32_t sum = 0;
+    for (int x = c * width, xe = std::min(n, x + width); x < xe; ++x) sum += cols[x];
+    sums[c] = sum;
+  }
+}
+void CellSums(const std::uint32_t* cols, std::uint32_t* sums, int c0, int c1, int n, int s) {
+  switch (s) {
+    case 2: return CellSumsOf<2>(cols, sums, c0, c1, n, s);
+    case 3: return CellSumsOf<3>(cols, sums, c0, c1, n, s);
+    case 4: return CellSumsOf<4>(cols, sums, c0, c1, n, s);
+    case 5: return CellSumsOf<5>(cols, sums, c0, c1, n, s);
+    default: return CellSumsOf<0>(cols, sums, c0, c1, n, s);
   }
 }
 
@@ -533,7 +575,6 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   Strips(ch, threads, [&](int c0, int c1) {
     // The cells' sums go down the columns first, a row at a time, then across once a row of cells.
     std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw)), colP(static_cast<std::size_t>(w));
-    std::vector<std::uint8_t> p(static_cast<std::size_t>(w));
     for (int cy = c0; cy < c1; ++cy) {
       std::fill(colP.begin(), colP.end(), 0u);
       const int ya = cy * s, yb = std::min(h, ya + s);
@@ -543,29 +584,8 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         const std::uint8_t* below = y > 0 ? row - w : none.data();
         const std::uint8_t* above = y + 1 < h ? row + w : none.data();
         // With s == 1 the cells are the pixels: p goes straight into them.
-        std::uint8_t* q = s == 1 ? outP : p.data();
-        for (int x = 0; x < w;) {
-          // Eight weights with none weak (above 0, below 1/2) are copied at once.
-          if (x + 8 <= w) {
-            const std::uint64_t v = Load8(row + x);
-            const std::uint64_t nonzero = (((v & kLowBits) + kLowBits) | v) & kHighBits;
-            if ((nonzero & ~v) == 0) {
-              std::memcpy(q + x, row + x, 8);
-              x += 8;
-              continue;
-            }
-          }
-          for (const int e = std::min(w, x + 8); x < e; ++x) {
-            std::uint8_t v = row[x];
-            if (v > 0 && v < kHalf) {
-              const std::uint8_t left = x > 0 ? row[x - 1] : 0, right = x + 1 < w ? row[x + 1] : 0;
-              if ((left | right | below[x] | above[x]) < kHalf) v = 0;
-            }
-            q[x] = v;
-          }
-        }
-        if (s == 1) continue;
-        AddColumns(colP.data(), p.data(), w);
+        if (s == 1) HysteresisRow<false>(row, below, above, outP, w);
+        else HysteresisRow<true>(row, below, above, colP.data(), w);
       }
       if (s == 1) continue;
       CellSums(colP.data(), sumP.data(), 0, cw, w, s);
@@ -736,19 +756,23 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
                    dB = Scratch<float>(cells);
         const auto av = Scratch<float>(pixels), bv = Scratch<float>(pixels);
         // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is
-        // b, the same all along: the photo is read only near edges. flatTo[c] on a coarse row is
-        // the last cell from c on with a 0 and c's b (c - 1 where c's a is not 0); a chunk of a
+        // b, the same all along: the photo is read only near edges. breaks[c] on a coarse row
+        // counts the cells before c whose a is not 0 or whose b differs from the next cell's, so
+        // cells [c, d] hold a 0 and one b when breaks[c] == breaks[d] and d's a is 0; a chunk of a
         // fine row is flat when it is so on both rows it is lifted from.
-        const auto flatTo = Scratch<std::int32_t>(meanCells);
+        const auto breaks = Scratch<std::int32_t>(meanCells);
+        const auto broken = Scratch<std::uint8_t>(cells);
         for (int cy = m0; cy < m1; ++cy) {
           const std::size_t row = static_cast<std::size_t>(cy - m0) * cw;
           const float* A = meanA.get() + row;
           const float* B = meanB.get() + row;
-          std::int32_t* f = flatTo.get() + row;
-          for (int cx = cw - 1; cx >= 0; --cx)
-            f[cx] = A[cx] != 0.f                                           ? cx - 1
-                    : cx + 1 < cw && f[cx + 1] > cx && B[cx + 1] == B[cx] ? f[cx + 1]
-                                                                           : cx;
+          for (int cx = 0; cx + 1 < cw; ++cx) broken[cx] = (A[cx] != 0.f) | (B[cx + 1] != B[cx]);
+          std::int32_t* f = breaks.get() + row;
+          std::int32_t count = 0;
+          for (int cx = 0; cx < cw; ++cx) {
+            f[cx] = count;
+            if (cx + 1 < cw) count += broken[cx];
+          }
         }
         for (int y = y0; y < y1; ++y) {
           const Lerp l = ly[static_cast<std::size_t>(y)];
@@ -756,13 +780,13 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
           const float* A1 = meanA.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
           const float* B0 = meanB.get() + static_cast<std::size_t>(l.i0 - m0) * cw;
           const float* B1 = meanB.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
-          const std::int32_t* f0 = flatTo.get() + static_cast<std::size_t>(l.i0 - m0) * cw;
-          const std::int32_t* f1 = flatTo.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          const std::int32_t* f0 = breaks.get() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const std::int32_t* f1 = breaks.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
           const std::uint8_t* I = luma.get() + static_cast<std::size_t>(y - y0) * w;
           std::uint8_t* out = weight.data() + static_cast<std::size_t>(y) * w;
           auto flat = [&](int x0) {
             const std::int32_t e0 = x0s[x0], e1 = x1s[std::min(w, x0 + kChunk) - 1];
-            return f0[e0] >= e1 && f1[e0] >= e1;
+            return f0[e0] == f0[e1] && f1[e0] == f1[e1] && A0[e1] == 0.f && A1[e1] == 0.f;
           };
           for (int x0 = 0; x0 < w;) {
             if (flat(x0)) {
