@@ -22,7 +22,7 @@ constexpr std::uint8_t kHalf = 128;  // a weight of 1/2 or more is kept colour
 constexpr float kEps = 1e-3f;        // the guided filter's regulariser, on luma in 0..1
 constexpr int kFixed = 1 << 20;      // a and b of the guided filter in fixed point, so sums are exact
 constexpr int kChunk = 16;           // pixels the last pass of the guided filter takes at once
-constexpr int kCoarseRows = 24;      // the fewest coarse rows a thread takes: its margins cost a few
+constexpr int kCoarseRows = 20;      // the fewest coarse rows a thread takes: its margins cost a few
 
 int Threads(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -774,6 +774,8 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
             if (cx + 1 < cw) count += broken[cx];
           }
         }
+        const auto chunkFlat = Scratch<std::uint8_t>(static_cast<std::size_t>(blocks));
+        int flatRow = -1;  // the lower coarse row chunkFlat was found for
         for (int y = y0; y < y1; ++y) {
           const Lerp l = ly[static_cast<std::size_t>(y)];
           const float* A0 = meanA.get() + static_cast<std::size_t>(l.i0 - m0) * cw;
@@ -784,10 +786,15 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
           const std::int32_t* f1 = breaks.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
           const std::uint8_t* I = luma.get() + static_cast<std::size_t>(y - y0) * w;
           std::uint8_t* out = weight.data() + static_cast<std::size_t>(y) * w;
-          auto flat = [&](int x0) {
-            const std::int32_t e0 = x0s[x0], e1 = x1s[std::min(w, x0 + kChunk) - 1];
-            return f0[e0] == f0[e1] && f1[e0] == f1[e1] && A0[e1] == 0.f && A1[e1] == 0.f;
-          };
+          // The fine rows lifted from the same two coarse rows share which chunks are flat.
+          if (l.i0 != flatRow) {
+            flatRow = l.i0;
+            for (int k = 0; k < blocks; ++k) {
+              const std::int32_t e0 = x0s[k * kChunk], e1 = x1s[std::min(w, (k + 1) * kChunk) - 1];
+              chunkFlat[k] = f0[e0] == f0[e1] && f1[e0] == f1[e1] && A0[e1] == 0.f && A1[e1] == 0.f;
+            }
+          }
+          auto flat = [&](int x0) { return chunkFlat[x0 / kChunk] != 0; };
           for (int x0 = 0; x0 < w;) {
             if (flat(x0)) {
               const int n = std::min(kChunk, w - x0), e0 = x0s[x0];
