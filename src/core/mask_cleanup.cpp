@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -22,7 +23,7 @@ constexpr std::uint8_t kHalf = 128;  // a weight of 1/2 or more is kept colour
 constexpr float kEps = 1e-3f;        // the guided filter's regulariser, on luma in 0..1
 constexpr int kFixed = 1 << 20;      // a and b of the guided filter in fixed point, so sums are exact
 constexpr int kChunk = 16;           // pixels the last pass of the guided filter takes at once
-constexpr int kCoarseRows = 24;      // the fewest coarse rows a thread takes: its margins cost a few
+constexpr int kCoarseRows = 20;      // the fewest coarse rows a thread takes: its margins cost a few
 
 int Threads(int threads) {
   return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -505,12 +506,16 @@ void LumaRow(const Color32* __restrict px, std::uint8_t* __restrict out, int w) 
   for (; x < w; ++x) out[x] = Luma(px[x].r, px[x].g, px[x].b);
 }
 
+// Working memory left as it comes: every element is written before it is read.
+template <typename T>
+std::unique_ptr<T[]> Scratch(std::size_t n) {
+  return std::unique_ptr<T[]>(new T[n]);
+}
+
 // q = A I + B for n pixels of a row, clamped to 0 .. 1 and rounded to a byte; with n a constant
 // the loops vectorise. The clamp is taken on the rounded integer, which gives the same byte.
-inline void LiftChunk(const Color32* px, const float* __restrict av, const float* __restrict bv,
+inline void LiftChunk(const std::uint8_t* __restrict luma, const float* __restrict av, const float* __restrict bv,
                       std::uint8_t* __restrict out, int n) {
-  std::uint8_t luma[kChunk];
-  LumaRow(px, luma, n);
   for (int k = 0; k < n; ++k) {
     const float q = av[k] * (float(int(luma[k])) * (1.f / 255.f)) + bv[k];
     out[k] = static_cast<std::uint8_t>(std::clamp(static_cast<int>(q * 255.f + 0.5f), 0, 255));
@@ -526,13 +531,55 @@ void AddColumns(std::uint32_t* __restrict col, const std::uint8_t* __restrict v,
   for (; x < n; ++x) col[x] += v[x];
 }
 
+// A weak weight (above 0, below 1/2) with no kept neighbour in its row or the rows below and
+// above goes (hysteresis): the weights of a row stored (kAdd false) or added (true) into out.
+// No branches, so the loop vectorises.
+template <bool kAdd, typename T>
+void HysteresisRow(const std::uint8_t* __restrict row, const std::uint8_t* __restrict below,
+                   const std::uint8_t* __restrict above, T* __restrict out, int w) {
+  auto one = [&](int x, std::uint8_t beside) {
+    const std::uint8_t v = row[x];
+    const std::uint8_t weak = static_cast<std::uint8_t>(v - 1) < kHalf - 1;
+    const std::uint8_t alone = ((beside | below[x] | above[x]) & kHalf) == 0;
+    const std::uint8_t p = v & static_cast<std::uint8_t>((weak & alone) - 1);
+    if constexpr (kAdd) out[x] += p;
+    else out[x] = p;
+  };
+  if (w == 1) {
+    one(0, 0);
+    return;
+  }
+  one(0, row[1]);
+  for (int x = 1; x + 1 < w; ++x) one(x, row[x - 1] | row[x + 1]);
+  one(w - 1, row[w - 2]);
+}
+
 // The sums of cells [c0, c1) of s columns each from a row of column sums that starts at cell 0 and
 // holds n columns (the last cell may be narrower).
-void CellSums(const std::uint32_t* cols, std::uint32_t* sums, int c0, int c1, int n, int s) {
-  for (int c = c0; c < c1; ++c) {
+// The widths the usual photo sizes give are constants, so their loops unroll.
+template <int S>
+void CellSumsOf(const std::uint32_t* __restrict cols, std::uint32_t* __restrict sums, int c0, int c1, int n, int s) {
+  const int width = S > 0 ? S : s;
+  const int whole = std::min(c1, n / width);  // cells of s columns
+  int c = c0;
+  for (; c < whole; ++c) {
     std::uint32_t sum = 0;
-    for (int x = c * s, xe = std::min(n, x + s); x < xe; ++x) sum += cols[x];
+    for (int k = 0; k < width; ++k) sum += cols[c * width + k];
     sums[c] = sum;
+  }
+  for (; c < c1; ++c) {
+    std::uint32_t sum = 0;
+    for (int x = c * width, xe = std::min(n, x + width); x < xe; ++x) sum += cols[x];
+    sums[c] = sum;
+  }
+}
+void CellSums(const std::uint32_t* cols, std::uint32_t* sums, int c0, int c1, int n, int s) {
+  switch (s) {
+    case 2: return CellSumsOf<2>(cols, sums, c0, c1, n, s);
+    case 3: return CellSumsOf<3>(cols, sums, c0, c1, n, s);
+    case 4: return CellSumsOf<4>(cols, sums, c0, c1, n, s);
+    case 5: return CellSumsOf<5>(cols, sums, c0, c1, n, s);
+    default: return CellSumsOf<0>(cols, sums, c0, c1, n, s);
   }
 }
 
@@ -644,7 +691,6 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   Strips(ch, threads, [&](int c0, int c1) {
     // The cells' sums go down the columns first, a row at a time, then across once a row of cells.
     std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw)), colP(static_cast<std::size_t>(w));
-    std::vector<std::uint8_t> p(static_cast<std::size_t>(w));
     for (int cy = c0; cy < c1; ++cy) {
       std::fill(colP.begin(), colP.end(), 0u);
       const int ya = cy * s, yb = std::min(h, ya + s);
@@ -654,29 +700,8 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         const std::uint8_t* below = y > 0 ? row - w : none.data();
         const std::uint8_t* above = y + 1 < h ? row + w : none.data();
         // With s == 1 the cells are the pixels: p goes straight into them.
-        std::uint8_t* q = s == 1 ? outP : p.data();
-        for (int x = 0; x < w;) {
-          // Eight weights with none weak (above 0, below 1/2) are copied at once.
-          if (x + 8 <= w) {
-            const std::uint64_t v = Load8(row + x);
-            const std::uint64_t nonzero = (((v & kLowBits) + kLowBits) | v) & kHighBits;
-            if ((nonzero & ~v) == 0) {
-              std::memcpy(q + x, row + x, 8);
-              x += 8;
-              continue;
-            }
-          }
-          for (const int e = std::min(w, x + 8); x < e; ++x) {
-            std::uint8_t v = row[x];
-            if (v > 0 && v < kHalf) {
-              const std::uint8_t left = x > 0 ? row[x - 1] : 0, right = x + 1 < w ? row[x + 1] : 0;
-              if ((left | right | below[x] | above[x]) < kHalf) v = 0;
-            }
-            q[x] = v;
-          }
-        }
-        if (s == 1) continue;
-        AddColumns(colP.data(), p.data(), w);
+        if (s == 1) HysteresisRow<false>(row, below, above, outP, w);
+        else HysteresisRow<true>(row, below, above, colP.data(), w);
       }
       if (s == 1) continue;
       CellSums(colP.data(), sumP.data(), 0, cw, w, s);
@@ -687,35 +712,82 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
   // every window a cell's I enters holds one P, its cov is 0 whatever I is, so a is 0 and b is
   // mean(P). So the photo is read only near edges. A change is marked at the lower or left cell
   // of a pair of neighbours that differ. Each strip of the guided filter takes the I of its own
-  // rows (with its margins) into coarseI, row c0 first; the others stay 0.
-  const int reach = 2 * rc;
-  auto guideRows = [&](int c0, int c1, std::uint8_t* coarseI) {
-    std::vector<std::uint8_t> edge(static_cast<std::size_t>(cw)), need(edge.size());
-    std::vector<std::int32_t> marks(static_cast<std::size_t>(cw), 0);  // rows of a column's marks in reach
-    std::vector<std::uint32_t> sumI(static_cast<std::size_t>(cw)), colI(static_cast<std::size_t>(w));
-    std::vector<std::uint8_t> luma(static_cast<std::size_t>(w));
-    // Adds (+1) or takes (-1) the marks of coarse row ey into marks.
-    auto markRow = [&](int ey, int sign) {
-      if (ey < 0 || ey >= ch) return;
+  // rows (with its margins) into coarseI, row c0 first; the others are 0. Any more cells may
+  // take their I, as their windows hold one P: so the luma goes in whole blocks of kChunk
+  // pixels, which vectorise.
+  // The fine luma of coarse rows [f0, f1) stays in `fine` (w a row, row f0 s first) for the last
+  // pass, which reads no photo: a pixel's lifted A can be non-zero only within a cell of a cell
+  // that needs I, so cells within reach + 1 of a change take their luma and the rest 0, which
+  // the last pass multiplies by an A of exactly 0.
+  const int reach = 2 * rc, near = reach + 1;
+  const int blocks = (w + kChunk - 1) / kChunk;
+  auto guideRows = [&](int c0, int c1, std::uint8_t* coarseI, std::uint8_t* fine, int f0, int f1) {
+    // The changes of coarse rows [e0, e1), a byte a cell.
+    const int e0 = std::max(0, c0 - near), e1 = std::min(ch, c1 + near);
+    const auto edges = Scratch<std::uint8_t>(static_cast<std::size_t>(e1 - e0) * cw);
+    for (int ey = e0; ey < e1; ++ey) {
       const std::uint8_t* P = coarseP.data() + static_cast<std::size_t>(ey) * cw;
       const std::uint8_t* up = ey + 1 < ch ? P + cw : P;
-      for (int cx = 0; cx + 1 < cw; ++cx) marks[cx] += sign * ((P[cx] != P[cx + 1]) | (P[cx] != up[cx]));
-      marks[cw - 1] += sign * (P[cw - 1] != up[cw - 1]);
-    };
-    for (int ey = c0 - reach; ey < c0 + reach; ++ey) markRow(ey, 1);
+      std::uint8_t* e = edges.get() + static_cast<std::size_t>(ey - e0) * cw;
+      for (int cx = 0; cx + 1 < cw; ++cx) e[cx] = (P[cx] != P[cx + 1]) | (P[cx] != up[cx]);
+      e[cw - 1] = P[cw - 1] != up[cw - 1];
+    }
+    // near cells of 0 either side, so the dilation along the row needs no bounds.
+    const auto rowNear = Scratch<std::uint8_t>(static_cast<std::size_t>(cw + 2 * near));
+    std::fill_n(rowNear.get(), near, std::uint8_t{0});
+    std::fill_n(rowNear.get() + near + cw, near, std::uint8_t{0});
+    const auto need = Scratch<std::uint8_t>(static_cast<std::size_t>(cw));
+    const auto flagged = Scratch<std::uint8_t>(static_cast<std::size_t>(blocks));
+    const auto colI = Scratch<std::uint32_t>(static_cast<std::size_t>(w));
+    const auto sumI = Scratch<std::uint32_t>(static_cast<std::size_t>(cw));
+    const auto margin = Scratch<std::uint8_t>(static_cast<std::size_t>(s) * w);  // luma of rows not kept
     for (int cy = c0; cy < c1; ++cy) {
-      markRow(cy + reach, 1);
-      if (cy > c0) markRow(cy - reach - 1, -1);
-      for (int cx = 0; cx < cw; ++cx) edge[cx] = marks[cx] > 0;
-      const int ya = cy * s, yb = std::min(h, ya + s);
+      // A cell needs the luma where a change lies within near rows and columns of it.
+      std::uint8_t* rn = rowNear.get() + near;
+      std::fill_n(rn, cw, std::uint8_t{0});
+      for (int ey = std::max(e0, cy - near); ey < std::min(e1, cy + near + 1); ++ey) {
+        const std::uint8_t* e = edges.get() + static_cast<std::size_t>(ey - e0) * cw;
+        for (int cx = 0; cx < cw; ++cx) rn[cx] |= e[cx];
+      }
+      std::copy_n(rn, cw, need.get());
+      for (int d = 1; d <= near; ++d)
+        for (int cx = 0; cx < cw; ++cx) need[cx] |= rn[cx - d] | rn[cx + d];
       std::uint8_t* outI = coarseI + static_cast<std::size_t>(cy - c0) * cw;
-      // A cell needs the luma where a change lies within reach columns of it.
-      int changes = 0;  // marks in columns [cx - reach, cx + reach]
-      for (int cx = 0; cx < std::min(cw, reach); ++cx) changes += edge[cx];
-      for (int cx = 0; cx < cw; ++cx) {
-        if (cx + reach < cw) changes += edge[cx + reach];
-        if (cx - reach - 1 >= 0) changes -= edge[cx - reach - 1];
-        need[cx] = changes > 0;
+      std::fill_n(outI, cw, std::uint8_t{0});
+      // The blocks of kChunk pixels that hold a cell that needs I.
+      std::fill_n(flagged.get(), blocks, std::uint8_t{0});
+      bool any = false;
+      for (int cx = 0; cx < cw; ++cx)
+        if (need[cx]) {
+          const int ca = cx;
+          while (cx < cw && need[cx]) ++cx;
+          std::fill(flagged.get() + ca * s / kChunk, flagged.get() + (std::min(w, cx * s) - 1) / kChunk + 1,
+                    std::uint8_t{1});
+          any = true;
+        }
+      const int ya = cy * s, yb = std::min(h, ya + s);
+      std::uint8_t* rows = cy >= f0 && cy < f1 ? fine + static_cast<std::size_t>(ya - f0 * s) * w : margin.get();
+      if (!any) {
+        if (rows != margin.get()) std::fill_n(rows, static_cast<std::size_t>(yb - ya) * w, std::uint8_t{0});
+        continue;
+      }
+      for (int k = 0; k < blocks;) {
+        const bool on = flagged[k];
+        const int ka = k;
+        while (k < blocks && flagged[k] == on) ++k;
+        const int xa = ka * kChunk, xb = std::min(w, k * kChunk);
+        if (!on) {
+          if (rows != margin.get())
+            for (int y = ya; y < yb; ++y)
+              std::fill_n(rows + static_cast<std::size_t>(y - ya) * w + xa, xb - xa, std::uint8_t{0});
+          continue;
+        }
+        std::fill(colI.get() + xa, colI.get() + xb, 0u);
+        for (int y = ya; y < yb; ++y) {
+          std::uint8_t* luma = rows + static_cast<std::size_t>(y - ya) * w;
+          LumaRow(photo.data() + static_cast<std::size_t>(y) * w + xa, luma + xa, xb - xa);
+          AddColumns(colI.get() + xa, luma + xa, xb - xa);
+        }
       }
       for (int cx = 0; cx < cw;) {
         if (!need[cx]) {
@@ -724,16 +796,10 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         }
         const int ca = cx;
         while (cx < cw && need[cx]) ++cx;
-        const int xa = ca * s, xb = std::min(w, cx * s);
-        std::fill(colI.begin(), colI.begin() + (xb - xa), 0u);
-        for (int y = ya; y < yb; ++y) {
-          LumaRow(photo.data() + static_cast<std::size_t>(y) * w + xa, luma.data(), xb - xa);
-          AddColumns(colI.data(), luma.data(), xb - xa);
-        }
-        if (s == 1) std::copy(colI.begin(), colI.begin() + (cx - ca), outI + ca);
+        if (s == 1) std::copy(colI.get() + ca, colI.get() + cx, outI + ca);
         else {
-          CellSums(colI.data(), sumI.data() + ca, 0, cx - ca, xb - xa, s);
-          means(sumI.data(), outI, ca, cx, yb - ya);
+          CellSums(colI.get(), sumI.get(), ca, cx, w, s);
+          means(sumI.get(), outI, ca, cx, yb - ya);
         }
       }
     }
@@ -759,10 +825,13 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
       [&](int c0, int c1) {
         const int m0 = std::max(0, c0 - 1), m1 = std::min(ch, c1 + 1);    // rows of mean(a), mean(b)
         const int a0 = std::max(0, m0 - rc), a1 = std::min(ch, m1 + rc);  // rows of a, b
-        std::vector<std::int32_t> a(static_cast<std::size_t>(a1 - a0) * cw), b(a.size());
+        const auto a = Scratch<std::int32_t>(static_cast<std::size_t>(a1 - a0) * cw);
+        const auto b = Scratch<std::int32_t>(static_cast<std::size_t>(a1 - a0) * cw);
         const int g0 = std::max(0, a0 - rc), g1 = std::min(ch, a1 + rc);  // rows of I
-        std::vector<std::uint8_t> coarseI(static_cast<std::size_t>(g1 - g0) * cw, 0);
-        guideRows(g0, g1, coarseI.data());
+        const auto coarseI = Scratch<std::uint8_t>(static_cast<std::size_t>(g1 - g0) * cw);
+        const int y0 = c0 * s, y1 = std::min(h, c1 * s);  // the strip's pixels
+        const auto luma = Scratch<std::uint8_t>(static_cast<std::size_t>(y1 - y0) * w);
+        guideRows(g0, g1, coarseI.get(), luma.get(), c0, c1);
         BoxRows<4, std::int32_t>(
             cw, ch, rc, a0, a1,
             [&](int x, int y, std::int32_t* v) {
@@ -782,7 +851,8 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
               a[i] = Fixed(av);
               b[i] = Fixed(bv);
             });
-        std::vector<float> meanA(static_cast<std::size_t>(m1 - m0) * cw), meanB(meanA.size());
+        const std::size_t meanCells = static_cast<std::size_t>(m1 - m0) * cw;
+        const auto meanA = Scratch<float>(meanCells), meanB = Scratch<float>(meanCells);
         BoxRows<2, std::int64_t>(
             cw, ch, rc, m0, m1,
             [&](int x, int y, std::int64_t* v) {
@@ -797,58 +867,79 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
             });
         // q = A I + B, with A and B lifted bilinearly from the coarse grid: the cells either side
         // of each pixel and the far one's share.
-        std::vector<float> rowA(static_cast<std::size_t>(cw)), rowB(rowA.size()), dA(rowA.size()), dB(rowA.size());
+        const std::size_t cells = static_cast<std::size_t>(cw), pixels = static_cast<std::size_t>(w);
+        const auto rowA = Scratch<float>(cells), rowB = Scratch<float>(cells), dA = Scratch<float>(cells),
+                   dB = Scratch<float>(cells);
+        const auto av = Scratch<float>(pixels), bv = Scratch<float>(pixels);
         // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is
-        // b, the same all along: the photo is read only near edges. flatTo[c] on a coarse row is
-        // the last cell from c on with a 0 and c's b (c - 1 where c's a is not 0); a chunk of a
+        // b, the same all along: the photo is read only near edges. breaks[c] on a coarse row
+        // counts the cells before c whose a is not 0 or whose b differs from the next cell's, so
+        // cells [c, d] hold a 0 and one b when breaks[c] == breaks[d] and d's a is 0; a chunk of a
         // fine row is flat when it is so on both rows it is lifted from.
-        std::vector<std::int32_t> flatTo(meanA.size());
+        const auto breaks = Scratch<std::int32_t>(meanCells);
+        const auto broken = Scratch<std::uint8_t>(cells);
         for (int cy = m0; cy < m1; ++cy) {
           const std::size_t row = static_cast<std::size_t>(cy - m0) * cw;
-          const float* A = meanA.data() + row;
-          const float* B = meanB.data() + row;
-          std::int32_t* f = flatTo.data() + row;
-          for (int cx = cw - 1; cx >= 0; --cx)
-            f[cx] = A[cx] != 0.f                                           ? cx - 1
-                    : cx + 1 < cw && f[cx + 1] > cx && B[cx + 1] == B[cx] ? f[cx + 1]
-                                                                           : cx;
+          const float* A = meanA.get() + row;
+          const float* B = meanB.get() + row;
+          for (int cx = 0; cx + 1 < cw; ++cx) broken[cx] = (A[cx] != 0.f) | (B[cx + 1] != B[cx]);
+          std::int32_t* f = breaks.get() + row;
+          std::int32_t count = 0;
+          for (int cx = 0; cx < cw; ++cx) {
+            f[cx] = count;
+            if (cx + 1 < cw) count += broken[cx];
+          }
         }
-        for (int y = c0 * s; y < std::min(h, c1 * s); ++y) {
+        const auto chunkFlat = Scratch<std::uint8_t>(static_cast<std::size_t>(blocks));
+        int flatRow = -1;  // the lower coarse row chunkFlat was found for
+        for (int y = y0; y < y1; ++y) {
           const Lerp l = ly[static_cast<std::size_t>(y)];
-          const float* A0 = meanA.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
-          const float* A1 = meanA.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
-          const float* B0 = meanB.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
-          const float* B1 = meanB.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
-          const std::int32_t* f0 = flatTo.data() + static_cast<std::size_t>(l.i0 - m0) * cw;
-          const std::int32_t* f1 = flatTo.data() + static_cast<std::size_t>(l.i1 - m0) * cw;
-          const Color32* px = photo.data() + static_cast<std::size_t>(y) * w;
+          const float* A0 = meanA.get() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const float* A1 = meanA.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          const float* B0 = meanB.get() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const float* B1 = meanB.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          const std::int32_t* f0 = breaks.get() + static_cast<std::size_t>(l.i0 - m0) * cw;
+          const std::int32_t* f1 = breaks.get() + static_cast<std::size_t>(l.i1 - m0) * cw;
+          const std::uint8_t* I = luma.get() + static_cast<std::size_t>(y - y0) * w;
           std::uint8_t* out = weight.data() + static_cast<std::size_t>(y) * w;
-          for (int x0 = 0; x0 < w; x0 += kChunk) {
-            const int n = std::min(kChunk, w - x0);
-            const std::int32_t e0 = x0s[x0], e1 = x1s[x0 + n - 1];
-            if (f0[e0] >= e1 && f1[e0] >= e1) {
+          // The fine rows lifted from the same two coarse rows share which chunks are flat.
+          if (l.i0 != flatRow) {
+            flatRow = l.i0;
+            for (int k = 0; k < blocks; ++k) {
+              const std::int32_t e0 = x0s[k * kChunk], e1 = x1s[std::min(w, (k + 1) * kChunk) - 1];
+              chunkFlat[k] = f0[e0] == f0[e1] && f1[e0] == f1[e1] && A0[e1] == 0.f && A1[e1] == 0.f;
+            }
+          }
+          auto flat = [&](int x0) { return chunkFlat[x0 / kChunk] != 0; };
+          for (int x0 = 0; x0 < w;) {
+            if (flat(x0)) {
+              const int n = std::min(kChunk, w - x0), e0 = x0s[x0];
               const float q = std::min(std::max(B0[e0] + l.t * (B1[e0] - B0[e0]), 0.f), 1.f);
               std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
+              x0 += n;
               continue;
             }
-            // A and B lifted to this row over the chunk's cells only (most of a row is flat), and
-            // the steps to the next cell (none after the last: a pixel past its centre takes it whole).
-            const int e2 = std::min(cw - 1, e1 + 1);
+            // A run of chunks that are not flat goes at once: A and B lifted to this row over its
+            // cells only (most of a row is flat), the steps to the next cell (none after the last:
+            // a pixel past its centre takes it whole), then its pixels.
+            int x1 = std::min(w, x0 + kChunk);
+            while (x1 < w && !flat(x1)) x1 = std::min(w, x1 + kChunk);
+            const int e0 = x0s[x0], e1 = x1s[x1 - 1], e2 = std::min(cw - 1, e1 + 1);
             for (int cx = e0; cx <= e2; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
             for (int cx = e0; cx <= e2; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
             for (int cx = e0; cx <= e1; ++cx) {
               dA[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowA[cx + 1] - rowA[cx] : 0.f;
               dB[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowB[cx + 1] - rowB[cx] : 0.f;
             }
-            alignas(16) float av[kChunk], bv[kChunk];
-            for (int k = 0; k < n; ++k) {
-              const std::size_t i0 = static_cast<std::size_t>(x0s[x0 + k]);
-              const float t = xts[x0 + k];
-              av[k] = rowA[i0] + t * dA[i0];
-              bv[k] = rowB[i0] + t * dB[i0];
+            for (int x = x0; x < x1; ++x) {
+              const std::size_t i0 = static_cast<std::size_t>(x0s[x]);
+              const float t = xts[x];
+              av[x] = rowA[i0] + t * dA[i0];
+              bv[x] = rowB[i0] + t * dB[i0];
             }
-            if (n == kChunk) LiftChunk(px + x0, av, bv, out + x0, kChunk);
-            else LiftChunk(px + x0, av, bv, out + x0, n);
+            for (; x0 + kChunk <= x1; x0 += kChunk) LiftChunk(I + x0, av.get() + x0, bv.get() + x0, out + x0, kChunk);
+            if (x0 < x1) LiftChunk(I + x0, av.get() + x0, bv.get() + x0, out + x0, x1 - x0);
+            x0 = x1;
           }
         }
       },
