@@ -37,10 +37,10 @@ void Strips(int rows, int threads, const std::function<void(int, int)>& body, in
   ParallelRows(rows, body, minRows, strips);
 }
 
-// A run's flags: kept (weight 1/2 or more); on a component's root also: it is a small island that
-// holds a strong match (only small ones are looked at: a large one stays anyway), it reaches the strip's first or last row, it is a hole to fill, its
-// decision waits for the join of the strips.
-constexpr std::uint8_t kRunKept = 1, kRootStrong = 4, kRootOpen = 8, kRootFill = 16, kRootWait = 32;
+// A run's flags: kept (weight 1/2 or more); on a component's root also: a small island holding a
+// strong match (large ones are not looked at: they stay anyway), reaching the strip's first or
+// last row at a strip border, a hole to fill, a decision that waits for the join of the strips.
+constexpr std::uint8_t kRunKept = 1, kRootStrong = 2, kRootOpen = 4, kRootFill = 8, kRootWait = 16;
 
 std::int32_t Find(std::int32_t* parent, std::int32_t i) {
   while (parent[i] != i) {
@@ -63,9 +63,9 @@ std::uint64_t Load8(const std::uint8_t* p) {
   std::memcpy(&v, p, 8);
   return v;
 }
-// A row as bits, 64 pixels a word, bit x of word x / 64 for pixel x: where the weight is 1/2 or
-// more (its high bit). Eight bytes' high bits are
-// gathered into a byte by one multiply: byte i's bit 8i + 7 lands on bit 56 + i, and no two meet.
+// A row as bits, 64 pixels a word (pixel x is bit x % 64 of word x / 64), set where the weight is
+// 1/2 or more: its high bit. Eight bytes' high bits are gathered into a byte by one multiply: byte
+// i's bit 8i + 7 lands on bit 56 + i, and no two meet.
 std::uint64_t HighBitsOf8(std::uint64_t v) {
   if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
   return ((v & kHighBits) * 0x0002040810204081ull) >> 56;
@@ -75,9 +75,7 @@ void RowBits(const std::uint8_t* row, int w, std::uint64_t* out) {
     const int n = std::min(64, w - base);
     std::uint64_t bits = 0;
     int k = 0;
-    for (; k + 8 <= n; k += 8) {
-      bits |= HighBitsOf8(Load8(row + base + k)) << k;
-    }
+    for (; k + 8 <= n; k += 8) bits |= HighBitsOf8(Load8(row + base + k)) << k;
     for (; k < n; ++k)
       if (row[base + k] >= kHalf) bits |= std::uint64_t{1} << k;
     out[word] = bits;
@@ -91,24 +89,20 @@ bool AnySet(const std::uint8_t* p, int n) {
   for (; i < n; ++i) any |= p[i];
   return any != 0;
 }
-// Calls run(x0, x1) for each run of equal bits of a row of w pixels, in order.
+// Calls run(x) for the first column x of each run of equal bits of a row of w pixels, in order.
 template <typename Run>
 void EachRun(const std::uint64_t* bits, int w, Run&& run) {
   const int words = (w + 63) / 64;
-  int start = 0;
+  run(0);
   for (int i = 0; i < words; ++i) {
     const std::uint64_t m = bits[i];
-    // A run starts where a bit differs from the one before it; bit 0 of the row never does.
+    // A run starts where a bit differs from the one before it; column 0 (called above) is given
+    // its own bit as the one before, so it is not called again.
     const std::uint64_t before = i > 0 ? bits[i - 1] >> 63 : (m & 1);
     std::uint64_t starts = m ^ ((m << 1) | before);
     if (i == words - 1 && (w & 63)) starts &= (std::uint64_t{1} << (w & 63)) - 1;
-    for (; starts; starts &= starts - 1) {
-      const int x = i * 64 + std::countr_zero(starts);
-      run(start, x);
-      start = x;
-    }
+    for (; starts; starts &= starts - 1) run(i * 64 + std::countr_zero(starts));
   }
-  run(start, w);
 }
 
 // Unites runs [a, aEnd) of one row with runs [b, bEnd) of the row before it where they are on the
@@ -227,7 +221,7 @@ StripRuns FindRuns(std::span<const std::uint8_t> weight, std::span<const std::ui
   for (int y = y0; y < y1; ++y) {
     RowBits(weight.data() + static_cast<std::size_t>(y) * w, w, keptBits.data());
     const std::int32_t first = static_cast<std::int32_t>(out.x0.size());
-    EachRun(keptBits.data(), w, [&](int x0, int) {
+    EachRun(keptBits.data(), w, [&](int x0) {
       const bool kept = (keptBits[static_cast<std::size_t>(x0 >> 6)] >> (x0 & 63)) & 1;
       out.parent.push_back(static_cast<std::int32_t>(out.x0.size()));
       out.x0.push_back(x0);
@@ -389,7 +383,7 @@ void DecideAcross(std::span<std::uint8_t> weight, std::vector<StripRuns>& strips
     for (const StripRuns::Group& g : strip.groups) {
       const std::size_t r = g.node >= 0 ? top(current, g.node) : 0;
       if (g.node >= 0 && size[r] >= limit) continue;
-      if (g.kept) {
+      if (g.kept) {  // an island waits only when open, so it has a node
         const bool star = strong[r];
         for (const auto [k, y] : runsOf(strip, g)) {
           const std::size_t row = static_cast<std::size_t>(y) * w;
