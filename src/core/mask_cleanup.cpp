@@ -802,7 +802,9 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
             if (flat(x0)) {
               const int n = std::min(kChunk, w - x0), e0 = x0s[x0];
               const float q = std::min(std::max(B0[e0] + l.t * (B1[e0] - B0[e0]), 0.f), 1.f);
-              std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
+              const std::uint8_t v = static_cast<std::uint8_t>(q * 255.f + 0.5f);
+              if (n == kChunk) std::memset(out + x0, v, kChunk);  // a constant length: one store
+              else std::memset(out + x0, v, static_cast<std::size_t>(n));
               x0 += n;
               continue;
             }
