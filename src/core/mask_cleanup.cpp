@@ -80,7 +80,7 @@ void Unite(std::int32_t* parent, std::int32_t a, std::int32_t b) {
 
 // Bytes are read eight at a time where a long run of them needs only a look at each: a weight's
 // side of 1/2 is its high bit.
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull, kLowBits = 0x7f7f7f7f7f7f7f7full;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 std::uint64_t Load8(const std::uint8_t* p) {
   std::uint64_t v;
   std::memcpy(&v, p, 8);
