@@ -752,7 +752,8 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
       std::fill_n(flagged.get(), blocks, std::uint8_t{0});
       bool any = false;
       for (int cx = 0; cx < cw; ++cx)
-        if (need[cx]) {
+        if (cx + 8 <= cw && Load8(need.get() + cx) == 0) cx += 7;
+        else if (need[cx]) {
           const int ca = cx;
           while (cx < cw && need[cx]) ++cx;
           std::fill(flagged.get() + ca * s / kChunk, flagged.get() + (std::min(w, cx * s) - 1) / kChunk + 1,
@@ -784,6 +785,10 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         }
       }
       for (int cx = 0; cx < cw;) {
+        if (cx + 8 <= cw && Load8(need.get() + cx) == 0) {
+          cx += 8;
+          continue;
+        }
         if (!need[cx]) {
           ++cx;
           continue;
@@ -862,8 +867,6 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
         // q = A I + B, with A and B lifted bilinearly from the coarse grid: the cells either side
         // of each pixel and the far one's share.
         const std::size_t cells = static_cast<std::size_t>(cw), pixels = static_cast<std::size_t>(w);
-        const auto rowA = Scratch<float>(cells), rowB = Scratch<float>(cells), dA = Scratch<float>(cells),
-                   dB = Scratch<float>(cells);
         const auto av = Scratch<float>(pixels), bv = Scratch<float>(pixels);
         // Where the window held one weight (most of a photo, far from any edge) a is 0 and q is
         // b, the same all along: the photo is read only near edges. breaks[c] on a coarse row
@@ -909,27 +912,32 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
             if (flat(x0)) {
               const int n = std::min(kChunk, w - x0), e0 = x0s[x0];
               const float q = std::min(std::max(B0[e0] + l.t * (B1[e0] - B0[e0]), 0.f), 1.f);
-              std::fill(out + x0, out + x0 + n, static_cast<std::uint8_t>(q * 255.f + 0.5f));
+              const std::uint8_t v = static_cast<std::uint8_t>(q * 255.f + 0.5f);
+              if (n == kChunk) std::memset(out + x0, v, kChunk);  // a constant length: one store
+              else std::memset(out + x0, v, static_cast<std::size_t>(n));
               x0 += n;
               continue;
             }
-            // A run of chunks that are not flat goes at once: A and B lifted to this row over its
-            // cells only (most of a row is flat), the steps to the next cell (none after the last:
-            // a pixel past its centre takes it whole), then its pixels.
+            // A run of chunks that are not flat goes at once, over its cells only (most of a row is
+            // flat), cell by cell: A and B lifted to this row, the steps to the next cell (none
+            // after the last: a pixel past its centre takes it whole), then the cell's pixels (a
+            // pixel's cell is its lower one, and the next pixel's is the same or the next).
             int x1 = std::min(w, x0 + kChunk);
             while (x1 < w && !flat(x1)) x1 = std::min(w, x1 + kChunk);
-            const int e0 = x0s[x0], e1 = x1s[x1 - 1], e2 = std::min(cw - 1, e1 + 1);
-            for (int cx = e0; cx <= e2; ++cx) rowA[static_cast<std::size_t>(cx)] = A0[cx] + l.t * (A1[cx] - A0[cx]);
-            for (int cx = e0; cx <= e2; ++cx) rowB[static_cast<std::size_t>(cx)] = B0[cx] + l.t * (B1[cx] - B0[cx]);
-            for (int cx = e0; cx <= e1; ++cx) {
-              dA[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowA[cx + 1] - rowA[cx] : 0.f;
-              dB[static_cast<std::size_t>(cx)] = cx + 1 < cw ? rowB[cx + 1] - rowB[cx] : 0.f;
-            }
-            for (int x = x0; x < x1; ++x) {
-              const std::size_t i0 = static_cast<std::size_t>(x0s[x]);
-              const float t = xts[x];
-              av[x] = rowA[i0] + t * dA[i0];
-              bv[x] = rowB[i0] + t * dB[i0];
+            auto rowAt = [&](const float* R0, const float* R1, int cx) { return R0[cx] + l.t * (R1[cx] - R0[cx]); };
+            const int e1 = x1s[x1 - 1];
+            float ra = rowAt(A0, A1, x0s[x0]), rb = rowAt(B0, B1, x0s[x0]);
+            for (int cx = x0s[x0], x = x0; cx <= e1 && x < x1; ++cx) {
+              float na = 0.f, nb = 0.f, da = 0.f, db = 0.f;
+              if (cx + 1 < cw) {
+                na = rowAt(A0, A1, cx + 1), nb = rowAt(B0, B1, cx + 1);
+                da = na - ra, db = nb - rb;
+              }
+              for (; x < x1 && x0s[x] == cx; ++x) {
+                av[x] = ra + xts[x] * da;
+                bv[x] = rb + xts[x] * db;
+              }
+              ra = na, rb = nb;
             }
             for (; x0 + kChunk <= x1; x0 += kChunk) LiftChunk(I + x0, av.get() + x0, bv.get() + x0, out + x0, kChunk);
             if (x0 < x1) LiftChunk(I + x0, av.get() + x0, bv.get() + x0, out + x0, x1 - x0);
