@@ -599,6 +599,35 @@ std::vector<Lerp> Lerps(int fine, int coarse, int s) {
   return out;
 }
 
+// The squared distances below which MatchWeight is exactly 1 and from which it is exactly 0, so
+// that most pixels need no square root. sqrt is monotonic and correctly rounded: where sqrt(d2) is
+// at most the ramp's start, the ramp's t is 0 or -0 and the weight 1; where it is at least its end,
+// t is held at 1 and the weight 0. Found once a filter, a float step at a time from the squares.
+struct WeightBounds {
+  float full, none;
+};
+WeightBounds Bounds(float spread) {
+  if (!(spread > 0.f)) {  // the plain rule: 1 up to spread^2, 0 past it (NaN: neither, MatchWeight's 0)
+    const float s2 = spread * spread;
+    return {s2, std::nextafter(s2, INFINITY)};
+  }
+  const float lo = spread * (1.f - kSoftBand), hi = spread * (1.f + kSoftBand);
+  float full = lo * lo, none = hi * hi;
+  while (full > 0.f && std::sqrt(full) > lo) full = std::nextafter(full, 0.f);
+  while (std::sqrt(std::nextafter(full, INFINITY)) <= lo) full = std::nextafter(full, INFINITY);
+  while (std::sqrt(none) < hi) none = std::nextafter(none, INFINITY);
+  while (none > 0.f && std::sqrt(std::nextafter(none, 0.f)) >= hi) none = std::nextafter(none, 0.f);
+  return {full, none};
+}
+
+// std::nearbyint(v) for 0 <= v <= 255, as a byte, without a call into the maths library: adding
+// 2^23 leaves no fraction, rounded as nearbyint rounds (to the nearest, half to even); without
+// -ffast-math the compiler keeps the sum and the difference apart.
+std::uint8_t RoundedByte(float v) {
+  constexpr float kShift = 8388608.f;
+  return static_cast<std::uint8_t>(static_cast<int>((v + kShift) - kShift));
+}
+
 }  // namespace
 
 MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
@@ -611,12 +640,14 @@ MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, 
   if (n == 0 || pixels.size() < n) return mask;
   std::vector<Hsv> hsv;
   std::vector<float> spreads, reach;
+  std::vector<WeightBounds> bounds;
   for (const ColorPackPtr& f : filters) {
     if (!f || hsv.size() == static_cast<std::size_t>(MAX_COLORS)) continue;
     hsv.push_back(f->Hsb());
     spreads.push_back(f->spread);
     // The table only says which filters can reach a pixel: the ramp reaches past the spread.
     reach.push_back(f->spread > 0.f ? f->spread * (1.f + kSoftBand) * 1.001f : f->spread);
+    bounds.push_back(Bounds(f->spread));
   }
   const MatchTable table(hsv, reach);
   ParallelRows(
@@ -628,13 +659,13 @@ MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, 
           float best = 0.f;
           bool strong = false;
           for (std::uint32_t k = table.Candidates(p); k; k &= k - 1) {
-            const int f = std::countr_zero(k);
-            const float d2 = MatchDistance2(p, hsv[static_cast<std::size_t>(f)]);
-            const float s = spreads[static_cast<std::size_t>(f)];
-            best = std::max(best, MatchWeight(d2, s));
-            strong = strong || StrongMatch(d2, s);
+            const std::size_t f = static_cast<std::size_t>(std::countr_zero(k));
+            const float d2 = MatchDistance2(p, hsv[f]);
+            const WeightBounds& b = bounds[f];
+            best = std::max(best, d2 <= b.full ? 1.f : d2 >= b.none ? 0.f : MatchWeight(d2, spreads[f]));
+            strong = strong || StrongMatch(d2, spreads[f]);
           }
-          mask.weight[i] = static_cast<std::uint8_t>(std::nearbyint(best * 255.f));
+          mask.weight[i] = RoundedByte(best * 255.f);
           mask.strong[i] = strong ? 1 : 0;
         }
       },
