@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "core/hsv.h"
+#include "core/hsv4.h"
 #include "core/match_rule.h"
 #include "core/match_table.h"
 #include "core/parallel_rows.h"
@@ -650,24 +651,69 @@ MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, 
     bounds.push_back(Bounds(f->spread));
   }
   const MatchTable table(hsv, reach);
+  const std::size_t count = hsv.size();
+  std::vector<float> strong2(count);  // StrongMatch's bound, computed as it computes it
+  for (std::size_t f = 0; f < count; ++f) {
+    const float s = kStrongMatch * spreads[f];
+    strong2[f] = s * s;
+  }
+  // One pixel: the largest weight of its candidate filters, and whether one matches it strongly.
+  auto one = [&](std::size_t i) {
+    const Color32 c = pixels[i];
+    const Hsv p = RgbToHsv(Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b));
+    float best = 0.f;
+    bool strong = false;
+    for (std::uint32_t k = table.Candidates(p); k; k &= k - 1) {
+      const std::size_t f = static_cast<std::size_t>(std::countr_zero(k));
+      const float d2 = MatchDistance2(p, hsv[f]);
+      const WeightBounds& b = bounds[f];
+      best = std::max(best, d2 <= b.full ? 1.f : d2 >= b.none ? 0.f : MatchWeight(d2, spreads[f]));
+      strong = strong || d2 <= strong2[f];
+    }
+    mask.weight[i] = RoundedByte(best * 255.f);
+    mask.strong[i] = strong ? 1 : 0;
+  };
   ParallelRows(
       height,
       [&](int y0, int y1) {
-        for (std::size_t i = static_cast<std::size_t>(y0) * width; i < static_cast<std::size_t>(y1) * width; ++i) {
-          const Color32 c = pixels[i];
-          const Hsv p = RgbToHsv(Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b));
-          float best = 0.f;
-          bool strong = false;
-          for (std::uint32_t k = table.Candidates(p); k; k &= k - 1) {
-            const std::size_t f = static_cast<std::size_t>(std::countr_zero(k));
-            const float d2 = MatchDistance2(p, hsv[f]);
-            const WeightBounds& b = bounds[f];
-            best = std::max(best, d2 <= b.full ? 1.f : d2 >= b.none ? 0.f : MatchWeight(d2, spreads[f]));
-            strong = strong || StrongMatch(d2, spreads[f]);
+        std::size_t i = static_cast<std::size_t>(y0) * width;
+        const std::size_t end = static_cast<std::size_t>(y1) * width;
+        // Four pixels at a time (hsv4.h), each filter tried on the lanes whose candidate it is; only
+        // lanes on a ramp take MatchWeight's square root, one at a time.
+        if constexpr (std::endian::native == std::endian::little)
+          for (; i + 4 <= end; i += 4) {
+            I4 packed;
+            std::memcpy(&packed, pixels.data() + i, sizeof(I4));
+            const Hsv4 p = RgbToHsv4(packed);
+            const I4 hueBin = Bin4(p.h, MatchTable::kHueBins);
+            const I4 svBin = Bin4(p.s, MatchTable::kSvBins) * MatchTable::kSvBins + Bin4(p.v, MatchTable::kSvBins);
+            std::uint32_t lane[4], any = 0;
+            for (int l = 0; l < 4; ++l) any |= lane[l] = table.HueCandidates(hueBin[l]) & table.SvCandidates(svBin[l]);
+            F4 best{};
+            I4 strong{};
+            for (std::uint32_t k = any; k; k &= k - 1) {
+              const int f = std::countr_zero(k);
+              const std::size_t fi = static_cast<std::size_t>(f);
+              const I4 on = {-static_cast<std::int32_t>((lane[0] >> f) & 1), -static_cast<std::int32_t>((lane[1] >> f) & 1),
+                             -static_cast<std::int32_t>((lane[2] >> f) & 1), -static_cast<std::int32_t>((lane[3] >> f) & 1)};
+              const F4 d2 = MatchDistance2x4(p, F4{} + hsv[fi].h, F4{} + hsv[fi].s, F4{} + hsv[fi].v);
+              const WeightBounds& b = bounds[fi];
+              F4 w = d2 <= b.full ? F4{} + 1.f : F4{};
+              const I4 ramp = on & (d2 > b.full) & (d2 < b.none);
+              for (int l = 0; l < 4; ++l)
+                if (ramp[l]) w[l] = MatchWeight(d2[l], spreads[fi]);
+              w = on ? w : F4{};
+              best = best < w ? w : best;  // std::max(best, w)
+              strong |= on & (d2 <= strong2[fi]);
+            }
+            constexpr float kShift = 8388608.f;  // RoundedByte's, four at a time
+            const I4 bytes = __builtin_convertvector((best * 255.f + kShift) - kShift, I4);
+            for (int l = 0; l < 4; ++l) {
+              mask.weight[i + static_cast<std::size_t>(l)] = static_cast<std::uint8_t>(bytes[l]);
+              mask.strong[i + static_cast<std::size_t>(l)] = strong[l] ? 1 : 0;
+            }
           }
-          mask.weight[i] = RoundedByte(best * 255.f);
-          mask.strong[i] = strong ? 1 : 0;
-        }
+        for (; i < end; ++i) one(i);
       },
       64, Threads(threads));
   return mask;

@@ -8,53 +8,17 @@
 #include <vector>
 
 #include "core/hsv.h"
+#include "core/hsv4.h"
 #include "core/parallel_rows.h"
 
 namespace halvane {
 
 namespace {
 
-// Rows takes pixels four at a time in the compiler's portable vectors (SSE on a desktop, NEON on a
-// phone), three groups a step. The arithmetic is RgbToHsv's and the match rule's own, operation for
-// operation and in the same order, so every pixel gets exactly the answer MatchRule gives it; the
-// tables only decide which filters are worth testing.
-using F4 = float __attribute__((vector_size(16)));
-using I4 = std::int32_t __attribute__((vector_size(16)));
+// Rows takes pixels four at a time (hsv4.h), three groups a step, so every pixel gets exactly the
+// answer MatchRule gives it; the tables only decide which filters are worth testing.
 constexpr int kGroups = 3;
 constexpr int kStep = 4 * kGroups;
-
-struct Hsv4 {
-  F4 h, s, v;
-};
-
-// Four Color32 read as 32-bit words, r in the low byte (a little-endian machine).
-Hsv4 RgbToHsv4(I4 packed) {
-  constexpr float kByte = 1.0f / 255.0f;  // Color::FromByte
-  const F4 r = __builtin_convertvector(packed & 0xFF, F4) * kByte;
-  const F4 g = __builtin_convertvector((packed >> 8) & 0xFF, F4) * kByte;
-  const F4 b = __builtin_convertvector((packed >> 16) & 0xFF, F4) * kByte;
-  const I4 blue = (b > g) & (b > r);
-  const I4 green = ~blue & (g > r);
-  const F4 offset = blue ? F4{} + 4.f : green ? F4{} + 2.f : F4{};
-  const F4 c1 = blue ? r : green ? b : g;
-  const F4 c2 = blue ? g : green ? r : b;
-  const F4 v = blue ? b : green ? g : r;
-  const F4 d = v - (c1 < c2 ? c1 : c2);
-  // Greys, black among them, have hue and saturation 0: their lanes divide by zero, then are replaced.
-  const I4 grey = d == 0.f;
-  F4 h = (offset + (c1 - c2) / d) / 6.f;
-  h = h < 0.f ? h + 1.f : h;
-  return {grey ? F4{} : h, grey ? F4{} : d / v, v};
-}
-
-// MatchTable::Bin, four at a time.
-I4 Bin4(F4 x, int n) {
-  const float top = static_cast<float>(n - 1);
-  F4 f = x * static_cast<float>(n);
-  f = f <= 0.f ? F4{} : f;
-  f = f >= top ? F4{} + top : f;
-  return __builtin_convertvector(f, I4);
-}
 
 // Matched: alpha 0. Otherwise alpha 0 becomes 255 and any other stays.
 I4 BakeAlpha(I4 packed, I4 hit) {
@@ -69,14 +33,7 @@ struct LaneFilter {
 };
 
 // MatchDistance2 (match_rule.h) <= spread^2, four pixels against one filter.
-I4 Matches4(const Hsv4& p, const LaneFilter& f) {
-  F4 d = p.h - f.h;
-  d = d < 0.f ? -d : d;  // fabs
-  const F4 e = 1.f - d;
-  const F4 dh = 5.f * (e < d ? e : d);
-  const F4 ds = p.s - f.s, dv = p.v - f.v;
-  return dh * dh + ds * ds + dv * dv <= f.spread2;
-}
+I4 Matches4(const Hsv4& p, const LaneFilter& f) { return MatchDistance2x4(p, f.h, f.s, f.v) <= f.spread2; }
 
 }  // namespace
 
