@@ -54,6 +54,41 @@ TEST(SoftMatch, TheRampFallsMonotonicallyAcrossTheBoundaryAndIsHalfOnIt) {
   EXPECT_EQ(MatchWeight(1e-6f, 0.f), 0.f);
 }
 
+// Every pixel gets the largest MatchWeight of all its filters, rounded to a byte, and its strong
+// flag, whether it goes four at a time or in a row's tail (a width of 4k + 3), and whichever filters
+// the tables let it skip.
+TEST(SoftMatch, EveryPixelGetsTheRulesWeightAndStrongFlag) {
+  const int w = 259, h = 260;
+  std::vector<Color32> px(std::size_t(w) * h);
+  std::mt19937 rng(5);
+  for (std::size_t i = 0; i < px.size(); ++i) {
+    const auto r = std::uint8_t(rng()), g = std::uint8_t(rng()), b = std::uint8_t(rng());
+    px[i] = i % 7 == 0 ? Color32{r, r, r, 255} : Color32{r, g, b, std::uint8_t(rng())};  // greys too
+  }
+  auto filter = [](Color32 c, float spread) { return std::make_shared<ColorPack>(Color::From32(c), spread); };
+  const std::vector<ColorPackList> cases = {
+      {filter(kRed, 0.3f)},
+      {filter({40, 120, 200, 255}, 0.6f), filter({20, 200, 40, 255}, 0.f), filter({250, 250, 250, 255}, 0.05f)},
+      {filter({128, 0, 255, 255}, 1.5f), filter(kRed, 0.01f)},
+  };
+  for (std::size_t c = 0; c < cases.size(); ++c) {
+    const MatchMask mask = SoftMatchMask(px, w, h, cases[c], 3);
+    int wrong = 0;
+    for (std::size_t i = 0; i < px.size(); ++i) {
+      const Hsv p = RgbToHsv(Color::FromByte(px[i].r), Color::FromByte(px[i].g), Color::FromByte(px[i].b));
+      float best = 0.f;
+      bool strong = false;
+      for (const ColorPackPtr& f : cases[c]) {
+        const float d2 = MatchDistance2(p, f->Hsb());
+        best = std::max(best, MatchWeight(d2, f->spread));
+        strong = strong || StrongMatch(d2, f->spread);
+      }
+      wrong += mask.weight[i] != std::uint8_t(std::nearbyint(best * 255.f)) || mask.strong[i] != (strong ? 1 : 0);
+    }
+    EXPECT_EQ(wrong, 0) << "filters of case " << c;
+  }
+}
+
 // Holes and specks either side of the area limit, and a large hole, on one picture.
 TEST(CleanMask, FillsSmallHolesDropsWeakSpecksAndKeepsLargeOnesAndStrongOnes) {
   Picture pic(500, 500, kGrey);  // limit: 50 pixels
