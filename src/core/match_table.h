@@ -6,6 +6,7 @@
 
 #include "core/color_pack.h"
 #include "core/hsv.h"
+#include "core/hsv4.h"
 
 namespace halvane {
 
@@ -42,6 +43,19 @@ class MatchTable {
   std::uint32_t HueCandidates(int hueBin) const { return hue_[static_cast<std::size_t>(hueBin)]; }
   std::uint32_t SvCandidates(int svBin) const { return sv_[static_cast<std::size_t>(svBin)]; }
   std::uint32_t Candidates(const Hsv& p) const { return HueCandidates(HueBin(p.h)) & SvCandidates(SvBin(p.s, p.v)); }
+  // The same for four pixels (hsv4.h), a set a lane into `lanes`; returns their union.
+  std::uint32_t Candidates(const Hsv4& p, std::uint32_t (&lanes)[4]) const {
+    const I4 hueBin = Bin4(p.h, kHueBins), svBin = Bin4(p.s, kSvBins) * kSvBins + Bin4(p.v, kSvBins);
+    // The tables are read through local pointers: a store into `lanes` could otherwise alias them.
+    const std::uint32_t *hue = hue_.data(), *sv = sv_.data();
+    std::uint32_t any = 0;
+    for (int l = 0; l < 4; ++l) {
+      const std::uint32_t c = hue[hueBin[l]] & sv[svBin[l]];
+      lanes[l] = c;
+      any |= c;
+    }
+    return any;
+  }
 
   // The first filter in list order that the pixel matches, -1 when none does: FirstMatch's answer.
   int FirstMatch(const Hsv& p) const;

@@ -100,11 +100,8 @@ void SplashBake::Rows(std::span<Color32> pixels, int width, int firstRow, int en
       std::uint32_t candidates[kGroups];
       for (int g = 0; g < kGroups; ++g) {
         hsv[g] = RgbToHsv4(packed[g]);
-        const I4 hb = Bin4(hsv[g].h, MatchTable::kHueBins);
-        const I4 svb = Bin4(hsv[g].s, MatchTable::kSvBins) * MatchTable::kSvBins + Bin4(hsv[g].v, MatchTable::kSvBins);
-        std::uint32_t c = 0;
-        for (int i = 0; i < 4; ++i) c |= table_.HueCandidates(hb[i]) & table_.SvCandidates(svb[i]);
-        candidates[g] = c;
+        std::uint32_t lanes[4];
+        candidates[g] = table_.Candidates(hsv[g], lanes);
       }
       for (int g = 0; g < kGroups; ++g) {
         I4 hit{};
