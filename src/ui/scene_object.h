@@ -16,6 +16,9 @@ class SceneObject : public halvane::Panel, public RoutineOwner {
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
  public:
+  // The width of the canvas screens lay out on, in layout units (qml/Main.qml's).
+  static constexpr float kScreenWidth = 1080.f;
+
   explicit SceneObject(QObject* parent = nullptr, bool shown = true) : Panel(parent, shown) {
     connect(this, &Panel::activeChanged, this, [this] { SetRoutinesActive(Panel::active()); });
   }

@@ -49,7 +49,6 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   // The largest height of the shown image, in canvas units.
   static constexpr float Max_Height = 650.f;
   // The screen's width and the filter list's height as the layout gives them, in canvas units.
-  static constexpr float kScreenWidth = 1080.f;
   static constexpr float kInitialScrollSize = 1520.f;
 
   // `title` heads the top bar; `help` is the text the help button shows.

@@ -87,7 +87,6 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   static constexpr float MAX_OFFSET = kFrameMaxOffset;
   // One wheel step scales the frame by this factor (away from the user: larger).
   static constexpr float kWheelZoomStep = 1.1f;
-  static constexpr float kScreenWidth = 1080.f;
 
   explicit UIStudioFrame(const ScreenLinks& links, QObject* parent = nullptr);
   ~UIStudioFrame() override;

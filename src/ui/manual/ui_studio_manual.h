@@ -46,7 +46,6 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   static constexpr float MIN_ZOOM = 1.f;
   static constexpr float MAX_ZOOM = 10.f;
   static constexpr float Max_Height = 950.f;
-  static constexpr float kScreenWidth = 1080.f;
   // Zoom factor of one wheel step on a desktop.
   static constexpr float kWheelZoomStep = 1.25f;
 

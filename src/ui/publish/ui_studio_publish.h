@@ -30,7 +30,6 @@ class UIStudioPublish : public halvane::SceneObject {
   const ScreenLinks& links_;
  public:
   static constexpr float Max_Height = 785.f;
-  static constexpr float kScreenWidth = 1080.f;
 
   explicit UIStudioPublish(const ScreenLinks& links, QObject* parent = nullptr);
 
