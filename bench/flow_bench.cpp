@@ -28,10 +28,10 @@
 #include "app/app_composition.h"
 #include "app/app_window.h"
 #include "platform/memory_policy.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_manual.h"
 #include "ui/ui_controller.h"
-#include "ui/splash/ui_studio.h"
+#include "ui/splash/ui_studio_splash.h"
 #include "ui/publish/ui_studio_publish.h"
 
 namespace {
@@ -157,7 +157,7 @@ void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     beat.phase = "load";
-    app.StartEditing(StudioEditMode::TintelColor, photo);
+    app.StartEditing(StudioEditMode::Splash, photo);
     bool ok = Spin([&] { return AtRest(app, AppState::Studio); });
     SpinFor(300);
     beat.phase = "filter";
@@ -220,7 +220,7 @@ void BM_TwentyLoadsGrowth(benchmark::State& state) {
     QElapsedTimer t;
     t.start();
     for (int i = 0; i < 20; ++i) {
-      app.StartEditing(StudioEditMode::TintelColor, photos[i]);
+      app.StartEditing(StudioEditMode::Splash, photos[i]);
       Spin([&] { return AtRest(app, AppState::Studio); });
       SpinFor(100);
       app.Controller().Back();

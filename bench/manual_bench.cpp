@@ -8,7 +8,7 @@
 #include "render/render_context.h"
 #include "render/texture_cache.h"
 #include "studios/app_controller_interface.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_manual.h"
 
 using namespace halvane;
@@ -20,14 +20,14 @@ class PhotoHolder : public IAppController {
  public:
   explicit PhotoHolder(ImagePtr p) : photo_(std::move(p)) {}
   AppState GetAppState() const override { return AppState::Manual; }
-  StudioEditMode EditMode() const override { return StudioEditMode::TintelColor; }
+  StudioEditMode EditMode() const override { return StudioEditMode::Splash; }
   void ChangeEditMode(StudioEditMode) override {}
   void SetInitialTexture(ImagePtr) override {}
   ImagePtr GetInitialTexture() const override { return photo_; }
   void Next() override {}
   void Back() override {}
-  bool HasValoratedApp() const override { return false; }
-  void SetHasValoratedApp(bool) override {}
+  bool HasRatedApp() const override { return false; }
+  void SetHasRatedApp(bool) override {}
 
  private:
   ImagePtr photo_;
@@ -61,7 +61,7 @@ struct Bench {
   }
   PhotoHolder holder;
   StudioLinks links;
-  Studio splash{links};
+  StudioSplash splash{links};
   StudioManual manual{links};
 };
 

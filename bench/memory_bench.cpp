@@ -97,7 +97,7 @@ void BM_SaveMemory(benchmark::State& state) {
     return state.SkipWithError("cannot make the 4000 x 3000 photo from coffee.png");
   }
   PublishRecipe recipe;
-  recipe.mode = StudioEditMode::TintelColor;
+  recipe.mode = StudioEditMode::Splash;
   recipe.cleanEdges = true;  // as the app saves by default ("Clean edges")
   recipe.source = source;
   recipe.splashFilters.emplace_back(Color{0.6f, 0.15f, 0.1f, 1.f}, 0.3f);
@@ -134,7 +134,7 @@ QString WriteCameraJpeg(const QString& folder) {
 
 const char* ModeName(StudioEditMode mode) {
   switch (mode) {
-    case StudioEditMode::TintelColor: return "splash";
+    case StudioEditMode::Splash: return "splash";
     case StudioEditMode::SwapColor: return "swap";
     case StudioEditMode::Frame: return "frame";
   }
@@ -185,7 +185,7 @@ void RunFor(test::FlowWorld& w, int ms) {
 bool ThroughTheSteps(test::FlowWorld& w, StudioEditMode mode, const QString& path,
                      const std::function<void(const char*)>& step) {
   if (!BringToStudio(w, mode, path)) return false;
-  if (mode == StudioEditMode::TintelColor) {
+  if (mode == StudioEditMode::Splash) {
     w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(900, 700));
   } else if (mode == StudioEditMode::SwapColor) {
     w.ui->uiStudioSwap->AddNewColorBox(w.swap->GetColorAtPosition(900, 700));
@@ -197,7 +197,7 @@ bool ThroughTheSteps(test::FlowWorld& w, StudioEditMode mode, const QString& pat
   step(ModeName(mode));
   w.ui->uiTopBar->nextButton->click();
   w.Tick(4);
-  if (mode == StudioEditMode::TintelColor) {
+  if (mode == StudioEditMode::Splash) {
     if (w.controller->GetAppState() != AppState::Manual) return false;
     for (int i = 0; i < 10; ++i) w.manual->ChangeVisibility(i % 2 == 0, 60, 200 + 100 * i, 300 + 50 * i, true);
     w.Tick(2);
@@ -254,7 +254,7 @@ void BM_AppSaveMemory(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_AppSaveMemory)
-    ->Arg(int(StudioEditMode::TintelColor))
+    ->Arg(int(StudioEditMode::Splash))
     ->Arg(int(StudioEditMode::SwapColor))
     ->Arg(int(StudioEditMode::Frame))
     ->Iterations(1)
@@ -283,7 +283,7 @@ void BM_TwentyLoads(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_TwentyLoads)
-    ->Arg(int(StudioEditMode::TintelColor))
+    ->Arg(int(StudioEditMode::Splash))
     ->Arg(int(StudioEditMode::SwapColor))
     ->Arg(int(StudioEditMode::Frame))
     ->Iterations(1)

@@ -77,7 +77,7 @@ void BM_SwapRenderReadBack(benchmark::State& state) {
   bench::LayerScene scene(":/shaders/swap.frag", Photo().photo);
   const Fixture& f = Photo();
   scene.material->SetColorArray(swap::kColorFilters, f.colours);
-  scene.material->SetColorArray(swap::kColorDestinies, f.destinations);
+  scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
   scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
   scene.material->SetInt(swap::kColorFilterCount, MAX_COLORS);
   scene.material->SetInt(swap::kBlackAndWhiteMode, 1);

@@ -702,17 +702,6 @@
     </message>
 </context>
 <context>
-    <name>halvane::UIStudio</name>
-    <message>
-        <source>Color Splash</source>
-        <translation>Farbakzent</translation>
-    </message>
-    <message>
-        <source>Touch the photo: the colors under your finger and around it appear below it. Press one to keep it in color; the rest of the photo stays gray.&lt;br&gt;&lt;br&gt;Each color gets a row: its slider widens or narrows the shades it keeps, and the cross removes it. The eye shows the original photo to compare.&lt;br&gt;&lt;br&gt;Press &lt;b&gt;Next&lt;/b&gt; to paint by hand.</source>
-        <translation>Tippe auf das Foto: Die Farben unter deinem Finger und um ihn herum erscheinen darunter. Tippe eine an, damit sie farbig bleibt; der Rest des Fotos bleibt grau.&lt;br&gt;&lt;br&gt;Jede Farbe bekommt eine Zeile: Ihr Schieberegler erweitert oder verengt die Farbtöne, die sie behält, und das Kreuz entfernt sie. Das Auge zeigt zum Vergleich das Originalfoto.&lt;br&gt;&lt;br&gt;Tippe auf &lt;b&gt;Weiter&lt;/b&gt;, um von Hand zu malen.</translation>
-    </message>
-</context>
-<context>
     <name>halvane::UIStudioFrame</name>
     <message>
         <source>Choose a frame below: the photo shows in color inside it and gray outside.&lt;br&gt;&lt;br&gt;Drag the photo with one finger to move the frame; pinch with two to make it larger or smaller (on a computer: drag, and the mouse wheel). Some frames stay put or keep their size.&lt;br&gt;&lt;br&gt;The half circle swaps the color and the gray.</source>
@@ -799,6 +788,17 @@
     <message>
         <source>Don&apos;t forget to mention us on instagram &lt;b&gt;@Halvane&lt;/b&gt; and you can be featured on our page!</source>
         <translation>Vergiss nicht, uns auf Instagram zu erwähnen: &lt;b&gt;@Halvane&lt;/b&gt;. Vielleicht zeigen wir dein Bild dann auf unserer Seite!</translation>
+    </message>
+</context>
+<context>
+    <name>halvane::UIStudioSplash</name>
+    <message>
+        <source>Color Splash</source>
+        <translation>Farbakzent</translation>
+    </message>
+    <message>
+        <source>Touch the photo: the colors under your finger and around it appear below it. Press one to keep it in color; the rest of the photo stays gray.&lt;br&gt;&lt;br&gt;Each color gets a row: its slider widens or narrows the shades it keeps, and the cross removes it. The eye shows the original photo to compare.&lt;br&gt;&lt;br&gt;Press &lt;b&gt;Next&lt;/b&gt; to paint by hand.</source>
+        <translation>Tippe auf das Foto: Die Farben unter deinem Finger und um ihn herum erscheinen darunter. Tippe eine an, damit sie farbig bleibt; der Rest des Fotos bleibt grau.&lt;br&gt;&lt;br&gt;Jede Farbe bekommt eine Zeile: Ihr Schieberegler erweitert oder verengt die Farbtöne, die sie behält, und das Kreuz entfernt sie. Das Auge zeigt zum Vergleich das Originalfoto.&lt;br&gt;&lt;br&gt;Tippe auf &lt;b&gt;Weiter&lt;/b&gt;, um von Hand zu malen.</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,7 @@ import Halvane
 // the filter rows.
 FilterScreen {
     id: root
-    required property UIStudio splash
+    required property UIStudioSplash splash
     screen: splash
     viewName: "studio"
     rowDelegate: Component {

@@ -47,7 +47,7 @@ Rectangle {
         visible: root.section.editModePanel.active
         Repeater {
             model: [
-                { name: "editSplash", text: qsTr("Color Splash"), button: root.section.editTintelButton },
+                { name: "editSplash", text: qsTr("Color Splash"), button: root.section.editSplashButton },
                 { name: "editSwap", text: qsTr("Swap Color"), button: root.section.editSwapButton },
                 { name: "editFrame", text: qsTr("Color Frame"), button: root.section.editFrameButton }
             ]

@@ -118,7 +118,7 @@ Item {
             spacing: 40
             ModeCard {
                 objectName: "modeSplash"
-                button: root.start.editModeTintelButton
+                button: root.start.editModeSplashButton
                 title: qsTr("Color Splash")
                 description: qsTr("Keep the colors you touch; the rest turns gray")
                 tint: "#FF7043"

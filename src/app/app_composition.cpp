@@ -4,7 +4,7 @@
 
 #include "app/app_controller.h"
 #include "render/raw_image_view.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_publish.h"
@@ -15,7 +15,7 @@
 namespace halvane {
 
 AppComposition::AppComposition(const Services& services, QString version) : previous_(InstallServices(services)) {
-  splash_ = std::make_unique<Studio>(links_);
+  splash_ = std::make_unique<StudioSplash>(links_);
   swap_ = std::make_unique<StudioSwap>(links_);
   frame_ = std::make_unique<StudioFrame>(links_);
   manual_ = std::make_unique<StudioManual>(links_);
@@ -70,7 +70,7 @@ AppComposition::~AppComposition() {
 void AppComposition::Start() { controller_->Start(); }
 
 void AppComposition::SetAccessors(bool on) {
-  Studio::instance = on ? splash_.get() : nullptr;
+  StudioSplash::instance = on ? splash_.get() : nullptr;
   StudioSwap::instance = on ? swap_.get() : nullptr;
   StudioFrame::instance = on ? frame_.get() : nullptr;
   StudioManual::instance = on ? manual_.get() : nullptr;

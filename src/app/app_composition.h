@@ -10,7 +10,7 @@ namespace halvane {
 
 class AppController;
 class Registry;
-class Studio;
+class StudioSplash;
 class StudioFrame;
 class StudioManual;
 class StudioPublish;
@@ -32,7 +32,7 @@ class AppComposition {
   void Start();
 
   const ScreenLinks& Links() const { return links_; }
-  Studio& Splash() { return *splash_; }
+  StudioSplash& Splash() { return *splash_; }
   StudioSwap& Swap() { return *swap_; }
   StudioFrame& Frame() { return *frame_; }
   StudioManual& Manual() { return *manual_; }
@@ -46,7 +46,7 @@ class AppComposition {
   Services previous_;
   // Filled as each object is made; every object keeps a reference to it.
   ScreenLinks links_;
-  std::unique_ptr<Studio> splash_;
+  std::unique_ptr<StudioSplash> splash_;
   std::unique_ptr<StudioSwap> swap_;
   std::unique_ptr<StudioFrame> frame_;
   std::unique_ptr<StudioManual> manual_;

@@ -9,7 +9,7 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/services.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_publish.h"
@@ -55,12 +55,12 @@ bool AppController::KeepLocation() const {
   return SettingsManager::GetSetting(SettingsManager::SettingType::KeepLocation) != 0;
 }
 
-bool AppController::HasValoratedApp() const {
-  return Platform().preferences && Platform().preferences->GetInt(kHasValoratedAppKey, 0) == 1;
+bool AppController::HasRatedApp() const {
+  return Platform().preferences && Platform().preferences->GetInt(kHasRatedAppKey, 0) == 1;
 }
 
-void AppController::SetHasValoratedApp(bool value) {
-  if (Platform().preferences) Platform().preferences->SetInt(kHasValoratedAppKey, value ? 1 : 0);
+void AppController::SetHasRatedApp(bool value) {
+  if (Platform().preferences) Platform().preferences->SetInt(kHasRatedAppKey, value ? 1 : 0);
 }
 
 Routine AppController::BakeRoutine(PhotoStudio* studio) {
@@ -91,7 +91,7 @@ Routine AppController::NextRoutine() {
   switch (from) {
     case AppState::Start:
       _appState = AppState::Studio;
-      if (mode == StudioEditMode::TintelColor) {
+      if (mode == StudioEditMode::Splash) {
         links_.splash->StartPhoto();
         ui.uiStudio->Show();
       } else if (mode == StudioEditMode::SwapColor) {
@@ -104,7 +104,7 @@ Routine AppController::NextRoutine() {
       ui.uiStudioStart->Hide();
       break;
     case AppState::Studio:
-      if (mode == StudioEditMode::TintelColor) {
+      if (mode == StudioEditMode::Splash) {
         // The bake runs on a worker under the overlay, which keeps its frames meanwhile.
         step.emplace(stepping_);
         co_await BakeRoutine(links_.splash);
@@ -174,7 +174,7 @@ Routine AppController::BackRoutine() {
     case AppState::Publish:
       links_.publish->End();
       ui.uiStudioPublish->Hide();
-      if (mode == StudioEditMode::TintelColor) {
+      if (mode == StudioEditMode::Splash) {
         _appState = AppState::Manual;
         links_.manual->StartFromBack();
         ui.uiStudioManual->ShowFromBack();
@@ -196,7 +196,7 @@ Routine AppController::BackRoutine() {
       ui.uiStudio->ShowFromBack();
       break;
     case AppState::Studio:
-      if (mode == StudioEditMode::TintelColor) {
+      if (mode == StudioEditMode::Splash) {
         links_.splash->End();
         ui.uiStudio->Hide();
       } else if (mode == StudioEditMode::SwapColor) {
@@ -239,7 +239,7 @@ void AppController::OnEscape() {
       } else if (ui.uiStudioStart->IsShowingPhotoPanel()) {
         ui.uiStudioStart->gallerySection->ClosePhotoPanel();
       } else if (!ui.uiStudioStart->IsShowingMainPage()) {
-        ui.uiStudioStart->ShowMaingPage();
+        ui.uiStudioStart->ShowMainPage();
       } else {
         ui.uiAlerts->ShowConfirmation(
             tr("Are you sure to exit from Halvane?"),

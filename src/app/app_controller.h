@@ -19,7 +19,7 @@ class AppController : public QObject, public IAppController, public RoutineOwner
  public:
   // Set by the app's composition root.
   static inline AppController* instance = nullptr;
-  static constexpr const char* kHasValoratedAppKey = "HLV-HasValoratedApp";
+  static constexpr const char* kHasRatedAppKey = "HLV-HasValoratedApp";
 
   // Caps the frame rate at 30 and listens to the platform's back key. `links`: the studios and the
   // screens it moves between, owned by the app's composition root.
@@ -32,8 +32,8 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   AppState GetAppState() const override { return _appState; }
   StudioEditMode EditMode() const override { return _editMode; }
   void ChangeEditMode(StudioEditMode newEditMode) override { _editMode = newEditMode; }
-  void SetInitialTexture(ImagePtr tex) override { initialTextrue = std::move(tex); }
-  ImagePtr GetInitialTexture() const override { return initialTextrue; }
+  void SetInitialTexture(ImagePtr tex) override { initialTexture = std::move(tex); }
+  ImagePtr GetInitialTexture() const override { return initialTexture; }
   void SetInitialSource(std::shared_ptr<const PhotoSource> source) override {
     initialSource_ = std::move(source);
   }
@@ -43,8 +43,8 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   int SaveMaxSide() const override;
   void Next() override;
   void Back() override;
-  bool HasValoratedApp() const override;
-  void SetHasValoratedApp(bool value) override;
+  bool HasRatedApp() const override;
+  void SetHasRatedApp(bool value) override;
 
   // The back key went down (Escape on a desktop): a step back, a question or the exit.
   void OnEscape();
@@ -69,8 +69,8 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   FrameClock* clock_ = nullptr;
   bool stepping_ = false;
   AppState _appState = AppState::Start;
-  StudioEditMode _editMode = StudioEditMode::TintelColor;
-  ImagePtr initialTextrue;
+  StudioEditMode _editMode = StudioEditMode::Splash;
+  ImagePtr initialTexture;
   std::shared_ptr<const PhotoSource> initialSource_;
 };
 

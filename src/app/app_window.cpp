@@ -99,7 +99,7 @@ bool AppWindow::StartEditing(StudioEditMode mode, const QString& photo) {
 }
 
 bool AppWindow::StartManualEditing(const QString& photo) {
-  if (!StartEditing(StudioEditMode::TintelColor, photo)) return false;
+  if (!StartEditing(StudioEditMode::Splash, photo)) return false;
   if (!starter_) starter_ = std::make_unique<RoutineOwner>(clock_.get());
   starter_->StartRoutine(OnToManualRoutine(), "OnToManualRoutine");
   return true;

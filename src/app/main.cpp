@@ -61,7 +61,7 @@ int main(int argc, char** argv) {
   } else if (where == QLatin1String("manual")) {
     window.StartManualEditing(photo);
   } else {
-    const auto editMode = where == QLatin1String("splash") ? halvane::StudioEditMode::TintelColor
+    const auto editMode = where == QLatin1String("splash") ? halvane::StudioEditMode::Splash
                           : where == QLatin1String("swap") ? halvane::StudioEditMode::SwapColor
                                                            : halvane::StudioEditMode::Frame;
     window.StartEditing(editMode, photo);

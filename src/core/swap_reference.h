@@ -13,7 +13,7 @@ namespace halvane {
 // The swap layer's material: its property names, shared with the shader (swap.frag).
 namespace swap {
 inline constexpr std::string_view kColorFilters = "_ColorFilters";          // colour[25]
-inline constexpr std::string_view kColorDestinies = "_ColorDestinies";      // colour[25]
+inline constexpr std::string_view kColorDestinations = "_ColorDestinations";      // colour[25]
 inline constexpr std::string_view kColorSpreads = "_ColorSpreads";          // float[25]
 inline constexpr std::string_view kColorFilterCount = "_ColorFilterCount";  // int, 0..25
 inline constexpr std::string_view kBlackAndWhiteMode = "_BlackAndWhiteMode";  // int, 1 or 0

@@ -20,7 +20,7 @@
 #include "platform/desktop_gallery_service.h"
 #include "platform/services.h"
 #include "core/swap_palette.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_publish.h"
 #include "studios/studio_swap.h"
 #include "ui/ui_controller.h"
@@ -206,7 +206,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
                   QCoreApplication::sendEvent(app.Window(), &escape);
                   app.Ui().uiStudioStart->startSectionButton->click();
-                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                 },
                 0.4});
   demo.AddStep({QStringLiteral("start-file-dialog"),
@@ -215,7 +215,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("start-camera-permission"),
                 [&demo, &app] {
                   app.Ui().filePicker->Close();
-                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
                   demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
@@ -225,14 +225,14 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&demo, &app] {
                   app.Ui().uiAlerts->confirmation->acceptButton->click();
                   Platform().camera = demo.realCamera;
-                  app.StartEditing(StudioEditMode::TintelColor);
+                  app.StartEditing(StudioEditMode::Splash);
                 },
                 0.6});
   // A touch on the red saucer fills the suggestions; the demo keeps three of them.
   demo.AddStep({QStringLiteral("splash-touched"), [&app] { TapPixel(app, 100, 149); }, 0.3});
   demo.AddStep({QStringLiteral("splash-three-filters"),
                 [&app] {
-                  UIStudio& s = *app.Ui().uiStudio;
+                  UIStudioSplash& s = *app.Ui().uiStudio;
                   for (int i : {0, 1, 3}) s.Preselect(i)->actionButton->click();
                 },
                 0.5});
@@ -302,7 +302,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{},
                 [&app] {
                   Escape(app);
-                  app.Controller().ChangeEditMode(StudioEditMode::TintelColor);
+                  app.Controller().ChangeEditMode(StudioEditMode::Splash);
                   app.Controller().Back();
                 },
                 0.5});
@@ -416,7 +416,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                       return;
                     }
                     app.Controller().SetInitialTexture(loaded.image);
-                    app.StartEditing(StudioEditMode::TintelColor);
+                    app.StartEditing(StudioEditMode::Splash);
                   },
                   0.6});
     demo.AddStep({{}, [&app] { TapPixel(app, 10, 511 - 270); }, 0.3});
@@ -434,11 +434,11 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 },
                 0.6});
   demo.AddStep({QStringLiteral("tall-1080x2400-start"), [&app] { app.Controller().Back(); }, 0.6});
-  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::TintelColor); }, 0.6});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, 0.6});
   demo.AddStep({{}, [&app] { TapPixel(app, 100, 149); }, 0.3});
   demo.AddStep({QStringLiteral("tall-1080x2400-splash"),
                 [&app] {
-                  UIStudio& s = *app.Ui().uiStudio;
+                  UIStudioSplash& s = *app.Ui().uiStudio;
                   for (int i : {0, 1, 3}) s.Preselect(i)->actionButton->click();
                 },
                 0.5});
@@ -457,7 +457,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   // The 26th color says why nothing was added.
   demo.AddStep({QStringLiteral("message-26th-color"),
                 [&app] {
-                  UIStudio& s = *app.Ui().uiStudio;
+                  UIStudioSplash& s = *app.Ui().uiStudio;
                   for (int i = 0; i < MAX_COLORS + 1; ++i) s.AddNewColorBox({float(i + 1) / 30.f, 0.6f, 0.3f, 1.f});
                 },
                 0.4});
@@ -510,7 +510,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   demo.askingCamera.SetPermission(PermissionState::Granted);
                   demo.askingCamera.SetHasCamera(false);
                   demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
-                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
                 },
                 0.4});
@@ -520,7 +520,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   demo.askingCamera.SetHasCamera(true);
                   demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
                   demo.askingCamera.SetRequestAnswer(PermissionState::Denied);
-                  app.Ui().uiStudioStart->startSection->editModeTintelButton->click();
+                  app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
                 },
                 0.3});
@@ -576,7 +576,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
   // Two more edits saved (a splash, then a frame), then the gallery section shows the album's
   // pictures, newest first; one opens large and goes back to the start to be edited again.
-  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::TintelColor); }, 0.6});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, 0.6});
   auto finish = [&app] {
     app.Ui().uiTopBar->nextButton->click();  // the rating question, if any, is declined next
   };
@@ -619,7 +619,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
     demo.AddStep({{},
                   [&app, photos] {
                     app.Window()->resize(540, 960);
-                    app.StartEditing(StudioEditMode::TintelColor, photos + QStringLiteral("/motorcycle.png"));
+                    app.StartEditing(StudioEditMode::Splash, photos + QStringLiteral("/motorcycle.png"));
                   },
                   1.0});
     demo.AddStep({{}, [&app] { TapPixel(app, 600, 499 - 280); }, 0.3});
@@ -635,7 +635,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
     demo.AddStep({{},
                   [&app, photos, gone, scratch] {
                     QFile::copy(photos + QStringLiteral("/large-2400x1600.png"), gone);
-                    app.StartEditing(StudioEditMode::TintelColor, gone);
+                    app.StartEditing(StudioEditMode::Splash, gone);
                   },
                   1.5});
     demo.AddStep({{},

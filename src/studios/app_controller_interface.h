@@ -11,7 +11,7 @@ namespace halvane {
 enum class AppState { Start = 0, Studio = 1, Manual = 2, Publish = 3 };
 
 // The edit mode the user chose: "Color Splash", "Swap Color", "Color Frame".
-enum class StudioEditMode { TintelColor = 0, SwapColor = 1, Frame = 2 };
+enum class StudioEditMode { Splash = 0, SwapColor = 1, Frame = 2 };
 
 // What the studios and screens ask of the flow controller, which lives above them. They are handed
 // it by the app's composition root, which also sets `instance`.
@@ -37,8 +37,8 @@ class IAppController {
   virtual int SaveMaxSide() const { return 0; }
   virtual void Next() = 0;
   virtual void Back() = 0;
-  virtual bool HasValoratedApp() const = 0;
-  virtual void SetHasValoratedApp(bool value) = 0;
+  virtual bool HasRatedApp() const = 0;
+  virtual void SetHasRatedApp(bool value) = 0;
 };
 
 }  // namespace halvane

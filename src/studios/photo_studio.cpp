@@ -36,23 +36,23 @@ PhotoStudio::PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject
 }
 
 void PhotoStudio::ApplyColorsOnTexture() {
-  if (!blackTexture) return;
+  if (!workingImage) return;
   bake_.Cancel();
   // Into a picture of its own: the photo, or a bake a next step may share, is never written into.
-  std::vector<Color32> pixels = blackTexture->Pixels32();
-  Baker()(pixels, blackTexture->Width(), blackTexture->Height(), _lastRemoveColors, CurrentCleanMask().get());
+  std::vector<Color32> pixels = workingImage->Pixels32();
+  Baker()(pixels, workingImage->Width(), workingImage->Height(), _lastKeptColors, CurrentCleanMask().get());
   SetBakedWorkingImage(std::move(pixels));
 }
 
 void PhotoStudio::ApplyColorsOnTextureAsync() {
-  if (!blackTexture) return;
+  if (!workingImage) return;
   // The worker gets its own copies: the pixels, and the filters, which the screens may change.
   ColorPackList filters;
-  for (const ColorPackPtr& c : _lastRemoveColors)
+  for (const ColorPackPtr& c : _lastKeptColors)
     if (c) filters.push_back(std::make_shared<ColorPack>(*c));
-  auto buffer = std::make_shared<std::vector<Color32>>(blackTexture->Pixels32());
-  const int w = blackTexture->Width(), h = blackTexture->Height();
-  const ImagePtr target = blackTexture;
+  auto buffer = std::make_shared<std::vector<Color32>>(workingImage->Pixels32());
+  const int w = workingImage->Width(), h = workingImage->Height();
+  const ImagePtr target = workingImage;
   QPointer<PhotoStudio> self(this);
   bake_.Run(
       [bake = Baker(), buffer, w, h, filters, cleaned = CurrentCleanMask()] {
@@ -60,7 +60,7 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
         return true;
       },
       [self, buffer, target](bool) {
-        if (!self || self->blackTexture != target) return;  // a new photo came in since
+        if (!self || self->workingImage != target) return;  // a new photo came in since
         self->SetBakedWorkingImage(std::move(*buffer));
       },
       [] { qCWarning(lcStudio) << "The bake failed; the working image stays as it was"; });
@@ -68,22 +68,22 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
 
 std::shared_ptr<const MatchMask> PhotoStudio::CurrentCleanMask() const {
   // The shown mask is of the photo's pixels; a bake's picture has other alphas, so it would not do.
-  if (!shownMask_ || blackTexture != initialPhoto) return nullptr;
+  if (!shownMask_ || workingImage != initialPhoto) return nullptr;
   return shownMask_;
 }
 
 void PhotoStudio::SetBakedWorkingImage(std::vector<Color32>&& pixels) {
-  ImagePtr baked = Image::FromPixels(blackTexture->Width(), blackTexture->Height(), std::move(pixels),
-                                     blackTexture->Name());
+  ImagePtr baked = Image::FromPixels(workingImage->Width(), workingImage->Height(), std::move(pixels),
+                                     workingImage->Name());
   if (!baked) return;
-  blackTexture = std::move(baked);
-  Canvas().SetImage(kGreyLayer, blackTexture);
+  workingImage = std::move(baked);
+  Canvas().SetImage(kGreyLayer, workingImage);
 }
 
 void PhotoStudio::UsePhotoAsWorkingImage() {
-  if (blackTexture == initialPhoto) return;
-  blackTexture = initialPhoto;
-  Canvas().SetImage(kGreyLayer, blackTexture);
+  if (workingImage == initialPhoto) return;
+  workingImage = initialPhoto;
+  Canvas().SetImage(kGreyLayer, workingImage);
 }
 
 void PhotoStudio::ReleaseMaskImage() {
@@ -100,11 +100,11 @@ bool PhotoStudio::StartOnHeldPhoto() {
   }
   initialPhoto = photo;
   originalTextureName = QString::fromStdString(photo->Name());
-  blackTexture = initialPhoto;
+  workingImage = initialPhoto;
   if (maskImage_ && (maskImage_->Width() != photo->Width() || maskImage_->Height() != photo->Height()))
     ReleaseMaskImage();
   Canvas().SetImage(kColourLayer, initialPhoto);
-  Canvas().SetImage(kGreyLayer, blackTexture);
+  Canvas().SetImage(kGreyLayer, workingImage);
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer});
   cleanEdges_ = Links().flow && Links().flow->CleanEdges();
   ForgetCleanMask();
@@ -126,7 +126,7 @@ void PhotoStudio::MaskFiltersChanged() {
   // A list resent unchanged (the screens send theirs again before a bake) keeps the mask made or
   // being made for it: the clean-up would give the same answer again.
   std::vector<std::pair<Color, float>> filters;
-  for (const ColorPackPtr& f : _lastRemoveColors)
+  for (const ColorPackPtr& f : _lastKeptColors)
     if (f) filters.emplace_back(f->c, f->spread);
   const bool same = filters.size() == maskFilters_.size() &&
                     std::equal(filters.begin(), filters.end(), maskFilters_.begin(), [](const auto& a, const auto& b) {
@@ -145,7 +145,7 @@ void PhotoStudio::StartCleanMask() {
   cleaningGeneration_ = maskGeneration_;
   // The worker holds its own photo and filters: a newer request supersedes it by its generation,
   // and a studio gone before it ends only drops its watcher.
-  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = CopyFilters(_lastRemoveColors)] {
+  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = CopyFilters(_lastKeptColors)] {
     return std::make_shared<const MatchMask>(
         CleanMatchMask(photo->Pixels32(), photo->Width(), photo->Height(), filters));
   }));
@@ -184,7 +184,7 @@ std::shared_ptr<const MatchMask> PhotoStudio::FinishCleanMask() {
   if (!shownMask_) {
     ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(CleanMatchMask(
                                        initialPhoto->Pixels32(), initialPhoto->Width(), initialPhoto->Height(),
-                                       CopyFilters(_lastRemoveColors))));
+                                       CopyFilters(_lastKeptColors))));
   }
   return shownMask_;
 }

@@ -33,12 +33,12 @@ class PhotoStudio : public StudioObject {
   // The source photo itself, not a copy.
   ImagePtr GetOriginalTexture() const { return initialPhoto; }
   // A new, separate copy of the working image; the caller owns it.
-  ImagePtr GetBlackTextureCopy() const { return blackTexture ? blackTexture->Copy() : nullptr; }
+  ImagePtr GetBlackTextureCopy() const { return workingImage ? workingImage->Copy() : nullptr; }
   // The working image for a next step that draws into it: the bake's own picture, shared, since
   // this studio never writes into it again; a copy while it is still the photo.
   ImagePtr ShareWorkingImage() const {
-    if (!blackTexture) return nullptr;
-    return blackTexture == initialPhoto ? blackTexture->Copy() : blackTexture;
+    if (!workingImage) return nullptr;
+    return workingImage == initialPhoto ? workingImage->Copy() : workingImage;
   }
   // True shows only the colour photo; false shows the working layer again.
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
@@ -46,7 +46,7 @@ class PhotoStudio : public StudioObject {
   Color GetColorAtPosition(int x, int y) const { return initialPhoto ? initialPhoto->GetPixel(x, y) : Color{}; }
   // At start-up: no filters, closed.
   void Init() {
-    _lastRemoveColors = {};
+    _lastKeptColors = {};
     End();
   }
   // Back from the next step: the bake undone, the studio open again.
@@ -64,7 +64,7 @@ class PhotoStudio : public StudioObject {
     UsePhotoAsWorkingImage();
   }
   // Keeps the list and sends its filters to the working layer's shader; no pass over the pixels.
-  virtual void PrepareColorsAsync(const ColorPackList& removeColors) = 0;
+  virtual void PrepareColorsAsync(const ColorPackList& keptColors) = 0;
   // The bake of the filters of the last PrepareColorsAsync into the working image.
   void ApplyColorsOnTexture();
   // The same bake on a worker, so the screen keeps its frames: it works on a copy of the working
@@ -74,7 +74,7 @@ class PhotoStudio : public StudioObject {
   // True from ApplyColorsOnTextureAsync until its bake landed or was dropped.
   bool IsBaking() const { return bake_.Busy(); }
 
-  const ImagePtr& WorkingImage() const { return blackTexture; }
+  const ImagePtr& WorkingImage() const { return workingImage; }
 
   // Whether masks are soft and cleaned ("Clean edges"), as the flow controller says when the photo starts.
   bool CleanEdges() const { return cleanEdges_; }
@@ -86,13 +86,13 @@ class PhotoStudio : public StudioObject {
 
   // How long the filters must rest before the clean-up starts on a worker.
   static constexpr int kCleanMaskSettleMs = 250;
-  const ColorPackList& LastRemoveColors() const { return _lastRemoveColors; }
+  const ColorPackList& LastRemoveColors() const { return _lastKeptColors; }
 
  private:
   // The filters leave the list (the shader keeps them) and the working image is unmasked again:
   // the photo itself, as a bake without filters would leave it for the shaders.
   void ResetColorsOnBack() {
-    _lastRemoveColors.clear();
+    _lastKeptColors.clear();
     ForgetCleanMask();
     UsePhotoAsWorkingImage();
   }
@@ -129,10 +129,10 @@ class PhotoStudio : public StudioObject {
   void MaskFiltersChanged();
 
   ImagePtr initialPhoto;
-  ImagePtr blackTexture;  // the working image: the photo itself until a bake
+  ImagePtr workingImage;  // the working image: the photo itself until a bake
   RenderTargetPtr realTexture;
   QString originalTextureName = QStringLiteral("Halvane");
-  ColorPackList _lastRemoveColors;
+  ColorPackList _lastKeptColors;
 
  private:
   void StartCleanMask();

@@ -3,7 +3,7 @@
 namespace halvane {
 
 class IAppController;
-class Studio;
+class StudioSplash;
 class StudioFrame;
 class StudioManual;
 class StudioPublish;
@@ -15,7 +15,7 @@ class StudioSwap;
 // fills only what it builds; a missing neighbour is null.
 struct StudioLinks {
   IAppController* flow = nullptr;
-  Studio* splash = nullptr;
+  StudioSplash* splash = nullptr;
   StudioSwap* swap = nullptr;
   StudioFrame* frame = nullptr;
   StudioManual* manual = nullptr;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/log.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 
 namespace halvane {
 
@@ -15,7 +15,7 @@ StudioManual::StudioManual(const StudioLinks& links, QObject* parent) : StudioOb
 StudioManual::~StudioManual() = default;
 
 void StudioManual::StartPhoto() {
-  Studio* splash = Links().splash;
+  StudioSplash* splash = Links().splash;
   const ImagePtr photo = splash ? splash->GetOriginalTexture() : nullptr;
   // The bake's own picture, shared: the splash studio never writes into it again.
   const ImagePtr grey = splash ? splash->ShareWorkingImage() : nullptr;
@@ -29,16 +29,16 @@ void StudioManual::StartPhoto() {
     editPhoto_ = photo;
   }
   strokeOpen_ = false;
-  blackTexture = grey;
+  workingImage = grey;
   Canvas().SetImage(kColourLayer, photo);
-  Canvas().SetImage(kGreyLayer, blackTexture);
+  Canvas().SetImage(kGreyLayer, workingImage);
   // The splash step closes once this one has drawn: its framebuffer becomes this step's.
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer}, splash);
-  const std::vector<Color32>& baked = blackTexture->Pixels32();
+  const std::vector<Color32>& baked = workingImage->Pixels32();
   bakedAlpha_.resize(baked.size());
   for (std::size_t i = 0; i < baked.size(); ++i) bakedAlpha_[i] = baked[i].a;
   if (edit_.CanUndo()) {
-    ReplayEdit(edit_, blackTexture->PixelsInPlace(), blackTexture->Width(), blackTexture->Height());
+    ReplayEdit(edit_, workingImage->PixelsInPlace(), workingImage->Width(), workingImage->Height());
     ApplyAll();
   }
   SetActive(true);
@@ -47,7 +47,7 @@ void StudioManual::StartPhoto() {
 ImagePtr StudioManual::HandOverFinalPicture() {
   if (!realTexture) return nullptr;
   ImagePtr picture = RenderAndHandOver();
-  if (picture && blackTexture) blackTexture->DropPixels();
+  if (picture && workingImage) workingImage->DropPixels();
   return picture;
 }
 
@@ -58,27 +58,27 @@ void StudioManual::StartFromBack() {
 
 void StudioManual::End() {
   SetActive(false);
-  if (!blackTexture) return;
-  blackTexture.reset();
+  if (!workingImage) return;
+  workingImage.reset();
   Canvas().SetImage(kGreyLayer, nullptr);
 }
 
 void StudioManual::RestoreWorkingImage() {
-  if (blackTexture && blackTexture->HasPixels()) return;
+  if (workingImage && workingImage->HasPixels()) return;
   const ImagePtr& photo = Canvas().Layer(kColourLayer).image;
   if (!photo || photo->IsEmpty() || bakedAlpha_.size() != photo->Pixels32().size()) return;
   // The bake changes only the alpha, so the photo's colour with the bake's alpha is the bake.
   std::vector<Color32> pixels = photo->Pixels32();
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i].a = bakedAlpha_[i];
   if (edit_.CanUndo()) ReplayEdit(edit_, pixels, photo->Width(), photo->Height());
-  blackTexture = Image::FromPixels(photo->Width(), photo->Height(), std::move(pixels), photo->Name());
-  if (!blackTexture) return;
-  Canvas().SetImage(kGreyLayer, blackTexture);
+  workingImage = Image::FromPixels(photo->Width(), photo->Height(), std::move(pixels), photo->Name());
+  if (!workingImage) return;
+  Canvas().SetImage(kGreyLayer, workingImage);
 }
 
 void StudioManual::EndForBack() {
   End();
-  blackTexture.reset();
+  workingImage.reset();
   std::vector<std::uint8_t>().swap(bakedAlpha_);
   strokeOpen_ = false;
   Canvas().SetImage(kColourLayer, nullptr);
@@ -87,7 +87,7 @@ void StudioManual::EndForBack() {
 
 void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
                                     float offset) {
-  if (!blackTexture || !blackTexture->HasPixels()) return;
+  if (!workingImage || !workingImage->HasPixels()) return;
   const PointI p{posx, posy};
   // A point with no stroke open (the first after an undo, say) begins one.
   if (isFirstPoint || !strokeOpen_) {
@@ -102,47 +102,47 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
     pending_.points.push_back(p);
   // The live dab is the replay's own: the same rule decides what stamps, the same stamp draws it.
   if (!jumps_.Accept(p)) return;
-  const int W = blackTexture->Width(), H = blackTexture->Height();
+  const int W = workingImage->Width(), H = workingImage->Height();
   const BrushStroke& stroke = strokeInEdit_ ? edit_.Applied().back() : pending_;
   // A brush of no pixels (a small photo at a high zoom) paints nothing and is no undo step.
   if (!BrushInPhoto(p, W, H) || stroke.size <= 0) return;
-  const RectI square = StampBrush(blackTexture->PixelsInPlace(), W, H, stroke.size, p, BrushAlpha(stroke.mode));
+  const RectI square = StampBrush(workingImage->PixelsInPlace(), W, H, stroke.size, p, BrushAlpha(stroke.mode));
   if (!strokeInEdit_) {
     edit_.Add(std::move(pending_));
     pending_ = {};
     strokeInEdit_ = true;
   }
   // Only the dab's square is uploaded again, so a dab costs O(d^2) whatever the photo's size.
-  if (!square.IsEmpty()) blackTexture->MarkWritten(square);
-  blackTexture->Apply();
+  if (!square.IsEmpty()) workingImage->MarkWritten(square);
+  workingImage->Apply();
 }
 
 void StudioManual::UndoLastMove() {
-  if (!blackTexture || !blackTexture->HasPixels() || !edit_.Undo()) return;
+  if (!workingImage || !workingImage->HasPixels() || !edit_.Undo()) return;
   strokeOpen_ = false;
   ResetToBake();
-  ReplayEdit(edit_, blackTexture->PixelsInPlace(), blackTexture->Width(), blackTexture->Height());
+  ReplayEdit(edit_, workingImage->PixelsInPlace(), workingImage->Width(), workingImage->Height());
   ApplyAll();
 }
 
 void StudioManual::RedoLastMove() {
-  if (!blackTexture || !blackTexture->HasPixels() || !edit_.Redo()) return;
+  if (!workingImage || !workingImage->HasPixels() || !edit_.Redo()) return;
   strokeOpen_ = false;
   // The strokes before it are in the mask already: only this one is drawn.
-  ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), blackTexture->PixelsInPlace(),
-                blackTexture->Width(), blackTexture->Height());
+  ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), workingImage->PixelsInPlace(),
+                workingImage->Width(), workingImage->Height());
   ApplyAll();
 }
 
 void StudioManual::ResetToBake() {
-  const std::span<Color32> pixels = blackTexture->PixelsInPlace();
+  const std::span<Color32> pixels = workingImage->PixelsInPlace();
   if (bakedAlpha_.size() != pixels.size()) return;
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i].a = bakedAlpha_[i];
 }
 
 void StudioManual::ApplyAll() {
-  blackTexture->MarkWritten({0, 0, blackTexture->Width(), blackTexture->Height()});
-  blackTexture->Apply();
+  workingImage->MarkWritten({0, 0, workingImage->Width(), workingImage->Height()});
+  workingImage->Apply();
 }
 
 }  // namespace halvane

@@ -58,7 +58,7 @@ class StudioManual : public StudioObject {
   // closing, and Back makes them again from the bake's alpha and the strokes.
   ImagePtr HandOverFinalPicture();
 
-  const ImagePtr& WorkingImage() const { return blackTexture; }
+  const ImagePtr& WorkingImage() const { return workingImage; }
   // The strokes, in the working image's pixels; ReplayEdit draws them onto a mask of any size.
   const ManualEdit& Edit() const { return edit_; }
 
@@ -74,7 +74,7 @@ class StudioManual : public StudioObject {
   void RestoreWorkingImage();
 
   // The working image: the splash step's bake, shared, which the brush then draws into in place.
-  ImagePtr blackTexture;
+  ImagePtr workingImage;
   RenderTargetPtr realTexture;
   ManualEdit edit_;
   // The photo the edit was drawn on: the same photo again (Back to the splash step and on) keeps it.

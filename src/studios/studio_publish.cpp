@@ -14,7 +14,7 @@
 #include "render/render_context.h"
 #include "render/texture_cache.h"
 #include "studios/app_controller_interface.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_swap.h"
@@ -59,10 +59,10 @@ void StudioPublish::PlaceLogo() {
 }
 
 void StudioPublish::StartPhoto() {
-  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::TintelColor;
+  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::Splash;
   ImagePtr picture;
   // The mode's render is handed over on the GPU: no read-back and no upload of a copy.
-  if (mode == StudioEditMode::TintelColor && Links().manual) picture = Links().manual->HandOverFinalPicture();
+  if (mode == StudioEditMode::Splash && Links().manual) picture = Links().manual->HandOverFinalPicture();
   else if (mode == StudioEditMode::SwapColor && Links().swap) picture = Links().swap->HandOverFinalPicture();
   else if (mode == StudioEditMode::Frame && Links().frame) picture = Links().frame->HandOverFinalPicture();
   if (!picture || picture->IsEmpty()) {
@@ -87,8 +87,8 @@ void StudioPublish::StartPhoto() {
 
 QString StudioPublish::SaveBaseName() const {
   QString name;
-  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::TintelColor;
-  if (mode == StudioEditMode::TintelColor && Links().splash) name = Links().splash->GetOriginalPhotoName();
+  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::Splash;
+  if (mode == StudioEditMode::Splash && Links().splash) name = Links().splash->GetOriginalPhotoName();
   else if (mode == StudioEditMode::SwapColor && Links().swap) name = Links().swap->GetOriginalPhotoName();
   else if (mode == StudioEditMode::Frame && Links().frame) name = Links().frame->GetOriginalPhotoName();
   return DatedSaveName(name);
@@ -109,7 +109,7 @@ void StudioPublish::TakeRecipe(StudioEditMode mode) {
     r.maxSide = app->SaveMaxSide();
   }
   ImagePtr held;
-  if (mode == StudioEditMode::TintelColor && Links().splash) {
+  if (mode == StudioEditMode::Splash && Links().splash) {
     held = Links().splash->GetOriginalTexture();
     r.cleanEdges = Links().splash->CleanEdges();
     for (const ColorPackPtr& f : Links().splash->LastRemoveColors())
@@ -121,7 +121,7 @@ void StudioPublish::TakeRecipe(StudioEditMode mode) {
     for (const ColorPackPtr& f : Links().swap->LastRemoveColors()) {
       if (!f || r.swapFilters.size() >= std::size_t(MAX_COLORS)) continue;
       r.swapFilters.push_back(f->c);
-      r.swapDestinies.push_back(f->dest);
+      r.swapDestinations.push_back(f->dest);
       r.swapSpreads.push_back(f->spread);
     }
     r.blackAndWhite = Links().swap->IsBlackAndWhiteMode();
@@ -162,7 +162,7 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
     if (!photo || photo->IsEmpty()) return {nullptr, tr("there is no photo to save")};
 
     switch (r.mode) {
-      case StudioEditMode::TintelColor: {
+      case StudioEditMode::Splash: {
         ColorPackList filters;
         for (const ColorPack& f : r.splashFilters) filters.push_back(std::make_shared<ColorPack>(f));
         RenderSplashInPlace(*photo, filters, r.edit, r.cleanEdges);
@@ -171,9 +171,9 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
       case StudioEditMode::SwapColor: {
         ColorPackList filters;
         for (std::size_t i = 0; i < r.swapFilters.size(); ++i)
-          filters.push_back(std::make_shared<ColorPack>(r.swapFilters[i], r.swapSpreads[i], r.swapDestinies[i]));
+          filters.push_back(std::make_shared<ColorPack>(r.swapFilters[i], r.swapSpreads[i], r.swapDestinations[i]));
         RenderSwapInPlace(*photo,
-                          {r.swapFilters, r.swapDestinies, r.swapSpreads, int(r.swapFilters.size()), r.blackAndWhite},
+                          {r.swapFilters, r.swapDestinations, r.swapSpreads, int(r.swapFilters.size()), r.blackAndWhite},
                           filters, r.cleanEdges);
         break;
       }

@@ -28,7 +28,7 @@ struct PublishRecipe {
   std::vector<ColorPack> splashFilters;
   ManualEdit edit;
   // Swap.
-  std::vector<Color> swapFilters, swapDestinies;
+  std::vector<Color> swapFilters, swapDestinations;
   std::vector<float> swapSpreads;
   bool blackAndWhite = true;
   // Frame.

@@ -25,20 +25,20 @@ void StudioSwap::SetBlackAndWhiteMode(bool newMode) {
   if (changed) emit blackAndWhiteModeChanged();
 }
 
-void StudioSwap::PrepareColorsAsync(const ColorPackList& removeColors) {
-  _lastRemoveColors = removeColors;
-  const std::size_t n = std::min(removeColors.size(), colorFilters_ForShader.size());
+void StudioSwap::PrepareColorsAsync(const ColorPackList& keptColors) {
+  _lastKeptColors = keptColors;
+  const std::size_t n = std::min(keptColors.size(), colorFilters_ForShader.size());
   for (std::size_t k = 0; k < n; ++k) {
-    colorFilters_ForShader[k] = removeColors[k]->c;
-    colorDestinies_ForShader[k] = removeColors[k]->dest;
-    colorSpreads_ForShader[k] = removeColors[k]->spread;
+    colorFilters_ForShader[k] = keptColors[k]->c;
+    colorDestinations_ForShader[k] = keptColors[k]->dest;
+    colorSpreads_ForShader[k] = keptColors[k]->spread;
   }
   swapMaterial_->SetColorArray(swap::kColorFilters, colorFilters_ForShader);
-  swapMaterial_->SetColorArray(swap::kColorDestinies, colorDestinies_ForShader);
+  swapMaterial_->SetColorArray(swap::kColorDestinations, colorDestinations_ForShader);
   swapMaterial_->SetFloatArray(swap::kColorSpreads, colorSpreads_ForShader);
   swapMaterial_->SetInt(swap::kColorFilterCount, static_cast<int>(n));
   const SwapDerived derived = SwapDerivedProperties(
-      {colorFilters_ForShader, colorDestinies_ForShader, colorSpreads_ForShader, static_cast<int>(n), BlackAndWhiteMode});
+      {colorFilters_ForShader, colorDestinations_ForShader, colorSpreads_ForShader, static_cast<int>(n), BlackAndWhiteMode});
   swapMaterial_->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
   swapMaterial_->SetColorArray(swap::kSwapFromLab, derived.fromLab);
   swapMaterial_->SetColorArray(swap::kSwapToLab, derived.toLab);

@@ -39,10 +39,10 @@ class StudioSwap : public PhotoStudio {
     if (!realTexture) return nullptr;
     FinishCleanMask();
     ImagePtr picture = RenderAndHandOver();
-    if (picture && blackTexture && blackTexture != initialPhoto) blackTexture->DropPixels();
+    if (picture && workingImage && workingImage != initialPhoto) workingImage->DropPixels();
     return picture;
   }
-  void PrepareColorsAsync(const ColorPackList& removeColors) override;
+  void PrepareColorsAsync(const ColorPackList& keptColors) override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }
 
@@ -57,7 +57,7 @@ class StudioSwap : public PhotoStudio {
   MaterialPtr swapMaterial_;
   bool BlackAndWhiteMode = true;
   std::array<Color, MAX_COLORS> colorFilters_ForShader{};
-  std::array<Color, MAX_COLORS> colorDestinies_ForShader{};
+  std::array<Color, MAX_COLORS> colorDestinations_ForShader{};
   std::array<float, MAX_COLORS> colorSpreads_ForShader{};
 };
 

@@ -7,7 +7,7 @@ namespace halvane {
 UIController::UIController(const ScreenLinks& links, QObject* parent)
     : QObject(parent),
       uiStudioStart(new UIStudioStart(links, this)),
-      uiStudio(new UIStudio(links, this)),
+      uiStudio(new UIStudioSplash(links, this)),
       uiStudioSwap(new UIStudioSwap(links, this)),
       uiStudioFrame(new UIStudioFrame(links, this)),
       uiStudioManual(new UIStudioManual(links, this)),

@@ -7,7 +7,7 @@
 #include "ui/overlays/ui_blocker.h"
 #include "ui/overlays/ui_info.h"
 #include "ui/overlays/ui_loading.h"
-#include "ui/splash/ui_studio.h"
+#include "ui/splash/ui_studio_splash.h"
 #include "ui/frame/ui_studio_frame.h"
 #include "ui/manual/ui_studio_manual.h"
 #include "ui/publish/ui_studio_publish.h"
@@ -28,7 +28,7 @@ class UIController : public QObject {
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
   Q_PROPERTY(halvane::UIStudioStart* uiStudioStart MEMBER uiStudioStart CONSTANT)
-  Q_PROPERTY(halvane::UIStudio* uiStudio MEMBER uiStudio CONSTANT)
+  Q_PROPERTY(halvane::UIStudioSplash* uiStudio MEMBER uiStudio CONSTANT)
   Q_PROPERTY(halvane::UIStudioSwap* uiStudioSwap MEMBER uiStudioSwap CONSTANT)
   Q_PROPERTY(halvane::UIStudioFrame* uiStudioFrame MEMBER uiStudioFrame CONSTANT)
   Q_PROPERTY(halvane::UIStudioManual* uiStudioManual MEMBER uiStudioManual CONSTANT)
@@ -58,7 +58,7 @@ class UIController : public QObject {
   bool CloseTopLayer();
 
   UIStudioStart* uiStudioStart;
-  UIStudio* uiStudio;
+  UIStudioSplash* uiStudio;
   UIStudioSwap* uiStudioSwap;
   UIStudioFrame* uiStudioFrame;
   UIStudioManual* uiStudioManual;

@@ -144,7 +144,7 @@ TEST_F(AccessibilityTest, EveryScreensControlsHaveARoleAndAName) {
   const Walk home = Check("start section");
   EXPECT_TRUE(home.names.contains("Color Splash")) << home.names.join(", ").toStdString();
 
-  start.startSection->editModeTintelButton->click();
+  start.startSection->editModeSplashButton->click();
   ASSERT_TRUE(WaitFor([&] { return Find("takePhoto") != nullptr; }));
   Check("select-photo panel");
   start.startSection->selectPhotoPanel_CloseButton->click();
@@ -175,7 +175,7 @@ TEST_F(AccessibilityTest, EveryScreensControlsHaveARoleAndAName) {
   Check("settings section");
   start.startSectionButton->click();
 
-  OpenWithAFilter(StudioEditMode::TintelColor, "removeButton");
+  OpenWithAFilter(StudioEditMode::Splash, "removeButton");
   Check("splash screen with a filter");
   Click("removeButton");
   ASSERT_TRUE(WaitFor([&] { return ui.uiAlerts->IsShowingConfirmation(); }));

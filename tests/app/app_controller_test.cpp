@@ -52,7 +52,7 @@ class AppControllerTest : public ::testing::Test {
 TEST_F(AppControllerTest, StartUpCapsTheFrameRateClosesTheStudiosAndShowsTheStartScreen) {
   EXPECT_EQ(w.app.frameRate, 30);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
-  EXPECT_EQ(w.controller->EditMode(), StudioEditMode::TintelColor);
+  EXPECT_EQ(w.controller->EditMode(), StudioEditMode::Splash);
   EXPECT_FALSE(w.studio->IsActive());
   EXPECT_FALSE(w.manual->IsActive());
   EXPECT_FALSE(w.publish->IsActive());
@@ -75,13 +75,13 @@ TEST(AppCompositionTest, WiresEveryObjectAndTakesTheAccessorsAndServicesBackWhen
     EXPECT_EQ(links.ui, w.ui);
     const std::vector<std::pair<const void*, const void*>> placed{
         {links.splash, w.studio},          {links.swap, w.swap},          {links.frame, w.frame},
-        {links.manual, w.manual},          {links.publish, w.publish},    {Studio::instance, w.studio},
+        {links.manual, w.manual},          {links.publish, w.publish},    {StudioSplash::instance, w.studio},
         {StudioSwap::instance, w.swap},    {StudioFrame::instance, w.frame}, {StudioManual::instance, w.manual},
         {StudioPublish::instance, w.publish}, {UIController::instance, w.ui}, {AppController::instance, w.controller},
         {IAppController::instance, static_cast<IAppController*>(w.controller)}, {Platform().clock, &w.clock}};
     for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].first, placed[i].second) << "entry " << i;
   }
-  for (const void* gone : {static_cast<const void*>(Studio::instance), static_cast<const void*>(StudioPublish::instance),
+  for (const void* gone : {static_cast<const void*>(StudioSplash::instance), static_cast<const void*>(StudioPublish::instance),
                            static_cast<const void*>(UIController::instance), static_cast<const void*>(AppController::instance),
                            static_cast<const void*>(IAppController::instance)})
     EXPECT_EQ(gone, nullptr);
@@ -91,7 +91,7 @@ TEST(AppCompositionTest, WiresEveryObjectAndTakesTheAccessorsAndServicesBackWhen
 
 // From the start screen: overlay up in F, the mode's first step open in F+1, overlay down in F+2.
 TEST_F(AppControllerTest, NextFromStartOpensTheModesFirstStepFrameByFrame) {
-  for (StudioEditMode mode : {StudioEditMode::TintelColor, StudioEditMode::SwapColor, StudioEditMode::Frame}) {
+  for (StudioEditMode mode : {StudioEditMode::Splash, StudioEditMode::SwapColor, StudioEditMode::Frame}) {
     FlowWorld fresh;
     fresh.controller->ChangeEditMode(mode);
     const Step start = StepOf(fresh, AppState::Start, mode), first = StepOf(fresh, AppState::Studio, mode);
@@ -120,10 +120,10 @@ TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
     bool bakes;
   };
   const Row rows[] = {
-      {StudioEditMode::TintelColor, AppState::Studio, AppState::Manual, true},
+      {StudioEditMode::Splash, AppState::Studio, AppState::Manual, true},
       {StudioEditMode::SwapColor, AppState::Studio, AppState::Publish, true},
       {StudioEditMode::Frame, AppState::Studio, AppState::Publish, false},
-      {StudioEditMode::TintelColor, AppState::Manual, AppState::Publish, false},
+      {StudioEditMode::Splash, AppState::Manual, AppState::Publish, false},
       {StudioEditMode::SwapColor, AppState::Publish, AppState::Start, false},
   };
   for (const Row& r : rows) {
@@ -155,7 +155,7 @@ TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
 }
 
 TEST_F(AppControllerTest, NextFromTheSplashStepBakesBeforeTheManualStudioStarts) {
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
+  DriveTo(w, StudioEditMode::Splash, AppState::Studio);
   const Color red = w.studio->GetColorAtPosition(100, 149);
   w.studio->PrepareColorsAsync({std::make_shared<ColorPack>(red, InitialSpread)});
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);
@@ -196,11 +196,11 @@ TEST_F(AppControllerTest, BackReopensTheEarlierStepInOneFrame) {
     AppState from, to;
   };
   const Row rows[] = {
-      {StudioEditMode::TintelColor, AppState::Publish, AppState::Manual},
+      {StudioEditMode::Splash, AppState::Publish, AppState::Manual},
       {StudioEditMode::SwapColor, AppState::Publish, AppState::Studio},
       {StudioEditMode::Frame, AppState::Publish, AppState::Studio},
-      {StudioEditMode::TintelColor, AppState::Manual, AppState::Studio},
-      {StudioEditMode::TintelColor, AppState::Studio, AppState::Start},
+      {StudioEditMode::Splash, AppState::Manual, AppState::Studio},
+      {StudioEditMode::Splash, AppState::Studio, AppState::Start},
       {StudioEditMode::SwapColor, AppState::Studio, AppState::Start},
       {StudioEditMode::Frame, AppState::Studio, AppState::Start},
       {StudioEditMode::Frame, AppState::Start, AppState::Start},
@@ -228,15 +228,15 @@ TEST_F(AppControllerTest, BackReopensTheEarlierStepInOneFrame) {
 TEST_F(AppControllerTest, TheHeldPhotoAndTheModeOutliveAFinishedEdit) {
   auto photo = std::make_shared<Image>(40, 30, "mine");
   w.controller->SetInitialTexture(photo);
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
+  DriveTo(w, StudioEditMode::Splash, AppState::Studio);
   EXPECT_EQ(w.studio->GetOriginalTexture(), photo);
   EXPECT_EQ(w.studio->GetOriginalPhotoName(), "mine");
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Publish);
+  DriveTo(w, StudioEditMode::Splash, AppState::Publish);
   w.controller->Next();  // "Exit"
   w.Tick(4);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
   EXPECT_EQ(w.controller->GetInitialTexture(), photo);
-  EXPECT_EQ(w.controller->EditMode(), StudioEditMode::TintelColor);
+  EXPECT_EQ(w.controller->EditMode(), StudioEditMode::Splash);
   EXPECT_TRUE(w.ui->uiStudioStart->IsShowingMainPage());
 }
 
@@ -286,8 +286,8 @@ TEST_F(AppControllerTest, EscapeByState) {
   alerts.OnAcceptConfirmation();
   EXPECT_EQ(w.app.quitCount, 1);
 
-  // Studio and Manual: back at once, in the frame of the key.
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Manual);
+  // StudioSplash and Manual: back at once, in the frame of the key.
+  DriveTo(w, StudioEditMode::Splash, AppState::Manual);
   escape();
   EXPECT_TRUE(w.ui->loading->IsActive());
   EXPECT_FALSE(alerts.IsShowingConfirmation());
@@ -352,9 +352,9 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
     AppState state;
   };
   const Place places[] = {
-      {StudioEditMode::TintelColor, AppState::Start},  {StudioEditMode::TintelColor, AppState::Studio},
+      {StudioEditMode::Splash, AppState::Start},  {StudioEditMode::Splash, AppState::Studio},
       {StudioEditMode::SwapColor, AppState::Studio},   {StudioEditMode::Frame, AppState::Studio},
-      {StudioEditMode::TintelColor, AppState::Manual}, {StudioEditMode::SwapColor, AppState::Publish}};
+      {StudioEditMode::Splash, AppState::Manual}, {StudioEditMode::SwapColor, AppState::Publish}};
   for (const Place& place : places) {
     for (const Layer& layer : layers) {
       FlowWorld w;
@@ -461,16 +461,16 @@ TEST_F(AppControllerTest, HasValoratedAppIsTheStoredIntegerOne) {
   for (const Case& c : cases) {
     if (c.stored.isValid()) w.preferences.SetRaw("HLV-HasValoratedApp", c.stored);
     else w.preferences.DeleteKey("HLV-HasValoratedApp");
-    EXPECT_EQ(w.controller->HasValoratedApp(), c.expected) << c.stored.toString().toStdString();
+    EXPECT_EQ(w.controller->HasRatedApp(), c.expected) << c.stored.toString().toStdString();
   }
-  w.controller->SetHasValoratedApp(true);
+  w.controller->SetHasRatedApp(true);
   EXPECT_EQ(w.preferences.Raw("HLV-HasValoratedApp").toInt(), 1);
-  w.controller->SetHasValoratedApp(false);
+  w.controller->SetHasRatedApp(false);
   EXPECT_EQ(w.preferences.Raw("HLV-HasValoratedApp").toInt(), 0);
 }
 
 TEST_F(AppControllerTest, ManualStrokesSurviveBackAndNextOverANewBakeButNotANewPhoto) {
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Studio);
+  DriveTo(w, StudioEditMode::Splash, AppState::Studio);
   w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149));
   w.ui->uiTopBar->nextButton->click();  // "Next" on the splash screen
   w.Tick(4);
@@ -528,7 +528,7 @@ TEST_F(AppControllerTest, ManualStrokesSurviveBackAndNextOverANewBakeButNotANewP
   w.Tick(3);
   ASSERT_EQ(w.controller->GetAppState(), AppState::Start);
   w.controller->SetInitialTexture(w.studio->GetOriginalTexture()->Copy());
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Manual);
+  DriveTo(w, StudioEditMode::Splash, AppState::Manual);
   EXPECT_TRUE(w.manual->Edit().IsEmpty());
   EXPECT_FALSE(w.manual->CanUndoMove());
   EXPECT_FALSE(w.ui->uiStudioManual->selectorRedo->interactable());

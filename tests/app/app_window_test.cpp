@@ -17,7 +17,7 @@
 #include "platform/frame_clock.h"
 #include "platform/services.h"
 #include "render/raw_image_view.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_swap.h"
@@ -99,7 +99,7 @@ TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
 }
 
 TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhereAFilterMatches) {
-  app.StartEditing(StudioEditMode::TintelColor);
+  app.StartEditing(StudioEditMode::Splash);
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Studio; }));
   ASSERT_TRUE(WaitFor([&] { return !app.Ui().loading->IsActive(); }));
   ASSERT_TRUE(app.Ui().uiStudio->IsActive());
@@ -156,9 +156,9 @@ QPoint CentreOf(QQuickItem* item) {
 // The real scene bound to its C++ objects: taps on QML items reach the C++ handlers, C++ changes show.
 TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
   QQuickWindow* w = app.Window();
-  app.StartEditing(StudioEditMode::TintelColor);
+  app.StartEditing(StudioEditMode::Splash);
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive(); }));
-  UIStudio& screen = *app.Ui().uiStudio;
+  UIStudioSplash& screen = *app.Ui().uiStudio;
 
   // A tap on the photo fills the swatches; a tap on the first swatch adds its colour as a filter.
   QQuickItem* photo = Find(w, "imagePointer");
@@ -204,7 +204,7 @@ TEST_F(AppWindowTest, TheSplashScreensQmlDrivesAndFollowsItsCppObjects) {
 // press while there is nothing to redo; ten strokes survive Back and Next and undo one by one.
 TEST_F(AppWindowTest, TheManualScreensUndoAndRedoStepThroughTheStrokes) {
   QQuickWindow* w = app.Window();
-  app.StartEditing(StudioEditMode::TintelColor);
+  app.StartEditing(StudioEditMode::Splash);
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudio->IsActive() && !app.Ui().loading->IsActive(); }));
   app.Controller().Next();
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioManual->IsActive() && !app.Ui().loading->IsActive(); }));

@@ -20,7 +20,7 @@
 #include "platform/frame_clock.h"
 #include "platform/qt_image_loader.h"
 #include "platform/services.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_publish.h"
@@ -80,7 +80,7 @@ struct FlowWorld {
   FakeGalleryService fakeGallery;
   FakeShareService share;
   AppComposition root;
-  Studio* studio;
+  StudioSplash* studio;
   StudioSwap* swap;
   StudioFrame* frame;
   StudioManual* manual;

@@ -55,7 +55,7 @@ class FullSizeSaveTest : public ::testing::Test {
 
   // The splash road with a filter on the red ball and strokes both ways in the manual step.
   void DriveSplash() {
-    BringPhoto(StudioEditMode::TintelColor);
+    BringPhoto(StudioEditMode::Splash);
     w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(480, 800));
     w.ui->uiTopBar->nextButton->click();
     w.Tick(4);

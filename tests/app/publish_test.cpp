@@ -16,7 +16,7 @@ namespace {
 
 // The splash road up to the publish screen: one filter on the saucer, a stroke in the manual step.
 void DriveToPublish(FlowWorld& w) {
-  w.controller->ChangeEditMode(StudioEditMode::TintelColor);
+  w.controller->ChangeEditMode(StudioEditMode::Splash);
   w.controller->Next();
   w.Tick(3);
   w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149));
@@ -383,7 +383,7 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
   alerts().confirmation->cancelButton->click();
   w.Tick(4);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
-  EXPECT_FALSE(w.controller->HasValoratedApp());
+  EXPECT_FALSE(w.controller->HasRatedApp());
   // Back on the start screen: its start section, no top bar, the select-photo panel closed.
   EXPECT_TRUE(w.ui->uiStudioStart->startSection->IsActive());
   EXPECT_FALSE(w.ui->uiTopBar->IsActive());
@@ -397,7 +397,7 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
   alerts().confirmation->acceptButton->click();  // yes: the store page opens, once
   w.Tick(4);
   EXPECT_EQ(w.app.openedUrls.size(), 1);
-  EXPECT_TRUE(w.controller->HasValoratedApp());
+  EXPECT_TRUE(w.controller->HasRatedApp());
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
 
   DriveToPublish(w);
@@ -437,7 +437,7 @@ TEST_F(PublishTest, APhotoBroughtInSavesUprightAsHalvaneDateWithItsDateAndCamera
   photo.write(test::WithApp1Segment(rocket.readAll(), test::CameraExif(6, true)));
   photo.close();
 
-  w.controller->ChangeEditMode(StudioEditMode::TintelColor);
+  w.controller->ChangeEditMode(StudioEditMode::Splash);
   w.ui->uiStudioStart->startSection->OnPhotoPath(path);
   w.Tick(3);
   ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);

@@ -14,7 +14,7 @@
 #include "core/color_pack.h"
 #include "platform/frame_clock.h"
 #include "render/raw_image_view.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_frame.h"
 #include "support/pictures.h"
 #include "support/wait_for.h"
@@ -84,8 +84,8 @@ class TouchTest : public ::testing::Test {
 
 TEST_F(TouchTest, ATapOnThePhotoSuggestsItsColoursAndASpreadSliderFollowsTheFinger) {
   QQuickWindow* w = app.Window();
-  Open(StudioEditMode::TintelColor);
-  UIStudio& screen = *app.Ui().uiStudio;
+  Open(StudioEditMode::Splash);
+  UIStudioSplash& screen = *app.Ui().uiStudio;
   QQuickItem* photo = Find(w, "imagePointer");
   ASSERT_NE(photo, nullptr);
   Tap(w, CentreOf(photo));

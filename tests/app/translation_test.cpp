@@ -239,7 +239,7 @@ TEST_F(GermanSceneTest, TheStartScreenItsSectionsAndPanelsAreGerman) {
   Check("start section");
   EXPECT_EQ(Find("modeSplash")->property("title").toString(), "Farbakzent");
 
-  start.startSection->editModeTintelButton->click();
+  start.startSection->editModeSplashButton->click();
   ASSERT_TRUE(WaitFor([&] { return Find("takePhoto") != nullptr; }));
   Check("select-photo panel");
   start.startSection->selectPhotoPanel_CloseButton->click();
@@ -283,7 +283,7 @@ TEST_F(GermanSceneTest, TheStartScreenItsSectionsAndPanelsAreGerman) {
 
 TEST_F(GermanSceneTest, TheSplashManualAndPublishScreensAreGerman) {
   UIController& ui = app->Ui();
-  app->StartEditing(StudioEditMode::TintelColor);
+  app->StartEditing(StudioEditMode::Splash);
   ASSERT_TRUE(WaitFor([&] { return ui.uiStudio->IsActive() && Settled(); }));
   Check("splash screen");
   Click("imagePointer");

@@ -122,7 +122,7 @@ TEST_F(MaterialParity, MatchingShadersAgreeWithTheirReferencesAcrossHueZero) {
         material->SetInt(swap::kColorFilterCount, count);
         if (swapping) {
           const SwapDerived d = SwapDerivedProperties(in);
-          material->SetColorArray(swap::kColorDestinies, dests);
+          material->SetColorArray(swap::kColorDestinations, dests);
           material->SetInt(swap::kBlackAndWhiteMode, bw ? 1 : 0);
           material->SetColorArray(swap::kColorFiltersHsv, d.filtersHsv);
           material->SetColorArray(swap::kSwapFromLab, d.fromLab);

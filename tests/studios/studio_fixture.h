@@ -7,7 +7,7 @@
 #include "platform/qt_image_loader.h"
 #include "platform/services.h"
 #include "render/render_context.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "support/fake_app_controller.h"
 #include "support/test_paths.h"
 
@@ -21,7 +21,7 @@ class StudioTest : public ::testing::Test {
     ASSERT_NE(RenderContext::Get(), nullptr) << "No OpenGL context: " << RenderContext::Error().toStdString();
     previous_ = InstallServices({nullptr, nullptr, nullptr, &images, nullptr, nullptr, nullptr, &clock});
     links.flow = &flow;
-    studio = std::make_unique<Studio>(links);
+    studio = std::make_unique<StudioSplash>(links);
     links.splash = studio.get();
     studio->Init();
   }
@@ -41,7 +41,7 @@ class StudioTest : public ::testing::Test {
   FakeAppController flow;
   // What the studios a test makes reach of each other, as the app's composition root fills it.
   StudioLinks links;
-  std::unique_ptr<Studio> studio;
+  std::unique_ptr<StudioSplash> studio;
 
  private:
   Services previous_;

@@ -54,7 +54,7 @@ TEST_F(StudioSwapTest, ShaderMatchesTheReferenceWithin1Over255) {
         const ImagePtr gpu = swap->GetRenderTexture()->ReadBack();
         const Material& m = *swap->SwapMaterial();
         const auto filters = m.GetColorArray("_ColorFilters");
-        const auto dests = m.GetColorArray("_ColorDestinies");
+        const auto dests = m.GetColorArray("_ColorDestinations");
         const auto spreads = m.GetFloatArray("_ColorSpreads");
         const int count = m.GetInt("_ColorFilterCount");
         const Image cpu = SwapReference(photo, {filters, dests, spreads, count, bw});

@@ -19,11 +19,11 @@ class FakeAppController : public IAppController {
   bool CleanEdges() const override { return cleanEdges; }
   void Next() override { ++nextCount; }
   void Back() override { ++backCount; }
-  bool HasValoratedApp() const override { return valorated; }
-  void SetHasValoratedApp(bool v) override { valorated = v; }
+  bool HasRatedApp() const override { return valorated; }
+  void SetHasRatedApp(bool v) override { valorated = v; }
 
   AppState state = AppState::Start;
-  StudioEditMode mode = StudioEditMode::TintelColor;
+  StudioEditMode mode = StudioEditMode::Splash;
   ImagePtr photo;
   std::shared_ptr<const PhotoSource> source;
   bool keepLocation = false;

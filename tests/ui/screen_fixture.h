@@ -20,7 +20,7 @@
 namespace halvane::test {
 
 // A studio a test made, in its place in the links, as the app's composition root puts it.
-inline void Place(StudioLinks& links, Studio* s) { links.splash = s; }
+inline void Place(StudioLinks& links, StudioSplash* s) { links.splash = s; }
 inline void Place(StudioLinks& links, StudioSwap* s) { links.swap = s; }
 inline void Place(StudioLinks& links, StudioFrame* s) { links.frame = s; }
 

@@ -3,7 +3,7 @@
 // black-and-white mode, else their own colour. Opaque. Same contract as core/swap_reference.
 uniform sampler2D _MainTex;
 uniform vec4 _ColorFilters[25];
-uniform vec4 _ColorDestinies[25];
+uniform vec4 _ColorDestinations[25];
 uniform float _ColorSpreads[25];
 uniform int _ColorFilterCount;
 uniform int _BlackAndWhiteMode;

@@ -18,7 +18,7 @@ class IStudioParent {
   virtual void OnStudioPinchEnd() {}
   virtual void OnStudioWheel(const WheelEvent&) {}
   // Sends the screen's filters to its studio.
-  virtual void ProccessColors() = 0;
+  virtual void ProcessColors() = 0;
   virtual void AddNewColorBox(const Color& c) = 0;
 };
 

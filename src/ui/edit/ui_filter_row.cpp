@@ -25,11 +25,11 @@ void UIFilterRow::InitRow(UIFilterScreen* screen, ColorPackPtr pack) {
 void UIFilterRow::OnSpreadValueChanged(float newVal) {
   colorPack->spread = newVal;
   OnSpreadShown();
-  if (screen_) screen_->ProccessColors();
+  if (screen_) screen_->ProcessColors();
 }
 
 void UIFilterRow::OnSlideEnd() {
-  if (screen_) screen_->ProccessColors();
+  if (screen_) screen_->ProcessColors();
 }
 
 void UIFilterRow::OnRemoveButton() {

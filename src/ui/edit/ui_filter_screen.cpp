@@ -78,7 +78,7 @@ void UIFilterScreen::ShowScreen() {
   colorBoxesModel->Clear();
   Retire(colorBoxes);
   colorBoxes.clear();
-  ProccessColors();
+  ProcessColors();
 }
 
 void UIFilterScreen::ShowFromBack() {
@@ -86,7 +86,7 @@ void UIFilterScreen::ShowFromBack() {
   SetActive(true);
   // Going back emptied the studio's list (its shader kept the filters): the rows give it back, so
   // its cleaned mask and a later save are of the filters the user sees.
-  ProccessColors();
+  ProcessColors();
 }
 
 void UIFilterScreen::OnBack() {
@@ -174,7 +174,7 @@ void UIFilterScreen::AddNewColorBox(const Color& c) {
     return;
   }
   GenerateNewColorBox(NewPack(c));
-  ProccessColors();
+  ProcessColors();
 }
 
 void UIFilterScreen::AddRow(UIFilterRow* box) {
@@ -190,7 +190,7 @@ void UIFilterScreen::RemoveColor(UIFilterRow* box) {
   colorBoxesModel->Remove(box);
   Retire({box});
   if (colorBoxes.empty()) addColorHintBox->SetActive(true);
-  ProccessColors();
+  ProcessColors();
 }
 
 void UIFilterScreen::Retire(const std::vector<UIFilterRow*>& boxes) {
@@ -204,7 +204,7 @@ void UIFilterScreen::Retire(const std::vector<UIFilterRow*>& boxes) {
   }
 }
 
-void UIFilterScreen::ProccessColors() {
+void UIFilterScreen::ProcessColors() {
   showOriginalToggle->setIsOn(false);
   ColorPackList list;
   list.reserve(colorBoxes.size());

@@ -65,7 +65,7 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   void OnStudioPointerDown(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
   void OnStudioDrag(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
   void OnStudioPointerUp(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
-  void ProccessColors() override;
+  void ProcessColors() override;
   // The flow, the studios and the screens, for the rows too.
   const ScreenLinks& Links() const { return links_; }
   void AddNewColorBox(const Color& c) override;

@@ -106,7 +106,7 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   void OnStudioPinch(const PinchEvent& e) override;
   void OnStudioPinchEnd() override { hasZoomedRecently = false; }
   void OnStudioWheel(const WheelEvent& e) override;
-  void ProccessColors() override {}
+  void ProcessColors() override {}
   void AddNewColorBox(const Color&) override {}
 
   // Applies `frame` afresh (scale 1, offset (0, 0), areas not swapped) unless it is already applied.

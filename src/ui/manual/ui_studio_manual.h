@@ -76,7 +76,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void OnStudioPinch(const PinchEvent& e) override;
   void OnStudioPinchEnd() override { hasZoomedRecently = false; }
   void OnStudioWheel(const WheelEvent& e) override;
-  void ProccessColors() override {}
+  void ProcessColors() override {}
   void AddNewColorBox(const Color&) override {}
 
   // Zooms by `factor` about a screen point (the pointer), keeping the photo point under it in place.

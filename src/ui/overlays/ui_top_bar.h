@@ -25,11 +25,11 @@ class UITopBar : public halvane::SceneObject {
   void Init() { Hide(); }
   void Hide() { SetActive(false); }
   // Sets the bar for a screen: its title, the next caption, and the one handler of each button.
-  void ShowTitle(bool isbeggining, const QString& titleString, const QString& nextString,
+  void ShowTitle(bool isBeginning, const QString& titleString, const QString& nextString,
                  std::function<void()> backCallback, std::function<void()> nextCallback) {
     backButton->onClick().RemoveAll();
     nextButton->onClick().RemoveAll();
-    backButton->SetActive(!isbeggining);
+    backButton->SetActive(!isBeginning);
     backButton->onClick().Add(std::move(backCallback));
     nextButton->onClick().Add(std::move(nextCallback));
     title->SetText(titleString);

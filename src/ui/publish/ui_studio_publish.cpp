@@ -91,13 +91,13 @@ void UIStudioPublish::OnNext() {
           if (yes) flow->Next();
         },
         true);
-  } else if (!flow->HasValoratedApp()) {
+  } else if (!flow->HasRatedApp()) {
     alerts.ShowConfirmation(
         tr("Do you love Halvane? Give us 5 stars!"),
         [flow](bool yes) {
           if (yes) {
             if (Platform().app) Platform().app->OpenUrl(Locales::AndroidStoreUrl);
-            flow->SetHasValoratedApp(true);
+            flow->SetHasRatedApp(true);
           }
           flow->Next();
         },

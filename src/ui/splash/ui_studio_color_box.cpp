@@ -1,6 +1,6 @@
 #include "ui/splash/ui_studio_color_box.h"
 
-#include "ui/splash/ui_studio.h"
+#include "ui/splash/ui_studio_splash.h"
 
 namespace halvane {
 
@@ -11,7 +11,7 @@ UIStudioColorBox::UIStudioColorBox(QObject* parent)
       colorImageMax(new ImageView(this)),
       colorButton(new Button(this)) {}
 
-void UIStudioColorBox::Init(UIStudio* _parent, ColorPackPtr _colorPack) {
+void UIStudioColorBox::Init(UIStudioSplash* _parent, ColorPackPtr _colorPack) {
   colorImage->SetColor(_colorPack->c);
   InitRow(_parent, std::move(_colorPack));
   ShowSpread();

@@ -5,7 +5,7 @@
 
 namespace halvane {
 
-class UIStudio;
+class UIStudioSplash;
 
 // One filter row of the splash screen: the picked colour between the two colours that bound its
 // tolerance, a spread slider and a remove button.
@@ -20,7 +20,7 @@ class UIStudioColorBox : public halvane::UIFilterRow {
  public:
   explicit UIStudioColorBox(QObject* parent = nullptr);
 
-  void Init(UIStudio* _parent, ColorPackPtr _colorPack);
+  void Init(UIStudioSplash* _parent, ColorPackPtr _colorPack);
   void OnColorButton() {}
 
   ImageView* const colorImage;

@@ -37,7 +37,7 @@ class UIStudioStart : public halvane::SceneObject {
   bool IsShowingPhotoPanel() const { return gallerySection->IsPhotoPanelOpen(); }
   void ClosePhotoPanel() { gallerySection->ClosePhotoPanel(); }
   bool IsShowingMainPage() const { return startSection->IsActive(); }
-  void ShowMaingPage() { OnStartSectionButton(); }
+  void ShowMainPage() { OnStartSectionButton(); }
   bool IsDrawn() const { return drawn_; }
   void SetDrawn() {
     if (drawn_) return;

@@ -26,7 +26,7 @@ UIStudioStart_Gallery::UIStudioStart_Gallery(const ScreenLinks& links, QObject* 
       boxes(new ObjectListModel(this)),
       editButton(new Button(this)),
       editModePanel(new Panel(this, false)),
-      editTintelButton(new Button(this)),
+      editSplashButton(new Button(this)),
       editSwapButton(new Button(this)),
       editFrameButton(new Button(this)) {}
 
@@ -37,8 +37,8 @@ void UIStudioStart_Gallery::Init() {
   shareButton->onClick().Add([this] { OnSharePhoto(); });
   closePanelButton->onClick().Add([this] { ClosePhotoPanel(); });
   editButton->onClick().Add([this] { OnEditPhoto(); });
-  editTintelButton->onClick().Add(
-      [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeTintelButton); });
+  editSplashButton->onClick().Add(
+      [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeSplashButton); });
   editSwapButton->onClick().Add(
       [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeSwapButton); });
   editFrameButton->onClick().Add(
@@ -112,7 +112,7 @@ void UIStudioStart_Gallery::EditPhotoIn(Button* startModeButton) {
   UIStudioStart& start = *links_.ui->uiStudioStart;
   start.startSection->SetStartupPhoto(bigPhotoPath_);
   ClosePhotoPanel();
-  start.ShowMaingPage();
+  start.ShowMainPage();
   startModeButton->click();
 }
 

@@ -34,7 +34,7 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   // "Edit again" opens the mode choice in the panel; each mode button starts that edit on the photo.
   Q_PROPERTY(halvane::Button* editButton MEMBER editButton CONSTANT)
   Q_PROPERTY(halvane::Panel* editModePanel MEMBER editModePanel CONSTANT)
-  Q_PROPERTY(halvane::Button* editTintelButton MEMBER editTintelButton CONSTANT)
+  Q_PROPERTY(halvane::Button* editSplashButton MEMBER editSplashButton CONSTANT)
   Q_PROPERTY(halvane::Button* editSwapButton MEMBER editSwapButton CONSTANT)
   Q_PROPERTY(halvane::Button* editFrameButton MEMBER editFrameButton CONSTANT)
   const ScreenLinks& links_;
@@ -82,7 +82,7 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   ObjectListModel* const boxes;
   Button* const editButton;
   Panel* const editModePanel;
-  Button* const editTintelButton;
+  Button* const editSplashButton;
   Button* const editSwapButton;
   Button* const editFrameButton;
 

@@ -49,7 +49,7 @@ void UIStudioStart_Settings::Init() {
 void UIStudioStart_Settings::InitValues() {
   // Written before the change handler is attached, so this first write stores nothing.
   verticalOffsetInputField->setText(QString::number(SettingsManager::GetSetting(kOffset)));
-  verticalOffsetInputField->onValueChanged().Add([this](const QString& t) { OnVerticalOfsetInputValueChange(t); });
+  verticalOffsetInputField->onValueChanged().Add([this](const QString& t) { OnVerticalOffsetInputValueChange(t); });
   keepLocationToggle->setIsOn(SettingsManager::GetSetting(kKeepLocation) != 0);
   keepLocationToggle->onValueChanged().Add(
       [](bool on) { SettingsManager::SetSetting(kKeepLocation, on ? 1 : 0); });
@@ -88,7 +88,7 @@ QString UIStudioStart_Settings::DigitsOnly(const QString& text) {
   return kept;
 }
 
-void UIStudioStart_Settings::OnVerticalOfsetInputValueChange(const QString& newVal) {
+void UIStudioStart_Settings::OnVerticalOffsetInputValueChange(const QString& newVal) {
   const QString digits = DigitsOnly(newVal);
   if (digits.isEmpty() || digits == u"-") {
     // Nothing or a lone minus: the user is still typing; the stored value stays.

@@ -48,7 +48,7 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   void OnInfoButton();
   void OnVerticalOffsetPlus() { Step(+1); }
   void OnVerticalOffsetMinus() { Step(-1); }
-  void OnVerticalOfsetInputValueChange(const QString& newVal);
+  void OnVerticalOffsetInputValueChange(const QString& newVal);
 
   // A decimal whole number with an optional sign and surrounding white space, in 32 bits.
   static std::optional<int> Parse(const QString& text);

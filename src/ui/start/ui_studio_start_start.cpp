@@ -32,7 +32,7 @@ void UIStudioStart_Start::Message(const QString& text, std::function<void(bool)>
 
 UIStudioStart_Start::UIStudioStart_Start(const ScreenLinks& links, QObject* parent)
     : SceneObject(parent, false), links_(links),
-      editModeTintelButton(new Button(this)),
+      editModeSplashButton(new Button(this)),
       editModeSwapButton(new Button(this)),
       editModeFrameButton(new Button(this)),
       selectPhotoPanel(new Panel(this, false)),
@@ -55,7 +55,7 @@ void UIStudioStart_Start::Init() {
   infoButton->onClick().Add([this] { OnInfoButton(); });
   facebookButton->onClick().Add([this] { OnFacebookButton(); });
   instagramButton->onClick().Add([this] { OnInstagramButton(); });
-  editModeTintelButton->onClick().Add([this] { OnEditModeTintel(); });
+  editModeSplashButton->onClick().Add([this] { OnEditModeSplash(); });
   editModeSwapButton->onClick().Add([this] { OnEditModeSwap(); });
   editModeFrameButton->onClick().Add([this] { OnEditModeFrame(); });
   selectPhotoPanel_CloseButton->onClick().Add([this] { OnCloseSelectPhoto(); });
@@ -85,7 +85,7 @@ void UIStudioStart_Start::ChooseMode(int mode) {
   selectPhotoPanel->SetActive(true);
 }
 
-void UIStudioStart_Start::OnEditModeTintel() { ChooseMode(int(StudioEditMode::TintelColor)); }
+void UIStudioStart_Start::OnEditModeSplash() { ChooseMode(int(StudioEditMode::Splash)); }
 void UIStudioStart_Start::OnEditModeSwap() { ChooseMode(int(StudioEditMode::SwapColor)); }
 void UIStudioStart_Start::OnEditModeFrame() { ChooseMode(int(StudioEditMode::Frame)); }
 

@@ -23,7 +23,7 @@ class UIStudioStart_Start : public halvane::SceneObject {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
-  Q_PROPERTY(halvane::Button* editModeTintelButton MEMBER editModeTintelButton CONSTANT)
+  Q_PROPERTY(halvane::Button* editModeSplashButton MEMBER editModeSplashButton CONSTANT)
   Q_PROPERTY(halvane::Button* editModeSwapButton MEMBER editModeSwapButton CONSTANT)
   Q_PROPERTY(halvane::Button* editModeFrameButton MEMBER editModeFrameButton CONSTANT)
   Q_PROPERTY(halvane::Panel* selectPhotoPanel MEMBER selectPhotoPanel CONSTANT)
@@ -42,7 +42,7 @@ class UIStudioStart_Start : public halvane::SceneObject {
   void Init();
   void Show();
   void Hide();
-  void OnEditModeTintel();
+  void OnEditModeSplash();
   void OnEditModeSwap();
   void OnEditModeFrame();
   void OnCloseSelectPhoto() { selectPhotoPanel->SetActive(false); }
@@ -70,7 +70,7 @@ class UIStudioStart_Start : public halvane::SceneObject {
   // Drops the photo decoding (a back key during the wait) and brings the overlay down.
   void CancelPhotoLoad();
 
-  Button* const editModeTintelButton;
+  Button* const editModeSplashButton;
   Button* const editModeSwapButton;
   Button* const editModeFrameButton;
   Panel* const selectPhotoPanel;

@@ -79,7 +79,7 @@ void UIStudioSwap::ChangeDestinyColor_Apply(const Color& newColor) {
     box->ApplyNewDestinyColor();
   }
   lastDestinyColor = newColor;
-  ProccessColors();
+  ProcessColors();
   CloseColorPicker();
   PickerChanged();
 }

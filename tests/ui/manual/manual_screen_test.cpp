@@ -11,7 +11,7 @@
 #include "platform/services.h"
 #include "render/raw_image_view.h"
 #include "render/render_context.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 #include "studios/studio_manual.h"
 #include "support/fake_app_controller.h"
 #include "support/test_paths.h"
@@ -43,7 +43,7 @@ class ManualScreenTest : public ::testing::Test {
     SettingsManager::ResetForTests();
     SettingsManager::Init();
     links.flow = &flow;
-    studio = std::make_unique<Studio>(links);
+    studio = std::make_unique<StudioSplash>(links);
     links.splash = studio.get();
     manual = std::make_unique<StudioManual>(links);
     links.manual = manual.get();
@@ -91,7 +91,7 @@ class ManualScreenTest : public ::testing::Test {
   QtImageLoader images{SourcePath("assets")};
   FakeAppController flow;
   ScreenLinks links;
-  std::unique_ptr<Studio> studio;
+  std::unique_ptr<StudioSplash> studio;
   std::unique_ptr<StudioManual> manual;
   std::unique_ptr<UIController> ui;
   QQuickWindow window;

@@ -1,10 +1,10 @@
 #include "ui/screen_fixture.h"
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 
 using namespace halvane;
 using halvane::test::Uniform;
 
-class SplashScreenTest : public test::FilterScreenTest<Studio, UIStudio, &UIController::uiStudio> {
+class SplashScreenTest : public test::FilterScreenTest<StudioSplash, UIStudioSplash, &UIController::uiStudio> {
  protected:
   // The conversion truncates twice, so the pixel read may be a neighbour of the one aimed at.
   bool NearPixel(const Color& c, int x, int y) {
@@ -24,7 +24,7 @@ TEST_F(SplashScreenTest, ShowStartsCleanAndSetsTheTopBar) {
   EXPECT_TRUE(ui->uiTopBar->backButton->active());
   EXPECT_TRUE(screen().addColorHintBox->active());
   EXPECT_EQ(screen().colorBoxesModel->rowCount(), 0);
-  for (int i = 0; i < UIStudio::kPreselectCount; ++i) EXPECT_EQ(Swatch(i), (Color{1, 1, 1, 1}));
+  for (int i = 0; i < UIStudioSplash::kPreselectCount; ++i) EXPECT_EQ(Swatch(i), (Color{1, 1, 1, 1}));
   EXPECT_EQ(FilterCount(), 0);
   EXPECT_EQ(view->Target(), studio->GetRenderTexture());
 
@@ -47,7 +47,7 @@ TEST_F(SplashScreenTest, TheImageFillsTheWidthUnlessThatMakesIt650High) {
     Open(Uniform(c.w, c.h, {10, 200, 10, 255}));
     EXPECT_NEAR(view->width(), c.viewW, 1e-3) << c.w << "x" << c.h;
     EXPECT_NEAR(view->height(), c.viewH, 1e-3) << c.w << "x" << c.h;
-    EXPECT_NEAR(screen().scrollHeight(), UIStudio::kInitialScrollSize - c.viewH, 1e-3);
+    EXPECT_NEAR(screen().scrollHeight(), UIStudioSplash::kInitialScrollSize - c.viewH, 1e-3);
   }
 }
 
@@ -55,7 +55,7 @@ TEST_F(SplashScreenTest, ATouchFillsTheSwatchesWithTheColourThereAndDistinctOnes
   Open();
   Touch(100, 149);
   EXPECT_TRUE(NearPixel(Swatch(0), 100, 149));
-  for (int i = 1; i < UIStudio::kPreselectCount; ++i) {
+  for (int i = 1; i < UIStudioSplash::kPreselectCount; ++i) {
     const Color c = Swatch(i);
     for (int j = 0; j < i; ++j) {
       const Color d = Swatch(j);
@@ -73,8 +73,8 @@ TEST_F(SplashScreenTest, ATouchFillsTheSwatchesWithTheColourThereAndDistinctOnes
 TEST_F(SplashScreenTest, OnAUniformPhotoEverySwatchIsTheSameAndOnlyTheFirstPressAdds) {
   Open(Uniform(300, 200, {30, 120, 200, 255}));
   Touch(150, 100);
-  for (int i = 0; i < UIStudio::kPreselectCount; ++i) EXPECT_EQ(Swatch(i).To32(), (Color32{30, 120, 200, 255}));
-  for (int i = 0; i < UIStudio::kPreselectCount; ++i) screen().Preselect(i)->actionButton->click();
+  for (int i = 0; i < UIStudioSplash::kPreselectCount; ++i) EXPECT_EQ(Swatch(i).To32(), (Color32{30, 120, 200, 255}));
+  for (int i = 0; i < UIStudioSplash::kPreselectCount; ++i) screen().Preselect(i)->actionButton->click();
   EXPECT_EQ(screen().ColorBoxes().size(), 1u);
   EXPECT_EQ(FilterCount(), 1);
 }
@@ -83,9 +83,9 @@ TEST_F(SplashScreenTest, DirectionsLeavingThePhotoAtOnceKeepTheirEarlierColour) 
   Open(Uniform(300, 200, {30, 120, 200, 255}));
   Touch(0, 100);  // at the left edge: the leftward directions stop at their first step
   int transparent = 0;
-  for (int i = 1; i < UIStudio::kPreselectCount; ++i) transparent += Swatch(i) == Color{};
+  for (int i = 1; i < UIStudioSplash::kPreselectCount; ++i) transparent += Swatch(i) == Color{};
   EXPECT_GT(transparent, 0);  // slots that never sampled keep transparent black
-  EXPECT_LT(transparent, UIStudio::kPreselectCount - 1);
+  EXPECT_LT(transparent, UIStudioSplash::kPreselectCount - 1);
 }
 
 TEST_F(SplashScreenTest, FiltersAddNewestFirstUpToTwentyFiveAndThenTouchesChangeNothing) {

@@ -56,7 +56,7 @@ class StartScreenTest : public ::testing::Test {
 
 TEST_F(StartScreenTest, ShowGoesToTheStartSectionWithoutTheTopBar) {
   ui->uiTopBar->ShowTitle(false, "x", "y", nullptr, nullptr);
-  start().editModeTintelButton->click();  // the panel, left open when the user goes elsewhere...
+  start().editModeSplashButton->click();  // the panel, left open when the user goes elsewhere...
   screen().OnSettingsSectionButton();
   screen().Show();
   EXPECT_FALSE(ui->uiTopBar->IsActive());
@@ -136,7 +136,7 @@ TEST_F(StartScreenTest, PermissionMessagesAndWhatTheirAnswersDo) {
     cam.SetCanOpenSettings(c.canOpenSettings);
     gal.SetPermission(GalleryAccess::Read, c.state);
     gal.SetCanOpenSettings(c.canOpenSettings);
-    start().editModeTintelButton->click();
+    start().editModeSplashButton->click();
     (c.cameraAsked ? start().takePhotoButton : start().pickGalleryButton)->click();
     EXPECT_FALSE(start().selectPhotoPanel->active());
     ASSERT_TRUE(alerts().IsShowingConfirmation()) << c.text;
@@ -186,7 +186,7 @@ TEST_F(StartScreenTest, IntakeFailuresShowTheirMessageInTheInfoPanel) {
     Platform().gallery = &gal;
     c.script(cam, gal);
     ui->uiInfo->Hide();
-    start().editModeTintelButton->click();
+    start().editModeSplashButton->click();
     (c.camera ? start().takePhotoButton : start().pickGalleryButton)->click();
     if (alerts().IsShowingConfirmation()) alerts().confirmation->acceptButton->click();  // the permission question, answered yes
     ASSERT_TRUE(ui->uiInfo->IsActive()) << c.what;
@@ -229,7 +229,7 @@ TEST_F(StartScreenTest, AFileThatCannotBeReadLeavesOneLogLineAndTheScreenUsable)
   text.close();
   for (const QString& path : {PhotoPath("broken-truncated.jpg"), dir.filePath("notes.jpg")}) {
     LogCapture log;
-    start().editModeTintelButton->click();
+    start().editModeSplashButton->click();
     start().OnPhotoPath(path);
     Settle();
     EXPECT_TRUE(log.Contains("Couldn't load texture from " + path)) << path.toStdString();
@@ -241,7 +241,7 @@ TEST_F(StartScreenTest, AFileThatCannotBeReadLeavesOneLogLineAndTheScreenUsable)
   QImage big(4000, 3000, QImage::Format_RGB32);
   big.fill(QColor(200, 80, 30));
   ASSERT_TRUE(big.save(dir.filePath("big.jpg"), "JPEG", 90));
-  start().editModeTintelButton->click();
+  start().editModeSplashButton->click();
   start().OnPhotoPath(dir.filePath("big.jpg"));
   Settle();
   ASSERT_NE(flow.photo, nullptr);
@@ -254,7 +254,7 @@ TEST_F(StartScreenTest, ADropWhileThePanelIsOpenIsAPickAndACommandLinePhotoStart
   gallery.SetLoadResult(Loaded(100, 80));
   start().onPhotoDropped(QUrl::fromLocalFile("/photos/dropped.png"));  // panel closed: ignored
   EXPECT_EQ(flow.nextCount, 0);
-  start().editModeTintelButton->click();
+  start().editModeSplashButton->click();
   start().onPhotoDropped(QUrl::fromLocalFile("/photos/dropped.png"));
   Settle();
   EXPECT_EQ(gallery.LastLoadPath(), "/photos/dropped.png");
@@ -285,7 +285,7 @@ TEST_F(StartScreenTest, ADropWhileThePanelIsOpenIsAPickAndACommandLinePhotoStart
 // down: the flow's tests check that.)
 TEST_F(StartScreenTest, ThePhotoDecodesUnderTheOverlayAndOnlyTheNewestLands) {
   UILoading& loading = *ui->loading;
-  start().editModeTintelButton->click();
+  start().editModeSplashButton->click();
 
   gallery.SetLoadResult({});  // unreadable
   ASSERT_TRUE(start().OnPhotoPath("/photos/broken.jpg"));

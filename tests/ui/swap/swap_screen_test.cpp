@@ -25,7 +25,7 @@ class SwapScreenTest : public test::FilterScreenTest<StudioSwap, UIStudioSwap, &
     screen().AddNewColorBox(studio->GetColorAtPosition(x, 50));
     return *screen().ColorBoxes().back();
   }
-  std::vector<Color> ShaderDestinies() { return studio->SwapMaterial()->GetColorArray(swap::kColorDestinies); }
+  std::vector<Color> ShaderDestinations() { return studio->SwapMaterial()->GetColorArray(swap::kColorDestinations); }
   bool PickerOpen() { return screen().panelColorPicker->active(); }
 };
 
@@ -72,7 +72,7 @@ TEST_F(SwapScreenTest, TheFirstDestinationIsBlueAndTheLastChosenOneLastsAcrossPh
   screen().PickBox(15)->mybutton->click();
   EXPECT_EQ(red.Pack()->dest, pureRed);
   EXPECT_EQ(red.colorImage2->GetColor(), pureRed);
-  EXPECT_EQ(ShaderDestinies()[0], pureRed);
+  EXPECT_EQ(ShaderDestinations()[0], pureRed);
   EXPECT_FALSE(PickerOpen());
   EXPECT_EQ(AddAt(150).Pack()->dest, pureRed);
 
@@ -106,8 +106,8 @@ TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
   screen().PickBox(green)->mybutton->click();
   EXPECT_EQ(b.Pack()->dest, screen().PickBox(green)->MyColor());
   EXPECT_EQ(a.Pack()->dest, UIStudioSwap::kFirstDestiny);
-  EXPECT_EQ(ShaderDestinies()[0], UIStudioSwap::kFirstDestiny);
-  EXPECT_EQ(ShaderDestinies()[1], b.Pack()->dest);
+  EXPECT_EQ(ShaderDestinations()[0], UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(ShaderDestinations()[1], b.Pack()->dest);
   EXPECT_EQ(screen().chosenCell(), green);
   EXPECT_TRUE(screen().PickBox(green)->chosen());  // ringed
   EXPECT_EQ(screen().chosenNeutral(), -1);
@@ -125,7 +125,7 @@ TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
   b.colorButton2->click();
   screen().NeutralBox(kSwapPaletteNeutrals - 1)->mybutton->click();
   EXPECT_EQ(b.Pack()->dest, (Color{1, 1, 1, 1}));
-  EXPECT_EQ(ShaderDestinies()[1], (Color{1, 1, 1, 1}));
+  EXPECT_EQ(ShaderDestinations()[1], (Color{1, 1, 1, 1}));
   EXPECT_EQ(screen().chosenNeutral(), kSwapPaletteNeutrals - 1);
   EXPECT_TRUE(screen().NeutralBox(kSwapPaletteNeutrals - 1)->chosen());
   EXPECT_EQ(screen().chosenCell(), -1);

@@ -9,12 +9,12 @@ namespace halvane {
 
 // The "Color Splash" screen: the splash studio's picture, live. Touches fill the suggestion
 // swatches; a swatch press adds a filter row; each row's slider sets its spread.
-class UIStudio : public halvane::UIFilterScreen {
+class UIStudioSplash : public halvane::UIFilterScreen {
   Q_OBJECT
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
  public:
-  explicit UIStudio(const ScreenLinks& links, QObject* parent = nullptr);
+  explicit UIStudioSplash(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init() { InitScreen(); }
   void Show();

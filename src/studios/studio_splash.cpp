@@ -1,4 +1,4 @@
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 
 #include "core/mask_cleanup.h"
 #include "core/splash_bake.h"
@@ -12,22 +12,22 @@ MaterialPtr GreyLayerMaterial() {
 }
 }  // namespace
 
-Studio::Studio(const StudioLinks& links, QObject* parent) : PhotoStudio(links, GreyLayerMaterial(), parent) {
+StudioSplash::StudioSplash(const StudioLinks& links, QObject* parent) : PhotoStudio(links, GreyLayerMaterial(), parent) {
   greyMaterial_ = Canvas().Layer(kGreyLayer).material;
 }
 
-Studio::~Studio() = default;
+StudioSplash::~StudioSplash() = default;
 
-void Studio::StartPhoto() {
+void StudioSplash::StartPhoto() {
   if (StartOnHeldPhoto()) SetActive(true);
 }
 
-void Studio::PrepareColorsAsync(const ColorPackList& removeColors) {
-  _lastRemoveColors = removeColors;
-  const std::size_t n = std::min(removeColors.size(), colorFilters_ForShader.size());
+void StudioSplash::PrepareColorsAsync(const ColorPackList& keptColors) {
+  _lastKeptColors = keptColors;
+  const std::size_t n = std::min(keptColors.size(), colorFilters_ForShader.size());
   for (std::size_t k = 0; k < n; ++k) {
-    colorFilters_ForShader[k] = removeColors[k]->c;
-    colorSpreads_ForShader[k] = removeColors[k]->spread;
+    colorFilters_ForShader[k] = keptColors[k]->c;
+    colorSpreads_ForShader[k] = keptColors[k]->spread;
   }
   greyMaterial_->SetColorArray(splash::kColorFilters, colorFilters_ForShader);
   greyMaterial_->SetFloatArray(splash::kColorSpreads, colorSpreads_ForShader);
@@ -35,7 +35,7 @@ void Studio::PrepareColorsAsync(const ColorPackList& removeColors) {
   MaskFiltersChanged();
 }
 
-PhotoStudio::BakeFn Studio::Baker() const {
+PhotoStudio::BakeFn StudioSplash::Baker() const {
   // A plain function of its inputs, for the worker: with Clean edges the bake is by the cleaned
   // mask, the same one the preview shows (the clean-up gives one answer for the same pixels).
   if (CleanEdges())

@@ -10,19 +10,19 @@ namespace halvane {
 // The engine of the splash step: the photo in colour below, a grey layer above that shows the
 // working image grey except where a colour filter matches. While the user edits, the filters only
 // feed the grey layer's shader; "Next" bakes them once into the working image's alpha.
-class Studio : public PhotoStudio {
+class StudioSplash : public PhotoStudio {
   Q_OBJECT
  public:
   // Set by the app's composition root.
-  static inline Studio* instance = nullptr;
+  static inline StudioSplash* instance = nullptr;
 
-  explicit Studio(const StudioLinks& links, QObject* parent = nullptr);
-  ~Studio() override;
+  explicit StudioSplash(const StudioLinks& links, QObject* parent = nullptr);
+  ~StudioSplash() override;
 
   void StartPhoto();
 
   // Keeps the list and sends its filters to the grey layer's shader. No pass over the pixels.
-  void PrepareColorsAsync(const ColorPackList& removeColors) override;
+  void PrepareColorsAsync(const ColorPackList& keptColors) override;
   const MaterialPtr& GreyMaterial() const { return greyMaterial_; }
 
  protected:

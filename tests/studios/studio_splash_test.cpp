@@ -29,8 +29,8 @@ TEST_F(StudioTest, StartPhotoWithNoPhotoHeldUsesTheBuiltInPicture) {
   EXPECT_EQ(studio->GetRenderTexture()->Width(), photo->Width());
   EXPECT_EQ(studio->GetRenderTexture()->Height(), photo->Height());
   // The canvas keeps its width; its height follows the photo, and the camera sees all of it.
-  EXPECT_FLOAT_EQ(studio->Canvas().Width(), Studio::kCanvasWidth);
-  EXPECT_FLOAT_EQ(studio->Canvas().Height(), Studio::kCanvasWidth / photo->Width() * photo->Height());
+  EXPECT_FLOAT_EQ(studio->Canvas().Width(), StudioSplash::kCanvasWidth);
+  EXPECT_FLOAT_EQ(studio->Canvas().Height(), StudioSplash::kCanvasWidth / photo->Width() * photo->Height());
   EXPECT_FLOAT_EQ(studio->Camera().OrthographicSize(), studio->Canvas().Height() / 2);
 }
 

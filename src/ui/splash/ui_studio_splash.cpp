@@ -1,10 +1,10 @@
-#include "ui/splash/ui_studio.h"
+#include "ui/splash/ui_studio_splash.h"
 
-#include "studios/studio.h"
+#include "studios/studio_splash.h"
 
 namespace halvane {
 
-UIStudio::UIStudio(const ScreenLinks& links, QObject* parent)
+UIStudioSplash::UIStudioSplash(const ScreenLinks& links, QObject* parent)
     : UIFilterScreen(links, parent, tr("Color Splash"),
                      tr("Touch the photo: the colors under your finger and around it appear below "
                         "it. Press one to keep it in color; the rest of the photo stays gray.<br><br>"
@@ -12,16 +12,16 @@ UIStudio::UIStudio(const ScreenLinks& links, QObject* parent)
                         "and the cross removes it. The eye shows the original photo to compare.<br><br>"
                         "Press <b>Next</b> to paint by hand.")) {}
 
-void UIStudio::Show() {
+void UIStudioSplash::Show() {
   ShowScreen();
   SetActive(true);
 }
 
-void UIStudio::OnNext() {
-  ProccessColors();
+void UIStudioSplash::OnNext() {
+  ProcessColors();
   UIFilterScreen::OnNext();
 }
 
-PhotoStudio* UIStudio::CurrentStudio() const { return Links().splash; }
+PhotoStudio* UIStudioSplash::CurrentStudio() const { return Links().splash; }
 
 }  // namespace halvane
