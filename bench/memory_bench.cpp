@@ -86,14 +86,10 @@ QByteArray CameraJpeg() {
 void BM_SaveMemory(benchmark::State& state) {
   AsTheAppAllocates();
   QtImageLoader loader;
-  Services services = Platform();
-  services.images = &loader;
-  const Services previous = InstallServices(services);
   auto source = std::make_shared<PhotoSource>();
   source->bytes = CameraJpeg();
   source->size = QSize(kWidth, kHeight);
   if (source->bytes.isEmpty()) {
-    InstallServices(previous);
     return state.SkipWithError("cannot make the 4000 x 3000 photo from coffee.png");
   }
   PublishRecipe recipe;
@@ -112,7 +108,7 @@ void BM_SaveMemory(benchmark::State& state) {
     ReleaseFreedMemory();
     const double before = StatusBytes("VmRSS");
     if (!ResetPeak()) return state.SkipWithError("cannot reset the resident set's peak");
-    PublishRender render = StudioPublish::RenderForSave(recipe);
+    PublishRender render = StudioPublish::RenderForSave(recipe, &loader);
     if (!render.image) return state.SkipWithError(qUtf8Printable(render.error));
     QString error;
     const QByteArray bytes = EncodeSaveJpeg(*render.image, {}, &error);
@@ -120,7 +116,6 @@ void BM_SaveMemory(benchmark::State& state) {
     const double peak = StatusBytes("VmHWM");
     Measured().savePeakCopies = (peak - before) / kFullBytes;
   }
-  InstallServices(previous);
 }
 BENCHMARK(BM_SaveMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -10,10 +10,6 @@ Rectangle {
     visible: info.active
     color: "#A0000000"
 
-    OpenHyperlinks {
-        id: links
-    }
-
     MouseArea {
         anchors.fill: parent
         Accessible.role: Accessible.Button
@@ -45,7 +41,7 @@ Rectangle {
             font.pixelSize: 42
             lineHeight: 1.15
             linkColor: Material.accent
-            onLinkActivated: (link) => links.onLabelClicked(link)
+            onLinkActivated: (link) => root.info.links.onLabelClicked(link)
         }
 
         IconButton {

@@ -10,11 +10,15 @@
 #include "studios/studio_publish.h"
 #include "studios/studio_swap.h"
 #include "ui/registry.h"
+#include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
 
 namespace halvane {
 
-AppComposition::AppComposition(const Services& services, QString version) : previous_(InstallServices(services)) {
+AppComposition::AppComposition(const Services& services, QString version) {
+  links_.services = services;
+  settings_ = std::make_unique<SettingsManager>(services.preferences, services.app);
+  links_.settings = settings_.get();
   splash_ = std::make_unique<StudioSplash>(links_);
   swap_ = std::make_unique<StudioSwap>(links_);
   frame_ = std::make_unique<StudioFrame>(links_);
@@ -63,8 +67,9 @@ AppComposition::~AppComposition() {
   frame_.reset();
   swap_.reset();
   splash_.reset();
+  links_.settings = nullptr;
+  settings_.reset();
   links_ = {};
-  InstallServices(previous_);
 }
 
 void AppComposition::Start() { controller_->Start(); }

@@ -10,6 +10,7 @@ namespace halvane {
 
 class AppController;
 class Registry;
+class SettingsManager;
 class StudioSplash;
 class StudioFrame;
 class StudioManual;
@@ -18,9 +19,9 @@ class StudioSwap;
 class UIController;
 
 // The one place the app is wired. Given the platform's services (the desktop's in the app and the
-// demo, test doubles in the flow tests), it installs them, makes the studios, the screens, the flow
-// controller and QML's registry, hands each the links it uses, and sets the `instance` accessors.
-// When it goes, everything it made goes, and the services before it come back.
+// demo, test doubles in the flow tests), it makes the settings, the studios, the screens, the flow
+// controller and QML's registry, hands each the links it uses (the services among them), and sets
+// the `instance` accessors. When it goes, everything it made goes.
 class AppComposition {
  public:
   AppComposition(const Services& services, QString version);
@@ -32,6 +33,9 @@ class AppComposition {
   void Start();
 
   const ScreenLinks& Links() const { return links_; }
+  // The services every object reaches; the demo swaps one for a double that fails on purpose.
+  Services& PlatformServices() { return links_.services; }
+  SettingsManager& Settings() { return *settings_; }
   StudioSplash& Splash() { return *splash_; }
   StudioSwap& Swap() { return *swap_; }
   StudioFrame& Frame() { return *frame_; }
@@ -43,9 +47,9 @@ class AppComposition {
  private:
   void SetAccessors(bool on);
 
-  Services previous_;
   // Filled as each object is made; every object keeps a reference to it.
   ScreenLinks links_;
+  std::unique_ptr<SettingsManager> settings_;
   std::unique_ptr<StudioSplash> splash_;
   std::unique_ptr<StudioSwap> swap_;
   std::unique_ptr<StudioFrame> frame_;

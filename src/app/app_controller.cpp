@@ -19,18 +19,18 @@
 namespace halvane {
 
 AppController::AppController(const ScreenLinks& links, QObject* parent)
-    : QObject(parent), RoutineOwner(Platform().clock), links_(links), clock_(Platform().clock) {
-  if (Platform().app) Platform().app->SetTargetFrameRate(30);
-  if (Platform().input) Platform().input->SetBackKeyListener([this] { OnEscape(); });
+    : QObject(parent), RoutineOwner(links.services.clock), links_(links), clock_(links.services.clock) {
+  if (links.services.app) links.services.app->SetTargetFrameRate(30);
+  if (links.services.input) links.services.input->SetBackKeyListener([this] { OnEscape(); });
 }
 
 AppController::~AppController() {
   StopAllRoutines();
-  if (Platform().input) Platform().input->SetBackKeyListener({});
+  if (links_.services.input) links_.services.input->SetBackKeyListener({});
 }
 
 void AppController::Start() {
-  SettingsManager::Init();
+  links_.settings->Init();
   links_.splash->Init();
   links_.manual->End();
   links_.publish->End();
@@ -42,25 +42,26 @@ void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
 void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
 
 bool AppController::CleanEdges() const {
-  return SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, true);
+  return links_.settings->IsOn(SettingsManager::SettingType::CleanEdges, true);
 }
 
 int AppController::SaveMaxSide() const {
-  return SettingsManager::GetSetting(SettingsManager::SettingType::SaveAt1920) != 0
+  return links_.settings->GetSetting(SettingsManager::SettingType::SaveAt1920) != 0
              ? SettingsManager::kSaveCappedSide
              : 0;
 }
 
 bool AppController::KeepLocation() const {
-  return SettingsManager::GetSetting(SettingsManager::SettingType::KeepLocation) != 0;
+  return links_.settings->GetSetting(SettingsManager::SettingType::KeepLocation) != 0;
 }
 
 bool AppController::HasRatedApp() const {
-  return Platform().preferences && Platform().preferences->GetInt(kHasRatedAppKey, 0) == 1;
+  IPreferenceStore* preferences = links_.services.preferences;
+  return preferences && preferences->GetInt(kHasRatedAppKey, 0) == 1;
 }
 
 void AppController::SetHasRatedApp(bool value) {
-  if (Platform().preferences) Platform().preferences->SetInt(kHasRatedAppKey, value ? 1 : 0);
+  if (links_.services.preferences) links_.services.preferences->SetInt(kHasRatedAppKey, value ? 1 : 0);
 }
 
 Routine AppController::BakeRoutine(PhotoStudio* studio) {
@@ -243,8 +244,8 @@ void AppController::OnEscape() {
       } else {
         ui.uiAlerts->ShowConfirmation(
             tr("Are you sure to exit from Halvane?"),
-            [](bool yes) {
-              if (yes && Platform().app) Platform().app->Quit();
+            [app = links_.services.app](bool yes) {
+              if (yes && app) app->Quit();
             },
             true);
       }

@@ -217,14 +217,14 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.Ui().filePicker->Close();
                   app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
-                  demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
+                  demo.realCamera = std::exchange(app.App().PlatformServices().camera, &demo.askingCamera);
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
                 },
                 0.4});
   demo.AddStep({QStringLiteral("splash"),
                 [&demo, &app] {
                   app.Ui().uiAlerts->confirmation->acceptButton->click();
-                  Platform().camera = demo.realCamera;
+                  app.App().PlatformServices().camera = demo.realCamera;
                   app.StartEditing(StudioEditMode::Splash);
                 },
                 0.6});
@@ -480,8 +480,8 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&demo, &app] {
                   demo.failingGallery.FailSaves(GallerySaveResult::Failure::NoSpace);
                   demo.failingShare.SetFails(true);
-                  demo.realGallery = std::exchange(Platform().gallery, &demo.failingGallery);
-                  demo.realShare = std::exchange(Platform().share, &demo.failingShare);
+                  demo.realGallery = std::exchange(app.App().PlatformServices().gallery, &demo.failingGallery);
+                  demo.realShare = std::exchange(app.App().PlatformServices().share, &demo.failingShare);
                   app.Ui().uiTopBar->nextButton->click();
                 },
                 0.6});
@@ -498,8 +498,8 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   // Back to the start screen, with the real services again.
   demo.AddStep({{},
                 [&demo, &app] {
-                  Platform().gallery = demo.realGallery;
-                  Platform().share = demo.realShare;
+                  app.App().PlatformServices().gallery = demo.realGallery;
+                  app.App().PlatformServices().share = demo.realShare;
                   app.Controller().Back();
                 },
                 0.6});
@@ -509,7 +509,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&demo, &app] {
                   demo.askingCamera.SetPermission(PermissionState::Granted);
                   demo.askingCamera.SetHasCamera(false);
-                  demo.realCamera = std::exchange(Platform().camera, &demo.askingCamera);
+                  demo.realCamera = std::exchange(app.App().PlatformServices().camera, &demo.askingCamera);
                   app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
                 },
@@ -529,7 +529,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   // Escape with the info panel over the start screen closes it; the exit question comes only next.
   demo.AddStep({QStringLiteral("escape-start-info-closed"),
                 [&demo, &app] {
-                  Platform().camera = demo.realCamera;
+                  app.App().PlatformServices().camera = demo.realCamera;
                   Escape(app);
                 },
                 0.3});
@@ -569,7 +569,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("share-saved-copy"),
                 [&app] {
                   Escape(app);  // the dialog closes first
-                  if (auto* gallery = dynamic_cast<DesktopGalleryService*>(Platform().gallery))
+                  if (auto* gallery = dynamic_cast<DesktopGalleryService*>(app.App().PlatformServices().gallery))
                     app.Ui().sharePanel->saveCopy(QUrl::fromLocalFile(gallery->RootFolder() + QStringLiteral("/copy.jpg")));
                 },
                 0.4});

@@ -2,7 +2,6 @@
 
 #include "platform/frame_clock.h"
 #include "platform/log.h"
-#include "platform/services.h"
 
 namespace halvane {
 
@@ -69,7 +68,7 @@ RoutineOwner::~RoutineOwner() {
   if (registeredWith_) registeredWith_->Unregister(this);
 }
 
-FrameClock* RoutineOwner::Clock() const { return clock_ ? clock_ : Platform().clock; }
+FrameClock* RoutineOwner::Clock() const { return clock_; }
 
 RoutineOwner::Id RoutineOwner::StartRoutine(Routine routine, const char* name) {
   Routine::Handle h = routine.Release();
@@ -100,6 +99,7 @@ RoutineOwner::Id RoutineOwner::StartRoutine(Routine routine, const char* name) {
   if (ended) e.stopped = true;
   // A routine left waiting needs frames: the clock runs until it ends.
   else if (clock) clock->RequestFrame();
+  else qCWarning(lcPlatform) << "Routine" << name << "waits, but its owner has no clock to go on with";
   if (resuming_ == 0) Prune();
   return ended ? 0 : id;
 }

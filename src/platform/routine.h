@@ -78,7 +78,7 @@ class RoutineOwner {
  public:
   using Id = std::uint64_t;
 
-  // A null clock means the platform's clock.
+  // With a null clock a routine runs only up to its first wait.
   explicit RoutineOwner(FrameClock* clock = nullptr) : clock_(clock) {}
   virtual ~RoutineOwner();
   RoutineOwner(const RoutineOwner&) = delete;

@@ -11,8 +11,9 @@ class IPreferenceStore;
 class IShareService;
 class FrameClock;
 
-// The platform services in force. main() installs the desktop ones, tests install doubles;
-// the objects are owned by whoever installs them and must outlive their use.
+// The platform's services: the desktop ones in the app, test doubles in the tests. The composition
+// root hands them to every object through its links; the objects are owned by whoever made them and
+// must outlive their use.
 struct Services {
   IAppServices* app = nullptr;
   IPreferenceStore* preferences = nullptr;
@@ -23,9 +24,5 @@ struct Services {
   IShareService* share = nullptr;
   FrameClock* clock = nullptr;
 };
-
-Services& Platform();
-// Replaces the services in force and returns the previous set.
-Services InstallServices(const Services& services);
 
 }  // namespace halvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services.h"
+
 namespace halvane {
 
 class IAppController;
@@ -9,11 +11,13 @@ class StudioManual;
 class StudioPublish;
 class StudioSwap;
 
-// What a studio may reach beyond itself: the flow and the other studios. The app's composition root
-// owns the one set, fills it as it makes each object, and hands every studio a reference: a studio
-// looks its neighbours up when it needs them, so the order they are made in does not matter. A test
-// fills only what it builds; a missing neighbour is null.
+// What a studio may reach beyond itself: the platform's services, the flow and the other studios.
+// The app's composition root owns the one set, fills it as it makes each object, and hands every
+// studio a reference: a studio looks its neighbours up when it needs them, so the order they are
+// made in does not matter. A test fills only what it builds; a missing neighbour is null.
 struct StudioLinks {
+  // The platform's services (the desktop's, or a test's doubles); a missing one is null.
+  Services services;
   IAppController* flow = nullptr;
   StudioSplash* splash = nullptr;
   StudioSwap* swap = nullptr;

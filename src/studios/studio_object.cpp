@@ -23,7 +23,7 @@ std::vector<StudioObject*>& Studios() {
 
 StudioObject::StudioObject(const StudioLinks& links, QObject* parent) : QObject(parent), links_(links) {
   Studios().push_back(this);
-  clock_ = Platform().clock;
+  clock_ = links.services.clock;
   if (clock_) {
     renderHook_ = clock_->AddRender([this](double) { RenderIfNeeded(); });
     wakeHook_ = clock_->AddWakeCheck([this] { return NeedsRender(); });
@@ -93,7 +93,7 @@ void StudioObject::RenderIfNeeded() {
 
 ImagePtr StudioObject::HeldPhotoOrBuiltIn() const {
   ImagePtr photo = links_.flow ? links_.flow->GetInitialTexture() : nullptr;
-  if (!photo && Platform().images) photo = Platform().images->LoadResource(QStringLiteral("TestImages/test_tavrinok")).image;
+  if (!photo && links_.services.images) photo = links_.services.images->LoadResource(QStringLiteral("TestImages/test_tavrinok")).image;
   return photo;
 }
 

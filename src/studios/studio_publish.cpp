@@ -43,7 +43,7 @@ StudioPublish::~StudioPublish() = default;
 void StudioPublish::LoadLogoOnce() {
   if (logoLoaded_) return;
   logoLoaded_ = true;
-  if (Platform().images) logo_ = Platform().images->LoadResource(QStringLiteral("logo")).image;
+  if (Links().services.images) logo_ = Links().services.images->LoadResource(QStringLiteral("logo")).image;
   Canvas().SetImage(kLogoLayer, logo_);
 }
 
@@ -91,13 +91,13 @@ QString StudioPublish::SaveBaseName() const {
   if (mode == StudioEditMode::Splash && Links().splash) name = Links().splash->GetOriginalPhotoName();
   else if (mode == StudioEditMode::SwapColor && Links().swap) name = Links().swap->GetOriginalPhotoName();
   else if (mode == StudioEditMode::Frame && Links().frame) name = Links().frame->GetOriginalPhotoName();
-  return DatedSaveName(name);
+  return DatedSaveName(name, Links().services.app);
 }
 
-QString StudioPublish::DatedSaveName(QString name) {
+QString StudioPublish::DatedSaveName(QString name, IAppServices* app) {
   // A brought-in photo has no name of its own; the file then says whose it is, not "_<date>".
   if (name.isEmpty()) name = QString::fromLatin1(kAlbum);
-  const QDateTime now = Platform().app ? Platform().app->LocalNow() : QDateTime::currentDateTime();
+  const QDateTime now = app ? app->LocalNow() : QDateTime::currentDateTime();
   return name + QLatin1Char('_') + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
@@ -145,12 +145,11 @@ void StudioPublish::TakeRecipe(StudioEditMode mode) {
 
 bool StudioPublish::IsSaving() const { return saveTask_->Busy(); }
 
-PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
+PublishRender StudioPublish::RenderForSave(const PublishRecipe& r, IImageLoader* images) {
   PublishRender out;
   try {
     ImagePtr photo;
     if (r.source) {
-      IImageLoader* images = Platform().images;
       if (!images) return {nullptr, tr("there is no image loader")};
       ImageLoadResult loaded = images->LoadFull(*r.source, r.maxSide);
       if (!loaded.Ok())
@@ -193,7 +192,7 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r) {
 }
 
 bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> done) {
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = Links().services.gallery;
   if (gallery && !realTexture) {
     ShowMessage(tr("The edited picture could not be made, so nothing was saved. Go back and try again."),
                 nullptr);
@@ -210,8 +209,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
       // answers on the main thread, where `done` hears the outcome.
       auto answered = std::make_shared<std::function<void(const PublishSaveResult&)>>(std::move(done));
       saveTask_->Run(
-          [recipe = std::move(recipe), metadata, base, gallery, answered]() -> QString {
-            PublishRender render = RenderForSave(recipe);
+          [recipe = std::move(recipe), metadata, base, gallery, images = Links().services.images, answered]() -> QString {
+            PublishRender render = RenderForSave(recipe, images);
             if (!render.image) {
               qCWarning(lcStudio).noquote()
                   << "StudioPublish: the picture could not be rendered:" << render.error;
@@ -238,9 +237,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
     }
     case PermissionState::ShouldAsk:
       ShowMessage(tr("Halvane has no permission to save files to your gallery, please allow to continue."),
-                  [](bool) {
-                    if (!Platform().gallery) return;
-                    Platform().gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
+                  [gallery](bool) {
+                    gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
                       if (answer == PermissionState::Granted) return;
                       ShowMessage(tr("Halvane may not save to your gallery, so the picture was not saved. "
                                      "You can allow it in the app settings."),
@@ -251,9 +249,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
     case PermissionState::Denied:
       ShowMessage(tr("You have denied Halvane to save files to your gallery, please allow us on app settings "
                      "to continue."),
-                  [](bool) {
-                    if (Platform().gallery && Platform().gallery->CanOpenSettings())
-                      Platform().gallery->OpenSettings();
+                  [gallery](bool) {
+                    if (gallery->CanOpenSettings()) gallery->OpenSettings();
                   });
       return false;
   }
@@ -272,8 +269,9 @@ SaveMetadata StudioPublish::SaveMetadataForPhoto() const {
 
 void StudioPublish::PublishOnInstagram() {
   const ImagePtr image = GetFinalTexture();
-  if (!Platform().share) return;
-  if (!image || !Platform().share->ShareImage(*image))
+  IShareService* share = Links().services.share;
+  if (!share) return;
+  if (!image || !share->ShareImage(*image))
     ShowMessage(tr("The picture could not be shared. Please try again."), nullptr);
 }
 

@@ -98,14 +98,14 @@ class StudioPublish : public StudioObject {
   const PublishRecipe& Recipe() const { return recipe_; }
   // The save's picture for a recipe, on the calling thread: decoded again at full size (or
   // recipe.maxSide) and drawn by the CPU references in place, the logo over it when shown.
-  static PublishRender RenderForSave(const PublishRecipe& recipe);
+  static PublishRender RenderForSave(const PublishRecipe& recipe, IImageLoader* images);
   void PublishOnInstagram();
 
   // The name the next save uses, before its extension: photo name ("Halvane" for a photo with no
   // name of its own), "_", local time.
   QString SaveBaseName() const;
   // `name` (the album's name when empty) and the local time, as a save names its file.
-  static QString DatedSaveName(QString name);
+  static QString DatedSaveName(QString name, IAppServices* app);
   // What a save keeps of the photo brought in: its EXIF, and its location when "Keep location" is on.
   SaveMetadata SaveMetadataForPhoto() const;
 

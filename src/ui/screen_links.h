@@ -4,14 +4,16 @@
 
 namespace halvane {
 
+class SettingsManager;
 class UIController;
 
-// What a screen may reach beyond itself: the flow and the studios, and the other screens and
-// overlays through the screen registry. The app's composition root owns the one set and fills it
+// What a screen may reach beyond itself: the flow and the studios, the user's settings, and the
+// other screens and overlays through the screen registry. The app's composition root owns the one set and fills it
 // as it makes each object; a screen keeps a reference and looks up at the time of use. A test
 // fills only what it builds; a missing part is null.
 struct ScreenLinks : StudioLinks {
   UIController* ui = nullptr;
+  SettingsManager* settings = nullptr;
 };
 
 }  // namespace halvane

@@ -11,7 +11,6 @@
 #include "platform/app_services.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
-#include "platform/services.h"
 
 namespace halvane {
 
@@ -70,13 +69,10 @@ std::optional<SettingsManager::SettingsTable> Parse(const QString& text, QString
 
 }  // namespace
 
-std::optional<SettingsManager::SettingsTable> SettingsManager::defaultData_;
-std::optional<SettingsManager::SettingsTable> SettingsManager::currentSettings_;
-
 const SettingsManager::SettingsTable& SettingsManager::Defaults() {
   if (!defaultData_) {
     // Single precision, truncated: the offset the brush has always had on each screen.
-    const float offset = static_cast<float>(Platform().app->ScreenHeight()) * 0.028f;
+    const float offset = app_ ? static_cast<float>(app_->ScreenHeight()) * 0.028f : 0.f;
     // KeepLocation has no entry until the user turns it on: absent reads as 0, off, so a shared
     // picture gives away no position unless asked to.
     // CleanEdges has no entry until the user turns it off: absent reads as on (IsOn).
@@ -87,7 +83,7 @@ const SettingsManager::SettingsTable& SettingsManager::Defaults() {
 
 void SettingsManager::Init() {
   const SettingsTable& defaults = Defaults();
-  const QString text = Platform().preferences->GetString(kStoreKey);
+  const QString text = store_ ? store_->GetString(kStoreKey) : QString();
   if (text.isEmpty()) {
     ResetToDefaults();
     return;
@@ -104,7 +100,7 @@ void SettingsManager::Init() {
   currentSettings_ = defaults;
 }
 
-int SettingsManager::GetSetting(SettingType type) {
+int SettingsManager::GetSetting(SettingType type) const {
   if (!currentSettings_) {
     LogNotInitialized();
     return 0;
@@ -113,7 +109,7 @@ int SettingsManager::GetSetting(SettingType type) {
   return it == currentSettings_->end() ? 0 : it->second;
 }
 
-bool SettingsManager::IsOn(SettingType type, bool absent) {
+bool SettingsManager::IsOn(SettingType type, bool absent) const {
   if (!currentSettings_) return absent;
   const auto it = currentSettings_->find(type);
   return it == currentSettings_->end() ? absent : it->second != 0;
@@ -147,18 +143,13 @@ QString SettingsManager::SettingName(SettingType type) {
   return {};
 }
 
-void SettingsManager::ResetForTests() {
-  currentSettings_.reset();
-  defaultData_.reset();
-}
-
 void SettingsManager::Save() {
   QJsonObject obj;
   for (const auto& [type, value] : *currentSettings_) {
     const QString name = SettingName(type);
     if (!name.isEmpty()) obj.insert(name, value);
   }
-  Platform().preferences->SetString(kStoreKey, QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact)));
+  if (store_) store_->SetString(kStoreKey, QString::fromUtf8(QJsonDocument(obj).toJson(QJsonDocument::Compact)));
 }
 
 }  // namespace halvane

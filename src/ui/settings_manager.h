@@ -7,8 +7,11 @@
 
 namespace halvane {
 
-// The user's settings, one JSON text in the preference store; read at start-up.
-// A static class: its state lives for the whole run.
+class IAppServices;
+class IPreferenceStore;
+
+// The user's settings, one JSON text in the preference store; read at start-up. The composition
+// root makes the one set and hands it to the screens and the flow through their links.
 class SettingsManager {
  public:
   // KeepLocation: 1 when a save keeps the photo's GPS position, 0 (the default) when it drops it.
@@ -29,29 +32,32 @@ class SettingsManager {
   // Preference key of the stored text.
   static inline const QString kStoreKey = QStringLiteral("HLV-settings_data");
 
+  // Settings stored in `store`; `app` gives the screen height the brush offset's default follows.
+  // Either may be null (nothing stored; an offset of 0).
+  SettingsManager(IPreferenceStore* store, IAppServices* app) : store_(store), app_(app) {}
+
   // Loads the stored settings; with none stored, the defaults are put in force and stored.
-  static void Init();
+  void Init();
   // The value in force; 0 when the table has no entry for `type` or before Init.
-  static int GetSetting(SettingType type);
+  int GetSetting(SettingType type) const;
   // A switch's state: the entry is not 0, or `absent` when there is no entry (or before Init).
-  static bool IsOn(SettingType type, bool absent);
+  bool IsOn(SettingType type, bool absent) const;
   // Replaces or adds the entry and stores all settings. Ignored before Init.
-  static void SetSetting(SettingType type, int newVal);
+  void SetSetting(SettingType type, int newVal);
   // Puts exactly the defaults in force and stores them.
-  static void ResetToDefaults();
+  void ResetToDefaults();
 
   // The member name of `type` in the stored text; empty for a value outside the enum.
   static QString SettingName(SettingType type);
 
-  // Forgets the settings in force and the defaults, so the next Init starts afresh.
-  static void ResetForTests();
-
  private:
-  static const SettingsTable& Defaults();
-  static void Save();
+  const SettingsTable& Defaults();
+  void Save();
 
-  static std::optional<SettingsTable> defaultData_;
-  static std::optional<SettingsTable> currentSettings_;
+  IPreferenceStore* store_ = nullptr;
+  IAppServices* app_ = nullptr;
+  std::optional<SettingsTable> defaultData_;
+  std::optional<SettingsTable> currentSettings_;
 };
 
 }  // namespace halvane

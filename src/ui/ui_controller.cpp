@@ -14,7 +14,7 @@ UIController::UIController(const ScreenLinks& links, QObject* parent)
       uiStudioPublish(new UIStudioPublish(links, this)),
       uiTopBar(new UITopBar(this)),
       uiAlerts(new UIAlerts(this)),
-      uiInfo(new UIInfo(this)),
+      uiInfo(new UIInfo(links.services.app, this)),
       loading(new UILoading(this)),
       blocker(new UIBlocker(this)),
       sharePanel(new UISharePanel(links, this)),

@@ -64,10 +64,9 @@ TEST_F(AppControllerTest, StartUpCapsTheFrameRateClosesTheStudiosAndShowsTheStar
   EXPECT_EQ(w.controller->GetInitialTexture(), nullptr);
 }
 
-// The composition root hands every object the same links and alone sets the accessors, which go
-// with it, as its services do.
-TEST(AppCompositionTest, WiresEveryObjectAndTakesTheAccessorsAndServicesBackWhenItGoes) {
-  const Services before = Platform();
+// The composition root hands every object the same links, the services among them, and alone sets
+// the accessors, which go with it.
+TEST(AppCompositionTest, WiresEveryObjectAndTakesTheAccessorsBackWhenItGoes) {
   {
     FlowWorld w;
     const ScreenLinks& links = w.root.Links();
@@ -78,15 +77,14 @@ TEST(AppCompositionTest, WiresEveryObjectAndTakesTheAccessorsAndServicesBackWhen
         {links.manual, w.manual},          {links.publish, w.publish},    {StudioSplash::instance, w.studio},
         {StudioSwap::instance, w.swap},    {StudioFrame::instance, w.frame}, {StudioManual::instance, w.manual},
         {StudioPublish::instance, w.publish}, {UIController::instance, w.ui}, {AppController::instance, w.controller},
-        {IAppController::instance, static_cast<IAppController*>(w.controller)}, {Platform().clock, &w.clock}};
+        {IAppController::instance, static_cast<IAppController*>(w.controller)}, {links.services.clock, &w.clock},
+        {links.services.app, &w.app}, {links.settings, &w.root.Settings()}};
     for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].first, placed[i].second) << "entry " << i;
   }
   for (const void* gone : {static_cast<const void*>(StudioSplash::instance), static_cast<const void*>(StudioPublish::instance),
                            static_cast<const void*>(UIController::instance), static_cast<const void*>(AppController::instance),
                            static_cast<const void*>(IAppController::instance)})
     EXPECT_EQ(gone, nullptr);
-  EXPECT_EQ(Platform().clock, before.clock);
-  EXPECT_EQ(Platform().app, before.app);
 }
 
 // From the start screen: overlay up in F, the mode's first step open in F+1, overlay down in F+2.

@@ -67,7 +67,7 @@ class AppWindowTest : public ::testing::Test {
 TEST_F(AppWindowTest, OpensPhoneSizedOnTheStartScreen) {
   QQuickWindow* w = app.Window();
   EXPECT_EQ(w->size(), QSize(540, 960));
-  EXPECT_EQ(Platform().clock, &app.Clock());
+  EXPECT_EQ(app.App().Links().services.clock, &app.Clock());
   EXPECT_EQ(app.Controller().GetAppState(), AppState::Start);
   EXPECT_TRUE(app.Ui().uiStudioStart->IsActive());
   EXPECT_FALSE(app.Ui().loading->IsActive());

@@ -67,7 +67,7 @@ struct FlowWorld {
     Tick();
   }
   // Answers from the gallery double instead of the desktop one.
-  void UseFakeGallery() { Platform().gallery = &fakeGallery; }
+  void UseFakeGallery() { root.PlatformServices().gallery = &fakeGallery; }
 
   FakeAppServices app;
   FakePreferenceStore preferences;

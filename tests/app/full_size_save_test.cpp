@@ -118,13 +118,13 @@ TEST_F(FullSizeSaveTest, EachModeSavesAtThePhotosOwnSizeWhatThePreviewShows) {
 
     PublishRecipe recipe = w.publish->Recipe();
     recipe.logoShown = true;
-    const PublishRender reference = StudioPublish::RenderForSave(recipe);
+    const PublishRender reference = StudioPublish::RenderForSave(recipe, &w.images);
     ASSERT_NE(reference.image, nullptr) << reference.error.toStdString();
     EXPECT_LT(MeanDifference(*file, *reference.image), 1.0);  // JPEG at quality 100, 4:4:4
     EXPECT_LT(MeanDifference(*Scaled(*file, kPreview), *preview), 1.0);
     // Without the logo the corner differs from the saved one.
     recipe.logoShown = false;
-    EXPECT_GT(MeanDifference(*StudioPublish::RenderForSave(recipe).image, *reference.image), 0.05);
+    EXPECT_GT(MeanDifference(*StudioPublish::RenderForSave(recipe, &w.images).image, *reference.image), 0.05);
 
     QDir(w.albums.path() + "/Halvane").removeRecursively();
     for (int i = 0; i < 4 && w.controller->GetAppState() != AppState::Start; ++i) {
@@ -140,7 +140,7 @@ TEST_F(FullSizeSaveTest, TheSaveSizeSettingChoosesBetweenFullSizeAnd1920Pixels) 
   EXPECT_FALSE(settings.saveAt1920Toggle->isOn());
   EXPECT_EQ(w.controller->SaveMaxSide(), 0);
   settings.saveAt1920Toggle->setIsOn(true);
-  EXPECT_EQ(SettingsManager::GetSetting(SettingsManager::SettingType::SaveAt1920), 1);
+  EXPECT_EQ(w.root.Settings().GetSetting(SettingsManager::SettingType::SaveAt1920), 1);
   EXPECT_TRUE(w.preferences.GetString(SettingsManager::kStoreKey).contains("\"SaveAt1920\": 1") ||
               w.preferences.GetString(SettingsManager::kStoreKey).contains("\"SaveAt1920\":1"));
   EXPECT_EQ(w.controller->SaveMaxSide(), 1920);

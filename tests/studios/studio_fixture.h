@@ -5,7 +5,6 @@
 #include "platform/fakes/fake_input.h"
 #include "platform/frame_clock.h"
 #include "platform/qt_image_loader.h"
-#include "platform/services.h"
 #include "render/render_context.h"
 #include "studios/studio_splash.h"
 #include "support/fake_app_controller.h"
@@ -19,7 +18,7 @@ class StudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(RenderContext::Get(), nullptr) << "No OpenGL context: " << RenderContext::Error().toStdString();
-    previous_ = InstallServices({nullptr, nullptr, nullptr, &images, nullptr, nullptr, nullptr, &clock});
+    links.services = {nullptr, nullptr, nullptr, &images, nullptr, nullptr, nullptr, &clock};
     links.flow = &flow;
     studio = std::make_unique<StudioSplash>(links);
     links.splash = studio.get();
@@ -27,7 +26,6 @@ class StudioTest : public ::testing::Test {
   }
   void TearDown() override {
     studio.reset();
-    InstallServices(previous_);
   }
 
   // Starts the studio on `photo` (the built-in picture when null) and renders once.
@@ -42,9 +40,6 @@ class StudioTest : public ::testing::Test {
   // What the studios a test makes reach of each other, as the app's composition root fills it.
   StudioLinks links;
   std::unique_ptr<StudioSplash> studio;
-
- private:
-  Services previous_;
 };
 
 inline ColorPackPtr Filter(Color c, float spread = InitialSpread) { return std::make_shared<ColorPack>(c, spread); }

@@ -9,12 +9,12 @@
 #include "platform/fakes/fake_input.h"
 #include "platform/frame_clock.h"
 #include "platform/qt_image_loader.h"
-#include "platform/services.h"
 #include "render/raw_image_view.h"
 #include "render/render_context.h"
 #include "support/fake_app_controller.h"
 #include "support/pictures.h"
 #include "support/test_paths.h"
+#include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
 
 namespace halvane::test {
@@ -32,7 +32,8 @@ class EditScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
-    previous_ = InstallServices({&app, nullptr, &input, &images, nullptr, nullptr, nullptr, &clock});
+    links.services = {&app, nullptr, &input, &images, nullptr, nullptr, nullptr, &clock};
+    links.settings = &settings;
     links.flow = &flow;
     studio = std::make_unique<StudioT>(links);
     Place(links, studio.get());
@@ -46,7 +47,6 @@ class EditScreenTest : public ::testing::Test {
   void TearDown() override {
     ui.reset();
     studio.reset();
-    InstallServices(previous_);
   }
 
   ScreenT& screen() { return *((*ui).*member); }
@@ -67,14 +67,12 @@ class EditScreenTest : public ::testing::Test {
   FrameClock clock;
   QtImageLoader images{SourcePath("assets")};
   FakeAppController flow;
+  SettingsManager settings{nullptr, nullptr};  // nothing stored
   ScreenLinks links;
   std::unique_ptr<StudioT> studio;
   std::unique_ptr<UIController> ui;
   QQuickWindow window;
   RawImageView* view = nullptr;
-
- private:
-  Services previous_;
 };
 
 // A filter screen: touches on the photo and the suggestion swatches.

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "ui/settings_manager.h"
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_preference_store.h"
 #include "platform/fakes/log_capture.h"
-#include "platform/services.h"
 
 using namespace halvane;
 using Type = SettingsManager::SettingType;
@@ -17,39 +18,33 @@ const QString kNotInitialized = QStringLiteral("halvane.settings: SettingsManage
 class SettingsManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SettingsManager::ResetForTests();
-    previous_ = InstallServices({.app = &app, .preferences = &prefs});
-  }
-  void TearDown() override {
-    SettingsManager::ResetForTests();
-    InstallServices(previous_);
+    settings.emplace(&prefs, &app);
   }
 
   // The next start of the app, on the same store.
   void Restart() {
-    SettingsManager::ResetForTests();
-    SettingsManager::Init();
+    settings.emplace(&prefs, &app);
+    settings->Init();
   }
 
   QVariant Stored() const { return prefs.Raw(kKey); }
-  int Offset() const { return SettingsManager::GetSetting(Type::BrushVerticalOffset); }
+  int Offset() const { return settings->GetSetting(Type::BrushVerticalOffset); }
 
   FakeAppServices app;
   FakePreferenceStore prefs;
-
- private:
-  Services previous_;
+  // The settings of one run of the app; a new one for each start.
+  std::optional<SettingsManager> settings;
 };
 
 TEST_F(SettingsManagerTest, FirstRunStoresTheDefaultsFromTheScreenHeight) {
   // Single precision and truncation, not rounding: 1920 * 0.028 is 53.76.
   const std::pair<int, int> cases[] = {{1280, 35}, {1920, 53}, {2160, 60}, {2340, 65}, {2400, 67}, {0, 0}};
   for (const auto& [height, offset] : cases) {
-    SettingsManager::ResetForTests();
+    settings.emplace(&prefs, &app);
     prefs.Clear();
     app.screenHeight = height;
     LogCapture log;
-    SettingsManager::Init();
+    settings->Init();
     EXPECT_EQ(Offset(), offset) << height;
     EXPECT_EQ(Stored(), QVariant(QString("{\"BrushVerticalOffset\":%1}").arg(offset))) << height;
     EXPECT_TRUE(log.Errors().isEmpty()) << height;
@@ -58,25 +53,25 @@ TEST_F(SettingsManagerTest, FirstRunStoresTheDefaultsFromTheScreenHeight) {
 
 TEST_F(SettingsManagerTest, AnEmptyStoredTextCountsAsAFirstRun) {
   prefs.SetString(kKey, "");
-  SettingsManager::Init();
+  settings->Init();
   EXPECT_EQ(Offset(), 53);
   EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":53}"));
 }
 
 TEST_F(SettingsManagerTest, AnEmptyObjectLoadsAsAnEmptyTable) {
   prefs.SetString(kKey, "{}");
-  SettingsManager::Init();
+  settings->Init();
   EXPECT_EQ(Offset(), 0);
   EXPECT_EQ(Stored(), QVariant("{}"));
   // Resetting brings the default back in force and in store.
-  SettingsManager::ResetToDefaults();
+  settings->ResetToDefaults();
   EXPECT_EQ(Offset(), 53);
   EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":53}"));
 }
 
 TEST_F(SettingsManagerTest, ASetValueIsStoredAtOnceAndSurvivesARestart) {
-  SettingsManager::Init();
-  SettingsManager::SetSetting(Type::BrushVerticalOffset, -100);
+  settings->Init();
+  settings->SetSetting(Type::BrushVerticalOffset, -100);
   EXPECT_EQ(Offset(), -100);
   EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":-100}"));
   Restart();
@@ -86,9 +81,9 @@ TEST_F(SettingsManagerTest, ASetValueIsStoredAtOnceAndSurvivesARestart) {
   // checks no range) and clamped when read back.
   prefs.SetString(kKey, "{}");
   Restart();
-  SettingsManager::SetSetting(Type::BrushVerticalOffset, INT32_MIN);
+  settings->SetSetting(Type::BrushVerticalOffset, INT32_MIN);
   EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":-2147483648}"));
-  SettingsManager::SetSetting(Type::BrushVerticalOffset, INT32_MAX);
+  settings->SetSetting(Type::BrushVerticalOffset, INT32_MAX);
   EXPECT_EQ(Offset(), INT32_MAX);
   Restart();
   EXPECT_EQ(Offset(), SettingsManager::kMaxBrushVerticalOffset);
@@ -140,7 +135,7 @@ TEST_F(SettingsManagerTest, BeforeInitNothingIsReadOrChanged) {
   prefs.SetString(kKey, "{\"BrushVerticalOffset\":9}");
   LogCapture log;
   EXPECT_EQ(Offset(), 0);
-  SettingsManager::SetSetting(Type::BrushVerticalOffset, 5);
+  settings->SetSetting(Type::BrushVerticalOffset, 5);
   EXPECT_EQ(log.Errors(), QStringList({kNotInitialized, kNotInitialized}));
   EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":9}"));
 }
@@ -179,18 +174,18 @@ TEST_F(SettingsManagerTest, DamagedTextFallsBackToTheDefaultsAndIsKeptUntilASave
     EXPECT_TRUE(error.endsWith("); using the defaults")) << error.toStdString();
     EXPECT_EQ(Stored(), c.raw) << label.toStdString();
 
-    SettingsManager::SetSetting(Type::BrushVerticalOffset, 20);
+    settings->SetSetting(Type::BrushVerticalOffset, 20);
     EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":20}")) << label.toStdString();
   }
 }
 
 TEST_F(SettingsManagerTest, DefaultsAreFixedAtFirstUse) {
   app.screenHeight = 2400;
-  SettingsManager::Init();
+  settings->Init();
   // A later change of screen does not move the defaults for the rest of the run.
   app.screenHeight = 1280;
-  SettingsManager::SetSetting(Type::BrushVerticalOffset, 1);
-  SettingsManager::ResetToDefaults();
+  settings->SetSetting(Type::BrushVerticalOffset, 1);
+  settings->ResetToDefaults();
   EXPECT_EQ(Offset(), 67);
   EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":67}"));
 }

@@ -23,7 +23,7 @@ bool Differ(const Color& a, const Color& b) {
 }  // namespace
 
 UIFilterScreen::UIFilterScreen(const ScreenLinks& links, QObject* parent, const QString& title, const QString& help)
-    : SceneObject(parent), links_(links),
+    : SceneObject(parent, true, links.services.clock), links_(links),
       showOriginalToggle(new Toggle(this)),
       addColorHintBox(new Panel(this)),
       infoText(new Label(this, help)),

@@ -36,7 +36,7 @@ void UIStudioFrame_FrameBox::Init(FrameDefinitionPtr _frame,
 }
 
 UIStudioFrame::UIStudioFrame(const ScreenLinks& links, QObject* parent)
-    : SceneObject(parent), links_(links),
+    : SceneObject(parent, true, links.services.clock), links_(links),
       SwapFrameColorAreasButton(new Button(this)),
       infoText(new Label(this, tr("Choose a frame below: the photo shows in color inside it and gray outside."
                                   "<br><br>Drag the photo with one finger to move the frame; pinch with two "

@@ -14,7 +14,7 @@
 namespace halvane {
 
 UIStudioManual::UIStudioManual(const ScreenLinks& links, QObject* parent)
-    : SceneObject(parent), links_(links),
+    : SceneObject(parent, true, links.services.clock), links_(links),
       selectorColor(new Button(this)),
       selectorErase(new Button(this)),
       selectorMove(new Button(this)),
@@ -55,7 +55,8 @@ void UIStudioManual::Init() {
   brushSizeSlider->onValueChanged().Add([this](float v) { OnBrushSizeChanged(v); });
   initPosition = {0.f, 0.f};
   initSize = {kScreenWidth, Max_Height};
-  CursorVerticalCorrection = float(SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
+  CursorVerticalCorrection =
+      float(links_.settings->GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   Hide();
 }
 
@@ -172,7 +173,8 @@ int UIStudioManual::BrushDiameter() const {
 void UIStudioManual::Paint(const PointerEvent& e, bool first) {
   // Read at each stroke's start, so a change in the settings applies to the next stroke.
   if (first)
-    CursorVerticalCorrection = float(SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
+    CursorVerticalCorrection =
+        float(links_.settings->GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   const Vec2 p{e.position.x, e.position.y + CursorVerticalCorrection};
   if (first) {
     cursorImage->SetSize(QSizeF(brushSize * 1.1, brushSize * 1.1));

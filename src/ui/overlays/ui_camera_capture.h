@@ -20,7 +20,8 @@ class UICameraCapture : public halvane::SceneObject {
   Q_PROPERTY(QString targetPath READ targetPath NOTIFY targetPathChanged)
   const ScreenLinks& links_;
  public:
-  explicit UICameraCapture(const ScreenLinks& links, QObject* parent = nullptr) : SceneObject(parent, false), links_(links) {}
+  explicit UICameraCapture(const ScreenLinks& links, QObject* parent = nullptr)
+      : SceneObject(parent, false, links.services.clock), links_(links) {}
 
   // A new capture answers an earlier one as cancelled first.
   void Open(std::function<void(const QString& path)> done);

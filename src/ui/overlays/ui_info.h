@@ -3,6 +3,7 @@
 #include "ui/scene_object.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/label.h"
+#include "ui/widgets/open_hyperlinks.h"
 
 namespace halvane {
 
@@ -13,9 +14,12 @@ class UIInfo : public halvane::SceneObject {
   QML_UNCREATABLE("made by the application")
   Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
   Q_PROPERTY(halvane::Button* closeButton MEMBER closeButton CONSTANT)
+  Q_PROPERTY(halvane::OpenHyperlinks* links MEMBER links CONSTANT)
  public:
-  explicit UIInfo(QObject* parent = nullptr)
-      : SceneObject(parent), infoText(new Label(this)), closeButton(new Button(this)) {}
+  // The text's links open with `app`.
+  explicit UIInfo(IAppServices* app, QObject* parent = nullptr)
+      : SceneObject(parent), infoText(new Label(this)), closeButton(new Button(this)),
+        links(new OpenHyperlinks(app, this)) {}
 
   void Init() {
     Hide();
@@ -31,6 +35,7 @@ class UIInfo : public halvane::SceneObject {
 
   Label* const infoText;
   Button* const closeButton;
+  OpenHyperlinks* const links;
 };
 
 }  // namespace halvane

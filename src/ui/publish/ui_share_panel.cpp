@@ -51,7 +51,7 @@ QUrl UISharePanel::saveFolder() const {
 QString UISharePanel::suggestedName() const {
   if (links_.publish && links_.publish->IsActive())
     return links_.publish->SaveBaseName() + QStringLiteral(".jpg");
-  return StudioPublish::DatedSaveName({}) + QStringLiteral(".jpg");
+  return StudioPublish::DatedSaveName({}, links_.services.app) + QStringLiteral(".jpg");
 }
 
 void UISharePanel::saveCopy(const QUrl& target) {

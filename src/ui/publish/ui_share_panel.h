@@ -22,7 +22,8 @@ class UISharePanel : public halvane::SceneObject {
   Q_PROPERTY(bool saveDialogOpen READ saveDialogOpen WRITE setSaveDialogOpen NOTIFY saveDialogOpenChanged)
   const ScreenLinks& links_;
  public:
-  explicit UISharePanel(const ScreenLinks& links, QObject* parent = nullptr) : SceneObject(parent, false), links_(links) {}
+  explicit UISharePanel(const ScreenLinks& links, QObject* parent = nullptr)
+      : SceneObject(parent, false, links.services.clock), links_(links) {}
 
   void Open(const QString& path);
   Q_INVOKABLE void close() { SetActive(false); }

@@ -10,7 +10,7 @@
 namespace halvane {
 
 UIStudioPublish::UIStudioPublish(const ScreenLinks& links, QObject* parent)
-    : SceneObject(parent), links_(links),
+    : SceneObject(parent, true, links.services.clock), links_(links),
       removeLogoPanel(new Panel(this)),
       removeLogoButton(new Button(this)),
       removeLogoCancel(new Button(this)),
@@ -94,9 +94,9 @@ void UIStudioPublish::OnNext() {
   } else if (!flow->HasRatedApp()) {
     alerts.ShowConfirmation(
         tr("Do you love Halvane? Give us 5 stars!"),
-        [flow](bool yes) {
+        [flow, app = links_.services.app](bool yes) {
           if (yes) {
-            if (Platform().app) Platform().app->OpenUrl(Locales::AndroidStoreUrl);
+            if (app) app->OpenUrl(Locales::AndroidStoreUrl);
             flow->SetHasRatedApp(true);
           }
           flow->Next();

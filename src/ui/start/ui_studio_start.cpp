@@ -5,7 +5,7 @@
 namespace halvane {
 
 UIStudioStart::UIStudioStart(const ScreenLinks& links, QObject* parent)
-    : SceneObject(parent), links_(links),
+    : SceneObject(parent, true, links.services.clock), links_(links),
       startSectionButton(new Button(this)),
       gallerySectionButton(new Button(this)),
       settingsSectionButton(new Button(this)),

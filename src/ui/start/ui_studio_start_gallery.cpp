@@ -15,7 +15,7 @@
 namespace halvane {
 
 UIStudioStart_Gallery::UIStudioStart_Gallery(const ScreenLinks& links, QObject* parent)
-    : SceneObject(parent, false), links_(links),
+    : SceneObject(parent, false, links.services.clock), links_(links),
       baseBox(new Panel(this)),
       emptyGridMessage(new Panel(this)),
       ButtonGallery(new Button(this)),
@@ -49,15 +49,15 @@ void UIStudioStart_Gallery::Init() {
 
 void UIStudioStart_Gallery::Show() {
   SetActive(true);
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = links_.services.gallery;
   if (!gallery) return;
   UIAlerts& alerts = *links_.ui->uiAlerts;
   switch (gallery->CheckPermission(GalleryAccess::Read)) {
     case PermissionState::ShouldAsk:
       alerts.ShowConfirmation(
           tr("Halvane has no permission to pick files from your gallery, please allow to continue."),
-          [](bool) {
-            if (Platform().gallery) Platform().gallery->RequestPermission(GalleryAccess::Read, nullptr);
+          [gallery](bool) {
+            gallery->RequestPermission(GalleryAccess::Read, nullptr);
           },
           false);
       break;
@@ -65,9 +65,8 @@ void UIStudioStart_Gallery::Show() {
       alerts.ShowConfirmation(
           tr("You have denied Halvane to pick files from your gallery, please allow us on app settings to "
              "continue."),
-          [](bool) {
-            if (Platform().gallery && Platform().gallery->CanOpenSettings())
-              Platform().gallery->OpenSettings();
+          [gallery](bool) {
+            if (gallery->CanOpenSettings()) gallery->OpenSettings();
           },
           false);
       break;
@@ -83,7 +82,7 @@ void UIStudioStart_Gallery::ClearBoxes() {
 }
 
 void UIStudioStart_Gallery::RefreshGrid() {
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = links_.services.gallery;
   std::vector<GalleryPicture> pictures;
   // Without read permission the album is not looked at: the grid stays empty and says so.
   if (gallery && gallery->CheckPermission(GalleryAccess::Read) == PermissionState::Granted)
@@ -122,7 +121,7 @@ void UIStudioStart_Gallery::Hide() {
 }
 
 void UIStudioStart_Gallery::ShowGallery() {
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = links_.services.gallery;
   if (!gallery || gallery->CheckPermission(GalleryAccess::Read) != PermissionState::Granted) return;
   QPointer<UIStudioStart_Gallery> self(this);
   gallery->PickImage([self](const QString& path) {
@@ -132,7 +131,7 @@ void UIStudioStart_Gallery::ShowGallery() {
 }
 
 void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = links_.services.gallery;
   if (!gallery) return;
   UILoading& loading = *links_.ui->loading;
   loading.Show();
@@ -167,11 +166,12 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   // Down again when the share is done, and also when hiding the section stops it half way.
   std::optional<UILoading::Cover> cover(std::in_place, *links_.ui->loading);
   co_await NextFrame{};
-  const bool shared = bigPhoto && Platform().share && Platform().share->ShareImage(*bigPhoto);
+  IShareService* share = links_.services.share;
+  const bool shared = bigPhoto && share && share->ShareImage(*bigPhoto);
   co_await NextFrame{};
   cover.reset();
   ClosePhotoPanel();
-  if (!shared && Platform().share)
+  if (!shared && share)
     links_.ui->uiInfo->Show(tr("The picture could not be shared. Please try again."));
 }
 

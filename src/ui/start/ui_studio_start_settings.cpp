@@ -16,7 +16,7 @@ constexpr auto kSaveAt1920 = SettingsManager::SettingType::SaveAt1920;
 }
 
 UIStudioStart_Settings::UIStudioStart_Settings(const ScreenLinks& links, QObject* parent)
-    : SceneObject(parent, false), links_(links),
+    : SceneObject(parent, false, links.services.clock), links_(links),
       verticalOffsetInputField(new InputField(this)),
       verticalOffsetPlus(new Button(this)),
       verticalOffsetMinus(new Button(this)),
@@ -48,15 +48,17 @@ void UIStudioStart_Settings::Init() {
 
 void UIStudioStart_Settings::InitValues() {
   // Written before the change handler is attached, so this first write stores nothing.
-  verticalOffsetInputField->setText(QString::number(SettingsManager::GetSetting(kOffset)));
+  verticalOffsetInputField->setText(QString::number(links_.settings->GetSetting(kOffset)));
   verticalOffsetInputField->onValueChanged().Add([this](const QString& t) { OnVerticalOffsetInputValueChange(t); });
-  keepLocationToggle->setIsOn(SettingsManager::GetSetting(kKeepLocation) != 0);
+  keepLocationToggle->setIsOn(links_.settings->GetSetting(kKeepLocation) != 0);
   keepLocationToggle->onValueChanged().Add(
-      [](bool on) { SettingsManager::SetSetting(kKeepLocation, on ? 1 : 0); });
-  saveAt1920Toggle->setIsOn(SettingsManager::GetSetting(kSaveAt1920) != 0);
-  saveAt1920Toggle->onValueChanged().Add([](bool on) { SettingsManager::SetSetting(kSaveAt1920, on ? 1 : 0); });
-  cleanEdgesToggle->setIsOn(SettingsManager::IsOn(kCleanEdges, true));
-  cleanEdgesToggle->onValueChanged().Add([](bool on) { SettingsManager::SetSetting(kCleanEdges, on ? 1 : 0); });
+      [this](bool on) { links_.settings->SetSetting(kKeepLocation, on ? 1 : 0); });
+  saveAt1920Toggle->setIsOn(links_.settings->GetSetting(kSaveAt1920) != 0);
+  saveAt1920Toggle->onValueChanged().Add(
+      [this](bool on) { links_.settings->SetSetting(kSaveAt1920, on ? 1 : 0); });
+  cleanEdgesToggle->setIsOn(links_.settings->IsOn(kCleanEdges, true));
+  cleanEdgesToggle->onValueChanged().Add(
+      [this](bool on) { links_.settings->SetSetting(kCleanEdges, on ? 1 : 0); });
 }
 
 void UIStudioStart_Settings::InitButtons() {
@@ -98,13 +100,13 @@ void UIStudioStart_Settings::OnVerticalOffsetInputValueChange(const QString& new
   // Too many digits for a number is far out of range on its side.
   const int parsed = Parse(digits).value_or(digits.startsWith(u'-') ? kMinOffset : kMaxOffset);
   const int value = std::clamp(parsed, kMinOffset, kMaxOffset);
-  SettingsManager::SetSetting(kOffset, value);
+  links_.settings->SetSetting(kOffset, value);
   // The field shows what is stored: out of range shows clamped, "007" shows 7.
   verticalOffsetInputField->setText(QString::number(value));
 }
 
 void UIStudioStart_Settings::Step(int by) {
-  const int current = Parse(verticalOffsetInputField->text()).value_or(SettingsManager::GetSetting(kOffset));
+  const int current = Parse(verticalOffsetInputField->text()).value_or(links_.settings->GetSetting(kOffset));
   verticalOffsetInputField->setText(QString::number(std::clamp(current + by, kMinOffset, kMaxOffset)));
 }
 

@@ -31,7 +31,7 @@ void UIStudioStart_Start::Message(const QString& text, std::function<void(bool)>
 }
 
 UIStudioStart_Start::UIStudioStart_Start(const ScreenLinks& links, QObject* parent)
-    : SceneObject(parent, false), links_(links),
+    : SceneObject(parent, false, links.services.clock), links_(links),
       editModeSplashButton(new Button(this)),
       editModeSwapButton(new Button(this)),
       editModeFrameButton(new Button(this)),
@@ -59,7 +59,7 @@ void UIStudioStart_Start::Init() {
   editModeSwapButton->onClick().Add([this] { OnEditModeSwap(); });
   editModeFrameButton->onClick().Add([this] { OnEditModeFrame(); });
   selectPhotoPanel_CloseButton->onClick().Add([this] { OnCloseSelectPhoto(); });
-  versionText->SetText(QStringLiteral("v") + (Platform().app ? Platform().app->Version() : QString()));
+  versionText->SetText(QStringLiteral("v") + (links_.services.app ? links_.services.app->Version() : QString()));
   Hide();
 }
 
@@ -91,16 +91,16 @@ void UIStudioStart_Start::OnEditModeFrame() { ChooseMode(int(StudioEditMode::Fra
 
 void UIStudioStart_Start::OnTakePhoto() {
   OnCloseSelectPhoto();
-  ICameraService* camera = Platform().camera;
+  ICameraService* camera = links_.services.camera;
   if (!camera) return;
   switch (camera->CheckPermission()) {
     case PermissionState::Granted:
       TakePhoto();
       break;
     case PermissionState::ShouldAsk:
-      Message(tr("Halvane has no permission to take photos, please allow to continue."), [self = QPointer(this)](bool) {
-        if (Platform().camera)
-          Platform().camera->RequestPermission([self](PermissionState answer) {
+      Message(tr("Halvane has no permission to take photos, please allow to continue."), [self = QPointer(this), camera](bool) {
+        if (camera)
+          camera->RequestPermission([self](PermissionState answer) {
             if (answer == PermissionState::Granted || !self) return;
             self->ShowInfo(
                 tr("Halvane may not use the camera, so it cannot take a photo. You can allow it "
@@ -110,16 +110,16 @@ void UIStudioStart_Start::OnTakePhoto() {
       break;
     case PermissionState::Denied:
       Message(tr("You have denied Halvane to take photos, please allow us on app settings to continue."),
-              [](bool) {
-                if (Platform().camera && Platform().camera->CanOpenSettings())
-                  Platform().camera->OpenSettings();
+              [camera](bool) {
+                if (camera && camera->CanOpenSettings())
+                  camera->OpenSettings();
               });
       break;
   }
 }
 
 void UIStudioStart_Start::TakePhoto() {
-  ICameraService* camera = Platform().camera;
+  ICameraService* camera = links_.services.camera;
   if (!camera->HasCamera()) {
     qCInfo(lcUi) << "Camera: this device has no camera";
     ShowInfo(tr("No camera was found. Pick a photo from your gallery instead."));
@@ -134,7 +134,7 @@ void UIStudioStart_Start::TakePhoto() {
 
 void UIStudioStart_Start::OnPickGallery() {
   OnCloseSelectPhoto();
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = links_.services.gallery;
   if (!gallery) return;
   switch (gallery->CheckPermission(GalleryAccess::Read)) {
     case PermissionState::Granted:
@@ -142,9 +142,9 @@ void UIStudioStart_Start::OnPickGallery() {
       break;
     case PermissionState::ShouldAsk:
       Message(tr("Halvane has no permission to pick files from your gallery, please allow to continue."),
-              [self = QPointer(this)](bool) {
-                if (Platform().gallery)
-                  Platform().gallery->RequestPermission(GalleryAccess::Read, [self](PermissionState answer) {
+              [self = QPointer(this), gallery](bool) {
+                if (gallery)
+                  gallery->RequestPermission(GalleryAccess::Read, [self](PermissionState answer) {
                     if (answer == PermissionState::Granted || !self) return;
                     self->ShowInfo(
                         tr("Halvane may not open your gallery, so it cannot pick a photo. You can "
@@ -155,16 +155,16 @@ void UIStudioStart_Start::OnPickGallery() {
     case PermissionState::Denied:
       Message(tr("You have denied Halvane to pick files from your gallery, please allow us on app settings "
                  "to continue."),
-              [](bool) {
-                if (Platform().gallery && Platform().gallery->CanOpenSettings())
-                  Platform().gallery->OpenSettings();
+              [gallery](bool) {
+                if (gallery && gallery->CanOpenSettings())
+                  gallery->OpenSettings();
               });
       break;
   }
 }
 
 void UIStudioStart_Start::PickImage() {
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = links_.services.gallery;
   QPointer<UIStudioStart_Start> self(this);
   gallery->PickImage([self](const QString& path) {
     if (self) self->OnPhotoPath(path);
@@ -207,7 +207,7 @@ QString LoadFailureMessage(ImageLoadFailure failure) {
 bool UIStudioStart_Start::OnPhotoPath(const QString& path, bool panelOnFailure) {
   qCInfo(lcUi).noquote() << "Image path: " + path;
   if (path.isEmpty()) return false;
-  IGalleryService* gallery = Platform().gallery;
+  IGalleryService* gallery = links_.services.gallery;
   if (!gallery) return false;
   if (links_.ui) links_.ui->loading->Show();
   // A 12-megapixel decode takes longer than a frame: it runs on a worker, and only the newest lands.
@@ -257,11 +257,11 @@ void UIStudioStart_Start::OnPhotoLoaded(const QString& path, const ImageLoadResu
 void UIStudioStart_Start::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIStudioStart_Start::OnFacebookButton() {
-  if (Platform().app) Platform().app->OpenUrl(Locales::FacebookLink);
+  if (links_.services.app) links_.services.app->OpenUrl(Locales::FacebookLink);
 }
 
 void UIStudioStart_Start::OnInstagramButton() {
-  if (Platform().app) Platform().app->OpenUrl(Locales::InstagramLink);
+  if (links_.services.app) links_.services.app->OpenUrl(Locales::InstagramLink);
 }
 
 }  // namespace halvane

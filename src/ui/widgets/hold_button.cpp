@@ -1,11 +1,10 @@
 #include "ui/widgets/hold_button.h"
 
 #include "platform/frame_clock.h"
-#include "platform/services.h"
 
 namespace halvane {
 
-HoldButton::HoldButton(QObject* parent) : Button(parent), clock_(Platform().clock) {
+HoldButton::HoldButton(FrameClock* clock, QObject* parent) : Button(parent), clock_(clock) {
   if (clock_) hook_ = clock_->AddUpdate([this](double) { Update(); });
 }
 

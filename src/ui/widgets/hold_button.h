@@ -7,6 +7,8 @@
 
 namespace halvane {
 
+class FrameClock;
+
 // A button that repeats its action while held: once at the press, then once every frame until the
 // finger lifts, with no first delay. The frame clock runs only while it is held. QML: `PointerArea { handler: holdButton }`.
 class HoldButton : public halvane::Button, public IPointerHandler {
@@ -14,7 +16,8 @@ class HoldButton : public halvane::Button, public IPointerHandler {
   QML_ELEMENT
   QML_UNCREATABLE("made by the screens")
  public:
-  explicit HoldButton(QObject* parent = nullptr);
+  // Repeats on `clock`'s frames; with none, only at the press.
+  explicit HoldButton(FrameClock* clock, QObject* parent = nullptr);
   ~HoldButton() override;
 
   void Init(std::function<void()> _OnHold) { OnHold = std::move(_OnHold); }
@@ -27,7 +30,7 @@ class HoldButton : public halvane::Button, public IPointerHandler {
   bool isPressing = false;
 
  private:
-  class FrameClock* clock_ = nullptr;
+  FrameClock* clock_ = nullptr;
   int hook_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <optional>
 
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_input.h"
@@ -38,10 +39,11 @@ class ManualScreenTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_NE(RenderContext::Get(), nullptr) << RenderContext::Error().toStdString();
     app.screenWidth = 1080;
-    previous_ = InstallServices({&app, &preferences, &input, &images, nullptr, nullptr, nullptr, &clock});
+    links.services = {&app, &preferences, &input, &images, nullptr, nullptr, nullptr, &clock};
     preferences.SetString("HLV-settings_data", QString("{\"BrushVerticalOffset\":%1}").arg(offset()));
-    SettingsManager::ResetForTests();
-    SettingsManager::Init();
+    settings.emplace(&preferences, &app);
+    links.settings = &*settings;
+    settings->Init();
     links.flow = &flow;
     studio = std::make_unique<StudioSplash>(links);
     links.splash = studio.get();
@@ -61,8 +63,6 @@ class ManualScreenTest : public ::testing::Test {
     ui.reset();
     manual.reset();
     studio.reset();
-    SettingsManager::ResetForTests();
-    InstallServices(previous_);
   }
   virtual int offset() const { return 0; }
 
@@ -90,6 +90,7 @@ class ManualScreenTest : public ::testing::Test {
   FrameClock clock;
   QtImageLoader images{SourcePath("assets")};
   FakeAppController flow;
+  std::optional<SettingsManager> settings;
   ScreenLinks links;
   std::unique_ptr<StudioSplash> studio;
   std::unique_ptr<StudioManual> manual;
@@ -97,9 +98,6 @@ class ManualScreenTest : public ::testing::Test {
   QQuickWindow window;
   QQuickItem* area = nullptr;
   RawImageView* view = nullptr;
-
- private:
-  Services previous_;
 };
 
 TEST_F(ManualScreenTest, ShowStartsAtZoomOneWithDrawAndBrush40) {
@@ -309,7 +307,7 @@ TEST_F(ManualScreenOffsetTest, APositiveOffsetPaintsAboveTheFinger) {
 
 TEST_F(ManualScreenOffsetTest, ANewOffsetAppliesToTheNextStroke) {
   Open(Photo(540, 360));
-  SettingsManager::SetSetting(SettingsManager::SettingType::BrushVerticalOffset,
+  settings->SetSetting(SettingsManager::SettingType::BrushVerticalOffset,
                               -50);  // changed in the settings
   screen().imagePointer->OnPointerDown({0, AreaPoint(0, 0), {}});
   EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 205).a, 255);  // not above any more

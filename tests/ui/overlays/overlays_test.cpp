@@ -6,7 +6,7 @@
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
-#include "platform/services.h"
+#include "ui/settings_manager.h"
 #include "ui/widgets/hold_button.h"
 #include "ui/widgets/open_hyperlinks.h"
 #include "ui/ui_controller.h"
@@ -16,22 +16,20 @@ using namespace halvane;
 class OverlaysTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = InstallServices({&app, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &clock});
+    links.services = {&app, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &clock};
+    links.settings = &settings;
     ui = std::make_unique<UIController>(links);
     links.ui = ui.get();
     ui->Init();
   }
   void TearDown() override {
     ui.reset();
-    InstallServices(previous_);
   }
   FakeAppServices app;
   FrameClock clock;
+  SettingsManager settings{nullptr, nullptr};  // nothing stored
   ScreenLinks links;
   std::unique_ptr<UIController> ui;
-
- private:
-  Services previous_;
 };
 
 TEST_F(OverlaysTest, InitLeavesScreensAndOverlaysHiddenAndTheDialogHostActive) {
@@ -115,11 +113,11 @@ TEST_F(OverlaysTest, InfoPanelShowsTheTextAndClosesFromItsButton) {
 }
 
 TEST_F(OverlaysTest, AHeldButtonRunsAtThePressThenEveryFrame) {
-  HoldButton idle;
+  HoldButton idle(&clock);
   idle.OnPointerDown({});
   clock.Tick(1.0 / 30);  // nothing bound: nothing happens
 
-  HoldButton held;
+  HoldButton held(&clock);
   int calls = 0;
   held.Init([&] { ++calls; });
   held.OnPointerDown({});
@@ -132,7 +130,7 @@ TEST_F(OverlaysTest, AHeldButtonRunsAtThePressThenEveryFrame) {
 }
 
 TEST_F(OverlaysTest, ALinkOpensItsValueAndPlainTextNothing) {
-  OpenHyperlinks links;
+  OpenHyperlinks links(&app);
   links.onLabelClicked("https://example.org/help");
   links.onLabelClicked("");
   EXPECT_EQ(app.openedUrls, QStringList{"https://example.org/help"});

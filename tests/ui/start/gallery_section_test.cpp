@@ -8,9 +8,9 @@
 #include "platform/fakes/fake_share_service.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
-#include "platform/services.h"
 #include "support/fake_app_controller.h"
 #include "support/wait_for.h"
+#include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
 
 using namespace halvane;
@@ -18,7 +18,8 @@ using namespace halvane;
 class GallerySectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = InstallServices({&app, nullptr, nullptr, nullptr, &gallery, nullptr, &share, &clock});
+    links.services = {&app, nullptr, nullptr, nullptr, &gallery, nullptr, &share, &clock};
+    links.settings = &settings;
     links.flow = &flow;
     ui = std::make_unique<UIController>(links);
     links.ui = ui.get();
@@ -27,7 +28,6 @@ class GallerySectionTest : public ::testing::Test {
   }
   void TearDown() override {
     ui.reset();
-    InstallServices(previous_);
   }
   UIStudioStart_Gallery& section() { return *ui->uiStudioStart->gallerySection; }
   UIAlerts& alerts() { return *ui->uiAlerts; }
@@ -40,11 +40,9 @@ class GallerySectionTest : public ::testing::Test {
   FakeShareService share;
   FrameClock clock;
   test::FakeAppController flow;
+  SettingsManager settings{nullptr, nullptr};  // nothing stored
   ScreenLinks links;
   std::unique_ptr<UIController> ui;
-
- private:
-  Services previous_;
 };
 
 TEST_F(GallerySectionTest, StartsHiddenWithAnEmptyGridAndItsPanelClosed) {

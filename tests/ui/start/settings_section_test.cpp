@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_preference_store.h"
-#include "platform/services.h"
 #include "ui/settings_manager.h"
 #include "ui/start/ui_studio_start_settings.h"
 
@@ -11,27 +12,22 @@ using namespace halvane;
 class SettingsSectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = InstallServices({&app, &prefs, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr});
+    links.services = {&app, &prefs, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
     prefs.SetString("HLV-settings_data", "{\"BrushVerticalOffset\":30}");
-    SettingsManager::ResetForTests();
-    SettingsManager::Init();
+    settings.emplace(&prefs, &app);
+    links.settings = &*settings;
+    settings->Init();
     section.Init();
   }
-  void TearDown() override {
-    SettingsManager::ResetForTests();
-    InstallServices(previous_);
-  }
-  int Stored() { return SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset); }
+  int Stored() { return settings->GetSetting(SettingsManager::SettingType::BrushVerticalOffset); }
   void Type(const QString& t) { section.verticalOffsetInputField->setText(t); }
   QString Field() { return section.verticalOffsetInputField->text(); }
 
   FakeAppServices app;
   FakePreferenceStore prefs;
+  std::optional<SettingsManager> settings;  // one run's; a new one for each start
   ScreenLinks links;
   UIStudioStart_Settings section{links};
-
- private:
-  Services previous_;
 };
 
 TEST_F(SettingsSectionTest, InitShowsTheStoredValueAndStoresNothing) {
@@ -99,12 +95,12 @@ TEST_F(SettingsSectionTest, KeepLocationIsOffUntilTurnedOnAndEachFlipIsStored) {
   section.keepLocationToggle->setIsOn(true);
   EXPECT_EQ(prefs.Raw("HLV-settings_data").toString(), "{\"BrushVerticalOffset\":30,\"KeepLocation\":1}");
   section.keepLocationToggle->setIsOn(false);
-  EXPECT_EQ(SettingsManager::GetSetting(SettingsManager::SettingType::KeepLocation), 0);
+  EXPECT_EQ(settings->GetSetting(SettingsManager::SettingType::KeepLocation), 0);
 
   // A stored "on" shows as on at the next start.
   prefs.SetString("HLV-settings_data", "{\"BrushVerticalOffset\":30,\"KeepLocation\":1}");
-  SettingsManager::ResetForTests();
-  SettingsManager::Init();
+  settings.emplace(&prefs, &app);
+  settings->Init();
   UIStudioStart_Settings next{links};
   next.Init();
   EXPECT_TRUE(next.keepLocationToggle->isOn());
@@ -115,13 +111,13 @@ TEST_F(SettingsSectionTest, CleanEdgesIsOnUntilTurnedOffAndStoredAsThree) {
   EXPECT_EQ(static_cast<int>(SettingsManager::SettingType::CleanEdges), 3);
   section.cleanEdgesToggle->setIsOn(false);
   EXPECT_EQ(prefs.Raw("HLV-settings_data").toString(), "{\"BrushVerticalOffset\":30,\"CleanEdges\":0}");
-  EXPECT_FALSE(SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, true));
+  EXPECT_FALSE(settings->IsOn(SettingsManager::SettingType::CleanEdges, true));
 
-  SettingsManager::ResetForTests();
-  SettingsManager::Init();
+  settings.emplace(&prefs, &app);
+  settings->Init();
   UIStudioStart_Settings next{links};
   next.Init();
   EXPECT_FALSE(next.cleanEdgesToggle->isOn());
   next.cleanEdgesToggle->setIsOn(true);
-  EXPECT_TRUE(SettingsManager::IsOn(SettingsManager::SettingType::CleanEdges, false));
+  EXPECT_TRUE(settings->IsOn(SettingsManager::SettingType::CleanEdges, false));
 }

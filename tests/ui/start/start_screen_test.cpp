@@ -12,9 +12,9 @@
 #include "platform/fakes/fake_gallery_service.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/frame_clock.h"
-#include "platform/services.h"
 #include "support/fake_app_controller.h"
 #include "support/test_paths.h"
+#include "ui/settings_manager.h"
 #include "ui/locales.h"
 #include "ui/ui_controller.h"
 
@@ -24,7 +24,8 @@ using halvane::test::FakeAppController;
 class StartScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    previous_ = InstallServices({&app, nullptr, nullptr, nullptr, &gallery, &camera, nullptr, &clock});
+    links.services = {&app, nullptr, nullptr, nullptr, &gallery, &camera, nullptr, &clock};
+    links.settings = &settings;
     links.flow = &flow;
     ui = std::make_unique<UIController>(links);
     links.ui = ui.get();
@@ -33,7 +34,6 @@ class StartScreenTest : public ::testing::Test {
   }
   void TearDown() override {
     ui.reset();
-    InstallServices(previous_);
   }
   UIStudioStart& screen() { return *ui->uiStudioStart; }
   UIStudioStart_Start& start() { return *ui->uiStudioStart->startSection; }
@@ -47,11 +47,9 @@ class StartScreenTest : public ::testing::Test {
   FakeCameraService camera;
   FrameClock clock;
   FakeAppController flow;
+  SettingsManager settings{nullptr, nullptr};  // nothing stored
   ScreenLinks links;
   std::unique_ptr<UIController> ui;
-
- private:
-  Services previous_;
 };
 
 TEST_F(StartScreenTest, ShowGoesToTheStartSectionWithoutTheTopBar) {
@@ -130,8 +128,8 @@ TEST_F(StartScreenTest, PermissionMessagesAndWhatTheirAnswersDo) {
   for (const Case& c : cases) {
     FakeCameraService cam;
     FakeGalleryService gal;
-    Platform().camera = &cam;
-    Platform().gallery = &gal;
+    links.services.camera = &cam;
+    links.services.gallery = &gal;
     cam.SetPermission(c.state);
     cam.SetCanOpenSettings(c.canOpenSettings);
     gal.SetPermission(GalleryAccess::Read, c.state);
@@ -151,8 +149,8 @@ TEST_F(StartScreenTest, PermissionMessagesAndWhatTheirAnswersDo) {
     EXPECT_EQ(gal.PickCount(), 0);
     EXPECT_EQ(flow.nextCount, 0);
   }
-  Platform().camera = &camera;
-  Platform().gallery = &gallery;
+  links.services.camera = &camera;
+  links.services.gallery = &gallery;
 }
 
 // Each way the intake can fail without a picture says so in the info panel, in plain words.
@@ -182,8 +180,8 @@ TEST_F(StartScreenTest, IntakeFailuresShowTheirMessageInTheInfoPanel) {
   for (const Case& c : cases) {
     FakeCameraService cam;
     FakeGalleryService gal;
-    Platform().camera = &cam;
-    Platform().gallery = &gal;
+    links.services.camera = &cam;
+    links.services.gallery = &gal;
     c.script(cam, gal);
     ui->uiInfo->Hide();
     start().editModeSplashButton->click();
@@ -196,8 +194,8 @@ TEST_F(StartScreenTest, IntakeFailuresShowTheirMessageInTheInfoPanel) {
     EXPECT_EQ(cam.TakePictureCount(), 0) << c.what;
     EXPECT_EQ(flow.nextCount, 0) << c.what;
   }
-  Platform().camera = &camera;
-  Platform().gallery = &gallery;
+  links.services.camera = &camera;
+  links.services.gallery = &gallery;
 
   // The capture view's camera failing (busy, unplugged).
   ui->uiInfo->Hide();
@@ -221,7 +219,7 @@ TEST_F(StartScreenTest, TheCameraTakesAPictureAtMost1920AndLoadsIt) {
 
 TEST_F(StartScreenTest, AFileThatCannotBeReadLeavesOneLogLineAndTheScreenUsable) {
   DesktopGalleryService real;  // its loader, on real files
-  Platform().gallery = &real;
+  links.services.gallery = &real;
   QTemporaryDir dir;
   QFile text(dir.filePath("notes.jpg"));
   ASSERT_TRUE(text.open(QIODevice::WriteOnly));
@@ -247,7 +245,7 @@ TEST_F(StartScreenTest, AFileThatCannotBeReadLeavesOneLogLineAndTheScreenUsable)
   ASSERT_NE(flow.photo, nullptr);
   EXPECT_EQ(flow.photo->Width(), 1920);
   EXPECT_EQ(flow.photo->Height(), 1440);
-  Platform().gallery = &gallery;
+  links.services.gallery = &gallery;
 }
 
 TEST_F(StartScreenTest, ADropWhileThePanelIsOpenIsAPickAndACommandLinePhotoStartsTheFirstMode) {
@@ -307,7 +305,7 @@ TEST_F(StartScreenTest, ThePhotoDecodesUnderTheOverlayAndOnlyTheNewestLands) {
   ASSERT_TRUE(a.save(dir.filePath("a.png")));
   ASSERT_TRUE(b.save(dir.filePath("b.png")));
   DesktopGalleryService real;
-  Platform().gallery = &real;
+  links.services.gallery = &real;
   start().OnPhotoPath(dir.filePath("a.png"));
   start().OnPhotoPath(dir.filePath("b.png"));
   Settle();
@@ -327,7 +325,7 @@ TEST_F(StartScreenTest, ThePhotoDecodesUnderTheOverlayAndOnlyTheNewestLands) {
   EXPECT_EQ(flow.photo, nullptr);
   EXPECT_EQ(flow.nextCount, 1);
   EXPECT_FALSE(loading.IsActive());
-  Platform().gallery = &gallery;
+  links.services.gallery = &gallery;
 }
 
 TEST_F(StartScreenTest, TheSocialButtonsOpenTheAppsPages) {
