@@ -201,6 +201,8 @@ std::vector<Lerp> Lerps(int fine, int coarse, int s) {
 // filter) so that a window still spans about 2r + 1 pixels, three cells once r is 3 or more;
 // a and b are lifted back bilinearly and q takes the photo's own luma at every pixel, so the
 // edge still follows the photo.
+// Each pass copies the fields it reads into locals: a store through a byte or int pointer could
+// change a field, so its loops would load it again each time and not vectorise.
 struct Guide {
   std::span<std::uint8_t> weight;
   std::span<const Color32> photo;
@@ -244,8 +246,8 @@ struct Guide {
     const std::int32_t *f0, *f1;  // their breaks
     float t;
   };
-  void FlatChunks(const RowPair& l, std::uint8_t* chunkFlat) const;
-  void LiftRow(const RowPair& l, const std::uint8_t* I, std::uint8_t* out, const std::uint8_t* chunkFlat, float* av,
+  void FlatChunks(RowPair l, std::uint8_t* chunkFlat) const;
+  void LiftRow(RowPair l, const std::uint8_t* I, std::uint8_t* out, const std::uint8_t* chunkFlat, float* av,
                float* bv) const;
   void Lift(int y0, int y1, int m0, const float* meanA, const float* meanB, const std::int32_t* breaks,
             const std::uint8_t* luma) const;
@@ -284,6 +286,7 @@ Guide::Guide(std::span<std::uint8_t> weight, std::span<const Color32> photo, int
 
 // The cells' means; all but the last column's hold s * rows pixels.
 void Guide::Means(const std::uint32_t* sums, std::uint8_t* out, int cx0, int cx1, int rows) const {
+  const int w = this->w, s = this->s, cw = this->cw;
   const float full = 1.f / float(s * rows);
   for (int cx = cx0; cx < cx1; ++cx) {
     const float k = cx + 1 < cw ? full : 1.f / float(rows * (w - cx * s));
@@ -295,6 +298,7 @@ void Guide::Means(const std::uint32_t* sums, std::uint8_t* out, int cx0, int cx1
 // the coarse grid: a fine row at a time, then added into its cells. The cells' sums go down the
 // columns first, a row at a time, then across once a row of cells.
 void Guide::CoarseRows(int c0, int c1) {
+  const int w = this->w, h = this->h, s = this->s, cw = this->cw;
   std::vector<std::uint32_t> sumP(static_cast<std::size_t>(cw)), colP(static_cast<std::size_t>(w));
   for (int cy = c0; cy < c1; ++cy) {
     std::fill(colP.begin(), colP.end(), 0u);
@@ -317,6 +321,7 @@ void Guide::CoarseRows(int c0, int c1) {
 // The changes of coarse rows [e0, e1), a byte a cell: marked at the lower or left cell of a pair
 // of neighbours that differ.
 void Guide::Changes(int e0, int e1, std::uint8_t* edges) const {
+  const int cw = this->cw, ch = this->ch;
   for (int ey = e0; ey < e1; ++ey) {
     const std::uint8_t* P = coarseP.data() + static_cast<std::size_t>(ey) * cw;
     const std::uint8_t* up = ey + 1 < ch ? P + cw : P;
@@ -331,6 +336,7 @@ void Guide::Changes(int e0, int e1, std::uint8_t* edges) const {
 // rn has near cells of 0 either side, so the dilation along the row needs no bounds.
 bool Guide::NeedsLuma(int cy, int e0, int e1, const std::uint8_t* edges, std::uint8_t* rn, std::uint8_t* need,
                       std::uint8_t* flagged) const {
+  const int w = this->w, s = this->s, cw = this->cw, near = this->near, blocks = this->blocks;
   std::fill_n(rn, cw, std::uint8_t{0});
   for (int ey = std::max(e0, cy - near); ey < std::min(e1, cy + near + 1); ++ey) {
     const std::uint8_t* e = edges + static_cast<std::size_t>(ey - e0) * cw;
@@ -356,6 +362,7 @@ bool Guide::NeedsLuma(int cy, int e0, int e1, const std::uint8_t* edges, std::ui
 // columns into colI; with `keep` (rows the last pass reads) the other blocks are 0.
 void Guide::LumaOfBlocks(int ya, int yb, const std::uint8_t* flagged, std::uint8_t* rows, bool keep,
                          std::uint32_t* colI) const {
+  const int w = this->w, blocks = this->blocks;
   for (int k = 0; k < blocks;) {
     const bool on = flagged[k];
     const int ka = k;
@@ -378,6 +385,7 @@ void Guide::LumaOfBlocks(int ya, int yb, const std::uint8_t* flagged, std::uint8
 // The means of I in the cells that need it, from the column sums of their rows.
 void Guide::NeededMeans(const std::uint8_t* need, const std::uint32_t* colI, std::uint32_t* sumI, std::uint8_t* outI,
                         int rows) const {
+  const int w = this->w, s = this->s, cw = this->cw;
   for (int cx = 0; cx < cw;) {
     if (cx + 8 <= cw && Load8(need + cx) == 0) {
       cx += 8;
@@ -403,6 +411,7 @@ void Guide::NeededMeans(const std::uint8_t* need, const std::uint32_t* colI, std
 // f0 s first) for the last pass, which reads no photo: 0 where it is not needed, which the last
 // pass multiplies by an A of exactly 0. So the photo is read only near edges.
 void Guide::GuideRows(int c0, int c1, std::uint8_t* coarseI, std::uint8_t* fine, int f0, int f1) const {
+  const int w = this->w, h = this->h, s = this->s, cw = this->cw, ch = this->ch, near = this->near;
   const int e0 = std::max(0, c0 - near), e1 = std::min(ch, c1 + near);
   const auto edges = Scratch<std::uint8_t>(static_cast<std::size_t>(e1 - e0) * cw);
   Changes(e0, e1, edges.get());
@@ -436,6 +445,10 @@ void Guide::GuideRows(int c0, int c1, std::uint8_t* coarseI, std::uint8_t* fine,
 // row g0.
 void Guide::Coefficients(int a0, int a1, int g0, const std::uint8_t* coarseI, std::int32_t* a,
                          std::int32_t* b) const {
+  const int cw = this->cw;
+  const std::uint8_t* coarseP = this->coarseP.data();
+  const double* perCount = this->perCount.data();
+  const double* epsScaled = this->epsScaled.data();
   BoxRows<4, std::int32_t>(
       cw, ch, rc, a0, a1,
       [&](int x, int y, std::int32_t* v) {
@@ -459,6 +472,8 @@ void Guide::Coefficients(int a0, int a1, int g0, const std::uint8_t* coarseI, st
 // mean(a) and mean(b) of coarse rows [m0, m1); a and b start at row a0.
 void Guide::MeanCoefficients(int m0, int m1, int a0, const std::int32_t* a, const std::int32_t* b, float* meanA,
                              float* meanB) const {
+  const int cw = this->cw;
+  const double* perCount = this->perCount.data();
   BoxRows<2, std::int64_t>(
       cw, ch, rc, m0, m1,
       [&](int x, int y, std::int64_t* v) {
@@ -479,6 +494,7 @@ void Guide::MeanCoefficients(int m0, int m1, int a0, const std::int32_t* a, cons
 // one b when breaks[c] == breaks[d] and d's a is 0; a chunk of a fine row is flat when it is so on
 // both rows it is lifted from.
 void Guide::Breaks(int m0, int m1, const float* meanA, const float* meanB, std::int32_t* breaks) const {
+  const int cw = this->cw;
   const auto broken = Scratch<std::uint8_t>(static_cast<std::size_t>(cw));
   for (int cy = m0; cy < m1; ++cy) {
     const std::size_t row = static_cast<std::size_t>(cy - m0) * cw;
@@ -495,7 +511,9 @@ void Guide::Breaks(int m0, int m1, const float* meanA, const float* meanB, std::
 }
 
 // Which chunks of the fine rows lifted from l's two coarse rows are flat.
-void Guide::FlatChunks(const RowPair& l, std::uint8_t* chunkFlat) const {
+void Guide::FlatChunks(RowPair l, std::uint8_t* chunkFlat) const {
+  const int w = this->w, blocks = this->blocks;
+  const std::int32_t *x0s = this->x0s.data(), *x1s = this->x1s.data();
   for (int k = 0; k < blocks; ++k) {
     const std::int32_t e0 = x0s[k * kChunk], e1 = x1s[std::min(w, (k + 1) * kChunk) - 1];
     chunkFlat[k] = l.f0[e0] == l.f0[e1] && l.f1[e0] == l.f1[e1] && l.A0[e1] == 0.f && l.A1[e1] == 0.f;
@@ -504,8 +522,11 @@ void Guide::FlatChunks(const RowPair& l, std::uint8_t* chunkFlat) const {
 
 // q = A I + B along one fine row, with A and B lifted bilinearly from the coarse grid: the cells
 // either side of each pixel and the far one's share. A flat chunk is filled by one store.
-void Guide::LiftRow(const RowPair& l, const std::uint8_t* I, std::uint8_t* out, const std::uint8_t* chunkFlat,
+void Guide::LiftRow(RowPair l, const std::uint8_t* I, std::uint8_t* out, const std::uint8_t* chunkFlat,
                     float* av, float* bv) const {
+  const int w = this->w, cw = this->cw;
+  const std::int32_t *x0s = this->x0s.data(), *x1s = this->x1s.data();
+  const float* xts = this->xts.data();
   auto flat = [&](int x0) { return chunkFlat[x0 / kChunk] != 0; };
   for (int x0 = 0; x0 < w;) {
     if (flat(x0)) {
@@ -548,6 +569,7 @@ void Guide::LiftRow(const RowPair& l, const std::uint8_t* I, std::uint8_t* out, 
 // m0, the luma at row y0.
 void Guide::Lift(int y0, int y1, int m0, const float* meanA, const float* meanB, const std::int32_t* breaks,
                  const std::uint8_t* luma) const {
+  const int w = this->w, cw = this->cw, blocks = this->blocks;
   const std::size_t pixels = static_cast<std::size_t>(w);
   const auto av = Scratch<float>(pixels), bv = Scratch<float>(pixels);
   const auto chunkFlat = Scratch<std::uint8_t>(static_cast<std::size_t>(blocks));
