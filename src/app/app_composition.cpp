@@ -31,10 +31,13 @@ AppComposition::AppComposition(const Services& services, QString version) {
   links_.publish = publish_.get();
   ui_ = std::make_unique<UIController>(links_);
   links_.ui = ui_.get();
+  // The studios' messages go into the screens' dialog.
+  links_.messages = [ui = ui_.get()](const QString& text, std::function<void(bool)> callback) {
+    ui->uiAlerts->ShowConfirmation(text, std::move(callback), false);
+  };
   // Last: it caps the frame rate and listens to the back key.
   controller_ = std::make_unique<AppController>(links_);
   links_.flow = controller_.get();
-  SetAccessors(true);
 
   // QML's door to the screens; the image views the scene makes go to the screens that drive them.
   registry_ = std::make_unique<Registry>(std::move(version));
@@ -55,11 +58,11 @@ AppComposition::AppComposition(const Services& services, QString version) {
 }
 
 AppComposition::~AppComposition() {
-  SetAccessors(false);
   registry_.reset();
   // The flow first: its routines reach the screens and studios.
   controller_.reset();
   links_.flow = nullptr;
+  links_.messages = nullptr;
   ui_.reset();
   links_.ui = nullptr;
   publish_.reset();
@@ -73,16 +76,5 @@ AppComposition::~AppComposition() {
 }
 
 void AppComposition::Start() { controller_->Start(); }
-
-void AppComposition::SetAccessors(bool on) {
-  StudioSplash::instance = on ? splash_.get() : nullptr;
-  StudioSwap::instance = on ? swap_.get() : nullptr;
-  StudioFrame::instance = on ? frame_.get() : nullptr;
-  StudioManual::instance = on ? manual_.get() : nullptr;
-  StudioPublish::instance = on ? publish_.get() : nullptr;
-  UIController::instance = on ? ui_.get() : nullptr;
-  AppController::instance = on ? controller_.get() : nullptr;
-  IAppController::instance = on ? controller_.get() : nullptr;
-}
 
 }  // namespace halvane

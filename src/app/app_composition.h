@@ -20,8 +20,8 @@ class UIController;
 
 // The one place the app is wired. Given the platform's services (the desktop's in the app and the
 // demo, test doubles in the flow tests), it makes the settings, the studios, the screens, the flow
-// controller and QML's registry, hands each the links it uses (the services among them), and sets
-// the `instance` accessors. When it goes, everything it made goes.
+// controller and QML's registry, and hands each the links it uses (the services among them). When it
+// goes, everything it made goes.
 class AppComposition {
  public:
   AppComposition(const Services& services, QString version);
@@ -45,8 +45,6 @@ class AppComposition {
   AppController& Controller() { return *controller_; }
 
  private:
-  void SetAccessors(bool on);
-
   // Filled as each object is made; every object keeps a reference to it.
   ScreenLinks links_;
   std::unique_ptr<SettingsManager> settings_;

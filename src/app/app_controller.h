@@ -17,8 +17,6 @@ class PhotoStudio;
 class AppController : public QObject, public IAppController, public RoutineOwner {
   Q_OBJECT
  public:
-  // Set by the app's composition root.
-  static inline AppController* instance = nullptr;
   static constexpr const char* kHasRatedAppKey = "HLV-HasValoratedApp";
 
   // Caps the frame rate at 30 and listens to the platform's back key. `links`: the studios and the

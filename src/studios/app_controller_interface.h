@@ -14,11 +14,9 @@ enum class AppState { Start = 0, Studio = 1, Manual = 2, Publish = 3 };
 enum class StudioEditMode { Splash = 0, SwapColor = 1, Frame = 2 };
 
 // What the studios and screens ask of the flow controller, which lives above them. They are handed
-// it by the app's composition root, which also sets `instance`.
+// it by the app's composition root.
 class IAppController {
  public:
-  static inline IAppController* instance = nullptr;
-
   virtual ~IAppController() = default;
   virtual AppState GetAppState() const = 0;
   virtual StudioEditMode EditMode() const = 0;

@@ -17,8 +17,6 @@ namespace halvane {
 class StudioFrame : public StudioObject {
   Q_OBJECT
  public:
-  // Set by the app's composition root.
-  static inline StudioFrame* instance = nullptr;
   // The canvas is this many units wide; its height follows the photo's aspect.
   static constexpr float kCanvasWidth = 1000.f;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services.h"
+#include "studios/ui_messages.h"
 
 namespace halvane {
 
@@ -18,6 +19,8 @@ class StudioSwap;
 struct StudioLinks {
   // The platform's services (the desktop's, or a test's doubles); a missing one is null.
   Services services;
+  // Puts a message in front of the user; with none, a message is logged and dropped.
+  MessageSink messages;
   IAppController* flow = nullptr;
   StudioSplash* splash = nullptr;
   StudioSwap* swap = nullptr;

@@ -18,8 +18,6 @@ namespace halvane {
 class StudioManual : public StudioObject {
   Q_OBJECT
  public:
-  // Set by the app's composition root.
-  static inline StudioManual* instance = nullptr;
   static constexpr int MinBrushSize = 10;
   static constexpr int MaxBrushSize = 100;
   static constexpr float kCanvasWidth = 1000.f;

@@ -91,6 +91,11 @@ void StudioObject::RenderIfNeeded() {
   if (camera_.Target()->RenderCount() != before) emit rendered();
 }
 
+void StudioObject::ShowMessage(const QString& text, std::function<void(bool)> callback) const {
+  if (links_.messages) links_.messages(text, std::move(callback));
+  else qCWarning(lcStudio).noquote() << "No dialog for the message:" << text;
+}
+
 ImagePtr StudioObject::HeldPhotoOrBuiltIn() const {
   ImagePtr photo = links_.flow ? links_.flow->GetInitialTexture() : nullptr;
   if (!photo && links_.services.images) photo = links_.services.images->LoadResource(QStringLiteral("TestImages/test_tavrinok")).image;

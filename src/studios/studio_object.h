@@ -42,6 +42,8 @@ class StudioObject : public QObject {
   bool NeedsRender() const;
 
  protected:
+  // Through the links' message sink.
+  void ShowMessage(const QString& text, std::function<void(bool)> callback) const;
   // The photo the flow controller holds, or the built-in picture when it holds none.
   ImagePtr HeldPhotoOrBuiltIn() const;
   const StudioLinks& Links() const { return links_; }

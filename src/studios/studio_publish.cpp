@@ -18,7 +18,6 @@
 #include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_swap.h"
-#include "studios/ui_messages.h"
 
 namespace halvane {
 
@@ -237,8 +236,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
     }
     case PermissionState::ShouldAsk:
       ShowMessage(tr("Halvane has no permission to save files to your gallery, please allow to continue."),
-                  [gallery](bool) {
-                    gallery->RequestPermission(GalleryAccess::Write, [](PermissionState answer) {
+                  [this, gallery](bool) {
+                    gallery->RequestPermission(GalleryAccess::Write, [this](PermissionState answer) {
                       if (answer == PermissionState::Granted) return;
                       ShowMessage(tr("Halvane may not save to your gallery, so the picture was not saved. "
                                      "You can allow it in the app settings."),

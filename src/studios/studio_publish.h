@@ -60,8 +60,6 @@ struct PublishSaveResult {
 class StudioPublish : public StudioObject {
   Q_OBJECT
  public:
-  // Set by the app's composition root.
-  static inline StudioPublish* instance = nullptr;
   static constexpr float kCanvasWidth = 1000.f;
   // The logo: a quarter of the picture's width, in its bottom-right corner.
   static constexpr float kLogoWidth = 0.25f;

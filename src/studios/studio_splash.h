@@ -13,9 +13,6 @@ namespace halvane {
 class StudioSplash : public PhotoStudio {
   Q_OBJECT
  public:
-  // Set by the app's composition root.
-  static inline StudioSplash* instance = nullptr;
-
   explicit StudioSplash(const StudioLinks& links, QObject* parent = nullptr);
   ~StudioSplash() override;
 

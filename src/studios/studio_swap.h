@@ -13,9 +13,6 @@ namespace halvane {
 class StudioSwap : public PhotoStudio {
   Q_OBJECT
  public:
-  // Set by the app's composition root.
-  static inline StudioSwap* instance = nullptr;
-
   explicit StudioSwap(const StudioLinks& links, QObject* parent = nullptr);
   ~StudioSwap() override;
 

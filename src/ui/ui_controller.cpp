@@ -1,7 +1,5 @@
 #include "ui/ui_controller.h"
 
-#include "studios/ui_messages.h"
-
 namespace halvane {
 
 UIController::UIController(const ScreenLinks& links, QObject* parent)
@@ -19,13 +17,9 @@ UIController::UIController(const ScreenLinks& links, QObject* parent)
       blocker(new UIBlocker(this)),
       sharePanel(new UISharePanel(links, this)),
       filePicker(new UIFilePicker(this)),
-      cameraCapture(new UICameraCapture(links, this)) {
-  SetMessageSink([this](const QString& text, std::function<void(bool)> callback) {
-    uiAlerts->ShowConfirmation(text, std::move(callback), false);
-  });
-}
+      cameraCapture(new UICameraCapture(links, this)) {}
 
-UIController::~UIController() { SetMessageSink(nullptr); }
+UIController::~UIController() = default;
 
 void UIController::Init() {
   uiStudioStart->Init();

@@ -42,9 +42,6 @@ class UIController : public QObject {
   Q_PROPERTY(halvane::UIFilePicker* filePicker MEMBER filePicker CONSTANT)
   Q_PROPERTY(halvane::UICameraCapture* cameraCapture MEMBER cameraCapture CONSTANT)
  public:
-  // Set by the app's composition root.
-  static inline UIController* instance = nullptr;
-
   explicit UIController(const ScreenLinks& links, QObject* parent = nullptr);
   ~UIController() override;
 

@@ -64,27 +64,17 @@ TEST_F(AppControllerTest, StartUpCapsTheFrameRateClosesTheStudiosAndShowsTheStar
   EXPECT_EQ(w.controller->GetInitialTexture(), nullptr);
 }
 
-// The composition root hands every object the same links, the services among them, and alone sets
-// the accessors, which go with it.
-TEST(AppCompositionTest, WiresEveryObjectAndTakesTheAccessorsBackWhenItGoes) {
-  {
-    FlowWorld w;
-    const ScreenLinks& links = w.root.Links();
-    EXPECT_EQ(links.flow, w.controller);
-    EXPECT_EQ(links.ui, w.ui);
-    const std::vector<std::pair<const void*, const void*>> placed{
-        {links.splash, w.studio},          {links.swap, w.swap},          {links.frame, w.frame},
-        {links.manual, w.manual},          {links.publish, w.publish},    {StudioSplash::instance, w.studio},
-        {StudioSwap::instance, w.swap},    {StudioFrame::instance, w.frame}, {StudioManual::instance, w.manual},
-        {StudioPublish::instance, w.publish}, {UIController::instance, w.ui}, {AppController::instance, w.controller},
-        {IAppController::instance, static_cast<IAppController*>(w.controller)}, {links.services.clock, &w.clock},
-        {links.services.app, &w.app}, {links.settings, &w.root.Settings()}};
-    for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].first, placed[i].second) << "entry " << i;
-  }
-  for (const void* gone : {static_cast<const void*>(StudioSplash::instance), static_cast<const void*>(StudioPublish::instance),
-                           static_cast<const void*>(UIController::instance), static_cast<const void*>(AppController::instance),
-                           static_cast<const void*>(IAppController::instance)})
-    EXPECT_EQ(gone, nullptr);
+// The composition root hands every object the same links, the services and the settings among them.
+TEST(AppCompositionTest, WiresEveryObject) {
+  FlowWorld w;
+  const ScreenLinks& links = w.root.Links();
+  EXPECT_EQ(links.flow, w.controller);
+  EXPECT_EQ(links.ui, w.ui);
+  const std::vector<std::pair<const void*, const void*>> placed{
+      {links.splash, w.studio},         {links.swap, w.swap},       {links.frame, w.frame},
+      {links.manual, w.manual},         {links.publish, w.publish}, {links.services.clock, &w.clock},
+      {links.services.app, &w.app},     {links.settings, &w.root.Settings()}};
+  for (std::size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i].first, placed[i].second) << "entry " << i;
 }
 
 // From the start screen: overlay up in F, the mode's first step open in F+1, overlay down in F+2.
