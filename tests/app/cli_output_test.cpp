@@ -277,32 +277,51 @@ TEST_F(OutputTest, OutIsWrittenOnlyWhereItReplacesNothingButARegularFileOrALink)
          EXPECT_TRUE(IsPng(out));
          EXPECT_EQ(QFileInfo(out).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
        }},
-      {"a read-only existing file",
+      {"a read-only existing file, even for root",
        [&] {
          WriteFile(Path("locked.png"), "locked");
          ::chmod(Local(Path("locked.png")), 0444);
          return Path("locked.png");
        },
-       root, "it is read-only",
-       [&](const QString& out) { EXPECT_EQ(IsPng(out), root); }},
+       false, "it is read-only",
+       [&](const QString& out) { EXPECT_EQ(ReadAll(out), "locked"); }},
       {"a dangling symbolic link",
        [&] { EXPECT_EQ(::symlink("nowhere.png", Local(Path("dangling.png"))), 0); return Path("dangling.png"); },
-       true, nullptr,
+       false, "it is a symbolic link to nothing that exists",
        [&](const QString& out) {
-         EXPECT_TRUE(IsPng(out));  // the link itself became the file
+         EXPECT_FALSE(QFileInfo(out).symLinkTarget().isEmpty());
          EXPECT_FALSE(QFileInfo::exists(Path("nowhere.png")));
        }},
       {"a symbolic link to another file",
        [&] {
-         WriteFile(Path("other.txt"), "keep me");
-         EXPECT_EQ(::symlink(Local(Path("other.txt")), Local(Path("tolink.png"))), 0);
+         QDir().mkpath(Path("elsewhere"));
+         WriteFile(Path("elsewhere/other.png"), "old");
+         ::chmod(Local(Path("elsewhere/other.png")), 0640);
+         EXPECT_EQ(::symlink(Local(Path("elsewhere/other.png")), Local(Path("tolink.png"))), 0);
          return Path("tolink.png");
        },
        true, nullptr,
        [&](const QString& out) {
-         EXPECT_TRUE(IsPng(out));
-         EXPECT_EQ(ReadAll(Path("other.txt")), "keep me");
+         // Written through, atomically beside the target; the link stays a link.
+         EXPECT_TRUE(QFileInfo(out).isSymLink());
+         EXPECT_TRUE(IsPng(Path("elsewhere/other.png")));
+         EXPECT_EQ(QFileInfo(Path("elsewhere/other.png")).permissions() & 0x0777,
+                   QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+         EXPECT_TRUE(Leftovers(Path("elsewhere")).isEmpty());
        }},
+      {"a symbolic link to a device, as /dev/stdout is",
+       [&] { EXPECT_EQ(::symlink("/dev/null", Local(Path("stdout.png"))), 0); return Path("stdout.png"); }, false,
+       "it is a symbolic link to something that is not a regular file",
+       [&](const QString& out) { EXPECT_EQ(QFileInfo(out).symLinkTarget(), QStringLiteral("/dev/null")); }},
+      {"a symbolic link to a read-only file",
+       [&] {
+         WriteFile(Path("locked-target.png"), "locked");
+         ::chmod(Local(Path("locked-target.png")), 0444);
+         EXPECT_EQ(::symlink(Local(Path("locked-target.png")), Local(Path("tolocked.png"))), 0);
+         return Path("tolocked.png");
+       },
+       false, "it is read-only",
+       [&](const QString&) { EXPECT_EQ(ReadAll(Path("locked-target.png")), "locked"); }},
       {"a new file", [&] { return Path("new.png"); }, true, nullptr,
        [&](const QString& out) { EXPECT_TRUE(IsPng(out)); }},
   };

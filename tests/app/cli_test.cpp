@@ -378,8 +378,8 @@ TEST_F(CliTest, APictureOfMoreThan50MegapixelsIsRefusedInOneLine) {
     EXPECT_TRUE(r.out.isEmpty());
     ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
     EXPECT_EQ(r.err.trimmed(),
-              QStringLiteral("halvane-cli: cannot load %1: 10000 x 5001 is 50.01 megapixels, more than the 50 "
-                             "a photo may have")
+              QStringLiteral("halvane-cli: cannot load %1: the picture is 10000 x 5001 pixels, more than the 50 "
+                             "megapixels Halvane opens")
                   .arg(in));
     EXPECT_EQ(ReadAll(out), "keep");
   }
