@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/native_path.h"
 #include "platform/qimage_convert.h"
+#include "platform/tga_decoder.h"
 
 namespace halvane {
 
@@ -258,16 +259,6 @@ bool IsTgaHeader(QByteArrayView d) {
          ((type == 1 || type == 9) == (mapType == 1));
 }
 
-// An uncompressed TGA's pixel data.
-Inspection InspectTga(QByteArrayView d) {
-  const uchar* p = Bytes(d);
-  const int type = p[2];
-  if (type != 2 && type != 3 && type != 1) return {};
-  const qint64 map = p[1] ? qint64(Le16(d, 5)) * ((p[7] + 7) / 8) : 0;
-  const qint64 need = 18 + p[0] + map + qint64(Le16(d, 12)) * Le16(d, 14) * ((p[16] + 7) / 8);
-  return d.size() < need ? CutShort() : Inspection{};
-}
-
 bool Starts(QByteArrayView d, const char* magic, qsizetype size) {
   return d.size() >= size && std::memcmp(d.data(), magic, std::size_t(size)) == 0;
 }
@@ -281,6 +272,8 @@ struct SniffedFormat {
   // The decoder of formats Qt's reader does not take; null: Qt's reader of `name`, on its own.
   ImageLoadResult (*decode)(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
                             QByteArray* exif);
+  // The stored size from the first bytes alone; null: Qt's reader of `name` says it.
+  QSize (*headerSize)(QByteArrayView head);
 };
 
 ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
@@ -298,21 +291,43 @@ ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int 
   return result;
 }
 
+ImageLoadResult DecodeTgaFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                              QByteArray*) {
+  TgaDecoded decoded = DecodeTga(data, kMaxPhotoPixels);
+  if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+  *fullSize = decoded.picture.size();
+  const QSize target = FitWithin(decoded.picture.size(), maxSide);
+  if (target != decoded.picture.size())
+    decoded.picture = decoded.picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  ImageLoadResult result;
+  result.image = ImageFromQImage(decoded.picture);
+  if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  return result;
+}
+
+QSize JpegHeaderSize(QByteArrayView head) { return WalkJpegMarkers(head).size; }
+
 // In the order tried. A new format is a row here: its sniff, its check, and its decoder where Qt
 // has none.
 const SniffedFormat kFormats[] = {
-    {"jpeg", [](QByteArrayView d) { return Starts(d, "\xFF\xD8\xFF", 3); }, nullptr, DecodeJpegFile},
-    {"png", [](QByteArrayView d) { return Starts(d, "\x89PNG\r\n\x1A\n", 8); }, InspectPng, nullptr},
+    {"jpeg", [](QByteArrayView d) { return Starts(d, "\xFF\xD8\xFF", 3); }, nullptr, DecodeJpegFile,
+     JpegHeaderSize},
+    {"png", [](QByteArrayView d) { return Starts(d, "\x89PNG\r\n\x1A\n", 8); }, InspectPng, nullptr, nullptr},
     {"gif", [](QByteArrayView d) { return Starts(d, "GIF87a", 6) || Starts(d, "GIF89a", 6); }, InspectGif,
-     nullptr},
+     nullptr, nullptr},
     {"webp", [](QByteArrayView d) { return d.size() >= 16 && Starts(d, "RIFF", 4) && d.sliced(8, 4) == "WEBP"; },
-     InspectWebp, nullptr},
-    {"tiff", [](QByteArrayView d) { return Starts(d, "II*\0", 4) || Starts(d, "MM\0*", 4); }, nullptr, nullptr},
-    {"bmp", [](QByteArrayView d) { return d.size() >= 18 && Starts(d, "BM", 2); }, InspectBmp, nullptr},
-    {"pbm", [](QByteArrayView d) { return Starts(d, "P1", 2) || Starts(d, "P4", 2); }, InspectPnm, nullptr},
-    {"pgm", [](QByteArrayView d) { return Starts(d, "P2", 2) || Starts(d, "P5", 2); }, InspectPnm, nullptr},
-    {"ppm", [](QByteArrayView d) { return Starts(d, "P3", 2) || Starts(d, "P6", 2); }, InspectPnm, nullptr},
-    {"tga", IsTgaHeader, InspectTga, nullptr},
+     InspectWebp, nullptr, nullptr},
+    {"tiff", [](QByteArrayView d) { return Starts(d, "II*\0", 4) || Starts(d, "MM\0*", 4); }, nullptr, nullptr,
+     nullptr},
+    {"bmp", [](QByteArrayView d) { return d.size() >= 18 && Starts(d, "BM", 2); }, InspectBmp, nullptr, nullptr},
+    {"pbm", [](QByteArrayView d) { return Starts(d, "P1", 2) || Starts(d, "P4", 2); }, InspectPnm, nullptr,
+     nullptr},
+    {"pgm", [](QByteArrayView d) { return Starts(d, "P2", 2) || Starts(d, "P5", 2); }, InspectPnm, nullptr,
+     nullptr},
+    {"ppm", [](QByteArrayView d) { return Starts(d, "P3", 2) || Starts(d, "P6", 2); }, InspectPnm, nullptr,
+     nullptr},
+    // Qt's TGA reader takes only files with the version 2 footer, which few programs write.
+    {"tga", IsTgaHeader, nullptr, DecodeTgaFile, TgaSize},
 };
 
 const SniffedFormat* Sniff(QByteArrayView head) {
@@ -495,11 +510,8 @@ ImageLoadResult ReadPhotoFile(const QString& path, bool builtIn, QByteArray* dat
     if (!format)
       return Failed(path, ImageLoadFailure::NotAPicture, QStringLiteral("not a picture in a known format"));
     // The header's size, where the first bytes hold it, turns a huge picture away unread.
-    QSize stored;
-    if (std::strcmp(format->name, "jpeg") == 0)
-      stored = WalkJpegMarkers(*data).size;
-    else if (!format->decode)
-      stored = FixedReader(*data, format->name).reader.size();
+    const QSize stored =
+        format->headerSize ? format->headerSize(*data) : FixedReader(*data, format->name).reader.size();
     if (TooManyPixels(stored)) return Failed(path, ImageLoadFailure::TooLarge, TooLarge(stored));
   }
   // One more byte than allowed tells a file that grew past the limit while it was read.
@@ -562,7 +574,7 @@ QSize ShownPhotoSize(const QString& path) {
       const int orientation = markers.exif.isEmpty() ? 1 : ExifOrientation(markers.exif);
       return TurnsAQuarter(orientation) ? markers.size.transposed() : markers.size;
     }
-    if (format->decode) return {};  // left to the load
+    if (format->headerSize) return format->headerSize(data);  // formats without EXIF
     const Inspection inspection = format->inspect ? format->inspect(data) : Inspection{};
     if (inspection.failure != ImageLoadFailure::None) return {};
     FixedReader fixed(data, format->name);
