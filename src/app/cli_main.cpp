@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <new>
+#include <system_error>
 
 #include "app/splash_cli.h"
 #include "platform/native_path.h"
@@ -37,6 +38,11 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Past what the loader catches itself (an edit's own buffers): one line, as for any failure.
     std::fputs("halvane-cli: not enough memory\n", stderr);
+    return halvane::kCliIoError;
+  } catch (const std::system_error& e) {
+    // A worker thread that could not start: its stack is memory too.
+    const bool memory = e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
+    std::fprintf(stderr, "halvane-cli: %s\n", memory ? "not enough memory" : e.what());
     return halvane::kCliIoError;
   }
 }

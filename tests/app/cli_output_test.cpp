@@ -551,3 +551,25 @@ TEST_F(OutputTest, ARunKilledMidWriteLeavesATemporaryFileTheNextRunRemoves) {
   EXPECT_TRUE(IsPng(Path("out.png")));
   EXPECT_EQ(Leftovers(dir->path()), QStringList{live});
 }
+
+// Under a memory limit an allocation fails somewhere in a large picture's run: the CLI says so in
+// one line and exits 1, as for any failure, never dies on the exception; OUT is left as it was.
+TEST_F(OutputTest, RunningOutOfMemoryIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+#endif
+  QImage large(7000, 7000, QImage::Format_RGB32);
+  large.fill(QColor(128, 32, 32));
+  ASSERT_TRUE(large.save(Path("large.png"), "png"));
+  ASSERT_TRUE(WriteFile(Path("out.png"), "old"));
+  const ShellResult r = Shell(dir->path(), "ulimit -v 500000 && exec \"$0\" splash large.png out.png --filter 200,30,30");
+  EXPECT_EQ(r.status, kCliIoError) << r.err.toStdString();
+  ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.trimmed().endsWith("memory")) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(Path("out.png")), "old");
+  EXPECT_TRUE(Leftovers(dir->path()).isEmpty());
+}
