@@ -20,6 +20,7 @@
 #include "platform/native_path.h"
 #include "platform/qimage_convert.h"
 #include "platform/tga_decoder.h"
+#include "platform/tiff_decoder.h"
 
 namespace halvane {
 
@@ -307,6 +308,57 @@ ImageLoadResult DecodeTgaFile(const QString& what, const QByteArray& data, int m
 
 QSize JpegHeaderSize(QByteArrayView head) { return WalkJpegMarkers(head).size; }
 
+struct SniffedFormat;
+ImageLoadResult DecodeWithQt(const SniffedFormat& format, const QString& what, const QByteArray& data,
+                             int maxSide, QSize* fullSize, const QByteArray& exif);
+ImageLoadResult FromPicture(const QString& what, QImage picture, int orientation, int maxSide, QSize* fullSize);
+const SniffedFormat& FormatNamed(const char* name);
+
+// 10-, 12- and 14-bit samples through a reader of our own; every other TIFF through Qt's.
+ImageLoadResult DecodeTiffFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                               QByteArray*) {
+  if (!TiffNeedsOwnReader(data)) return DecodeWithQt(FormatNamed("tiff"), what, data, maxSide, fullSize, {});
+  TiffDecoded decoded = DecodeTiffSamples(data, kMaxPhotoPixels);
+  if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+  return FromPicture(what, std::move(decoded.picture), decoded.orientation, maxSide, fullSize);
+}
+
+// Plain (text) PBM: a digit a pixel, with or without whitespace between them, which Qt's reader
+// takes only with whitespace. The raw form goes to Qt's.
+ImageLoadResult DecodePbmFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                              QByteArray*) {
+  const SniffedFormat& pbm = FormatNamed("pbm");
+  if (data[1] != '1') {
+    const Inspection inspection = InspectPnm(data);
+    if (inspection.failure != ImageLoadFailure::None) return Failed(what, inspection.failure, inspection.reason);
+    return DecodeWithQt(pbm, what, data, maxSide, fullSize, {});
+  }
+  qint64 size[2] = {0, 0};
+  qsizetype at = 0;
+  if (!PnmHeader(data, 2, size, &at)) return Failed(what, ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
+  if (size[0] <= 0 || size[1] <= 0 || size[0] > 65535 || size[1] > 65535)
+    return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("a PBM file of a size no picture has"));
+  if (size[0] * size[1] > kMaxPhotoPixels)
+    return Failed(what, ImageLoadFailure::TooLarge, TooLarge(QSize(int(size[0]), int(size[1]))));
+  QImage picture{int(size[0]), int(size[1]), QImage::Format_RGB32};
+  if (picture.isNull()) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  const qint64 total = size[0] * size[1];
+  qint64 i = 0;
+  for (--at; at < data.size() && i < total; ++at) {
+    const char c = data[at];
+    if (c == '#') {
+      while (at < data.size() && data[at] != '\n') ++at;
+    } else if (c == '0' || c == '1') {
+      reinterpret_cast<QRgb*>(picture.scanLine(int(i / size[0])))[i % size[0]] = c == '1' ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+      ++i;
+    } else if (!std::strchr(" \t\r\n\v\f", c)) {
+      return Failed(what, ImageLoadFailure::Damaged, QStringLiteral("the file is damaged (a character no PBM has)"));
+    }
+  }
+  if (i < total) return Failed(what, ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
+  return FromPicture(what, std::move(picture), 1, maxSide, fullSize);
+}
+
 // In the order tried. A new format is a row here: its sniff, its check, and its decoder where Qt
 // has none.
 const SniffedFormat kFormats[] = {
@@ -317,10 +369,10 @@ const SniffedFormat kFormats[] = {
      nullptr, nullptr},
     {"webp", [](QByteArrayView d) { return d.size() >= 16 && Starts(d, "RIFF", 4) && d.sliced(8, 4) == "WEBP"; },
      InspectWebp, nullptr, nullptr},
-    {"tiff", [](QByteArrayView d) { return Starts(d, "II*\0", 4) || Starts(d, "MM\0*", 4); }, nullptr, nullptr,
-     nullptr},
+    {"tiff", [](QByteArrayView d) { return Starts(d, "II*\0", 4) || Starts(d, "MM\0*", 4); }, nullptr,
+     DecodeTiffFile, nullptr},
     {"bmp", [](QByteArrayView d) { return d.size() >= 18 && Starts(d, "BM", 2); }, InspectBmp, nullptr, nullptr},
-    {"pbm", [](QByteArrayView d) { return Starts(d, "P1", 2) || Starts(d, "P4", 2); }, InspectPnm, nullptr,
+    {"pbm", [](QByteArrayView d) { return Starts(d, "P1", 2) || Starts(d, "P4", 2); }, nullptr, DecodePbmFile,
      nullptr},
     {"pgm", [](QByteArrayView d) { return Starts(d, "P2", 2) || Starts(d, "P5", 2); }, InspectPnm, nullptr,
      nullptr},
@@ -329,6 +381,12 @@ const SniffedFormat kFormats[] = {
     // Qt's TGA reader takes only files with the version 2 footer, which few programs write.
     {"tga", IsTgaHeader, nullptr, DecodeTgaFile, TgaSize},
 };
+
+const SniffedFormat& FormatNamed(const char* name) {
+  for (const SniffedFormat& f : kFormats)
+    if (std::strcmp(f.name, name) == 0) return f;
+  return kFormats[0];
+}
 
 const SniffedFormat* Sniff(QByteArrayView head) {
   for (const SniffedFormat& f : kFormats)
@@ -401,6 +459,11 @@ ImageLoadResult DecodeWithQt(const SniffedFormat& format, const QString& what, c
                     QStringLiteral("the file is damaged (%1)").arg(reader.errorString().toLower()));
     return Failed(what, ImageLoadFailure::NotAPicture, reader.errorString());
   }
+  return FromPicture(what, std::move(picture), orientation, maxSide, fullSize);
+}
+
+// A decoded picture in its stored orientation, checked, fitted within maxSide and turned upright.
+ImageLoadResult FromPicture(const QString& what, QImage picture, int orientation, int maxSide, QSize* fullSize) {
   // A format whose header gave no size is checked on what it decoded.
   if (TooManyPixels(picture.size())) return Failed(what, ImageLoadFailure::TooLarge, TooLarge(picture.size()));
   const bool turned = TurnsAQuarter(orientation);

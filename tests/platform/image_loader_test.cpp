@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <tiffio.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -326,6 +327,42 @@ QString WriteRaw(const QByteArray& nativePath, const QByteArray& bytes) {
   return PathFromNative(nativePath);
 }
 
+// A TIFF of `image` with `bits`-bit samples (packed from the most significant bit), grey or RGB,
+// contiguous or one plane a colour, as scanners and raw converters write them.
+QByteArray TiffOf(const QImage& image, int bits, bool grey, bool planar) {
+  QTemporaryDir dir;
+  const QByteArray path = QFile::encodeName(dir.filePath("t.tif"));
+  TIFF* t = TIFFOpen(path.constData(), "w");
+  const int w = image.width(), h = image.height(), samples = grey ? 1 : 3;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4);
+  const int planes = planar ? samples : 1, perPixel = planar ? 1 : samples;
+  const std::uint32_t top = (1u << bits) - 1;
+  for (int plane = 0; plane < planes; ++plane)
+    for (int y = 0; y < h; ++y) {
+      std::vector<unsigned char> row(std::size_t((w * perPixel * bits + 7) / 8), 0);
+      std::size_t bit = 0;
+      for (int x = 0; x < w; ++x)
+        for (int s = 0; s < perPixel; ++s) {
+          const QRgb p = image.pixel(x, y);
+          const int c = planar ? plane : s;
+          const int v8 = grey ? qGray(p) : c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+          const std::uint32_t v = (std::uint32_t(v8) * top + 127) / 255;
+          for (int b = bits - 1; b >= 0; --b, ++bit)
+            if ((v >> b) & 1) row[bit >> 3] |= static_cast<unsigned char>(0x80 >> (bit & 7));
+        }
+      TIFFWriteScanline(t, row.data(), std::uint32_t(y), std::uint16_t(plane));
+    }
+  TIFFClose(t);
+  return ReadAll(dir.filePath("t.tif"));
+}
+
 }  // namespace
 
 // Files from outside, each built to break a loader, and the refusal each gets: its kind, the words
@@ -419,6 +456,17 @@ TEST(QtImageLoader, FormatsUsersHaveLoadUpright) {
              }()),
        {60, 20}},
       {"a name that is not UTF-8", WriteRaw(QFile::encodeName(dir.path()) + "/photo\xE9.png", png), {60, 20}},
+      {"a TIFF of 12-bit RGB samples", Write(dir.filePath("rgb12.tif"), TiffOf(picture, 12, false, false)), {60, 20}},
+      {"a TIFF of 12-bit RGB samples, a plane a colour", Write(dir.filePath("planar12.tif"), TiffOf(picture, 12, false, true)),
+       {60, 20}},
+      {"a TIFF of 16-bit RGB samples", Write(dir.filePath("rgb16.tif"), TiffOf(picture, 16, false, false)), {60, 20}},
+      {"a plain PBM with no whitespace between its pixels",
+       Write(dir.filePath("plain.pbm"), "P1\n# drawn\n60 20\n" + [] {
+         QByteArray bits;
+         for (int y = 0; y < 20; ++y) bits += QByteArray(30, '1') + QByteArray(30, '0') + '\n';
+         return bits;
+       }()),
+       {60, 20}},
   };
   // QTemporaryDir cannot name it to remove it.
   const auto removeRaw = qScopeGuard([&] { ::unlink((QFile::encodeName(dir.path()) + "/photo\xE9.png").constData()); });
@@ -431,7 +479,14 @@ TEST(QtImageLoader, FormatsUsersHaveLoadUpright) {
     EXPECT_EQ(ShownPhotoSize(c.path), c.shown);
     ASSERT_TRUE(r.source);
     EXPECT_EQ(r.source->size, c.shown);
-    if (c.shown.height() == 60) {
+    if (QString(c.what).contains("PBM")) {
+      EXPECT_EQ(QuadrantColour(*r.image, false, true), (Color32{0, 0, 0, 255}));
+      EXPECT_EQ(QuadrantColour(*r.image, true, false), (Color32{255, 255, 255, 255}));
+    } else if (QString(c.what).contains("12-bit")) {
+      // Rounded back to the bytes it was made of.
+      EXPECT_EQ(QuadrantColour(*r.image, false, true), kRed);
+      EXPECT_EQ(QuadrantColour(*r.image, true, false), kWhite);
+    } else if (c.shown.height() == 60) {
       // Turned a quarter clockwise: the stored bottom-left (blue) is the shown top-left.
       EXPECT_TRUE(Near(QuadrantColour(*r.image, false, true), kBlue)) << Str(QuadrantColour(*r.image, false, true));
       EXPECT_FALSE(r.source->exif.isEmpty());  // kept for the save
