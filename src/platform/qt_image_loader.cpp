@@ -135,7 +135,7 @@ Inspection InspectGif(QByteArrayView d) {
     if (at == n) return Inspection{};
     if (at > n) return CutShort();
     const uchar block = Bytes(d)[at++];
-    if (block == 0x3B) return {};
+    if (block == 0x3B || block == 0x00) return {};  // the trailer, or the padding some writers leave instead
     if (block == 0x21) {
       if (++at > n || !subBlocks()) return CutShort();
     } else if (block == 0x2C) {
