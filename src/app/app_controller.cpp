@@ -239,6 +239,8 @@ void AppController::OnEscape() {
         ui.uiStudioStart->startSection->CancelPhotoLoad();  // the user changed their mind during the decode
       } else if (ui.uiStudioStart->IsShowingPhotoPanel()) {
         ui.uiStudioStart->gallerySection->ClosePhotoPanel();
+      } else if (ui.uiStudioStart->startSection->selectPhotoPanel->active()) {
+        ui.uiStudioStart->startSection->OnCloseSelectPhoto();  // a layer like any other: it closes first
       } else if (!ui.uiStudioStart->IsShowingMainPage()) {
         ui.uiStudioStart->ShowMainPage();
       } else {

@@ -4,8 +4,11 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <new>
+#include <system_error>
 
 #include "app/splash_cli.h"
+#include "platform/native_path.h"
 
 namespace {
 
@@ -26,5 +29,20 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTextStream out(stdout);
   QTextStream err(stderr);
-  return halvane::RunCli(QCoreApplication::arguments().mid(1), out, err);
+  // The arguments as the system gave them: QCoreApplication::arguments() turns a byte of a name
+  // that is not UTF-8 into U+FFFD, which names another file.
+  QStringList args;
+  for (int i = 1; i < argc; ++i) args << halvane::PathFromNative(argv[i]);
+  try {
+    return halvane::RunCli(args, out, err);
+  } catch (const std::bad_alloc&) {
+    // Past what the loader catches itself (an edit's own buffers): one line, as for any failure.
+    std::fputs("halvane-cli: not enough memory\n", stderr);
+    return halvane::kCliIoError;
+  } catch (const std::system_error& e) {
+    // A worker thread that could not start: its stack is memory too.
+    const bool memory = e.code() == std::errc::resource_unavailable_try_again || e.code() == std::errc::not_enough_memory;
+    std::fprintf(stderr, "halvane-cli: %s\n", memory ? "not enough memory" : e.what());
+    return halvane::kCliIoError;
+  }
 }

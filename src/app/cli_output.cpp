@@ -5,10 +5,13 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include "platform/native_path.h"
+#include "platform/temp_files.h"
 
 namespace halvane {
 
@@ -39,39 +42,103 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+// The temporary file beside OUT, named after this process so a later run can tell one that a
+// killed run left.
+constexpr char kTempPrefix[] = ".halvane-cli-";
+
+// A regular file that stays as it is: one this process may not write, or one with no write bit at
+// all, which root may write but its owner made read-only.
+bool ReadOnly(const QByteArray& path, const struct stat& info) {
+  return ::access(path.constData(), W_OK) != 0 || (info.st_mode & 0222) == 0;
+}
+
+// Where the bytes of OUT go: OUT itself, or the regular file a symbolic link OUT points at (so the
+// link stays a link). Empty, with the reason in `refused`, when it is neither.
+QByteArray Destination(const QByteArray& out, QString* refused) {
+  struct stat info {};
+  if (::lstat(out.constData(), &info) != 0 || !S_ISLNK(info.st_mode)) return out;
+  char* resolved = ::realpath(out.constData(), nullptr);
+  if (!resolved) {
+    *refused = QStringLiteral("it is a symbolic link to nothing that exists");
+    return {};
+  }
+  const QByteArray target(resolved);
+  std::free(resolved);
+  struct stat targetInfo {};
+  if (::stat(target.constData(), &targetInfo) != 0 || !S_ISREG(targetInfo.st_mode)) {
+    *refused = QStringLiteral("it is a symbolic link to something that is not a regular file");
+    return {};
+  }
+  return target;
+}
+
+// The bytes, to standard output as they come.
+QString WriteStandardOutput(const std::function<bool(const ByteSink&)>& write) {
+  int error = 0;
+  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
+    const std::uint8_t* p = bytes.data();
+    std::size_t left = bytes.size();
+    while (left > 0) {
+      const ssize_t n = ::write(STDOUT_FILENO, p, left);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        error = n < 0 ? errno : EIO;
+        return false;
+      }
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+    return true;
+  };
+  if (!write(sink)) return error ? SystemErrorText(error) : QStringLiteral("out of memory");
+  return {};
+}
+
 }  // namespace
 
+bool IsStandardOutput(const QString& out) { return out == u"-"; }
+
 QString RefuseOutput(const QString& in, const QString& out) {
-  const QByteArray outPath = QFile::encodeName(out);
+  if (IsStandardOutput(out)) return {};
+  const QByteArray outPath = NativePath(out);
   struct stat outInfo {};
   if (::lstat(outPath.constData(), &outInfo) != 0) return {};  // nothing there yet, or the write will say why
   struct stat inInfo {}, target {};
   // stat follows a symbolic link, so a link to IN counts as IN.
-  if (::stat(QFile::encodeName(in).constData(), &inInfo) == 0 && ::stat(outPath.constData(), &target) == 0 &&
-      inInfo.st_dev == target.st_dev && inInfo.st_ino == target.st_ino)
+  const bool resolves = ::stat(outPath.constData(), &target) == 0;
+  if (resolves && ::stat(NativePath(in).constData(), &inInfo) == 0 && inInfo.st_dev == target.st_dev &&
+      inInfo.st_ino == target.st_ino)
     return QStringLiteral("it is the same file as IN");
-  if (S_ISLNK(outInfo.st_mode)) return {};
-  if (!S_ISREG(outInfo.st_mode)) return FileKind(outInfo.st_mode);
+  QString refused;
+  const QByteArray destination = Destination(outPath, &refused);
+  if (destination.isEmpty()) return refused;
+  if (!S_ISREG(target.st_mode)) return FileKind(target.st_mode);
   // A file its owner made read-only stays as it is, though the folder would let it be replaced.
-  if (::access(outPath.constData(), W_OK) != 0) return QStringLiteral("it is read-only");
+  if (ReadOnly(destination, target)) return QStringLiteral("it is read-only");
   return {};
 }
 
 QString WriteOutputFile(const QString& out, const std::function<bool(const ByteSink&)>& write) {
-  const QFileInfo info(out);
-  if (info.fileName().isEmpty()) return QStringLiteral("it names a folder, not a file");
-  const QByteArray outPath = QFile::encodeName(out);
+  if (IsStandardOutput(out)) return WriteStandardOutput(write);
+  if (out.isEmpty() || out.endsWith(u'/')) return QStringLiteral("it names a folder, not a file");
+  QString refused;
+  const QByteArray outPath = Destination(NativePath(out), &refused);
+  if (outPath.isEmpty()) return refused;
   mode_t mode = NewFileMode();
   struct stat existing {};
   if (::lstat(outPath.constData(), &existing) == 0) {
-    if (S_ISREG(existing.st_mode))
-      mode = existing.st_mode & 07777;
-    else if (!S_ISLNK(existing.st_mode))
-      return FileKind(existing.st_mode);
+    if (!S_ISREG(existing.st_mode)) return FileKind(existing.st_mode);
+    if (ReadOnly(outPath, existing)) return QStringLiteral("it is read-only");
+    mode = existing.st_mode & 07777;
   }
+  const qsizetype slash = outPath.lastIndexOf('/');
+  const QByteArray folder = slash < 0 ? QByteArray(".") : slash == 0 ? QByteArray("/") : outPath.left(slash);
+  if (outPath.mid(slash + 1) == "." || outPath.mid(slash + 1) == "..") return QStringLiteral("it names a folder, not a file");
+  // What runs killed mid-write left here.
+  RemoveDeadTemporaries(folder, kTempPrefix, "");
 
   TempFile temp;
-  temp.path = QFile::encodeName(info.path()) + "/.halvane-cli-XXXXXX";
+  temp.path = TemporaryPattern(folder, kTempPrefix);
   temp.fd = ::mkostemp(temp.path.data(), O_CLOEXEC);
   if (temp.fd < 0) {
     const int error = errno;
@@ -100,7 +167,7 @@ QString WriteOutputFile(const QString& out, const std::function<bool(const ByteS
   const int fd = temp.fd;
   temp.fd = -1;
   if (::close(fd) != 0) return SystemErrorText(errno);
-  // rename replaces the name itself: a symbolic link OUT becomes the new file, its target untouched.
+  // Over OUT, or over a symbolic link's target: the link itself stays.
   if (::rename(temp.path.constData(), outPath.constData()) != 0) return SystemErrorText(errno);
   temp.renamed = true;
   return {};

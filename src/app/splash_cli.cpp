@@ -15,6 +15,7 @@
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
 #include "platform/jpeg_codec.h"
+#include "platform/native_path.h"
 #include "platform/qt_image_loader.h"
 #include "studios/frame_definition.h"
 
@@ -41,9 +42,11 @@ All write OUT as PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
                           100, no chroma subsampling, upright, IN's date and camera kept, its
                           location left out), any other a PNG; written through a temporary
                           file beside it: an existing file you may write is replaced only
-                          when all went well, a symbolic link is replaced itself (its target
-                          is left alone); OUT may not be IN (by any path or link), nor a
-                          folder, FIFO or device
+                          when all went well, a symbolic link to a file is written through
+                          (the link stays); OUT may not be IN (by any path or link), nor a
+                          folder, FIFO, device, read-only file or a link to any of them;
+                          - writes to standard output
+  --format png|jpeg       OUT's format whatever its name; PNG for - when left out
   --filter R,G,B[:SPREAD] splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
                           decimal number in (0, 1], 0.2 when left out; at most 25 filters
   --filter R,G,B[:SPREAD]=R,G,B
@@ -94,7 +97,7 @@ const QRegularExpression& FilterPattern() {
 // failure stays one line and cannot drive the terminal.
 int Fail(QTextStream& err, int status, const QString& message) {
   QString line;
-  for (const QChar c : message) {
+  for (const QChar c : PathForMessage(message)) {
     if (c.category() == QChar::Other_Control)
       line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
     else
@@ -184,12 +187,8 @@ std::optional<ColorPack> ParseFilter(const QString& text, bool withDestination, 
 }
 
 // IN's size as shown (EXIF turns applied), which --stroke's points refer to; invalid when unreadable.
-QSize ShownSize(const QString& path) {
-  QImageReader reader(path);
-  reader.setAutoTransform(true);
-  const QSize stored = reader.size();
-  return reader.transformation() & QImageIOHandler::TransformationRotate90 ? stored.transposed() : stored;
-}
+// Read through the loader's own door, so the check and the decode agree on the turn.
+QSize ShownSize(const QString& path) { return ShownPhotoSize(path); }
 
 // The --stroke options, in IN's own pixels with rows from the bottom, as the brush counts them.
 struct CliStrokes {
@@ -455,6 +454,7 @@ struct CliRequest {
   QString inPath;
   QString outPath;
   int maxSide = 0;  // full size
+  bool jpeg = false;  // OUT's format: by its name, or --format
   std::optional<FrameSettings> frameSettings;
   ColorPackList filters;
   CliStrokes strokes;
@@ -483,9 +483,10 @@ std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out
   const QCommandLineOption scaleOption(QStringLiteral("scale"), QString(), QStringLiteral("S"));
   const QCommandLineOption swapOption(QStringLiteral("swap"));
   const QCommandLineOption maxSideOption(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
+  const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
   const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
   parser.addOptions({filterOption, strokeOption, maskOption, colorRestOption, frameOption, offsetOption,
-                     scaleOption, swapOption, maxSideOption, plainOption, helpOption});
+                     scaleOption, swapOption, maxSideOption, plainOption, helpOption, formatOption});
   // The parser expects the program name first.
   if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
     QString error = parser.errorText();
@@ -530,6 +531,15 @@ std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out
       return stop(Usage(
           err, QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst())));
     r.maxSide = *side;
+  }
+
+  r.jpeg = IsJpegPath(r.outPath);
+  if (parser.isSet(formatOption)) {
+    const QStringList values = parser.values(formatOption);
+    if (values.size() > 1) return stop(Usage(err, QStringLiteral("--format given more than once")));
+    if (values.constFirst() != u"png" && values.constFirst() != u"jpeg")
+      return stop(Usage(err, QStringLiteral("bad --format '%1': png or jpeg").arg(values.constFirst())));
+    r.jpeg = values.constFirst() == u"jpeg";
   }
 
   if (framing) {
@@ -577,8 +587,6 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
 
   if (const QString refused = RefuseOutput(r.inPath, r.outPath); !refused.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.outPath, refused));
-  if (const QString e = TooLarge(r.inPath, QImageReader(r.inPath).size()); !e.isEmpty())
-    return Fail(err, kCliIoError, e);
   const ImageLoadResult loaded = QtImageLoader().LoadFile(r.inPath, r.maxSide);
   if (!loaded.Ok()) return Fail(err, kCliIoError, loaded.error);
   if (r.maxSide == 0) {
@@ -591,7 +599,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
       : r.swapping ? SwapPicture(*loaded.image, r.filters, !r.colorRest, r.plain)
                    : SplashPicture(*loaded.image, r.filters, r.strokes, r.mask, r.plain);
   const QString writeError =
-      IsJpegPath(r.outPath) ? WriteJpeg(picture, loaded, r.outPath) : WritePng(picture, r.mask, r.outPath);
+      r.jpeg ? WriteJpeg(picture, loaded, r.outPath) : WritePng(picture, r.mask, r.outPath);
   if (!writeError.isEmpty())
     return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.outPath, writeError));
   return kCliOk;

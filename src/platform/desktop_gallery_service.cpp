@@ -1,5 +1,6 @@
 #include "platform/desktop_gallery_service.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -20,7 +21,9 @@
 
 #include "platform/jpeg_codec.h"
 #include "platform/log.h"
+#include "platform/native_path.h"
 #include "platform/post.h"
+#include "platform/temp_files.h"
 #include "platform/qimage_convert.h"
 
 namespace halvane {
@@ -49,7 +52,7 @@ bool IsPlainName(const QString& name) {
          !name.contains(QChar(0));
 }
 
-QByteArray Native(const QString& path) { return QFile::encodeName(path); }
+QByteArray Native(const QString& path) { return NativePath(path); }
 
 // mkdir -p that keeps the reason of a failure.
 int MakeFolders(const QString& path) {
@@ -105,13 +108,35 @@ QByteArray Encode(const Image& image, bool jpeg, const SaveMetadata& metadata) {
   return bytes;
 }
 
+// A save's temporary file: hidden, so no listing shows it, and named after its process.
+constexpr char kTempPrefix[] = ".halvane-save-";
+constexpr char kTempSuffix[] = ".tmp";
+
+// The temporary files that saves killed mid-write left in the root folder and its albums.
+void RemoveDeadSaves(const QString& root) {
+  if (root.isEmpty()) return;
+  const QByteArray folder = Native(root);
+  int removed = RemoveDeadTemporaries(folder, kTempPrefix, kTempSuffix);
+  if (DIR* dir = ::opendir(folder.constData())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (entry->d_name[0] == '.') continue;
+      const QByteArray album = folder + '/' + entry->d_name;
+      struct stat info {};
+      if (::lstat(album.constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        removed += RemoveDeadTemporaries(album, kTempPrefix, kTempSuffix);
+    }
+    ::closedir(dir);
+  }
+  if (removed > 0)
+    qCInfo(lcPlatform, "Gallery: removed %d temporary file(s) of saves that were stopped mid-write", removed);
+}
+
 // Writes `bytes` under a new hidden name in `folder` (so a later move stays on one file system),
 // on disk before it returns. On failure nothing is left behind.
 GallerySaveResult WriteTemporary(const QString& folder, const QByteArray& bytes, QByteArray* temp) {
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    *temp = Native(folder + QStringLiteral("/.halvane-save-%1.tmp")
-                                .arg(QRandomGenerator::global()->generate64(), 16, 16, QChar(u'0')));
+    *temp = TemporaryName(Native(folder), kTempPrefix, QRandomGenerator::global()->generate64(), kTempSuffix);
     fd = ::open(temp->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return FailFromErrno(errno, folder);
   }
@@ -167,6 +192,7 @@ GallerySaveResult DesktopGalleryService::SaveCopyAt(const Image& image, const QS
 
 DesktopGalleryService::DesktopGalleryService(QString rootFolder) : root_(std::move(rootFolder)) {
   if (root_.isEmpty()) root_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  RemoveDeadSaves(root_);
 }
 
 PermissionState DesktopGalleryService::CheckPermission(GalleryAccess) { return PermissionState::Granted; }

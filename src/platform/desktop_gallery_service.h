@@ -14,6 +14,8 @@ namespace halvane {
 // the call, as on a phone. SaveImage does its writing before it returns; only the report is queued.
 class DesktopGalleryService : public IGalleryService {
  public:
+  // Removes what saves killed mid-write left (their temporary files, named after a process that
+  // is gone) in the root folder and its albums: the app's start is this service's construction.
   explicit DesktopGalleryService(QString rootFolder = {});
 
   PermissionState CheckPermission(GalleryAccess access) override;

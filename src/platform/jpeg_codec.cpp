@@ -140,11 +140,12 @@ void CmykToRgb(QImage& picture, bool inverted) {
   }
 }
 
-// EXIF orientations 5..8 turn the picture a quarter: the stored width is the shown height.
-bool Turned(int orientation) { return orientation >= 5; }
+bool Turned(int orientation) { return TurnsAQuarter(orientation); }
+
+}  // namespace
 
 // As EXIF defines the eight orientations (the same mapping as QImageReader's auto-transform).
-QImage Upright(QImage picture, int orientation) {
+QImage ApplyOrientation(QImage picture, int orientation) {
   const auto quarter = [](const QImage& p, int degrees) {
     return p.transformed(QTransform().rotate(degrees));
   };
@@ -167,6 +168,8 @@ QImage Upright(QImage picture, int orientation) {
       return picture;
   }
 }
+
+namespace {
 
 JpegDecoded Fail(JpegDecoded result, ImageLoadFailure failure, const QString& error) {
   result.picture = {};
@@ -247,14 +250,30 @@ JpegMarkers WalkJpegMarkers(QByteArrayView data) {
     while (i < n && p[i] == 0xFF) ++i;
     if (i >= n) return markers;
     const uchar marker = p[i++];
+    if (marker == 0x00) continue;  // stuffing between segments, which libjpeg skips as stray bytes
     if (marker == 0xD9) {  // end of image
       markers.complete = true;
       return markers;
     }
     if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length follows
+    // Below 0xC0 are reserved markers, which libjpeg refuses, and a second start of image is
+    // none either: a flipped bit, told apart from a file that merely ends early.
+    if (marker < 0xC0 || marker == 0xD8) {
+      markers.damaged = true;
+      return markers;
+    }
     if (n - i < 2) return markers;
     const int length = (p[i] << 8) | p[i + 1];
-    if (length < 2 || n - i < length) return markers;
+    if (length < 2) {
+      markers.damaged = true;
+      return markers;
+    }
+    const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame && !markers.size.isValid() && length >= 7 && n - i >= 7)
+      markers.size = QSize((p[i + 5] << 8) | p[i + 6], (p[i + 3] << 8) | p[i + 4]);
+    if (n - i < length) return markers;
+    if (marker == 0xE1 && markers.exif.isEmpty() && length >= 8 && std::memcmp(p + i + 2, "Exif\0\0", 6) == 0)
+      markers.exif = data.sliced(i + 2, length - 2);
     i += length;
     if (marker != 0xDA) continue;
     ++markers.scans;
@@ -286,6 +305,9 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
     return Fail(std::move(result), ImageLoadFailure::NotAPicture,
                 QStringLiteral("not a picture Halvane can open: %1 scans, where a photo has a few")
                     .arg(markers.scans));
+  if (markers.damaged)
+    return Fail(std::move(result), ImageLoadFailure::Damaged,
+                QStringLiteral("the file is damaged (a marker no JPEG has)"));
   // libjpeg pads a cut-short file with a fake end and only warns: the picture would come back
   // with a grey lower part.
   if (!markers.complete)
@@ -313,6 +335,14 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
                     .arg(stored.width())
                     .arg(stored.height())
                     .arg(kMaxPhotoPixels / 1'000'000));
+
+  // Every scan is a pass over every coefficient, whatever size the picture is decoded at.
+  if (qint64(markers.scans) * stored.width() * stored.height() > kMaxJpegScanPixels)
+    return Fail(std::move(result), ImageLoadFailure::NotAPicture,
+                QStringLiteral("not a picture Halvane can open: %1 scans over %2 megapixels, more work than a "
+                               "photo needs")
+                    .arg(markers.scans)
+                    .arg(double(stored.width()) * stored.height() / 1e6, 0, 'f', 1));
 
   const QSize shownTarget = FitLonger(result.fullSize, maxSide);
   const QSize target = Turned(orientation) ? shownTarget.transposed() : shownTarget;
@@ -353,7 +383,7 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
 
   if (picture.size() != target)
     picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  picture = Upright(std::move(picture), orientation);
+  picture = ApplyOrientation(std::move(picture), orientation);
   if (picture.isNull())
     return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   result.picture = std::move(picture);

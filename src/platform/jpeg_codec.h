@@ -17,11 +17,18 @@ inline constexpr qint64 kMaxPhotoPixels = 50'000'000;
 // Every scan of a progressive JPEG costs a pass over the whole picture. Cameras and encoders write
 // about ten; a file with hundreds is built to stall the decoder.
 inline constexpr int kMaxJpegScans = 100;
+// What the scans of one picture may cost in all, as passes over its pixels: scans times pixels.
+// Twenty passes over the largest picture; a camera's progressive file makes about ten.
+inline constexpr qint64 kMaxJpegScanPixels = kMaxPhotoPixels * 20;
 
 // A JPEG's marker structure, walked over the bytes without decoding.
 struct JpegMarkers {
   bool complete = false;  // the markers run through to an end-of-image marker
   int scans = 0;          // start-of-scan markers seen
+  // A marker no JPEG has where one must stand (a flipped bit, not a cut): the file is damaged.
+  bool damaged = false;
+  QSize size;  // stored, from the first start-of-frame marker; invalid before one
+  QByteArrayView exif;  // the first APP1 EXIF payload ("Exif\0\0" ...), as the decoder reads it
 };
 JpegMarkers WalkJpegMarkers(QByteArrayView data);
 
@@ -38,6 +45,11 @@ struct JpegDecoded {
 // smooth scale finishes. Refuses more than kMaxPhotoPixels, more than kMaxJpegScans scans, a
 // cut-short file and corrupt coded data; harmless warnings are logged and the picture kept.
 JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide);
+
+// EXIF orientations 5..8 turn the picture a quarter: the stored width is the shown height.
+inline bool TurnsAQuarter(int orientation) { return orientation >= 5; }
+// The picture as EXIF's orientation (1..8) says to show it; 1 and unknown values leave it as it is.
+QImage ApplyOrientation(QImage picture, int orientation);
 
 // The JPEG a save writes, through TurboJPEG: quality 100, no chroma subsampling (4:4:4), baseline
 // (not progressive), and the EXIF block ExifForSave makes of `metadata`. Empty, with `error` set,

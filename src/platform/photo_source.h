@@ -12,7 +12,7 @@ namespace halvane {
 struct PhotoSource {
   QString path;      // as given to the loader; for messages only
   QByteArray bytes;  // the whole file
-  QByteArray exif;   // a JPEG's APP1 EXIF payload ("Exif\0\0" ...); empty when there is none
+  QByteArray exif;   // the photo's EXIF payload ("Exif\0\0" ...: a JPEG's APP1, a PNG's eXIf, a WebP's EXIF); empty when none
   QSize size;        // of the full decode, upright (EXIF orientation applied)
 };
 

@@ -15,6 +15,9 @@ class IPreferenceStore {
   virtual void SetString(const QString& key, const QString& value) = 0;
   virtual bool HasKey(const QString& key) const = 0;
   virtual void DeleteKey(const QString& key) = 0;
+  // A caller found a stored value damaged (`reason`, for the log): the store keeps a copy of what
+  // it holds now, so the caller's next write loses nothing that might still be recovered by hand.
+  virtual void KeepDamagedCopy(const QString& reason) = 0;
 };
 
 }  // namespace halvane

@@ -1,14 +1,23 @@
 #include "platform/qsettings_preference_store.h"
 
+#include <sys/stat.h>
+
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
+#include <cstdio>
 #include <limits>
 
 #include "platform/log.h"
+#include "platform/native_path.h"
 
 namespace halvane {
 
 namespace {
+
+// The store writes a handful of short keys; a file past this is not one it wrote.
+constexpr qint64 kMaxSettingsFileBytes = 64 * 1024;
 
 bool IsPlainInteger(const QString& text) {
   const qsizetype start = text.startsWith(u'-') ? 1 : 0;
@@ -71,6 +80,26 @@ QString FreeDamagedName(const QString& file) {
   return name;
 }
 
+// Where QSettings() keeps an application's settings on this system, told without opening it.
+QString DefaultSettingsPath() {
+  const QString organisation = QCoreApplication::organizationName().isEmpty()
+                                   ? QStringLiteral("Unknown Organization")
+                                   : QCoreApplication::organizationName();
+  return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + u'/' + organisation + u'/' +
+         QCoreApplication::applicationName() + QStringLiteral(".conf");
+}
+
+// What a look at the file itself shows before it is read: not a regular file, or larger than any
+// settings file the store writes. Empty when it is neither, or not there.
+QString FileDamage(const QString& path) {
+  struct stat info {};
+  if (::stat(NativePath(path).constData(), &info) != 0) return {};
+  if (!S_ISREG(info.st_mode)) return QStringLiteral("it is not a regular file");
+  if (info.st_size > kMaxSettingsFileBytes)
+    return QStringLiteral("it is %1 bytes, more than any settings file Halvane writes").arg(info.st_size);
+  return {};
+}
+
 }  // namespace
 
 int ReadIntPreference(const QVariant& stored, int defaultValue) {
@@ -93,20 +122,28 @@ QString ReadStringPreference(const QVariant& stored, const QString& defaultValue
   return defaultValue;
 }
 
-QSettingsPreferenceStore::QSettingsPreferenceStore(const QString& filePath) : settings_(Open(filePath)) {
-  if (settings_->status() == QSettings::AccessError) {
-    qCWarning(lcPlatform, "Preferences in %s could not be read; starting from defaults",
-              qUtf8Printable(settings_->fileName()));
-    return;
+QSettingsPreferenceStore::QSettingsPreferenceStore(const QString& filePath) {
+  // QSettings reads its file as it is made: a FIFO would stop it there, and a huge file cost the
+  // start-up its time and memory. Such a file is looked at before it is opened.
+  const QString path = filePath.isEmpty() ? DefaultSettingsPath() : filePath;
+  QString damage = FileDamage(path);
+  QString file = path;
+  if (damage.isEmpty()) {
+    settings_ = Open(filePath);
+    if (settings_->status() == QSettings::AccessError) {
+      qCWarning(lcPlatform, "Preferences in %s could not be read; starting from defaults",
+                qUtf8Printable(settings_->fileName()));
+      return;
+    }
+    damage = Damage(*settings_);
+    if (damage.isEmpty()) return;
+    file = settings_->fileName();
+    settings_.reset();
   }
-  const QString damage = Damage(*settings_);
-  if (damage.isEmpty()) return;
   // A damaged file is moved aside whole, never rewritten: what is in it may still be recovered by
   // hand, and the next write starts a sound file from the defaults.
-  const QString file = settings_->fileName();
-  settings_.reset();
   const QString kept = FreeDamagedName(file);
-  if (QFile::rename(file, kept)) {
+  if (::rename(NativePath(file).constData(), NativePath(kept).constData()) == 0) {
     qCWarning(lcPlatform, "Preferences in %s are damaged (%s); kept as %s, starting from defaults",
               qUtf8Printable(file), qUtf8Printable(damage), qUtf8Printable(kept));
     settings_ = Open(filePath);
@@ -145,6 +182,18 @@ bool QSettingsPreferenceStore::HasKey(const QString& key) const { return setting
 void QSettingsPreferenceStore::DeleteKey(const QString& key) {
   settings_->remove(key);
   Sync();
+}
+
+void QSettingsPreferenceStore::KeepDamagedCopy(const QString& reason) {
+  if (scratch_) return;  // this run's settings are not the user's file
+  const QString file = settings_->fileName();
+  const QString kept = FreeDamagedName(file);
+  if (QFile::copy(file, kept))
+    qCWarning(lcPlatform, "Preferences in %s hold a damaged value (%s); a copy is kept as %s", qUtf8Printable(file),
+              qUtf8Printable(reason), qUtf8Printable(kept));
+  else
+    qCWarning(lcPlatform, "Preferences in %s hold a damaged value (%s); no copy could be kept", qUtf8Printable(file),
+              qUtf8Printable(reason));
 }
 
 void QSettingsPreferenceStore::Sync() {

@@ -18,7 +18,9 @@ namespace halvane {
 // the default. Every write is synced at once, so a crash loses nothing already set.
 // A file that only outside damage explains (not a settings file at all, or a value that is a list,
 // a byte array or another kind the store never writes) is renamed beside itself with a ".damaged"
-// suffix, never overwritten, and the store starts empty, so the callers' defaults apply.
+// suffix, never overwritten, and the store starts empty, so the callers' defaults apply. So is a
+// settings file that is not a regular file (a FIFO would stop the start-up), or larger than any
+// the store writes, before it is read.
 class QSettingsPreferenceStore : public IPreferenceStore {
  public:
   // An empty path means the user's config folder, named by the application's organisation and name.
@@ -31,6 +33,8 @@ class QSettingsPreferenceStore : public IPreferenceStore {
   void SetString(const QString& key, const QString& value) override;
   bool HasKey(const QString& key) const override;
   void DeleteKey(const QString& key) override;
+  // Copies the file as it is now beside itself (".damaged", or the next free "-N" name).
+  void KeepDamagedCopy(const QString& reason) override;
 
   QString FilePath() const { return settings_->fileName(); }
 

@@ -1,14 +1,26 @@
 #include "platform/qt_image_loader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <new>
 
+#include "platform/exif_metadata.h"
 #include "platform/jpeg_codec.h"
 #include "platform/log.h"
+#include "platform/native_path.h"
 #include "platform/qimage_convert.h"
+#include "platform/tga_decoder.h"
+#include "platform/tiff_decoder.h"
 
 namespace halvane {
 
@@ -16,20 +28,19 @@ namespace {
 
 ImageLoadResult Failed(const QString& what, ImageLoadFailure failure, const QString& reason) {
   ImageLoadResult result;
-  result.error = QStringLiteral("cannot load %1: %2").arg(what, reason);
+  result.error = QStringLiteral("cannot load %1: %2").arg(PathForMessage(what), reason);
   result.failure = failure;
   return result;
-}
-
-bool StartsAsJpeg(const QByteArray& data) {
-  return data.size() >= 3 && static_cast<uchar>(data[0]) == 0xFF && static_cast<uchar>(data[1]) == 0xD8 &&
-         static_cast<uchar>(data[2]) == 0xFF;
 }
 
 // What a reader may allocate for one picture: kMaxPhotoPixels at 8 bytes a pixel, the widest
 // format a reader decodes into (16-bit RGBA PNGs). Qt's default, 256 MB, stops at about 33
 // megapixels of those; the pixel limit itself is checked on the header before any allocation.
 constexpr int kAllocationLimitMB = int((kMaxPhotoPixels * 8 + (1 << 20) - 1) >> 20);
+
+// The first bytes read of a file: enough for every header a photo format has before its pixels
+// (a JPEG's EXIF and ICC segments, a TIFF's first directory when it comes first).
+constexpr qsizetype kHeadBytes = 256 * 1024;
 
 QString TooLarge(QSize size) {
   return QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
@@ -38,57 +49,429 @@ QString TooLarge(QSize size) {
       .arg(kMaxPhotoPixels / 1'000'000);
 }
 
-// Decodes the bytes of a file; `what` names it in messages.
-// `builtIn`: the application's own pictures, which may be drawings (the logo is an SVG); a file
-// from outside must be in a photo format.
-ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSide, bool builtIn, QSize* fullSize,
-                          QByteArray* exif) {
-  if (data.isEmpty()) return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("the file is empty"));
+bool TooManyPixels(QSize size) { return size.isValid() && qint64(size.width()) * size.height() > kMaxPhotoPixels; }
 
-  if (StartsAsJpeg(data)) {
-    JpegDecoded decoded = DecodeJpeg(data, maxSide);
-    if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
-    // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
-    const QImage& p = decoded.picture;
-    ImageLoadResult result;
-    result.image = ImageFromQImage(
-        QImage(p.constBits(), p.width(), p.height(), p.bytesPerLine(), QImage::Format_RGBA8888));
-    if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
-    *fullSize = decoded.fullSize;
-    *exif = std::move(decoded.exif);
-    return result;
+const uchar* Bytes(QByteArrayView d) { return reinterpret_cast<const uchar*>(d.data()); }
+quint32 Be32(QByteArrayView d, qsizetype at) {
+  const uchar* p = Bytes(d) + at;
+  return quint32(p[0]) << 24 | quint32(p[1]) << 16 | quint32(p[2]) << 8 | p[3];
+}
+quint32 Le32(QByteArrayView d, qsizetype at) {
+  const uchar* p = Bytes(d) + at;
+  return quint32(p[3]) << 24 | quint32(p[2]) << 16 | quint32(p[1]) << 8 | p[0];
+}
+int Le16(QByteArrayView d, qsizetype at) { return Bytes(d)[at] | Bytes(d)[at + 1] << 8; }
+
+// ---- Structure checks: run over the whole file before any decoder sees it ----
+
+// What a format's own check found: the failure, if any, and the EXIF block the file carries.
+struct Inspection {
+  ImageLoadFailure failure = ImageLoadFailure::None;
+  QString reason;
+  QByteArray exif;  // "Exif\0\0" and a TIFF block; empty when the file has none
+};
+
+Inspection CutShort() { return {ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"), {}}; }
+Inspection DamagedBy(const QString& what) {
+  return {ImageLoadFailure::Damaged, QStringLiteral("the file is damaged (%1)").arg(what), {}};
+}
+
+// PNG's eXIf and WebP's EXIF chunk hold the TIFF block alone; some writers keep JPEG's prefix.
+QByteArray AsExifPayload(QByteArrayView block) {
+  if (block.startsWith(QByteArrayView("Exif\0\0", 6))) return block.toByteArray();
+  return QByteArray("Exif\0\0", 6) + block.toByteArray();
+}
+
+QString PrintableType(QByteArrayView type) {
+  QString s;
+  for (const char c : type) s += (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ? QChar(c) : QChar(u'?');
+  return s;
+}
+
+// Every chunk's checksum and the end chunk: libpng would otherwise print its own lines and give
+// a vague "unable to read image data" for a cut or a flipped bit.
+Inspection InspectPng(QByteArrayView d) {
+  Inspection found;
+  for (qsizetype at = 8;;) {
+    if (d.size() - at < 12) return CutShort();
+    const quint32 length = Be32(d, at);
+    if (length > 0x7FFFFFFFu) return DamagedBy(QStringLiteral("a chunk of impossible length"));
+    if (d.size() - at - 12 < qsizetype(length)) return CutShort();
+    const QByteArrayView type = d.sliced(at + 4, 4);
+    const quint32 stored = Be32(d, at + 8 + qsizetype(length));
+    const bool sound = crc32(0, Bytes(d) + at + 4, length + 4) == stored;
+    // As libpng: a damaged critical chunk (an upper-case first letter) damages the picture; an
+    // ancillary one is dropped.
+    const bool critical = (type[0] & 0x20) == 0;
+    if (!sound && critical)
+      return DamagedBy(QStringLiteral("its %1 chunk fails its checksum").arg(PrintableType(type)));
+    if (sound && type == QByteArrayView("eXIf") && found.exif.isEmpty())
+      found.exif = AsExifPayload(d.sliced(at + 8, length));
+    if (type == QByteArrayView("IEND")) return found;
+    at += 12 + qsizetype(length);
   }
+}
 
+// The blocks up to the trailer. A file that ends between two blocks is whole (some writers leave
+// the trailer out); one that ends inside a block is cut short, which Qt's reader would show as
+// the picture's first rows.
+Inspection InspectGif(QByteArrayView d) {
+  const qsizetype n = d.size();
+  if (n < 13) return CutShort();
+  qsizetype at = 13;
+  const auto table = [&](int flags) {
+    if (flags & 0x80) at += qsizetype(3) << ((flags & 7) + 1);
+  };
+  const auto subBlocks = [&]() {
+    for (;;) {
+      if (at >= n) return false;
+      const int size = Bytes(d)[at++];
+      if (size == 0) return true;
+      at += size;
+    }
+  };
+  table(Bytes(d)[10]);
+  for (;;) {
+    if (at == n) return Inspection{};
+    if (at > n) return CutShort();
+    const uchar block = Bytes(d)[at++];
+    if (block == 0x3B || block == 0x00) return {};  // the trailer, or the padding some writers leave instead
+    if (block == 0x21) {
+      if (++at > n || !subBlocks()) return CutShort();
+    } else if (block == 0x2C) {
+      if (n - at < 10) return CutShort();
+      const int flags = Bytes(d)[at + 8];
+      at += 9;
+      table(flags);
+      if (++at > n || !subBlocks()) return CutShort();  // the LZW code size, then the data
+    } else {
+      return DamagedBy(QStringLiteral("a block no GIF has"));
+    }
+  }
+}
+
+// Rows Qt's reader would leave black when the file ends early: the pixel data an uncompressed
+// bitmap's header promises, or an RLE bitmap's end marker.
+Inspection InspectBmp(QByteArrayView d) {
+  const qsizetype n = d.size();
+  if (n < 26) return CutShort();
+  const qint64 offset = Le32(d, 10);
+  const quint32 header = Le32(d, 14);
+  qint64 width = 0, height = 0;
+  int bits = 0;
+  quint32 compression = 0;
+  if (header == 12) {
+    width = Le16(d, 18), height = Le16(d, 20), bits = Le16(d, 24);
+  } else if (header >= 40) {
+    if (n < 54) return CutShort();
+    width = qint32(Le32(d, 18)), height = qint32(Le32(d, 22)), bits = Le16(d, 28), compression = Le32(d, 30);
+  } else {
+    return {};
+  }
+  height = std::abs(height);
+  if (width <= 0 || height <= 0 || offset > n) return offset > n ? CutShort() : Inspection{};
+  if (compression == 0 || compression == 3 || compression == 6) {
+    const qint64 stride = (width * bits + 31) / 32 * 4;
+    if (n - offset < stride * height) return CutShort();
+    return {};
+  }
+  if (compression == 1 || compression == 2) {
+    for (qsizetype at = offset;;) {
+      if (n - at < 2) return CutShort();
+      const uchar count = Bytes(d)[at], code = Bytes(d)[at + 1];
+      at += 2;
+      if (count != 0) continue;  // a run of one value
+      if (code == 1) return {};  // end of bitmap
+      if (code == 0) continue;   // end of line
+      if (code == 2) {
+        at += 2;
+        continue;
+      }
+      const qsizetype literal = compression == 1 ? code : (code + 1) / 2;
+      at += literal + (literal & 1);
+    }
+  }
+  return {};
+}
+
+// The RIFF size and every chunk inside it; the EXIF chunk's block.
+Inspection InspectWebp(QByteArrayView d) {
+  const qint64 riff = Le32(d, 4);
+  if (d.size() - 8 < riff) return CutShort();
+  const qsizetype end = 8 + qsizetype(riff);
+  Inspection found;
+  for (qsizetype at = 12; end - at >= 8;) {
+    const qint64 size = Le32(d, at + 4);
+    if (end - at - 8 < size) return CutShort();
+    if (d.sliced(at, 4) == QByteArrayView("EXIF") && found.exif.isEmpty())
+      found.exif = AsExifPayload(d.sliced(at + 8, qsizetype(size)));
+    at += 8 + qsizetype(size) + (size & 1);
+  }
+  return found;
+}
+
+// The numbers of a PNM header (width, height and, but for a bitmap, the largest value), and
+// where the pixels start; false when the header is not whole.
+bool PnmHeader(QByteArrayView d, int count, qint64* values, qsizetype* pixels) {
+  qsizetype at = 2;
+  for (int k = 0; k < count; ++k) {
+    for (;;) {
+      while (at < d.size() && std::strchr(" \t\r\n\v\f", d[at]) && d[at]) ++at;
+      if (at < d.size() && d[at] == '#') {
+        while (at < d.size() && d[at] != '\n') ++at;
+        continue;
+      }
+      break;
+    }
+    qint64 v = 0;
+    const qsizetype start = at;
+    while (at < d.size() && d[at] >= '0' && d[at] <= '9' && v < (qint64(1) << 40)) v = v * 10 + (d[at++] - '0');
+    if (at == start || at >= d.size()) return false;
+    values[k] = v;
+  }
+  *pixels = at + 1;  // one whitespace byte ends the header
+  return true;
+}
+
+// The raw forms' pixel data, which Qt's reader pads with black when it is short.
+Inspection InspectPnm(QByteArrayView d) {
+  const char kind = d[1];
+  if (kind != '4' && kind != '5' && kind != '6') return {};
+  qint64 v[3] = {0, 0, 1};
+  qsizetype pixels = 0;
+  if (!PnmHeader(d, kind == '4' ? 2 : 3, v, &pixels)) return CutShort();
+  const qint64 sample = v[2] > 255 ? 2 : 1;
+  const qint64 row = kind == '4' ? (v[0] + 7) / 8 : v[0] * sample * (kind == '6' ? 3 : 1);
+  if (v[0] > 0 && v[1] > 0 && v[0] <= kMaxPhotoPixels && v[1] <= kMaxPhotoPixels &&
+      d.size() - pixels < row * v[1])
+    return CutShort();
+  return {};
+}
+
+// A TGA header (which has no magic number), loosely: the fields every photo's has in range. Tried
+// last, after every format with a magic number.
+bool IsTgaHeader(QByteArrayView d) {
+  if (d.size() < 18) return false;
+  const uchar* p = Bytes(d);
+  const int mapType = p[1], type = p[2], depth = p[16];
+  const bool types = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+  const bool depths = depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+  return mapType <= 1 && types && depths && Le16(d, 12) > 0 && Le16(d, 14) > 0 && (p[17] & 0xC0) == 0 &&
+         ((type == 1 || type == 9) == (mapType == 1));
+}
+
+bool Starts(QByteArrayView d, const char* magic, qsizetype size) {
+  return d.size() >= size && std::memcmp(d.data(), magic, std::size_t(size)) == 0;
+}
+
+// ---- The formats a file from outside may be in, told by their first bytes ----
+
+struct SniffedFormat {
+  const char* name;  // QImageReader's name for its decoder
+  bool (*matches)(QByteArrayView head);
+  Inspection (*inspect)(QByteArrayView data);  // null: nothing to check before the decoder
+  // The decoder of formats Qt's reader does not take; null: Qt's reader of `name`, on its own.
+  ImageLoadResult (*decode)(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                            QByteArray* exif);
+  // The stored size from the first bytes alone; null: Qt's reader of `name` says it.
+  QSize (*headerSize)(QByteArrayView head);
+};
+
+ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                               QByteArray* exif) {
+  JpegDecoded decoded = DecodeJpeg(data, maxSide);
+  if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+  // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
+  const QImage& p = decoded.picture;
+  ImageLoadResult result;
+  result.image =
+      ImageFromQImage(QImage(p.constBits(), p.width(), p.height(), p.bytesPerLine(), QImage::Format_RGBA8888));
+  if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  *fullSize = decoded.fullSize;
+  *exif = std::move(decoded.exif);
+  return result;
+}
+
+ImageLoadResult DecodeTgaFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                              QByteArray*) {
+  TgaDecoded decoded = DecodeTga(data, kMaxPhotoPixels);
+  if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+  *fullSize = decoded.picture.size();
+  const QSize target = FitWithin(decoded.picture.size(), maxSide);
+  if (target != decoded.picture.size())
+    decoded.picture = decoded.picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  ImageLoadResult result;
+  result.image = ImageFromQImage(decoded.picture);
+  if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  return result;
+}
+
+QSize JpegHeaderSize(QByteArrayView head) { return WalkJpegMarkers(head).size; }
+
+struct SniffedFormat;
+ImageLoadResult DecodeWithQt(const SniffedFormat& format, const QString& what, const QByteArray& data,
+                             int maxSide, QSize* fullSize, const QByteArray& exif);
+ImageLoadResult FromPicture(const QString& what, QImage picture, int orientation, int maxSide, QSize* fullSize);
+const SniffedFormat& FormatNamed(const char* name);
+
+// 10-, 12- and 14-bit samples through a reader of our own; every other TIFF through Qt's.
+ImageLoadResult DecodeTiffFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                               QByteArray*) {
+  if (!TiffNeedsOwnReader(data)) return DecodeWithQt(FormatNamed("tiff"), what, data, maxSide, fullSize, {});
+  TiffDecoded decoded = DecodeTiffSamples(data, kMaxPhotoPixels);
+  if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+  return FromPicture(what, std::move(decoded.picture), decoded.orientation, maxSide, fullSize);
+}
+
+// Plain (text) PBM: a digit a pixel, with or without whitespace between them, which Qt's reader
+// takes only with whitespace. The raw form goes to Qt's.
+ImageLoadResult DecodePbmFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                              QByteArray*) {
+  const SniffedFormat& pbm = FormatNamed("pbm");
+  if (data[1] != '1') {
+    const Inspection inspection = InspectPnm(data);
+    if (inspection.failure != ImageLoadFailure::None) return Failed(what, inspection.failure, inspection.reason);
+    return DecodeWithQt(pbm, what, data, maxSide, fullSize, {});
+  }
+  qint64 size[2] = {0, 0};
+  qsizetype at = 0;
+  if (!PnmHeader(data, 2, size, &at)) return Failed(what, ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
+  if (size[0] <= 0 || size[1] <= 0 || size[0] > 65535 || size[1] > 65535)
+    return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("a PBM file of a size no picture has"));
+  if (size[0] * size[1] > kMaxPhotoPixels)
+    return Failed(what, ImageLoadFailure::TooLarge, TooLarge(QSize(int(size[0]), int(size[1]))));
+  QImage picture{int(size[0]), int(size[1]), QImage::Format_RGB32};
+  if (picture.isNull()) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  const qint64 total = size[0] * size[1];
+  qint64 i = 0;
+  for (--at; at < data.size() && i < total; ++at) {
+    const char c = data[at];
+    if (c == '#') {
+      while (at < data.size() && data[at] != '\n') ++at;
+    } else if (c == '0' || c == '1') {
+      reinterpret_cast<QRgb*>(picture.scanLine(int(i / size[0])))[i % size[0]] = c == '1' ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+      ++i;
+    } else if (!std::strchr(" \t\r\n\v\f", c)) {
+      return Failed(what, ImageLoadFailure::Damaged, QStringLiteral("the file is damaged (a character no PBM has)"));
+    }
+  }
+  if (i < total) return Failed(what, ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
+  return FromPicture(what, std::move(picture), 1, maxSide, fullSize);
+}
+
+// In the order tried. A new format is a row here: its sniff, its check, and its decoder where Qt
+// has none.
+const SniffedFormat kFormats[] = {
+    {"jpeg", [](QByteArrayView d) { return Starts(d, "\xFF\xD8\xFF", 3); }, nullptr, DecodeJpegFile,
+     JpegHeaderSize},
+    {"png", [](QByteArrayView d) { return Starts(d, "\x89PNG\r\n\x1A\n", 8); }, InspectPng, nullptr, nullptr},
+    {"gif", [](QByteArrayView d) { return Starts(d, "GIF87a", 6) || Starts(d, "GIF89a", 6); }, InspectGif,
+     nullptr, nullptr},
+    {"webp", [](QByteArrayView d) { return d.size() >= 16 && Starts(d, "RIFF", 4) && d.sliced(8, 4) == "WEBP"; },
+     InspectWebp, nullptr, nullptr},
+    {"tiff", [](QByteArrayView d) { return Starts(d, "II*\0", 4) || Starts(d, "MM\0*", 4); }, nullptr,
+     DecodeTiffFile, nullptr},
+    {"bmp", [](QByteArrayView d) { return d.size() >= 18 && Starts(d, "BM", 2); }, InspectBmp, nullptr, nullptr},
+    {"pbm", [](QByteArrayView d) { return Starts(d, "P1", 2) || Starts(d, "P4", 2); }, nullptr, DecodePbmFile,
+     nullptr},
+    {"pgm", [](QByteArrayView d) { return Starts(d, "P2", 2) || Starts(d, "P5", 2); }, InspectPnm, nullptr,
+     nullptr},
+    {"ppm", [](QByteArrayView d) { return Starts(d, "P3", 2) || Starts(d, "P6", 2); }, InspectPnm, nullptr,
+     nullptr},
+    // Qt's TGA reader takes only files with the version 2 footer, which few programs write.
+    {"tga", IsTgaHeader, nullptr, DecodeTgaFile, TgaSize},
+};
+
+const SniffedFormat& FormatNamed(const char* name) {
+  for (const SniffedFormat& f : kFormats)
+    if (std::strcmp(f.name, name) == 0) return f;
+  return kFormats[0];
+}
+
+const SniffedFormat* Sniff(QByteArrayView head) {
+  for (const SniffedFormat& f : kFormats)
+    if (f.matches(head)) return &f;
+  return nullptr;
+}
+
+// EXIF's orientation number for what Qt's TIFF reader says of a TIFF's own orientation tag.
+int OrientationOf(QImageIOHandler::Transformations t) {
+  using T = QImageIOHandler::Transformation;
+  switch (int(t)) {
+    case T::TransformationMirror: return 2;
+    case T::TransformationRotate180: return 3;
+    case T::TransformationFlip: return 4;
+    case T::TransformationFlipAndRotate90: return 5;
+    case T::TransformationRotate90: return 6;
+    case T::TransformationMirrorAndRotate90: return 7;
+    case T::TransformationRotate270: return 8;
+    default: return 1;
+  }
+}
+
+void SetAllocationLimit() {
   // Process-wide; set once, before the first reader, so loads on worker threads never race on it.
   static const bool limitSet = [] {
     QImageReader::setAllocationLimit(kAllocationLimitMB);
     return true;
   }();
   (void)limitSet;
-  QBuffer buffer;
-  buffer.setData(data);
-  buffer.open(QIODevice::ReadOnly);
-  // The content decides the format, not the name: a PNG saved as ".jpg" is common enough.
-  QImageReader reader(&buffer);
-  reader.setAutoTransform(true);
-  if (!reader.canRead() || (!builtIn && !PhotoFormats().contains(reader.format())))
-    return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("not a picture in a known format"));
+}
 
+// Qt's reader of the sniffed format alone: no other decoder is asked, and no turn is applied by
+// Qt (the one EXIF reader, libexif, says the orientation).
+struct FixedReader {
+  FixedReader(const QByteArray& data, const char* format) {
+    SetAllocationLimit();
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    reader.setDevice(&buffer);
+    reader.setFormat(format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setAutoTransform(false);
+  }
+  QBuffer buffer;
+  QImageReader reader;
+};
+
+// The orientation a file of `format` is shown in.
+int Orientation(const SniffedFormat& format, const QByteArray& exif, QImageReader* reader) {
+  if (std::strcmp(format.name, "tiff") == 0 && reader) return OrientationOf(reader->transformation());
+  return exif.isEmpty() ? 1 : ExifOrientation(exif);
+}
+
+ImageLoadResult DecodeWithQt(const SniffedFormat& format, const QString& what, const QByteArray& data,
+                             int maxSide, QSize* fullSize, const QByteArray& exif) {
+  FixedReader fixed(data, format.name);
+  QImageReader& reader = fixed.reader;
+  if (!reader.canRead())
+    return Failed(what, ImageLoadFailure::NotAPicture,
+                  QStringLiteral("a %1 file of a kind Halvane cannot read").arg(QString::fromLatin1(format.name).toUpper()));
+  const int orientation = Orientation(format, exif, &reader);
   // The reader's size is in the stored orientation; the limit is on the shown one.
   const QSize stored = reader.size();
-  const bool turned = reader.transformation().testFlag(QImageIOHandler::TransformationRotate90);
-  if (stored.isValid() && qint64(stored.width()) * stored.height() > kMaxPhotoPixels)
-    return Failed(what, ImageLoadFailure::TooLarge, TooLarge(stored));
+  if (TooManyPixels(stored)) return Failed(what, ImageLoadFailure::TooLarge, TooLarge(stored));
 
   QImage picture = reader.read();
-  if (picture.isNull()) return Failed(what, ImageLoadFailure::Damaged, reader.errorString());
+  if (picture.isNull()) {
+    if (reader.error() == QImageReader::InvalidDataError || reader.error() == QImageReader::UnknownError)
+      return Failed(what, ImageLoadFailure::Damaged,
+                    QStringLiteral("the file is damaged (%1)").arg(reader.errorString().toLower()));
+    return Failed(what, ImageLoadFailure::NotAPicture, reader.errorString());
+  }
+  return FromPicture(what, std::move(picture), orientation, maxSide, fullSize);
+}
+
+// A decoded picture in its stored orientation, checked, fitted within maxSide and turned upright.
+ImageLoadResult FromPicture(const QString& what, QImage picture, int orientation, int maxSide, QSize* fullSize) {
   // A format whose header gave no size is checked on what it decoded.
-  if (qint64(picture.width()) * picture.height() > kMaxPhotoPixels)
-    return Failed(what, ImageLoadFailure::TooLarge, TooLarge(picture.size()));
-  *fullSize = stored.isValid() ? (turned ? stored.transposed() : stored) : picture.size();
-  const QSize target = FitWithin(picture.size(), maxSide);
-  if (picture.size() != target)
-    picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (TooManyPixels(picture.size())) return Failed(what, ImageLoadFailure::TooLarge, TooLarge(picture.size()));
+  const bool turned = TurnsAQuarter(orientation);
+  *fullSize = turned ? picture.size().transposed() : picture.size();
+  const QSize shownTarget = FitWithin(*fullSize, maxSide);
+  const QSize target = turned ? shownTarget.transposed() : shownTarget;
+  if (picture.size() != target) picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  picture = ApplyOrientation(std::move(picture), orientation);
 
   ImageLoadResult result;
   result.image = ImageFromQImage(picture);
@@ -96,32 +479,137 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
   return result;
 }
 
+// The application's own pictures, which may be drawings (the logo is an SVG): Qt's reader by
+// content. Never used on a file from outside.
+ImageLoadResult DecodeBuiltIn(const QString& what, const QByteArray& data, QSize* fullSize) {
+  SetAllocationLimit();
+  QBuffer buffer;
+  buffer.setData(data);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer);
+  reader.setAutoTransform(true);
+  QImage picture = reader.read();
+  if (picture.isNull()) return Failed(what, ImageLoadFailure::NotAPicture, reader.errorString());
+  *fullSize = picture.size();
+  ImageLoadResult result;
+  result.image = ImageFromQImage(picture);
+  if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  return result;
+}
+
+// Decodes the bytes of a file; `what` names it in messages. A file from outside must sniff as a
+// photo format; only that format's decoder ever sees its bytes.
+ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSide, bool builtIn, QSize* fullSize,
+                          QByteArray* exif) {
+  if (data.isEmpty()) return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("the file is empty"));
+  const SniffedFormat* format = Sniff(data);
+  if (!format) {
+    if (builtIn) return DecodeBuiltIn(what, data, fullSize);
+    return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("not a picture in a known format"));
+  }
+  if (format->decode) return format->decode(what, data, maxSide, fullSize, exif);
+  Inspection inspection = format->inspect ? format->inspect(data) : Inspection{};
+  if (inspection.failure != ImageLoadFailure::None) return Failed(what, inspection.failure, inspection.reason);
+  ImageLoadResult result = DecodeWithQt(*format, what, data, maxSide, fullSize, inspection.exif);
+  if (result.Ok()) *exif = std::move(inspection.exif);
+  return result;
+}
+
+// A file's bytes, read as a load reads them: from a regular file only (a FIFO or a device is
+// refused before anything is read from it, so nothing waits on a writer that never comes), the
+// first bytes first, so a file of no photo format, or whose header says it is too large, is
+// refused before the rest is read; a file larger than any photo needs is refused unread.
+// Fails with the result to give; `data` holds the bytes on success.
+ImageLoadResult ReadPhotoFile(const QString& path, bool builtIn, QByteArray* data) {
+  if (path.startsWith(u':')) {  // the application's resources
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
+    *data = file.readAll();
+    return {};
+  }
+  const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    const int error = errno;
+    if (error == ENOENT || error == ENOTDIR)
+      return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("no such file"));
+    return Failed(path, ImageLoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(error)));
+  }
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    return Failed(path, ImageLoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(errno)));
+  if (S_ISDIR(info.st_mode)) return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("not a file"));
+  if (!S_ISREG(info.st_mode))
+    return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("not a file (a FIFO, a device or a socket)"));
+  if (info.st_size > kMaxPhotoFileBytes)
+    return Failed(path, ImageLoadFailure::TooLarge,
+                  QStringLiteral("the file is %1 MB, more than any picture of %2 megapixels needs")
+                      .arg(info.st_size >> 20)
+                      .arg(kMaxPhotoPixels / 1'000'000));
+
+  const auto readUpTo = [&](qsizetype limit) {
+    while (data->size() < limit) {
+      const qsizetype at = data->size();
+      data->resize(std::min(limit, at + std::max<qsizetype>(64 * 1024, at)));
+      const ssize_t n = ::read(fd, data->data() + at, std::size_t(data->size() - at));
+      if (n < 0 && errno == EINTR) {
+        data->resize(at);
+        continue;
+      }
+      data->resize(at + std::max<ssize_t>(n, 0));
+      if (n < 0) return errno;
+      if (n == 0) break;
+    }
+    return 0;
+  };
+  data->reserve(qsizetype(std::min<qint64>(info.st_size, kMaxPhotoFileBytes)) + 1);
+  if (const int error = readUpTo(kHeadBytes))
+    return Failed(path, ImageLoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(error)));
+  if (!builtIn && !data->isEmpty()) {
+    const SniffedFormat* format = Sniff(*data);
+    if (!format)
+      return Failed(path, ImageLoadFailure::NotAPicture, QStringLiteral("not a picture in a known format"));
+    // The header's size, where the first bytes hold it, turns a huge picture away unread.
+    const QSize stored =
+        format->headerSize ? format->headerSize(*data) : FixedReader(*data, format->name).reader.size();
+    if (TooManyPixels(stored)) return Failed(path, ImageLoadFailure::TooLarge, TooLarge(stored));
+  }
+  // One more byte than allowed tells a file that grew past the limit while it was read.
+  if (const int error = readUpTo(kMaxPhotoFileBytes + 1))
+    return Failed(path, ImageLoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(error)));
+  if (data->size() > kMaxPhotoFileBytes)
+    return Failed(path, ImageLoadFailure::TooLarge, QStringLiteral("the file grew too large while it was read"));
+  return {};
+}
+
 // Loads without logging, so that each public call logs a failure once.
 ImageLoadResult Load(const QString& path, int maxSide, bool builtIn = false) {
-  const QFileInfo info(path);
-  if (!info.exists()) return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("no such file"));
-  if (!info.isFile()) return Failed(path, ImageLoadFailure::Unreadable, QStringLiteral("not a file"));
-
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
-  // One read of the whole file: the checks, the decoder and a later full decode see the same bytes.
-  const QByteArray data = file.readAll();
-  if (file.error() != QFileDevice::NoError)
-    return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
-
-  auto source = std::make_shared<PhotoSource>();
-  ImageLoadResult result = LoadBytes(path, data, maxSide, builtIn, &source->size, &source->exif);
-  if (!result.Ok()) return result;
-  source->path = path;
-  source->bytes = data;
-  result.source = std::move(source);
-  return result;
+  try {
+    QByteArray data;
+    if (ImageLoadResult read = ReadPhotoFile(path, builtIn, &data); !read.error.isEmpty()) return read;
+    auto source = std::make_shared<PhotoSource>();
+    ImageLoadResult result = LoadBytes(path, data, maxSide, builtIn, &source->size, &source->exif);
+    if (!result.Ok()) return result;
+    source->path = path;
+    source->bytes = std::move(data);
+    result.source = std::move(source);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return Failed(path, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  }
 }
 
 }  // namespace
 
 const QList<QByteArray>& PhotoFormats() {
-  static const QList<QByteArray> formats{"jpeg", "png", "webp", "tiff", "bmp", "gif", "tga", "pbm", "pgm", "ppm"};
+  static const QList<QByteArray> formats = [] {
+    QList<QByteArray> names;
+    for (const SniffedFormat& f : kFormats) names << QByteArray(f.name);
+    return names;
+  }();
   return formats;
 }
 
@@ -131,6 +619,33 @@ QStringList PhotoFilePatterns() {
   for (const QByteArray& f : PhotoFormats())
     if (present.contains(f) && f != "jpeg") patterns << QStringLiteral("*.") + QString::fromLatin1(f);
   return patterns;
+}
+
+QByteArray SniffPhotoFormat(QByteArrayView head) {
+  const SniffedFormat* format = Sniff(head);
+  return format ? QByteArray(format->name) : QByteArray();
+}
+
+QSize ShownPhotoSize(const QString& path) {
+  try {
+    QByteArray data;
+    if (!ReadPhotoFile(path, false, &data).error.isEmpty()) return {};
+    const SniffedFormat* format = Sniff(data);
+    if (!format) return {};
+    if (std::strcmp(format->name, "jpeg") == 0) {
+      const JpegMarkers markers = WalkJpegMarkers(data);
+      const int orientation = markers.exif.isEmpty() ? 1 : ExifOrientation(markers.exif);
+      return TurnsAQuarter(orientation) ? markers.size.transposed() : markers.size;
+    }
+    if (format->headerSize) return format->headerSize(data);  // formats without EXIF
+    const Inspection inspection = format->inspect ? format->inspect(data) : Inspection{};
+    if (inspection.failure != ImageLoadFailure::None) return {};
+    FixedReader fixed(data, format->name);
+    const QSize stored = fixed.reader.size();
+    return TurnsAQuarter(Orientation(*format, inspection.exif, &fixed.reader)) ? stored.transposed() : stored;
+  } catch (const std::bad_alloc&) {
+    return {};
+  }
 }
 
 QSize FitWithin(QSize size, int maxSide) {
@@ -156,7 +671,12 @@ ImageLoadResult QtImageLoader::LoadFile(const QString& path, int maxSide) {
 ImageLoadResult QtImageLoader::LoadFull(const PhotoSource& source, int maxSide) {
   QSize size;
   QByteArray exif;
-  ImageLoadResult result = LoadBytes(source.path, source.bytes, maxSide, false, &size, &exif);
+  ImageLoadResult result;
+  try {
+    result = LoadBytes(source.path, source.bytes, maxSide, false, &size, &exif);
+  } catch (const std::bad_alloc&) {
+    result = Failed(source.path, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  }
   if (!result.Ok()) qCWarning(lcPlatform, "%s", qUtf8Printable(result.error));
   return result;
 }

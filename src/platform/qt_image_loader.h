@@ -7,12 +7,17 @@
 #include <QString>
 
 #include "platform/image_loader.h"
+#include "platform/jpeg_codec.h"
 
 namespace halvane {
 
-// Loads JPEGs through libjpeg-turbo (jpeg_codec.h) and every other format through QImageReader,
-// with one limit on pixels for all (kMaxPhotoPixels). Every failure carries its reason in the result and
-// writes one qCWarning(lcPlatform) line naming the file.
+// Loads JPEGs through libjpeg-turbo (jpeg_codec.h) and every other photo format through
+// QImageReader, with one limit on pixels for all (kMaxPhotoPixels). A file from outside is told by
+// its first bytes (never its name), checked for its structure (a cut-short file is refused as one,
+// whatever its format), and only its format's decoder sees it; EXIF orientation comes from one
+// reader (libexif) for every format that carries EXIF. Only regular files are read, the first
+// bytes first. Every failure carries its reason in the result and writes one qCWarning(lcPlatform)
+// line naming the file.
 class QtImageLoader : public IImageLoader {
  public:
   // resourceRoot is where LoadResource looks: the application's embedded resources by default,
@@ -33,6 +38,17 @@ class QtImageLoader : public IImageLoader {
 // and their decoders stay unused on files from outside.
 const QList<QByteArray>& PhotoFormats();
 QStringList PhotoFilePatterns();
+
+// The largest file a photo of kMaxPhotoPixels can need (uncompressed, 16 bits a sample, four
+// samples, and room for its metadata): a larger file is refused before it is read.
+inline constexpr qint64 kMaxPhotoFileBytes = kMaxPhotoPixels * 8 + (64 << 20);
+
+// The photo format (QImageReader's name) that a file's first bytes show, or empty.
+QByteArray SniffPhotoFormat(QByteArrayView head);
+
+// A photo file's size as shown (orientation applied), read as a load reads it (the same checks,
+// the same EXIF reader); invalid when the file cannot be loaded, whose load then says why.
+QSize ShownPhotoSize(const QString& path);
 
 // The size a picture of `size` gets when its longer side may be at most maxSide (<= 0: no limit):
 // aspect kept, smaller pictures unchanged, never below 1 x 1.

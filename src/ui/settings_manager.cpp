@@ -94,9 +94,11 @@ void SettingsManager::Init() {
     return;
   }
   // Damaged text stays as stored until the user next changes a setting: rewriting it now would
-  // destroy what might still be recovered, and write something the user did not ask for.
+  // write something the user did not ask for. The store keeps a copy, which that change would
+  // otherwise overwrite.
   qCWarning(lcSettings, "SettingsManager: stored settings are damaged (%s); using the defaults",
             qUtf8Printable(reason));
+  Platform().preferences->KeepDamagedCopy(reason);
   currentSettings_ = defaults;
 }
 

@@ -380,6 +380,24 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
 }
 
+// The bring-in-a-photo panel a mode button opens is a layer like the others: Escape closes it and
+// asks nothing; only then does the start screen's rule (the question to quit) apply.
+TEST_F(AppControllerTest, EscapeClosesTheBringInAPhotoPanelBeforeAskingToQuit) {
+  DriveTo(w, StudioEditMode::TintelColor, AppState::Start);
+  w.ui->uiStudioStart->startSection->OnEditModeSwap();
+  w.Tick(3);
+  Panel* panel = w.ui->uiStudioStart->startSection->selectPhotoPanel;
+  ASSERT_TRUE(panel->active());
+  w.input.PressEscape();
+  w.Tick(3);
+  EXPECT_FALSE(panel->active());
+  EXPECT_FALSE(w.ui->uiAlerts->IsShowingConfirmation());
+  EXPECT_EQ(w.app.quitCount, 0);
+  w.input.PressEscape();
+  w.Tick(3);
+  EXPECT_TRUE(w.ui->uiAlerts->IsShowingConfirmation());
+}
+
 // Escape on a question is its cancel: the callback hears no, and the flow stays.
 TEST_F(AppControllerTest, EscapeOnTheDiscardQuestionAnswersNo) {
   DriveTo(w, StudioEditMode::Frame, AppState::Publish);

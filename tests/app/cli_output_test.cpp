@@ -1,4 +1,7 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +10,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <cerrno>
@@ -277,32 +281,51 @@ TEST_F(OutputTest, OutIsWrittenOnlyWhereItReplacesNothingButARegularFileOrALink)
          EXPECT_TRUE(IsPng(out));
          EXPECT_EQ(QFileInfo(out).permissions() & 0x0777, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
        }},
-      {"a read-only existing file",
+      {"a read-only existing file, even for root",
        [&] {
          WriteFile(Path("locked.png"), "locked");
          ::chmod(Local(Path("locked.png")), 0444);
          return Path("locked.png");
        },
-       root, "it is read-only",
-       [&](const QString& out) { EXPECT_EQ(IsPng(out), root); }},
+       false, "it is read-only",
+       [&](const QString& out) { EXPECT_EQ(ReadAll(out), "locked"); }},
       {"a dangling symbolic link",
        [&] { EXPECT_EQ(::symlink("nowhere.png", Local(Path("dangling.png"))), 0); return Path("dangling.png"); },
-       true, nullptr,
+       false, "it is a symbolic link to nothing that exists",
        [&](const QString& out) {
-         EXPECT_TRUE(IsPng(out));  // the link itself became the file
+         EXPECT_FALSE(QFileInfo(out).symLinkTarget().isEmpty());
          EXPECT_FALSE(QFileInfo::exists(Path("nowhere.png")));
        }},
       {"a symbolic link to another file",
        [&] {
-         WriteFile(Path("other.txt"), "keep me");
-         EXPECT_EQ(::symlink(Local(Path("other.txt")), Local(Path("tolink.png"))), 0);
+         QDir().mkpath(Path("elsewhere"));
+         WriteFile(Path("elsewhere/other.png"), "old");
+         ::chmod(Local(Path("elsewhere/other.png")), 0640);
+         EXPECT_EQ(::symlink(Local(Path("elsewhere/other.png")), Local(Path("tolink.png"))), 0);
          return Path("tolink.png");
        },
        true, nullptr,
        [&](const QString& out) {
-         EXPECT_TRUE(IsPng(out));
-         EXPECT_EQ(ReadAll(Path("other.txt")), "keep me");
+         // Written through, atomically beside the target; the link stays a link.
+         EXPECT_TRUE(QFileInfo(out).isSymLink());
+         EXPECT_TRUE(IsPng(Path("elsewhere/other.png")));
+         EXPECT_EQ(QFileInfo(Path("elsewhere/other.png")).permissions() & 0x0777,
+                   QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+         EXPECT_TRUE(Leftovers(Path("elsewhere")).isEmpty());
        }},
+      {"a symbolic link to a device, as /dev/stdout is",
+       [&] { EXPECT_EQ(::symlink("/dev/null", Local(Path("stdout.png"))), 0); return Path("stdout.png"); }, false,
+       "it is a symbolic link to something that is not a regular file",
+       [&](const QString& out) { EXPECT_EQ(QFileInfo(out).symLinkTarget(), QStringLiteral("/dev/null")); }},
+      {"a symbolic link to a read-only file",
+       [&] {
+         WriteFile(Path("locked-target.png"), "locked");
+         ::chmod(Local(Path("locked-target.png")), 0444);
+         EXPECT_EQ(::symlink(Local(Path("locked-target.png")), Local(Path("tolocked.png"))), 0);
+         return Path("tolocked.png");
+       },
+       false, "it is read-only",
+       [&](const QString&) { EXPECT_EQ(ReadAll(Path("locked-target.png")), "locked"); }},
       {"a new file", [&] { return Path("new.png"); }, true, nullptr,
        [&](const QString& out) { EXPECT_TRUE(IsPng(out)); }},
   };
@@ -388,3 +411,165 @@ TEST_F(OutputTest, LibraryWarningsNeverAddLines) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ShellResult {
+  int status;  // -1: did not end by itself
+  QByteArray out;
+  QString err;
+};
+
+// The binary run from a shell script in `folder`, so arguments can be bytes that are not UTF-8
+// (QProcess would pass them through a lossy conversion): "$0" is the binary. `limitBytes` > 0
+// caps the size of any file it writes, with SIGXFSZ's default action: a kill where a write
+// crosses the cap.
+ShellResult Shell(const QString& folder, const QString& script, qint64 limitBytes = 0) {
+  QProcess p;
+  p.setWorkingDirectory(folder);
+  if (limitBytes > 0)
+    p.setChildProcessModifier([limitBytes] {
+      ::signal(SIGXFSZ, SIG_DFL);
+      const rlimit noCore{0, 0}, cap{rlim_t(limitBytes), rlim_t(limitBytes)};
+      ::setrlimit(RLIMIT_CORE, &noCore);
+      ::setrlimit(RLIMIT_FSIZE, &cap);
+    });
+  p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, QStringLiteral(HALVANE_CLI_PATH)});
+  const bool ended = p.waitForFinished(20000);
+  if (!ended) p.kill(), p.waitForFinished();
+  const int status = !ended ? -1 : p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+  return {status, p.readAllStandardOutput(), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QStringList Entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool RawExists(const QByteArray& path) {
+  struct stat info {};
+  return ::lstat(path.constData(), &info) == 0;
+}
+
+}  // namespace
+
+// What a careless user or an attacker passes: names that are not UTF-8, a FIFO or a drawing as
+// IN, "-" as OUT. Each gets its exit status, at most one line, and what it leaves on disk.
+TEST_F(OutputTest, HostileNamesAndInputsGetTheirOutcome) {
+  const QByteArray folder = Local(dir->path());
+  const QString filter = QStringLiteral(" --filter 200,30,30");
+  // Another photo, under the name a lossy conversion of "out\xe9.png" would give.
+  ASSERT_TRUE(WriteFile(Path(QString::fromUtf8("out\xef\xbf\xbd.png")), "another photo"));
+  ASSERT_EQ(::mkfifo(Local(Path("fifo.png")), 0600), 0);
+  ASSERT_TRUE(WriteFile(Path("drawing.png"),
+                        "<svg xmlns='http://www.w3.org/2000/svg' width='100000' height='100000'/>"));
+  ASSERT_TRUE(QFile::copy(in, Path("copy")));
+  ASSERT_EQ(::rename(Local(Path("copy")), (folder + "/in\xe9.png").constData()), 0);
+
+  struct Case {
+    const char* what;
+    QString script;
+    int status;
+    const char* says;  // the one line's end; null: no line
+  };
+  const Case cases[] = {
+      {"OUT not UTF-8", "exec \"$0\" splash in.png \"$(printf 'out\\351.png')\"" + filter, kCliOk, nullptr},
+      {"IN not UTF-8", "exec \"$0\" splash \"$(printf 'in\\351.png')\" out2.png" + filter, kCliOk, nullptr},
+      {"IN a FIFO, with no writer", "exec \"$0\" splash fifo.png out3.png" + filter, kCliIoError,
+       "not a file (a FIFO, a device or a socket)"},
+      {"IN a drawing as large as it likes", "exec \"$0\" splash drawing.png out4.png" + filter, kCliIoError,
+       "not a picture in a known format"},
+      {"an error names the bytes as they are", "exec \"$0\" splash \"$(printf 'gone\\351.png')\" out5.png" + filter,
+       kCliIoError, "gone\\xe9.png: no such file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ShellResult r = Shell(dir->path(), c.script);
+    EXPECT_EQ(r.status, c.status) << r.err.toStdString();
+    if (c.says) {
+      ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+      EXPECT_TRUE(r.err.trimmed().endsWith(QLatin1String(c.says))) << r.err.toStdString();
+    } else {
+      EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
+    }
+  }
+  // The names as given, and nothing else touched.
+  {
+    QFile raw;
+    const int fd = ::open((folder + "/out\xe9.png").constData(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_TRUE(raw.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle));
+    EXPECT_TRUE(raw.readAll().startsWith("\x89PNG"));
+  }
+  EXPECT_EQ(ReadAll(Path(QString::fromUtf8("out\xef\xbf\xbd.png"))), "another photo");
+  EXPECT_TRUE(IsPng(Path("out2.png")));
+  for (const char* never : {"out3.png", "out4.png", "out5.png"}) EXPECT_FALSE(RawExists(folder + '/' + never)) << never;
+  EXPECT_TRUE(Leftovers(dir->path()).isEmpty());
+  ::unlink((folder + "/out\xe9.png").constData());  // QTemporaryDir cannot name them
+  ::unlink((folder + "/in\xe9.png").constData());
+}
+
+// "-" writes to standard output: PNG, or the app's JPEG with --format jpeg; nothing on disk.
+TEST_F(OutputTest, ADashWritesToStandardOutput) {
+  const ShellResult png = Shell(dir->path(), "exec \"$0\" splash in.png - --filter 200,30,30");
+  EXPECT_EQ(png.status, kCliOk) << png.err.toStdString();
+  EXPECT_TRUE(png.err.isEmpty());
+  EXPECT_EQ(QImage::fromData(png.out, "png").size(), QSize(600, 400));
+  const ShellResult jpeg = Shell(dir->path(), "exec \"$0\" frame in.png - --frame circle --format jpeg");
+  EXPECT_EQ(jpeg.status, kCliOk) << jpeg.err.toStdString();
+  EXPECT_TRUE(jpeg.out.startsWith("\xFF\xD8\xFF"));
+  EXPECT_EQ(QImage::fromData(jpeg.out, "jpeg").size(), QSize(600, 400));
+  const ShellResult bad = Shell(dir->path(), "exec \"$0\" splash in.png - --format gif");
+  EXPECT_EQ(bad.status, kCliUsage);
+  EXPECT_TRUE(bad.out.isEmpty());
+  EXPECT_EQ(Entries(dir->path()), QStringList{"in.png"});
+}
+
+// A run killed in the middle of its write leaves its temporary file beside OUT, named after its
+// process; the next run into that folder removes it, and leaves a live process's alone.
+TEST_F(OutputTest, ARunKilledMidWriteLeavesATemporaryFileTheNextRunRemoves) {
+  const QString noisy = Path("noisy.png");
+  {
+    QImage image(512, 512, QImage::Format_RGB32);
+    std::mt19937 rng(5);
+    for (int y = 0; y < 512; ++y)
+      for (int x = 0; x < 512; ++x) image.setPixel(x, y, rng() | 0xFF000000u);
+    ASSERT_TRUE(image.save(noisy, "png"));
+  }
+  ASSERT_TRUE(WriteFile(Path("out.png"), "old"));
+  const ShellResult killed =
+      Shell(dir->path(), "exec \"$0\" splash noisy.png out.png --filter 200,30,30", 64 * 1024);
+  EXPECT_EQ(killed.status, -2);  // killed by SIGXFSZ
+  EXPECT_EQ(ReadAll(Path("out.png")), "old");
+  const QStringList left = Leftovers(dir->path());
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_TRUE(left[0].contains(QRegularExpression("^\\.halvane-cli-[0-9]+-"))) << left[0].toStdString();
+  const QString live = QStringLiteral(".halvane-cli-%1-abcdef").arg(::getpid());
+  ASSERT_TRUE(WriteFile(Path(live), "a run under way"));
+
+  const CliResult again = Binary({"splash", in, Path("out.png"), "--filter", "200,30,30"});
+  EXPECT_EQ(again.status, kCliOk) << again.err.toStdString();
+  EXPECT_TRUE(IsPng(Path("out.png")));
+  EXPECT_EQ(Leftovers(dir->path()), QStringList{live});
+}
+
+// Under a memory limit an allocation fails somewhere in a large picture's run: the CLI says so in
+// one line and exits 1, as for any failure, never dies on the exception; OUT is left as it was.
+TEST_F(OutputTest, RunningOutOfMemoryIsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than the limit";
+#endif
+#endif
+  QImage large(7000, 7000, QImage::Format_RGB32);
+  large.fill(QColor(128, 32, 32));
+  ASSERT_TRUE(large.save(Path("large.png"), "png"));
+  ASSERT_TRUE(WriteFile(Path("out.png"), "old"));
+  const ShellResult r = Shell(dir->path(), "ulimit -v 500000 && exec \"$0\" splash large.png out.png --filter 200,30,30");
+  EXPECT_EQ(r.status, kCliIoError) << r.err.toStdString();
+  ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.trimmed().endsWith("memory")) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(Path("out.png")), "old");
+  EXPECT_TRUE(Leftovers(dir->path()).isEmpty());
+}

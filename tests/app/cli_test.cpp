@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include "support/hostile_files.h"
 #include "support/test_files.h"
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
@@ -378,8 +379,8 @@ TEST_F(CliTest, APictureOfMoreThan50MegapixelsIsRefusedInOneLine) {
     EXPECT_TRUE(r.out.isEmpty());
     ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
     EXPECT_EQ(r.err.trimmed(),
-              QStringLiteral("halvane-cli: cannot load %1: 10000 x 5001 is 50.01 megapixels, more than the 50 "
-                             "a photo may have")
+              QStringLiteral("halvane-cli: cannot load %1: the picture is 10000 x 5001 pixels, more than the 50 "
+                             "megapixels Halvane opens")
                   .arg(in));
     EXPECT_EQ(ReadAll(out), "keep");
   }
@@ -813,4 +814,26 @@ TEST_F(CliTest, AStrokePaintsTheMaskOverTheBakeInInsOwnPixelsFromTheTopLeft) {
   int wrong = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) wrong += mask->Pixels32()[i].a != expected[i].a;
   EXPECT_EQ(wrong, 0);
+}
+
+// The stroke check and the decode read IN's orientation through one door: a PNG whose eXIf turns
+// it a quarter takes a stroke inside the picture as shown (outside it as stored), and comes out
+// turned.
+TEST_F(CliTest, TheStrokeCheckAndTheDecodeAgreeOnTheTurn) {
+  QImage stored(60, 20, QImage::Format_RGB32);
+  stored.fill(QColor(200, 30, 30));
+  // Big-endian TIFF block with one entry: orientation 6.
+  const QByteArray tiff("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 26);
+  const QString in = Path("turned.png");
+  WriteFile(in, test::PngWithChunk(test::Encoded(stored, "png"), "eXIf", tiff));
+  const QString out = Path("out.png");
+  const CliResult r = Cli({"splash", in, out, "--filter", "200,30,30", "--stroke", "erase:4:10,50"});
+  EXPECT_EQ(r.status, kCliOk) << r.err.toStdString();
+  const ImagePtr got = ReadPng(out);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(QSize(got->Width(), got->Height()), QSize(20, 60));
+  // Erased near (10, 50) from the top: grey there, red elsewhere.
+  const Color32 erased = got->GetPixel32(10, 59 - 50), kept = got->GetPixel32(10, 59 - 10);
+  EXPECT_EQ(erased.r, erased.g);
+  EXPECT_GT(kept.r, kept.g + 100);
 }

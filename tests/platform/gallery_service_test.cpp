@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <optional>
 
+#include "support/test_files.h"
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "platform/desktop_gallery_service.h"
@@ -372,4 +374,71 @@ TEST(DesktopGalleryAlbum, AThumbnailIsReducedAndCarriesNoSourceForASave) {
   EXPECT_EQ(thumb.image->Height(), 256);
   EXPECT_EQ(thumb.source, nullptr);
   EXPECT_FALSE(gallery.LoadThumbnail(root.path() + "/missing.jpg", 384).Ok());
+}
+
+namespace {
+
+// A save killed in the middle of its write, as a kill -9 or a crash stops it: a child process
+// writes with a file-size limit and the default action of SIGXFSZ, which kills it where the write
+// crosses the limit. Returns the child's process id, gone by then.
+pid_t SaveKilledMidWrite(const QString& root, const Image& image) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_DFL);
+    const rlimit noCore{0, 0}, small{16 * 1024, 16 * 1024};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    DesktopGalleryService gallery(root);
+    gallery.SaveImage(image, "Halvane", "killed.jpg", nullptr);
+    ::_exit(0);  // not reached: the write is far larger than the limit
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+  return child;
+}
+
+}  // namespace
+
+// After a kill mid-save and a new start, the album holds only whole pictures: the temporary file
+// the killed save left is named after its process, and the start removes it. A save still under
+// way in a live process, and what is not a save's, stay.
+TEST(DesktopGalleryAlbum, AfterAKillMidSaveTheNextStartLeavesOnlyWholePictures) {
+  QTemporaryDir root;
+  const QString album = root.filePath("Halvane");
+  Image noisy(512, 512);
+  std::uint32_t seed = 11;
+  noisy.ForEachPixel([&](Color32& p) {
+    seed = seed * 1664525u + 1013904223u;
+    p = {std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255};
+  });
+  noisy.Apply();
+  {
+    DesktopGalleryService gallery(root.path());
+    ASSERT_TRUE(SaveAndWait(gallery, TwoRows(), "Halvane", "whole.jpg").Ok());
+  }
+  const pid_t killed = SaveKilledMidWrite(root.path(), noisy);
+  const QStringList left = QDir(album).entryList({QStringLiteral(".halvane-save-*")}, QDir::Files | QDir::Hidden);
+  ASSERT_EQ(left.size(), 1);
+  EXPECT_TRUE(left[0].startsWith(QStringLiteral(".halvane-save-%1-").arg(killed))) << left[0].toStdString();
+  // A save under way in this (live) process, an earlier version's fresh one, and a file of the user's.
+  const QString live = QStringLiteral("%1/.halvane-save-%2-00000000000000aa.tmp").arg(album).arg(::getpid());
+  ASSERT_TRUE(test::WriteFile(live, "in progress"));
+  ASSERT_TRUE(test::WriteFile(album + "/.halvane-save-00000000000000bb.tmp", "fresh"));
+  ASSERT_TRUE(test::WriteFile(album + "/.halvane-notes", "mine"));
+  // An earlier version's, from before the last hour: no save takes that long.
+  const QString old = album + "/.halvane-save-00000000000000cc.tmp";
+  ASSERT_TRUE(test::WriteFile(old, "old"));
+  {
+    QFile f(old);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-2 * 3600), QFileDevice::FileModificationTime));
+  }
+
+  DesktopGalleryService restarted(root.path());
+  EXPECT_EQ(Entries(album), (QStringList{".halvane-notes", ".halvane-save-00000000000000bb.tmp",
+                                         QFileInfo(live).fileName(), "whole.jpg"}));
+  const std::vector<GalleryPicture> pictures = restarted.ListAlbum("Halvane");
+  ASSERT_EQ(pictures.size(), 1u);
+  EXPECT_TRUE(restarted.LoadImageAtPath(pictures[0].path, 0).Ok());
 }

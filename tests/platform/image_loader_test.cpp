@@ -1,14 +1,21 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tiffio.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
+#include "support/hostile_files.h"
 #include "support/test_files.h"
 #include "../support/test_paths.h"
 #include "platform/fakes/log_capture.h"
+#include "platform/native_path.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
 
@@ -301,4 +308,190 @@ TEST(QtImageLoader, ResourceExtensionsAreTriedPngJpgJpeg) {
   const QStringList errors = PlatformErrors(log);
   ASSERT_EQ(errors.size(), 1);
   EXPECT_TRUE(errors[0].contains("pics/none"));
+}
+
+namespace {
+
+QByteArray PngOf(const QImage& image) { return test::Encoded(image, "png"); }
+
+// The TIFF block of ExifOrientation, without JPEG's "Exif\0\0": as PNG and WebP carry it.
+QByteArray TiffOrientation(int orientation) { return ExifOrientation(orientation).mid(6); }
+
+// A file of raw bytes under a name that is not UTF-8.
+QString WriteRaw(const QByteArray& nativePath, const QByteArray& bytes) {
+  QFile f;
+  const int fd = ::open(nativePath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  EXPECT_GE(fd, 0);
+  EXPECT_TRUE(f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+  f.write(bytes);
+  return PathFromNative(nativePath);
+}
+
+// A TIFF of `image` with `bits`-bit samples (packed from the most significant bit), grey or RGB,
+// contiguous or one plane a colour, as scanners and raw converters write them.
+QByteArray TiffOf(const QImage& image, int bits, bool grey, bool planar) {
+  QTemporaryDir dir;
+  const QByteArray path = QFile::encodeName(dir.filePath("t.tif"));
+  TIFF* t = TIFFOpen(path.constData(), "w");
+  const int w = image.width(), h = image.height(), samples = grey ? 1 : 3;
+  TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+  TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+  TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+  TIFFSetField(t, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+  TIFFSetField(t, TIFFTAG_PLANARCONFIG, planar ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
+  TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 4);
+  const int planes = planar ? samples : 1, perPixel = planar ? 1 : samples;
+  const std::uint32_t top = (1u << bits) - 1;
+  for (int plane = 0; plane < planes; ++plane)
+    for (int y = 0; y < h; ++y) {
+      std::vector<unsigned char> row(std::size_t((w * perPixel * bits + 7) / 8), 0);
+      std::size_t bit = 0;
+      for (int x = 0; x < w; ++x)
+        for (int s = 0; s < perPixel; ++s) {
+          const QRgb p = image.pixel(x, y);
+          const int c = planar ? plane : s;
+          const int v8 = grey ? qGray(p) : c == 0 ? qRed(p) : c == 1 ? qGreen(p) : qBlue(p);
+          const std::uint32_t v = (std::uint32_t(v8) * top + 127) / 255;
+          for (int b = bits - 1; b >= 0; --b, ++bit)
+            if ((v >> b) & 1) row[bit >> 3] |= static_cast<unsigned char>(0x80 >> (bit & 7));
+        }
+      TIFFWriteScanline(t, row.data(), std::uint32_t(y), std::uint16_t(plane));
+    }
+  TIFFClose(t);
+  return ReadAll(dir.filePath("t.tif"));
+}
+
+}  // namespace
+
+// Files from outside, each built to break a loader, and the refusal each gets: its kind, the words
+// of its message, one log line, and nothing that waits, decodes or allocates more than the header
+// allows.
+TEST(QtImageLoader, HostileFilesGetAClearRefusal) {
+  QTemporaryDir dir;
+  const QImage picture = Quadrants(64, 48);
+  const QByteArray png = PngOf(picture);
+  const QByteArray bmp = test::Encoded(picture, "bmp");
+  const QByteArray gif = test::Gif(picture);
+  const QByteArray ppm = test::Encoded(picture, "ppm");
+  const QByteArray tga = test::Tga(picture);
+  QByteArray flippedPng = png;
+  flippedPng[png.indexOf("IDAT") + 10] = char(flippedPng[png.indexOf("IDAT") + 10] ^ 0x10);
+  // A flipped bit turns a byte of coded data into a marker no JPEG has: damage, not a cut.
+  QByteArray flippedJpeg = ReadAll(PhotoPath("rocket.jpg"));
+  const qsizetype scan = flippedJpeg.indexOf(QByteArray("\xFF\xDA", 2));
+  flippedJpeg[scan + 4000] = char(0xFF), flippedJpeg[scan + 4001] = char(0x05);
+  const QString fifo = dir.filePath("fifo.jpg");
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  // A sparse file that starts as a JPEG: 3 GB that cost no disk.
+  const QString sparse = Write(dir.filePath("sparse.jpg"), QByteArray("\xFF\xD8\xFF\xE0", 4));
+  ASSERT_EQ(::truncate(QFile::encodeName(sparse).constData(), 3LL << 30), 0);
+  const QByteArray svgz = QByteArray("\x1F\x8B\x08\x00", 4) + QByteArray(400, 'x');
+
+  struct Case {
+    const char* what;
+    QString path;
+    ImageLoadFailure failure;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"a FIFO, never opened for a blocking read", fifo, ImageLoadFailure::Unreadable, "not a file"},
+      {"a 3 GB file, refused unread", sparse, ImageLoadFailure::TooLarge, "more than any picture"},
+      {"a compressed drawing", Write(dir.filePath("drawing.png"), svgz), ImageLoadFailure::NotAPicture,
+       "not a picture in a known format"},
+      {"a PNG cut short", Write(dir.filePath("cut.png"), png.left(png.size() / 2)), ImageLoadFailure::CutShort,
+       "cut short"},
+      {"a PNG with a flipped bit", Write(dir.filePath("flipped.png"), flippedPng), ImageLoadFailure::Damaged,
+       "checksum"},
+      {"a BMP cut short", Write(dir.filePath("cut.bmp"), bmp.left(bmp.size() * 3 / 4)), ImageLoadFailure::CutShort,
+       "cut short"},
+      {"a GIF cut short", Write(dir.filePath("cut.gif"), gif.left(gif.size() / 4)), ImageLoadFailure::CutShort,
+       "cut short"},
+      {"a PPM cut short", Write(dir.filePath("cut.ppm"), ppm.left(ppm.size() / 2)), ImageLoadFailure::CutShort,
+       "cut short"},
+      {"a TGA cut short", Write(dir.filePath("cut.tga"), tga.left(tga.size() / 2)), ImageLoadFailure::CutShort,
+       "cut short"},
+      {"a JPEG with a flipped bit", Write(dir.filePath("flipped.jpg"), flippedJpeg), ImageLoadFailure::Damaged,
+       "damaged"},
+  };
+  QtImageLoader loader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    const ImageLoadResult r = loader.LoadFile(c.path, 0);
+    EXPECT_FALSE(r.Ok());
+    EXPECT_EQ(r.failure, c.failure) << r.error.toStdString();
+    EXPECT_TRUE(r.error.contains(c.says)) << r.error.toStdString();
+    EXPECT_EQ(PlatformErrors(log).size(), 1) << log.Errors().join('\n').toStdString();
+    // Only the platform's own line: no codec prints its own.
+    EXPECT_EQ(log.Errors().size(), 1) << log.Errors().join('\n').toStdString();
+  }
+}
+
+// What users have that the sniffing must not turn away, each with its orientation from the one
+// EXIF reader where the format carries EXIF.
+TEST(QtImageLoader, FormatsUsersHaveLoadUpright) {
+  QTemporaryDir dir;
+  const QImage picture = Quadrants(60, 20);
+  const QByteArray png = PngOf(picture);
+  struct Case {
+    const char* what;
+    QString path;
+    QSize shown;
+  };
+  const Case cases[] = {
+      {"a TGA with no image-ID field", Write(dir.filePath("plain.tga"), test::Tga(picture)), {60, 20}},
+      {"a whole GIF", Write(dir.filePath("whole.gif"), test::Gif(picture)), {60, 20}},
+      {"a PNG whose eXIf says turn a quarter",
+       Write(dir.filePath("turned.png"), test::PngWithChunk(png, "eXIf", TiffOrientation(6))), {20, 60}},
+      {"a WebP whose EXIF chunk says turn a quarter",
+       Write(dir.filePath("turned.webp"), test::WebpWithExif(picture, TiffOrientation(6))), {20, 60}},
+      {"a PNG whose ancillary chunk fails its checksum (libpng drops it)",
+       Write(dir.filePath("text.png"),
+             [&] {
+               QByteArray b = test::PngWithChunk(png, "tEXt", QByteArray("Comment\0x", 9));
+               b[8 + 25 + 8 + 9] = char(b[8 + 25 + 8 + 9] ^ 1);  // its CRC
+               return b;
+             }()),
+       {60, 20}},
+      {"a name that is not UTF-8", WriteRaw(QFile::encodeName(dir.path()) + "/photo\xE9.png", png), {60, 20}},
+      {"a TIFF of 12-bit RGB samples", Write(dir.filePath("rgb12.tif"), TiffOf(picture, 12, false, false)), {60, 20}},
+      {"a TIFF of 12-bit RGB samples, a plane a colour", Write(dir.filePath("planar12.tif"), TiffOf(picture, 12, false, true)),
+       {60, 20}},
+      {"a TIFF of 16-bit RGB samples", Write(dir.filePath("rgb16.tif"), TiffOf(picture, 16, false, false)), {60, 20}},
+      {"a plain PBM with no whitespace between its pixels",
+       Write(dir.filePath("plain.pbm"), "P1\n# drawn\n60 20\n" + [] {
+         QByteArray bits;
+         for (int y = 0; y < 20; ++y) bits += QByteArray(30, '1') + QByteArray(30, '0') + '\n';
+         return bits;
+       }()),
+       {60, 20}},
+  };
+  // QTemporaryDir cannot name it to remove it.
+  const auto removeRaw = qScopeGuard([&] { ::unlink((QFile::encodeName(dir.path()) + "/photo\xE9.png").constData()); });
+  QtImageLoader loader;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ImageLoadResult r = loader.LoadFile(c.path, 0);
+    ASSERT_TRUE(r.Ok()) << r.error.toStdString();
+    EXPECT_EQ(QSize(r.image->Width(), r.image->Height()), c.shown);
+    EXPECT_EQ(ShownPhotoSize(c.path), c.shown);
+    ASSERT_TRUE(r.source);
+    EXPECT_EQ(r.source->size, c.shown);
+    if (QString(c.what).contains("PBM")) {
+      EXPECT_EQ(QuadrantColour(*r.image, false, true), (Color32{0, 0, 0, 255}));
+      EXPECT_EQ(QuadrantColour(*r.image, true, false), (Color32{255, 255, 255, 255}));
+    } else if (QString(c.what).contains("12-bit")) {
+      // Rounded back to the bytes it was made of.
+      EXPECT_EQ(QuadrantColour(*r.image, false, true), kRed);
+      EXPECT_EQ(QuadrantColour(*r.image, true, false), kWhite);
+    } else if (c.shown.height() == 60) {
+      // Turned a quarter clockwise: the stored bottom-left (blue) is the shown top-left.
+      EXPECT_TRUE(Near(QuadrantColour(*r.image, false, true), kBlue)) << Str(QuadrantColour(*r.image, false, true));
+      EXPECT_FALSE(r.source->exif.isEmpty());  // kept for the save
+    } else {
+      EXPECT_TRUE(Near(QuadrantColour(*r.image, false, true), kRed)) << Str(QuadrantColour(*r.image, false, true));
+    }
+  }
 }

@@ -200,6 +200,22 @@ TEST(JpegLoad, AScanBombIsRefusedAsNotAPicture) {
   EXPECT_EQ(PlatformLines(log).size(), 1);
 }
 
+// Under the scan limit, but 99 passes over 12 megapixels: the work, scans times pixels, is what
+// is limited. A tenth of the scans over the same pixels is a photo.
+TEST(JpegLoad, ScansTimesPixelsIsLimitedNotTheScanCountAlone) {
+  const QByteArray heavy = ScanBombJpeg(3500, 99);
+  ASSERT_EQ(WalkJpegMarkers(heavy).scans, 99);
+  ASSERT_GT(qint64(99) * 3500 * 3500, kMaxJpegScanPixels);
+  const JpegDecoded refused = DecodeJpeg(heavy, 1920);
+  EXPECT_TRUE(refused.picture.isNull());
+  EXPECT_EQ(refused.failure, ImageLoadFailure::NotAPicture);
+  EXPECT_TRUE(refused.error.contains("99 scans over 12.3 megapixels")) << refused.error.toStdString();
+
+  const QByteArray light = ScanBombJpeg(512, 99);
+  const JpegDecoded decoded = DecodeJpeg(light, 0);
+  EXPECT_FALSE(decoded.picture.isNull()) << decoded.error.toStdString();
+}
+
 TEST(JpegLoad, DamageCutsAndHarmlessWarningsAreToldApart) {
   const QByteArray rocket = ReadAll(PhotoPath("rocket.jpg"));
   const qsizetype scan = rocket.indexOf(QByteArray("\xFF\xDA", 2));

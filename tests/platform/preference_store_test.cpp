@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QFile>
@@ -8,6 +9,7 @@
 #include <QTemporaryDir>
 #include <climits>
 
+#include "support/test_files.h"
 #include "platform/fakes/log_capture.h"
 #include "platform/qsettings_preference_store.h"
 
@@ -125,11 +127,17 @@ TEST(QSettingsPreferenceStore, TypedValuesOfOtherKindsReadAsTheDefault) {
 TEST(QSettingsPreferenceStore, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   QByteArray binary;
   for (int i = 0; i < 256; ++i) binary.append(static_cast<char>(i));
+  // Larger than any file the store writes, though every line of it is sound.
+  QByteArray huge = "[General]\n";
+  for (int i = 0; i < 20000; ++i) huge += "k" + QByteArray::number(i) + "=1\n";
   const struct {
     const char* name;
     QByteArray content;
     const char* found;  // in the log line
+    bool fifo = false;  // a FIFO in the file's place, which would stop the start-up
   } cases[] = {
+      {"FIFO", {}, "it is not a regular file", true},
+      {"huge file", huge, "more than any settings file Halvane writes"},
       {"binary file", binary, "not a settings file"},
       {"list", "[General]\nHLV-settings_data=a, b\nother=1\n", "\"HLV-settings_data\" holds a list"},
       {"byte array", "[General]\nk=@ByteArray(xyz)\n", "\"k\" holds a byte array"},
@@ -140,7 +148,9 @@ TEST(QSettingsPreferenceStore, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   for (const auto& c : cases) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("prefs%1.ini").arg(n++));
-    {
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else {
       QFile f(file);
       ASSERT_TRUE(f.open(QIODevice::WriteOnly));
       f.write(c.content);
@@ -149,9 +159,15 @@ TEST(QSettingsPreferenceStore, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     QSettingsPreferenceStore store(file);
     EXPECT_FALSE(store.HasKey("HLV-settings_data")) << c.name;
     EXPECT_FALSE(store.HasKey("k")) << c.name;
-    QFile kept(file + ".damaged");
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.name;
-    EXPECT_EQ(kept.readAll(), c.content) << c.name;
+    EXPECT_FALSE(store.HasKey("k1")) << c.name;
+    if (c.fifo) {
+      struct stat info {};
+      EXPECT_TRUE(::lstat(QFile::encodeName(file + ".damaged").constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+    } else {
+      QFile kept(file + ".damaged");
+      ASSERT_TRUE(kept.open(QIODevice::ReadOnly)) << c.name;
+      EXPECT_EQ(kept.readAll(), c.content) << c.name;
+    }
     // Qt may add a line of its own about a value it cannot load; the store says one.
     const QStringList ours = log.Errors().filter("halvane.platform");
     ASSERT_EQ(ours.size(), 1) << c.name;
@@ -163,6 +179,27 @@ TEST(QSettingsPreferenceStore, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     QSettingsPreferenceStore reopened(CopyOnDisk(file, dir.filePath("again.ini")));
     EXPECT_EQ(reopened.GetString("HLV-settings_data"), "{}") << c.name;
   }
+}
+
+// Damage a caller finds inside a sound file (a value it cannot parse) is kept as a copy, which the
+// caller's next write would otherwise overwrite.
+TEST(QSettingsPreferenceStore, ADamagedValueACallerFindsIsKeptAsACopy) {
+  QTemporaryDir dir;
+  const QString file = WriteIni(dir.filePath("prefs.ini"), "HLV-settings_data=\"{\\\"BrushVerticalOffset\\\":1e308}\"");
+  const QByteArray before = test::ReadAll(file);
+  QSettingsPreferenceStore store(file);
+  ASSERT_TRUE(store.HasKey("HLV-settings_data"));
+  LogCapture log;
+  store.KeepDamagedCopy(QStringLiteral("BrushVerticalOffset is out of range"));
+  store.SetString("HLV-settings_data", "{}");
+  EXPECT_EQ(test::ReadAll(file + ".damaged"), before);
+  const QStringList ours = log.Errors().filter("halvane.platform");
+  ASSERT_EQ(ours.size(), 1);
+  EXPECT_TRUE(ours[0].contains("out of range") && ours[0].contains(file + ".damaged")) << ours[0].toStdString();
+  // A second find never overwrites the first copy.
+  store.KeepDamagedCopy(QStringLiteral("again"));
+  EXPECT_EQ(test::ReadAll(file + ".damaged"), before);
+  EXPECT_TRUE(QFileInfo::exists(file + ".damaged-2"));
 }
 
 TEST(QSettingsPreferenceStore, AnEarlierDamagedCopyIsNeverOverwritten) {

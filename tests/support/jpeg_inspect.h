@@ -176,8 +176,8 @@ inline QByteArray WithApp1Segment(QByteArray jpeg, const QByteArray& payload) {
 // A progressive JPEG of side x side pixels with as many scans as libjpeg's scan rules allow: every
 // coefficient of every component on its own, refined one bit at a time (2090 scans). Smooth, so
 // most scans code to a few bytes (370 KB in all at 2048 x 2048), while a decode
-// passes over every pixel 2090 times.
-inline QByteArray ScanBombJpeg(int side = 32) {
+// passes over every pixel 2090 times. `maxScans` > 0 keeps only the first that many.
+inline QByteArray ScanBombJpeg(int side = 32, int maxScans = 0) {
   constexpr int kBits = 10;  // the deepest successive approximation libjpeg takes
   std::vector<jpeg_scan_info> scans;
   scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, kBits});
@@ -187,6 +187,7 @@ inline QByteArray ScanBombJpeg(int side = 32) {
       scans.push_back({1, {c, 0, 0, 0}, k, k, 0, kBits});
       for (int a = kBits; a >= 1; --a) scans.push_back({1, {c, 0, 0, 0}, k, k, a, a - 1});
     }
+  if (maxScans > 0 && std::size_t(maxScans) < scans.size()) scans.resize(std::size_t(maxScans));
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr err{};
   cinfo.err = jpeg_std_error(&err);

@@ -173,6 +173,9 @@ TEST_F(SettingsManagerTest, DamagedTextFallsBackToTheDefaultsAndIsKeptUntilASave
     EXPECT_TRUE(error.contains(c.reason)) << error.toStdString();
     EXPECT_TRUE(error.endsWith("); using the defaults")) << error.toStdString();
     EXPECT_EQ(Stored(), c.raw) << label.toStdString();
+    // The store keeps a copy of the damaged text, which the next change overwrites.
+    ASSERT_FALSE(prefs.DamagedCopies().isEmpty()) << label.toStdString();
+    EXPECT_EQ(prefs.DamagedCopies().last().value(kKey), c.raw) << label.toStdString();
 
     settings->SetSetting(Type::BrushVerticalOffset, 20);
     EXPECT_EQ(Stored(), QVariant("{\"BrushVerticalOffset\":20}")) << label.toStdString();

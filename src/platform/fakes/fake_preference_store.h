@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QVariant>
 
 #include "platform/preference_store.h"
@@ -17,6 +18,9 @@ class FakePreferenceStore : public IPreferenceStore {
   void SetString(const QString& key, const QString& value) override { values_.insert(key, value); }
   bool HasKey(const QString& key) const override { return values_.contains(key); }
   void DeleteKey(const QString& key) override { values_.remove(key); }
+  void KeepDamagedCopy(const QString&) override { damagedCopies_.push_back(values_); }
+  // What the store held at each KeepDamagedCopy, oldest first.
+  const QList<QHash<QString, QVariant>>& DamagedCopies() const { return damagedCopies_; }
 
   void SetRaw(const QString& key, const QVariant& value) { values_.insert(key, value); }
   // The stored value itself; invalid when the key is missing.
@@ -26,6 +30,7 @@ class FakePreferenceStore : public IPreferenceStore {
 
  private:
   QHash<QString, QVariant> values_;
+  QList<QHash<QString, QVariant>> damagedCopies_;
 };
 
 }  // namespace halvane
