@@ -29,9 +29,12 @@ struct Color {
 
   // 8 bits to float exactly as the GPU samples a texture, so CPU references match it.
   static constexpr float FromByte(std::uint8_t v) { return v * (1.0f / 255.0f); }
-  // Float to 8 bits as the GPU writes a render target: clamped, rounded to nearest, ties to even.
-  static std::uint8_t ToByte(float v) {
-    return static_cast<std::uint8_t>(std::nearbyint(std::clamp(v, 0.f, 1.f) * 255.f));
+  // Float to 8 bits as the GPU writes a render target: clamped, rounded to nearest, ties to even
+  // (NaN: 0). Adding 2^23 leaves no fraction bits, so the adder itself rounds, ties to even; the
+  // same byte as std::nearbyint for every float, without its library call, and it vectorises.
+  static constexpr std::uint8_t ToByte(float v) {
+    const float c = v >= 0.f ? (v <= 1.f ? v : 1.f) : 0.f;
+    return static_cast<std::uint8_t>(static_cast<int>((c * 255.f + 0x1p23f) - 0x1p23f));
   }
 
   static constexpr Color From32(Color32 c) { return {FromByte(c.r), FromByte(c.g), FromByte(c.b), FromByte(c.a)}; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "core/parallel_rows.h"
 #include "core/splash_grey_reference.h"
@@ -44,27 +45,99 @@ Color FrameTexel(const Color& photo, const Color& pictureSample, bool swap) {
   return {channel(photo.r), channel(photo.g), channel(photo.b), 1.f};
 }
 
-Image FrameReference(const Image& photo, const FrameInputs& in) {
-  Image out(photo.Width(), photo.Height(), photo.Name());
-  auto dst = out.WritePixels32();
-  const auto& src = photo.Pixels32();
-  const int w = photo.Width(), h = photo.Height();
-  ParallelRows(h, [&](int first, int end) {
+namespace {
+
+// One axis of the bilinear sample, for each photo column (or row): the two picture texels its
+// sample lies between and the second one's weight, as SampleFramePicture finds them.
+struct Taps {
+  std::vector<int> lo, hi;
+  std::vector<float> weight;
+};
+
+Taps AxisTaps(int n, float scale, float offset, int size, bool repeat) {
+  Taps t;
+  t.lo.resize(std::size_t(n));
+  t.hi.resize(std::size_t(n));
+  t.weight.resize(std::size_t(n));
+  for (int i = 0; i < n; ++i) {
+    float s = (float(i) + 0.5f) / float(n) * scale + offset;
+    if (repeat) s -= std::floor(s);
+    const float x = s * float(size) - 0.5f;
+    const float fx = std::floor(x);
+    const int x0 = static_cast<int>(fx);
+    t.lo[std::size_t(i)] = Wrap(x0, size, repeat);
+    t.hi[std::size_t(i)] = Wrap(x0 + 1, size, repeat);
+    t.weight[std::size_t(i)] = x - fx;
+  }
+  return t;
+}
+
+}  // namespace
+
+void FramePixels(std::span<const Color32> src, std::span<Color32> dst, int width, int height, const FrameInputs& in) {
+  const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+  if (w == 0 || height <= 0) return;
+  if (!in.picture) {
+    ParallelRows(height, [&](int first, int end) {
+      for (std::size_t i = std::size_t(first) * w; i < std::size_t(end) * w; ++i) dst[i] = {src[i].r, src[i].g, src[i].b, 255};
+    });
+    return;
+  }
+  const Image& picture = *in.picture;
+  const int pw = picture.Width(), ph = picture.Height();
+  const std::vector<Color32>& texels = picture.Pixels32();
+  // A picture with no CPU pixels samples as zero everywhere, as its GetPixel reads; an empty one red.
+  const bool empty = pw <= 0 || ph <= 0;
+  const bool readable = !empty && texels.size() == std::size_t(pw) * std::size_t(ph);
+  const Taps columns = readable ? AxisTaps(width, in.scale.x, in.offset.x, pw, in.repeat) : Taps{};
+  const Taps rows = readable ? AxisTaps(height, in.scale.y, in.offset.y, ph, in.repeat) : Taps{};
+  const Color fixed = empty ? Color{1.f, 0.f, 0.f, 1.f} : Color{};
+  const bool swap = in.swap;
+  ParallelRows(height, [&](int first, int end) {
     for (int y = first; y < end; ++y) {
-      const float v = (float(y) + 0.5f) / float(h);
-      for (int x = 0; x < w; ++x) {
-        const std::size_t i = std::size_t(y) * std::size_t(w) + std::size_t(x);
-        const Color texel = Color::From32(src[i]);
-        if (!in.picture) {
-          dst[i] = Color{texel.r, texel.g, texel.b, 1.f}.To32();
-          continue;
-        }
-        const float u = (float(x) + 0.5f) / float(w);
-        const Color f = SampleFramePicture(*in.picture, u * in.scale.x + in.offset.x, v * in.scale.y + in.offset.y, in.repeat);
-        dst[i] = FrameTexel(texel, f, in.swap).To32();
+      const std::size_t row = std::size_t(y) * w;
+      const Color32* s = src.data() + row;
+      Color32* d = dst.data() + row;
+      // FrameTexel, written out so the loop stays one inline body.
+      auto texel = [swap, s, d](std::size_t x, float red, float green) {
+        const float m = swap ? 1.f - red : red;
+        const float r = Color::FromByte(s[x].r), g = Color::FromByte(s[x].g), b = Color::FromByte(s[x].b);
+        const float grey = Luminance(r, g, b);
+        auto channel = [grey, m, green](float c) {
+          const float base = grey + (c - grey) * m;
+          return Color::ToByte(base + (1.f - base) * green);
+        };
+        d[x] = {channel(r), channel(g), channel(b), 255};
+      };
+      if (!readable) {
+        for (std::size_t x = 0; x < w; ++x) texel(x, fixed.r, fixed.g);
+        continue;
+      }
+      const Color32* t0 = texels.data() + std::size_t(rows.lo[std::size_t(y)]) * std::size_t(pw);
+      const Color32* t1 = texels.data() + std::size_t(rows.hi[std::size_t(y)]) * std::size_t(pw);
+      const float b = rows.weight[std::size_t(y)];
+      const int* lo = columns.lo.data();
+      const int* hi = columns.hi.data();
+      const float* weight = columns.weight.data();
+      for (std::size_t x = 0; x < w; ++x) {
+        // SampleFramePicture's lerps, in the same order, on the two channels the frame reads.
+        const float a = weight[x];
+        auto lerp = [](float p, float q, float k) { return p + (q - p) * k; };
+        auto at = [a, &lerp](Color32 p, Color32 q, auto channel) {
+          return lerp(Color::FromByte(channel(p)), Color::FromByte(channel(q)), a);
+        };
+        auto red = [](Color32 c) { return c.r; };
+        auto green = [](Color32 c) { return c.g; };
+        const Color32 c00 = t0[lo[x]], c10 = t0[hi[x]], c01 = t1[lo[x]], c11 = t1[hi[x]];
+        texel(x, lerp(at(c00, c10, red), at(c01, c11, red), b), lerp(at(c00, c10, green), at(c01, c11, green), b));
       }
     }
   });
+}
+
+Image FrameReference(const Image& photo, const FrameInputs& in) {
+  Image out(photo.Width(), photo.Height(), photo.Name());
+  FramePixels(photo.Pixels32(), out.WritePixels32(), photo.Width(), photo.Height(), in);
   out.Apply();
   return out;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string_view>
 
 #include "core/color.h"
@@ -43,5 +44,9 @@ Color FrameTexel(const Color& photo, const Color& pictureSample, bool swap);
 // What the frame studio renders: each photo pixel (x, y) at texture coordinate
 // (u, v) = ((x + 0.5) / W, (y + 0.5) / H) meets the picture at (u, v) * scale + offset.
 Image FrameReference(const Image& photo, const FrameInputs& in);
+
+// FrameReference's pixels of a width x height photo `src` into `dst`, which may be `src` itself,
+// rows split across cores: each picture row and column's texels and weights found once.
+void FramePixels(std::span<const Color32> src, std::span<Color32> dst, int width, int height, const FrameInputs& in);
 
 }  // namespace halvane

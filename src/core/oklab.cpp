@@ -97,31 +97,44 @@ float Smoothstep(float e0, float e1, float x) {
   return t * t * (3.f - 2.f * t);
 }
 
-}  // namespace
+// Whether chroma c at lightness L lies inside the gamut along the ray (dl, dm, ds), the direction
+// in which a step of chroma along a unit hue moves OKLab's l', m' and s'.
+bool EdgeInside(float L, float c, float dl, float dm, float ds) {
+  const float l_ = L + c * dl, m_ = L + c * dm, s_ = L + c * ds;
+  const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+  const float r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
+  const float g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
+  const float b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
+  return InGamut(r, g, b, kEdgeSlack);
+}
 
-float MaxChroma(float L, float ua, float ub) {
+// MaxChroma's search, which stops as soon as `fits` lies within what it has found inside: the
+// chroma of a colour that fits needs no more, and the inside only grows, so the answer to "does it
+// fit" is the full search's. Returns the chroma found inside, or `fits` when it stopped early.
+float EdgeSearch(float L, float ua, float ub, float fits) {
   L = std::clamp(L, 0.f, 1.f);
   const float dl = 0.3963377774f * ua + 0.2158037573f * ub;
   const float dm = -0.1055613458f * ua - 0.0638541728f * ub;
   const float ds = -0.0894841775f * ua - 1.2914855480f * ub;
   float inside = 0.f, outside = kMaxSrgbChroma;
   for (int i = 0; i < kGamutSteps; ++i) {
+    if (fits <= inside) return fits;
     const float mid = 0.5f * (inside + outside);
-    const float l_ = L + mid * dl, m_ = L + mid * dm, s_ = L + mid * ds;
-    const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
-    const float r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
-    const float g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
-    const float b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
-    if (InGamut(r, g, b, kEdgeSlack)) inside = mid;
+    if (EdgeInside(L, mid, dl, dm, ds)) inside = mid;
     else outside = mid;
   }
-  return inside;
+  return fits <= inside ? fits : inside;
 }
+
+}  // namespace
+
+float MaxChroma(float L, float ua, float ub) { return EdgeSearch(L, ua, ub, -1.f); }
 
 Color OklabToColorWithin(Oklab lab, float ua, float ub) {
   lab.L = std::clamp(lab.L, 0.f, 1.f);
   const float c = std::sqrt(lab.a * lab.a + lab.b * lab.b);
-  const float limit = MaxChroma(lab.L, ua, ub);
+  // Most colours fit with room to spare, which the search's first steps show.
+  const float limit = EdgeSearch(lab.L, ua, ub, c);
   if (c > limit) {
     lab.a *= limit / c;
     lab.b *= limit / c;

@@ -34,21 +34,13 @@ void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, const ColorPackLi
     SwapMaskedInPlace(photo, inputs, mask.weight);
     return;
   }
-  MapPixelsInPlace(photo,
-                    [&](Color32 p, std::size_t) { return SwapTexel(Color::From32(p), inputs).To32(); });
+  SwapInPlace(photo, inputs);
 }
 
 void RenderFrameInPlace(Image& photo, const FrameInputs& in) {
-  const int w = photo.Width(), h = photo.Height();
-  MapPixelsInPlace(photo, [&](Color32 p, std::size_t i) {
-    const Color texel = Color::From32(p);
-    if (!in.picture) return Color{texel.r, texel.g, texel.b, 1.f}.To32();
-    const float u = (float(i % std::size_t(w)) + 0.5f) / float(w);
-    const float v = (float(i / std::size_t(w)) + 0.5f) / float(h);
-    const Color f = SampleFramePicture(*in.picture, u * in.scale.x + in.offset.x,
-                                       v * in.scale.y + in.offset.y, in.repeat);
-    return FrameTexel(texel, f, in.swap).To32();
-  });
+  const std::span<Color32> px = photo.WritePixels32();
+  FramePixels(px, px, photo.Width(), photo.Height(), in);
+  photo.Apply();
 }
 
 LogoRect PlaceLogo(int width, int height, const Image& logo, float relWidth, float relMargin) {

@@ -149,17 +149,29 @@ void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::
   MapPixelsInPlace(photo, MaskedTexel(f, in, weight), AllCores(threads));
 }
 
-Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
-  const PreparedFilters f = Prepare(in);
-  const MatchTable table(f.hsv, in.spreads.first(f.hsv.size()));
-  const std::array<float, 256>& linear = LinearOfByte();
-  return MapPixels(photo, threads, [&](Color32 px, std::size_t) {
+namespace {
+// SwapTexel of pixel px, with the filters prepared once and matched through their table.
+auto PlainTexel(const PreparedFilters& f, const MatchTable& table, const SwapInputs& in) {
+  return [&f, &table, &in, &linear = LinearOfByte()](Color32 px, std::size_t) {
     const Color texel = Color::From32(px);
     const int k = table.FirstMatch(RgbToHsv(texel));
     const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
                           : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     return c.To32();
-  });
+  };
+}
+}  // namespace
+
+Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
+  const PreparedFilters f = Prepare(in);
+  const MatchTable table(f.hsv, in.spreads.first(f.hsv.size()));
+  return MapPixels(photo, threads, PlainTexel(f, table, in));
+}
+
+void SwapInPlace(Image& photo, const SwapInputs& in, int threads) {
+  const PreparedFilters f = Prepare(in);
+  const MatchTable table(f.hsv, in.spreads.first(f.hsv.size()));
+  MapPixelsInPlace(photo, PlainTexel(f, table, in), AllCores(threads));
 }
 
 void SwapBake(std::span<Color32> pixels, const ColorPackList& filters) {

@@ -243,3 +243,36 @@ TEST(FramePictures, TheReferenceMeetsThePictureAtPixelCentres) {
   EXPECT_EQ(plain.GetPixel32(0, 0), colour);
   EXPECT_EQ(plain.GetPixel32(1, 1), (Color32{1, 2, 3, 255}));
 }
+
+// The whole-picture pass, which finds each row's and column's texels once, gives every pixel what
+// the one-fragment contract gives it: SampleFramePicture at the pixel's centre, then FrameTexel.
+TEST(FramePictures, TheReferenceIsTheFragmentContractAtEveryPixel) {
+  Image photo(53, 31, "photo");
+  Image picture(17, 11);
+  auto noise = [state = 12345u]() mutable { return std::uint8_t((state = state * 1103515245u + 12345u) >> 23); };
+  for (Color32& c : photo.WritePixels32()) c = {noise(), noise(), noise(), noise()};
+  for (Color32& c : picture.WritePixels32()) c = {noise(), noise(), noise(), noise()};
+  photo.Apply();
+  picture.Apply();
+  struct Case {
+    Vec2 offset, scale;
+    bool swap, repeat;
+  };
+  const Case cases[] = {
+      {{0.f, 0.f}, {1.f, 1.f}, false, false},      {{0.3f, -0.7f}, {0.45f, 0.8f}, true, false},
+      {{-1.25f, 2.5f}, {2.f, 1.7f}, false, true},  {{0.f, 0.f}, {-1.f, 3.f}, true, true},
+      {{1e-7f, -1e-7f}, {1.f, 1.f}, false, true},  // samples a hair either side of the wrap
+  };
+  for (const Case& c : cases) {
+    const FrameInputs in{&picture, c.offset, c.scale, c.swap, c.repeat};
+    const Image out = FrameReference(photo, in);
+    int wrong = 0;
+    for (int y = 0; y < photo.Height(); ++y)
+      for (int x = 0; x < photo.Width(); ++x) {
+        const float u = (float(x) + 0.5f) / float(photo.Width()), v = (float(y) + 0.5f) / float(photo.Height());
+        const Color f = SampleFramePicture(picture, u * c.scale.x + c.offset.x, v * c.scale.y + c.offset.y, c.repeat);
+        wrong += out.GetPixel32(x, y) != FrameTexel(photo.GetPixel(x, y), f, c.swap).To32();
+      }
+    EXPECT_EQ(wrong, 0) << c.offset.x << "," << c.offset.y << " x" << c.scale.x << (c.repeat ? " repeat" : " clamp");
+  }
+}

@@ -55,8 +55,10 @@ vec3 encodeSrgb(vec3 c) {
   return vec3(linearToSrgb(c.r), linearToSrgb(c.g), linearToSrgb(c.b));
 }
 
-// core's MaxChroma: the largest chroma along the unit hue u at lightness L inside sRGB.
-float maxChroma(float L, vec2 u) {
+// core's EdgeSearch: MaxChroma's search along the unit hue u at lightness L inside sRGB, which
+// stops once `fits` lies within what it has found inside (the answer to "does it fit" stays the
+// full search's); returns the chroma found inside, or `fits` when it stopped early.
+float edgeSearch(float L, vec2 u, float fits) {
   L = clamp(L, 0.0, 1.0);
   vec3 d = vec3(0.3963377774 * u.x + 0.2158037573 * u.y,
                 -0.1055613458 * u.x - 0.0638541728 * u.y,
@@ -64,19 +66,25 @@ float maxChroma(float L, vec2 u) {
   float inside = 0.0;
   float outside = 0.5;
   for (int i = 0; i < 14; ++i) {
+    if (fits <= inside) break;
     float mid = 0.5 * (inside + outside);
     vec3 lms = vec3(L) + mid * d;
     if (inGamutBy(lmsToLinearSrgb(lms * lms * lms), 1e-3)) inside = mid;
     else outside = mid;
   }
-  return inside;
+  return fits <= inside ? fits : inside;
+}
+
+// core's MaxChroma: the largest chroma along the unit hue u at lightness L inside sRGB.
+float maxChroma(float L, vec2 u) {
+  return edgeSearch(L, u, -1.0);
 }
 
 // core's OklabToColorWithin: chroma held to the gamut along the hue u, then each channel to 0..1.
 vec3 oklabToSrgbWithin(vec3 lab, vec2 u) {
   lab.x = clamp(lab.x, 0.0, 1.0);
   float c = length(lab.yz);
-  float limit = maxChroma(lab.x, u);
+  float limit = edgeSearch(lab.x, u, c);
   if (c > limit) lab.yz *= limit / c;
   vec3 rgb = oklabToLinearSrgb(lab);
   if (!inGamut(rgb)) {
