@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_report.h"
-#include "core/tint_reference.h"
+#include "support/tint/tint_reference.h"
 #include "render/material.h"
 #include "render/render_context.h"
 #include "render/render_target.h"

@@ -9,6 +9,7 @@
 #include "studios/studio_manual.h"
 #include "studios/studio_publish.h"
 #include "studios/studio_swap.h"
+#include "ui/image_view_provider.h"
 #include "ui/registry.h"
 #include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
@@ -19,6 +20,8 @@ AppComposition::AppComposition(const Services& services, QString version) {
   links_.services = services;
   settings_ = std::make_unique<SettingsManager>(services.preferences, services.app);
   links_.settings = settings_.get();
+  pictures_ = std::make_unique<ViewPictures>();
+  links_.pictures = pictures_.get();
   splash_ = std::make_unique<StudioSplash>(links_);
   swap_ = std::make_unique<StudioSwap>(links_);
   frame_ = std::make_unique<StudioFrame>(links_);
@@ -72,6 +75,8 @@ AppComposition::~AppComposition() {
   splash_.reset();
   links_.settings = nullptr;
   settings_.reset();
+  links_.pictures = nullptr;
+  pictures_.reset();
   links_ = {};
 }
 

@@ -11,6 +11,7 @@ namespace halvane {
 class AppController;
 class Registry;
 class SettingsManager;
+class ViewPictures;
 class StudioSplash;
 class StudioFrame;
 class StudioManual;
@@ -36,6 +37,8 @@ class AppComposition {
   // The services every object reaches; the demo swaps one for a double that fails on purpose.
   Services& PlatformServices() { return links_.services; }
   SettingsManager& Settings() { return *settings_; }
+  // The pictures the image views publish, for QML's image provider.
+  ViewPictures& Pictures() { return *pictures_; }
   StudioSplash& Splash() { return *splash_; }
   StudioSwap& Swap() { return *swap_; }
   StudioFrame& Frame() { return *frame_; }
@@ -48,6 +51,7 @@ class AppComposition {
   // Filled as each object is made; every object keeps a reference to it.
   ScreenLinks links_;
   std::unique_ptr<SettingsManager> settings_;
+  std::unique_ptr<ViewPictures> pictures_;
   std::unique_ptr<StudioSplash> splash_;
   std::unique_ptr<StudioSwap> swap_;
   std::unique_ptr<StudioFrame> frame_;

@@ -68,7 +68,7 @@ bool AppWindow::Start() {
   root_->Start();
   engine_ = std::make_unique<QQmlApplicationEngine>();
   engine_->addImportPath(QStringLiteral("qrc:/qt/qml"));
-  engine_->addImageProvider(QStringLiteral("views"), new ImageViewProvider);
+  engine_->addImageProvider(QStringLiteral("views"), new ImageViewProvider(&root_->Pictures()));
   engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Halvane/Main.qml")));
   const auto roots = engine_->rootObjects();
   window_ = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow*>(roots.first());

@@ -59,7 +59,6 @@ class Image {
   Color32 GetPixel32(int x, int y) const;
   Color GetPixel(int x, int y) const { return Color::From32(GetPixel32(x, y)); }
   void SetPixel32(int x, int y, Color32 c);
-  void SetPixel(int x, int y, const Color& c) { SetPixel32(x, y, c.To32()); }
 
   // Runs f(Color32&) over every pixel, then marks the whole image written.
   template <typename F>

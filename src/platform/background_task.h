@@ -36,8 +36,6 @@ class BackgroundTask {
   void Cancel();
   // True from Run() until its result lands, fails, or is superseded.
   bool Busy() const { return state_->busy; }
-  // How many runs have started (a test's handle on supersession).
-  std::uint64_t Generation() const { return state_->generation; }
 
   // Waits for every job on the pool, then delivers the results posted back: for tests and probes.
   static void WaitForAll();

@@ -23,7 +23,6 @@ class DesktopShareService : public IShareService {
 
   // The file of the last share; empty before the first and after a failed one.
   const QString& LastSharedPath() const { return lastSharedPath_; }
-  const QString& Folder() const { return folder_; }
 
  private:
   // Removes this service's pictures in the folder but the newest `keep`.

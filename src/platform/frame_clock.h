@@ -30,7 +30,6 @@ class FrameClock : public QObject {
   // Lets the timer tick frames whenever they are needed (Stop: never); nothing ticks before.
   void Start();
   void Stop();
-  bool IsStarted() const { return started_; }
   // True while the timer is ticking frames.
   bool IsRunning() const { return timer_.isActive(); }
   // Frames a second the timer aims at; values below 1 are taken as 1.

@@ -95,7 +95,6 @@ class RoutineOwner {
 
   // Hiding stops every routine; a hidden owner starts none.
   void SetRoutinesActive(bool active);
-  bool RoutinesActive() const { return active_; }
 
   // The clock's part: resumes each routine whose wait is over; ForgetClock when the clock goes.
   void ResumeDueRoutines();
@@ -112,7 +111,6 @@ class RoutineOwner {
   // Runs the innermost routine of the chain once; true when the whole chain has ended.
   bool Step(Id id, Routine::Handle handle, const std::string& name);
   static bool Due(const Routine::promise_type& p, const FrameClock& clock);
-  void Destroy(Entry& entry);
   void Prune();
 
   FrameClock* clock_ = nullptr;

@@ -37,7 +37,7 @@ class Material {
   enum class Blend { Opaque, Alpha };
   using Value = std::variant<int, float, Color, std::vector<Color>, std::vector<float>, TextureProperty>;
 
-  // `fragmentShader` is a resource path such as ":/shaders/tint.frag". The program is built on
+  // `fragmentShader` is a resource path such as ":/shaders/swap.frag". The program is built on
   // first use; a shader that does not compile is logged and draws nothing.
   explicit Material(QString fragmentShader, Blend blend = Blend::Opaque);
   ~Material();
@@ -45,7 +45,6 @@ class Material {
   Material& operator=(const Material&) = delete;
 
   const QString& Shader() const { return shaderPath_; }
-  Blend GetBlend() const { return blend_; }
 
   void SetInt(std::string_view name, int value);
   void SetFloat(std::string_view name, float value);
@@ -76,7 +75,6 @@ class Material {
   // property. The context must be current. False when the shader cannot be used.
   bool Bind(const ImagePtr& mainTexture, const QMatrix4x4& mvp);
   void Release();
-  QOpenGLShaderProgram* Program() { return program_.get(); }
 
   static constexpr const char* kMainTex = "_MainTex";
 

@@ -18,8 +18,6 @@ class StudioCamera {
   void SetOrthographicSize(float halfHeight) { orthographicSize_ = halfHeight; lastVersion_ = tried_ = 0; }
   float OrthographicSize() const { return orthographicSize_; }
   void SetPosition(Vec2 centre) { position_ = centre; hasPosition_ = true; lastVersion_ = tried_ = 0; }
-  // Clear colour; transparent black by default.
-  void SetBackground(const Color& c) { background_ = c; lastVersion_ = tried_ = 0; }
   // Fits the camera to the canvas: centred, seeing its whole height.
   void FitCanvas(const StudioCanvas& canvas);
 

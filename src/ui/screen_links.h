@@ -6,6 +6,7 @@ namespace halvane {
 
 class SettingsManager;
 class UIController;
+class ViewPictures;
 
 // What a screen may reach beyond itself: the flow and the studios, the user's settings, and the
 // other screens and overlays through the screen registry. The app's composition root owns the one set and fills it
@@ -14,6 +15,8 @@ class UIController;
 struct ScreenLinks : StudioLinks {
   UIController* ui = nullptr;
   SettingsManager* settings = nullptr;
+  // Where image views publish the pictures QML shows.
+  ViewPictures* pictures = nullptr;
 };
 
 }  // namespace halvane

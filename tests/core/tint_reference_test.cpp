@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/tint_reference.h"
+#include "support/tint/tint_reference.h"
 
 using namespace halvane;
 

@@ -1,6 +1,6 @@
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
-#include "core/tint_reference.h"
+#include "support/tint/tint_reference.h"
 #include "gpu_fixture.h"
 #include "support/pictures.h"
 #include "render/material.h"

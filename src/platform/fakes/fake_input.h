@@ -13,7 +13,6 @@ class FakeInput : public IInput {
   void PressEscape() {
     if (backKey_) backKey_();
   }
-  bool HasListener() const { return bool(backKey_); }
 
  private:
   std::function<void()> backKey_;

@@ -136,7 +136,7 @@ void UIStudioFrame::InitFrameList(const std::vector<FrameDefinitionPtr>& frames)
   allFrameBoxes.clear();
   allFrameBoxes.reserve(frames.size());
   for (const FrameDefinitionPtr& frame : frames) {
-    auto* box = new UIStudioFrame_FrameBox(this);
+    auto* box = new UIStudioFrame_FrameBox(links_.pictures, this);
     box->Init(frame, [this](const FrameDefinitionPtr& f) { SetNewFrame(f); });
     box->SetSelected(frame == currentFrame);
     framesContainer->Append(box);

@@ -31,8 +31,9 @@ class UIStudioFrame_FrameBox : public halvane::Panel {
   // True while its frame is the one applied.
   Q_PROPERTY(bool selected READ selected NOTIFY selectedChanged)
  public:
-  explicit UIStudioFrame_FrameBox(QObject* parent = nullptr)
-      : Panel(parent, false), actionButton(new Button(this)), frameIcon(new ImageView(this)), frameName(new Label(this)) {}
+  explicit UIStudioFrame_FrameBox(ViewPictures* pictures, QObject* parent = nullptr)
+      : Panel(parent, false), actionButton(new Button(this)), frameIcon(new ImageView(this, pictures)),
+        frameName(new Label(this)) {}
 
   void Init(FrameDefinitionPtr _frame, std::function<void(const FrameDefinitionPtr&)> _ActivateFrameAction);
   void OnClick() {

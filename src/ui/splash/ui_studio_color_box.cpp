@@ -8,14 +8,12 @@ UIStudioColorBox::UIStudioColorBox(QObject* parent)
     : UIFilterRow(parent),
       colorImage(new ImageView(this)),
       colorImageMin(new ImageView(this)),
-      colorImageMax(new ImageView(this)),
-      colorButton(new Button(this)) {}
+      colorImageMax(new ImageView(this)) {}
 
 void UIStudioColorBox::Init(UIStudioSplash* _parent, ColorPackPtr _colorPack) {
   colorImage->SetColor(_colorPack->c);
   InitRow(_parent, std::move(_colorPack));
   ShowSpread();
-  colorButton->onClick().Add([this] { OnColorButton(); });
   SetActive(true);
 }
 

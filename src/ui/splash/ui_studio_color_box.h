@@ -16,17 +16,14 @@ class UIStudioColorBox : public halvane::UIFilterRow {
   Q_PROPERTY(halvane::ImageView* colorImage MEMBER colorImage CONSTANT)
   Q_PROPERTY(halvane::ImageView* colorImageMin MEMBER colorImageMin CONSTANT)
   Q_PROPERTY(halvane::ImageView* colorImageMax MEMBER colorImageMax CONSTANT)
-  Q_PROPERTY(halvane::Button* colorButton MEMBER colorButton CONSTANT)
  public:
   explicit UIStudioColorBox(QObject* parent = nullptr);
 
   void Init(UIStudioSplash* _parent, ColorPackPtr _colorPack);
-  void OnColorButton() {}
 
   ImageView* const colorImage;
   ImageView* const colorImageMin;
   ImageView* const colorImageMax;
-  Button* const colorButton;
 
  protected:
   void OnSpreadShown() override { ShowSpread(); }

@@ -31,9 +31,6 @@ class GalleryThumbnails : public QObject {
   void KeepOnly(const std::vector<GalleryPicture>& pictures);
 
   int CachedCount() const { return static_cast<int>(cache_.size()); }
-  int Decoding() const { return static_cast<int>(waiting_.size()); }
-  // Blocks until every decode has ended (their answers are still to be delivered); for tests.
-  void WaitForDecodes() { pool_.waitForDone(); }
 
  private:
   using Key = std::pair<QString, qint64>;

@@ -20,7 +20,7 @@ UIStudioStart_Gallery::UIStudioStart_Gallery(const ScreenLinks& links, QObject* 
       emptyGridMessage(new Panel(this)),
       ButtonGallery(new Button(this)),
       panelSeePhoto(new Panel(this, false)),
-      imagePhoto(new ImageView(this)),
+      imagePhoto(new ImageView(this, links.pictures)),
       shareButton(new Button(this)),
       closePanelButton(new Button(this)),
       boxes(new ObjectListModel(this)),
@@ -95,7 +95,7 @@ void UIStudioStart_Gallery::RefreshGrid() {
   if (!same) {
     ClearBoxes();
     for (const GalleryPicture& picture : pictures) {
-      auto* box = new UIStudioStart_GalleryBox(picture, this);
+      auto* box = new UIStudioStart_GalleryBox(picture, links_.pictures, this);
       const QString path = picture.path;
       box->openButton->onClick().Add([this, path] { ShowBigImage(path); });
       boxes->Append(box);

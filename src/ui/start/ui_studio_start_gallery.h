@@ -68,7 +68,6 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   // The big-photo panel's own flag; it stays open while the section is hidden.
   bool IsPhotoPanelOpen() const { return panelSeePhoto->active(); }
   const ImagePtr& BigPhoto() const { return bigPhoto; }
-  const QString& BigPhotoPath() const { return bigPhotoPath_; }
   GalleryThumbnails& Thumbnails() { return thumbnails_; }
   UIStudioStart_GalleryBox* Box(int i) const { return qobject_cast<UIStudioStart_GalleryBox*>(boxes->At(i)); }
 

@@ -22,8 +22,8 @@ class UIStudioStart_GalleryBox : public halvane::Panel {
   // True once the thumbnail's decode has ended, with or without a picture.
   Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
  public:
-  UIStudioStart_GalleryBox(GalleryPicture picture, QObject* parent)
-      : Panel(parent), thumbnail(new ImageView(this)), openButton(new Button(this)), picture_(std::move(picture)) {}
+  UIStudioStart_GalleryBox(GalleryPicture picture, ViewPictures* pictures, QObject* parent)
+      : Panel(parent), thumbnail(new ImageView(this, pictures)), openButton(new Button(this)), picture_(std::move(picture)) {}
 
   const GalleryPicture& Picture() const { return picture_; }
   QString fileName() const { return QFileInfo(picture_.path).completeBaseName(); }

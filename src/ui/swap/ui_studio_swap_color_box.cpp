@@ -7,7 +7,6 @@ namespace halvane {
 UIStudioSwapColorBox::UIStudioSwapColorBox(QObject* parent)
     : UIFilterRow(parent),
       colorImage1(new ImageView(this)),
-      colorButton1(new Button(this)),
       colorImage2(new ImageView(this)),
       colorButton2(new Button(this)) {}
 
@@ -16,7 +15,6 @@ void UIStudioSwapColorBox::Init(UIStudioSwap* _parent, ColorPackPtr _colorPack) 
   colorImage1->SetColor(_colorPack->c);
   colorImage2->SetColor(_colorPack->dest);
   InitRow(_parent, std::move(_colorPack));
-  colorButton1->onClick().Add([this] { OnColorButton(); });
   colorButton2->onClick().Add([this] { OnColorButtonDest(); });
   SetActive(true);
 }

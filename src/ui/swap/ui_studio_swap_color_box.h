@@ -14,20 +14,17 @@ class UIStudioSwapColorBox : public halvane::UIFilterRow {
   QML_ELEMENT
   QML_UNCREATABLE("made by the screens")
   Q_PROPERTY(halvane::ImageView* colorImage1 MEMBER colorImage1 CONSTANT)
-  Q_PROPERTY(halvane::Button* colorButton1 MEMBER colorButton1 CONSTANT)
   Q_PROPERTY(halvane::ImageView* colorImage2 MEMBER colorImage2 CONSTANT)
   Q_PROPERTY(halvane::Button* colorButton2 MEMBER colorButton2 CONSTANT)
  public:
   explicit UIStudioSwapColorBox(QObject* parent = nullptr);
 
   void Init(UIStudioSwap* _parent, ColorPackPtr _colorPack);
-  void OnColorButton() {}
   void OnColorButtonDest();
   // Shows the filter's current destination.
   void ApplyNewDestinyColor() { colorImage2->SetColor(colorPack->dest); }
 
   ImageView* const colorImage1;
-  Button* const colorButton1;
   ImageView* const colorImage2;
   Button* const colorButton2;
 

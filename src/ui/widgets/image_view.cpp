@@ -5,14 +5,19 @@
 
 namespace halvane {
 
+ImageView::ImageView(QObject* parent, ViewPictures* pictures)
+    : Panel(parent), pictures_(pictures), key_(pictures ? pictures->NewKey() : 0) {}
+
 ImageView::~ImageView() {
-  if (picture_) ImageViewProvider::Withdraw(key_);
+  if (picture_ && pictures_) pictures_->Withdraw(key_);
 }
 
 void ImageView::SetPicture(ImagePtr picture) {
   picture_ = std::move(picture);
-  if (picture_) ImageViewProvider::Publish(key_, QImageFromImage(*picture_));
-  else ImageViewProvider::Withdraw(key_);
+  if (pictures_) {
+    if (picture_) pictures_->Publish(key_, QImageFromImage(*picture_));
+    else pictures_->Withdraw(key_);
+  }
   ++pictureVersion_;
   emit pictureChanged();
 }

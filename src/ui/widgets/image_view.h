@@ -12,6 +12,8 @@
 
 namespace halvane {
 
+class ViewPictures;
+
 // A swatch or picture on a screen: shows a colour (channels outside 0..1 shown at the nearer end).
 class ImageView : public halvane::Panel {
   Q_OBJECT
@@ -23,18 +25,19 @@ class ImageView : public halvane::Panel {
   // pivot, y up), and its size; for views that C++ moves, such as a brush cursor.
   Q_PROPERTY(QPointF position READ position NOTIFY geometryChanged)
   Q_PROPERTY(QSizeF size READ size NOTIFY geometryChanged)
-  // The picture it shows, for a QML Image (image://views/...); empty without one. Changes with
-  // every new picture.
+  // The picture it shows, for a QML Image (image://views/...); empty without one, or without a set
+  // of pictures to publish it in. Changes with every new picture.
   Q_PROPERTY(QUrl source READ source NOTIFY pictureChanged)
  public:
-  explicit ImageView(QObject* parent = nullptr) : Panel(parent), key_(NextKey()) {}
+  // A view that shows pictures publishes them in `pictures` (a swatch needs none).
+  explicit ImageView(QObject* parent = nullptr, ViewPictures* pictures = nullptr);
   ~ImageView() override;
 
   // Shows a picture (the whole image, centred, as QML lays it out); null shows none.
   void SetPicture(ImagePtr picture);
   const ImagePtr& Picture() const { return picture_; }
   QUrl source() const {
-    if (!picture_) return {};
+    if (!picture_ || !pictures_) return {};
     return QUrl(QStringLiteral("image://views/%1/%2").arg(key_).arg(pictureVersion_));
   }
 
@@ -73,12 +76,8 @@ class ImageView : public halvane::Panel {
   QSizeF size_;
   ImagePtr picture_;
   int pictureVersion_ = 0;
-  int key_;
-
-  static int NextKey() {
-    static int next = 0;
-    return ++next;
-  }
+  ViewPictures* pictures_ = nullptr;
+  int key_ = 0;
 };
 
 }  // namespace halvane

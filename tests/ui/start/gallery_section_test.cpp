@@ -10,6 +10,7 @@
 #include "platform/frame_clock.h"
 #include "support/fake_app_controller.h"
 #include "support/wait_for.h"
+#include "ui/image_view_provider.h"
 #include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
 
@@ -20,6 +21,7 @@ class GallerySectionTest : public ::testing::Test {
   void SetUp() override {
     links.services = {&app, nullptr, nullptr, nullptr, &gallery, nullptr, &share, &clock};
     links.settings = &settings;
+    links.pictures = &pictures;
     links.flow = &flow;
     ui = std::make_unique<UIController>(links);
     links.ui = ui.get();
@@ -41,6 +43,7 @@ class GallerySectionTest : public ::testing::Test {
   FrameClock clock;
   test::FakeAppController flow;
   SettingsManager settings{nullptr, nullptr};  // nothing stored
+  ViewPictures pictures;
   ScreenLinks links;
   std::unique_ptr<UIController> ui;
 };
@@ -68,7 +71,13 @@ TEST_F(GallerySectionTest, APickShowsThePhotoLargeAndSharingClosesIt) {
   EXPECT_EQ(gallery.LastLoadMaxSide(), 1920);
   ASSERT_TRUE(section().IsPhotoPanelOpen());
   EXPECT_EQ(section().imagePhoto->Picture(), section().BigPhoto());
-  EXPECT_TRUE(section().imagePhoto->source().toString().startsWith("image://views/"));
+  const QString source = section().imagePhoto->source().toString();
+  ASSERT_TRUE(source.startsWith("image://views/"));
+  // QML's image provider hands over the very picture, from the links' set.
+  QSize size;
+  const QImage shown = ImageViewProvider(&pictures).requestImage(source.mid(14), &size, {});
+  EXPECT_EQ(size, QSize(section().BigPhoto()->Width(), section().BigPhoto()->Height()));
+  EXPECT_EQ(shown.size(), size);
 
   // Leaving the section leaves the panel open; it is still open on return.
   ui->uiStudioStart->settingsSectionButton->click();

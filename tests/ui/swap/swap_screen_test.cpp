@@ -86,8 +86,7 @@ TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
   OpenStripes();
   UIStudioSwapColorBox& a = AddAt(50);
   UIStudioSwapColorBox& b = AddAt(150);
-  a.colorButton1->click();  // the source swatch does nothing
-  EXPECT_FALSE(PickerOpen());
+  EXPECT_FALSE(PickerOpen());  // the source swatch has no button: only the destination opens it
   EXPECT_EQ(screen().pendingRow(), nullptr);
 
   b.colorButton2->click();

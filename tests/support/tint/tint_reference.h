@@ -8,8 +8,9 @@
 
 namespace halvane {
 
-// The tint material: each pixel's colour moves towards one of 25 tints, chosen by index,
-// by that tint's weight; alpha is kept. Used to prove array properties reach the GPU intact.
+// The tint material, for the tests and benchmarks only: each pixel's colour moves towards one of 25
+// tints, chosen by index, by that tint's weight; alpha is kept. It proves that array properties
+// reach the GPU intact. Its shader is ":/shaders/tint.frag" (tint.frag beside this file).
 namespace tint {
 inline constexpr int kCount = 25;
 inline constexpr std::string_view kTints = "_Tints";              // colour[25]

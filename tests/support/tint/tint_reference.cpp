@@ -1,4 +1,4 @@
-#include "core/tint_reference.h"
+#include "support/tint/tint_reference.h"
 
 namespace halvane {
 

@@ -1,5 +1,5 @@
 // Moves each pixel towards one of 25 tints, chosen by index, by that tint's weight; alpha kept.
-// Same contract as core/tint_reference.
+// Same contract as tint_reference.h beside it.
 uniform sampler2D _MainTex;
 uniform vec4 _Tints[25];
 uniform float _TintWeights[25];
