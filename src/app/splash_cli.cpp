@@ -222,7 +222,7 @@ bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes
 }
 
 // IN may have been loaded smaller than its own size: the strokes replay at scale.
-Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrokes& strokes, bool mask, bool plain) {
+Image SplashPicture(Image& working, const FilterList& filters, const CliStrokes& strokes, bool mask, bool plain) {
   if (plain) {
     SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
   } else {
@@ -236,15 +236,8 @@ Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrok
   return mask ? std::move(working) : SplashComposite(working);
 }
 
-Image SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite, bool plain) {
-  std::vector<Color> colours, destinations;
-  std::vector<float> spreads;
-  for (const ColorPackPtr& f : filters) {
-    colours.push_back(f->c);
-    destinations.push_back(f->dest);
-    spreads.push_back(f->spread);
-  }
-  const SwapInputs inputs{colours, destinations, spreads, static_cast<int>(filters.size()), blackAndWhite};
+Image SwapPicture(const Image& photo, const FilterList& filters, bool blackAndWhite, bool plain) {
+  const SwapInputs inputs{filters, blackAndWhite};
   if (plain) return SwapReference(photo, inputs);
   const MatchMask cleaned = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
   return SwapMaskedReference(photo, inputs, cleaned.weight);
@@ -456,7 +449,7 @@ struct CliRequest {
   QString outPath;
   int maxSide = 0;  // full size
   std::optional<FrameSettings> frameSettings;
-  ColorPackList filters;
+  FilterList filters;
   CliStrokes strokes;
   bool mask = false;
   bool colorRest = false;
@@ -545,7 +538,7 @@ std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out
       QString error;
       std::optional<ColorPack> filter = ParseFilter(text, swapping, &error);
       if (!filter) return stop(Usage(err, error));
-      r.filters.push_back(std::make_shared<ColorPack>(*filter));
+      r.filters.push_back(*filter);
     }
   }
   if (QString error; !ParseCliStrokes(parser.values(strokeOption), r.inPath, &r.strokes, &error))

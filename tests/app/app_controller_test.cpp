@@ -157,7 +157,7 @@ TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
 TEST_F(AppControllerTest, NextFromTheSplashStepBakesBeforeTheManualStudioStarts) {
   DriveTo(w, StudioEditMode::Splash, AppState::Studio);
   const Color red = w.studio->GetColorAtPosition(100, 149);
-  w.studio->PrepareColorsAsync({std::make_shared<ColorPack>(red, InitialSpread)});
+  w.studio->PrepareColorsAsync({Filter(red, InitialSpread)});
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);
   w.controller->Next();
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);  // not in frame F

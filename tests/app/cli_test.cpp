@@ -66,8 +66,8 @@ QString FilterArg(Color32 c, const char* spread = nullptr) {
   return spread ? s + u':' + QLatin1String(spread) : s;
 }
 
-ColorPackPtr Pack(Color32 c, float spread) {
-  return std::make_shared<ColorPack>(
+Filter Pack(Color32 c, float spread) {
+  return Filter(
       Color{Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b), 1.f}, spread);
 }
 
@@ -101,7 +101,7 @@ struct CliTest : testing::Test {
 
 // Without --plain, splash and swap bake by the cleaned mask, exactly as core makes it.
 TEST_F(CliTest, SplashAndSwapCleanTheMaskUnlessPlain) {
-  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(coffee.cup), 0.25f,
+  const FilterList filters{Filter(Color::From32(coffee.cup), 0.25f,
                                                           Color::From32({26, 51, 230, 255}))};
   const MatchMask cleaned = CleanMatchMask(coffee.photo->Pixels32(), coffee.photo->Width(),
                                            coffee.photo->Height(), filters);
@@ -122,9 +122,7 @@ TEST_F(CliTest, SplashAndSwapCleanTheMaskUnlessPlain) {
   ASSERT_EQ(Cli({"swap", PhotoPath("coffee.png"), swapped, "--filter",
                  FilterArg(coffee.cup, "0.25") + "=26,51,230"}).status,
             kCliOk);
-  std::vector<Color> colours{filters[0]->c}, dests{filters[0]->dest};
-  std::vector<float> spreads{0.25f};
-  const Image expected = SwapMaskedReference(*coffee.photo, {colours, dests, spreads, 1, true}, cleaned.weight);
+  const Image expected = SwapMaskedReference(*coffee.photo, {filters, true}, cleaned.weight);
   const ImagePtr swappedPicture = ReadPng(swapped);
   ASSERT_TRUE(swappedPicture);
   EXPECT_EQ(swappedPicture->Pixels32(), expected.Pixels32());
@@ -144,9 +142,9 @@ TEST_F(CliTest, MaskHoldsTheBakeInAlphaAndKeepsTheColours) {
   ASSERT_TRUE(mask);
   ASSERT_EQ(mask->Width(), 600);
   ASSERT_EQ(mask->Height(), 400);
-  const SplashBake both({Pack(coffee.cup, InitialSpread), Pack(coffee.crema, 0.1f)});
-  const SplashBake cupOnly({Pack(coffee.cup, InitialSpread)});
-  const SplashBake cremaWide({Pack(coffee.crema, InitialSpread)});
+  const SplashBake both(FilterList{Pack(coffee.cup, InitialSpread), Pack(coffee.crema, 0.1f)});
+  const SplashBake cupOnly(FilterList{Pack(coffee.cup, InitialSpread)});
+  const SplashBake cremaWide(FilterList{Pack(coffee.crema, InitialSpread)});
   std::size_t matched = 0, cremaOnly = 0, wideOnly = 0, wrongAlpha = 0, wrongColour = 0;
   const auto& src = coffee.photo->Pixels32();
   const auto& got = mask->Pixels32();
@@ -178,7 +176,7 @@ TEST_F(CliTest, DefaultOutputIsOpaqueColourWhereMatchedAndGreyElsewhere) {
   const ImagePtr picture = ReadPng(out);
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->Pixels32().size(), coffee.photo->Pixels32().size());
-  const SplashBake bake({Pack(coffee.cup, 0.2f)});
+  const SplashBake bake(FilterList{Pack(coffee.cup, 0.2f)});
   std::size_t coloured = 0, notOpaque = 0, wrongColour = 0, notGrey = 0;
   const auto& src = coffee.photo->Pixels32();
   const auto& got = picture->Pixels32();
@@ -202,7 +200,7 @@ TEST_F(CliTest, DefaultOutputIsOpaqueColourWhereMatchedAndGreyElsewhere) {
 // the rest goes grey, or with --color-rest keeps its colour.
 TEST_F(CliTest, SwapTurnsMatchedColoursToTheDestinationAndTheRestGreyOrAsTheyWere) {
   const Color32 blue{40, 70, 230, 255};
-  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(coffee.cup), 0.15f, Color::From32(blue))};
+  const FilterList filters{Filter(Color::From32(coffee.cup), 0.15f, Color::From32(blue))};
   const QString filter = FilterArg(coffee.cup, "0.15") + QStringLiteral("=%1,%2,%3").arg(blue.r).arg(blue.g).arg(blue.b);
   const auto& src = coffee.photo->Pixels32();
 
@@ -398,7 +396,7 @@ TEST_F(CliTest, FilterValuesAndTheirLimits) {
     QString error;
     const std::optional<ColorPack> f = ParseCliFilter(QLatin1String(c.text), &error);
     ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
-    EXPECT_EQ(f->c.To32(), c.colour) << c.text;
+    EXPECT_EQ(f->color.To32(), c.colour) << c.text;
     EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
   }
 
@@ -414,9 +412,9 @@ TEST_F(CliTest, FilterValuesAndTheirLimits) {
     QString error;
     const std::optional<ColorPack> f = ParseCliSwapFilter(QLatin1String(c.text), &error);
     ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
-    EXPECT_EQ(f->c.To32(), c.colour) << c.text;
+    EXPECT_EQ(f->color.To32(), c.colour) << c.text;
     EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
-    EXPECT_EQ(f->dest.To32(), c.destination) << c.text;
+    EXPECT_EQ(f->destination.To32(), c.destination) << c.text;
   }
 
   QStringList args{"splash", PhotoPath("coffee.png"), Path("25.png")};

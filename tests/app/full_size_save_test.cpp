@@ -117,13 +117,13 @@ TEST_F(FullSizeSaveTest, EachModeSavesAtThePhotosOwnSizeWhatThePreviewShows) {
     EXPECT_EQ(QSize(file->Width(), file->Height()), kFull);
 
     PublishRecipe recipe = w.publish->Recipe();
-    recipe.logoShown = true;
+    recipe.edit.logo.shown = true;
     const PublishRender reference = StudioPublish::RenderForSave(recipe);
     ASSERT_NE(reference.image, nullptr) << reference.error.toStdString();
     EXPECT_LT(MeanDifference(*file, *reference.image), 1.0);  // JPEG at quality 100, 4:4:4
     EXPECT_LT(MeanDifference(*Scaled(*file, kPreview), *preview), 1.0);
     // Without the logo the corner differs from the saved one.
-    recipe.logoShown = false;
+    recipe.edit.logo.shown = false;
     EXPECT_GT(MeanDifference(*StudioPublish::RenderForSave(recipe).image, *reference.image), 0.05);
 
     QDir(w.albums.path() + "/Halvane").removeRecursively();

@@ -26,7 +26,7 @@ namespace {
 // A recipe's options as the studios take them.
 struct Edit {
   QString command;
-  ColorPackList filters;
+  FilterList filters;
   bool colourRest = false;
   QString frame;
   Vec2 offset{0.f, 0.f};
@@ -59,7 +59,7 @@ std::optional<Edit> ReadEdit(const Recipe& recipe, QString* error) {
     std::optional<ColorPack> f =
         edit.command == QLatin1String("swap") ? ParseCliSwapFilter(text, error) : ParseCliFilter(text, error);
     if (!f) return std::nullopt;
-    edit.filters.push_back(std::make_shared<ColorPack>(*f));
+    edit.filters.push_back(Filter(*f));
   }
   edit.colourRest = parser.isSet(colourRest);
   edit.frame = parser.value(frame);

@@ -47,6 +47,5 @@ class StudioTest : public ::testing::Test {
   Services previous_;
 };
 
-inline ColorPackPtr Filter(Color c, float spread = InitialSpread) { return std::make_shared<ColorPack>(c, spread); }
 
 }  // namespace halvane::test

@@ -12,7 +12,7 @@ UIStudioColorBox::UIStudioColorBox(QObject* parent)
       colorButton(new Button(this)) {}
 
 void UIStudioColorBox::Init(UIStudioSplash* _parent, ColorPackPtr _colorPack) {
-  colorImage->SetColor(_colorPack->c);
+  colorImage->SetColor(_colorPack->color);
   InitRow(_parent, std::move(_colorPack));
   ShowSpread();
   colorButton->onClick().Add([this] { OnColorButton(); });

@@ -24,7 +24,7 @@ class UIStudioSwapColorBox : public halvane::UIFilterRow {
   void OnColorButton() {}
   void OnColorButtonDest();
   // Shows the filter's current destination.
-  void ApplyNewDestinyColor() { colorImage2->SetColor(colorPack->dest); }
+  void ApplyNewDestinyColor() { colorImage2->SetColor(colorPack->destination); }
 
   ImageView* const colorImage1;
   Button* const colorButton1;
