@@ -118,7 +118,7 @@ std::string BakeName(int threads) { return bench::Median("BM_SplashBake/threads:
 class OpenCvSplashBake {
  public:
   explicit OpenCvSplashBake(const FilterList& filters) {
-    for (const Filter& f : filters)
+    for (const halvane::Filter& f : filters)
       filters_.push_back({f.Hsb().h, f.Hsb().s, f.Hsb().v, f.spread * f.spread});
   }
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "app/splash_cli.h"
+#include "app/cli/cli.h"
 
 namespace {
 

@@ -45,8 +45,7 @@ void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges) 
     SwapMaskedInPlace(photo, inputs, mask.weight);
     return;
   }
-  MapPixelsInPlace(photo,
-                    [&](Color32 p, std::size_t) { return SwapTexel(Color::From32(p), inputs).To32(); });
+  SwapInPlace(photo, inputs);
 }
 
 void RenderFrameInPlace(Image& photo, const FrameInputs& in) {

@@ -149,17 +149,29 @@ void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::
   MapPixelsInPlace(photo, MaskedTexel(f, in, weight), AllCores(threads));
 }
 
-Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
-  const PreparedFilters f = Prepare(in);
-  const MatchTable table(f.hsv, f.spreads);
-  const std::array<float, 256>& linear = LinearOfByte();
-  return MapPixels(photo, threads, [&](Color32 px, std::size_t) {
+namespace {
+// SwapTexel of each pixel, with the filters prepared once and the candidates from the table.
+auto PlainTexel(const PreparedFilters& f, const MatchTable& table, const SwapInputs& in) {
+  return [&f, &table, &in, &linear = LinearOfByte()](Color32 px, std::size_t) {
     const Color texel = Color::From32(px);
     const int k = table.FirstMatch(RgbToHsv(texel));
     const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
                           : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     return c.To32();
-  });
+  };
+}
+}  // namespace
+
+Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
+  const PreparedFilters f = Prepare(in);
+  const MatchTable table(f.hsv, f.spreads);
+  return MapPixels(photo, threads, PlainTexel(f, table, in));
+}
+
+void SwapInPlace(Image& photo, const SwapInputs& in, int threads) {
+  const PreparedFilters f = Prepare(in);
+  const MatchTable table(f.hsv, f.spreads);
+  MapPixelsInPlace(photo, PlainTexel(f, table, in), AllCores(threads));
 }
 
 void SwapBake(std::span<Color32> pixels, std::span<const Filter> filters) {

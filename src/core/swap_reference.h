@@ -58,6 +58,8 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.
 // for every pixel, exactly, with the filters prepared once and rows split across up to `threads`
 // threads (0: one a core).
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
+// The same in the photo's own pixels.
+void SwapInPlace(Image& photo, const SwapInputs& in, int threads = 0);
 
 // What the swap studio renders with a cleaned mask (mask.h's weights, one a pixel): SwapSoftTexel
 // of each pixel by its mask weight; rows split across up to `threads` threads (0: every core).

@@ -4,6 +4,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <charconv>
 #include <cmath>
 
 #include "core/frame_reference.h"
@@ -33,9 +34,20 @@ QString CornerName(LogoCorner c) {
   return {};
 }
 
+// A float as the double of its shortest decimal that reads back as the same float ("0.5529412",
+// not "0.5529412031173706"), so the file is as short as it can be and still exact.
+double Short(float v) {
+  // to_chars and from_chars ignore the locale, which a Qt program sets from the environment.
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof(text), v).ptr;
+  double d = double(v);
+  std::from_chars(text, end, d);
+  return d;
+}
+
 QJsonArray Numbers(std::initializer_list<float> values) {
   QJsonArray a;
-  for (float v : values) a.append(double(v));
+  for (float v : values) a.append(Short(v));
   return a;
 }
 
@@ -48,7 +60,7 @@ QJsonArray Points(const std::vector<Vec2>& points) {
 QJsonObject FilterObject(const Filter& f, bool withDestination) {
   QJsonObject o;
   o[QStringLiteral("color")] = Numbers({f.color.r, f.color.g, f.color.b, f.color.a});
-  o[QStringLiteral("spread")] = double(f.spread);
+  o[QStringLiteral("spread")] = Short(f.spread);
   if (withDestination)
     o[QStringLiteral("destination")] =
         Numbers({f.destination.r, f.destination.g, f.destination.b, f.destination.a});
@@ -73,7 +85,7 @@ QByteArray RecipeToJson(const Recipe& r) {
     QJsonObject frame;
     frame[QStringLiteral("name")] = QString::fromStdString(r.frame.name);
     frame[QStringLiteral("offset")] = Numbers({r.frame.offset.x, r.frame.offset.y});
-    frame[QStringLiteral("scale")] = double(r.frame.scale);
+    frame[QStringLiteral("scale")] = Short(r.frame.scale);
     frame[QStringLiteral("swapped")] = r.frame.swapped;
     o[QStringLiteral("frame")] = frame;
   }
@@ -88,7 +100,7 @@ QByteArray RecipeToJson(const Recipe& r) {
       QJsonObject stroke;
       stroke[QStringLiteral("mode")] =
           s.mode == BrushStroke::Mode::Paint ? QStringLiteral("paint") : QStringLiteral("erase");
-      stroke[QStringLiteral("size")] = double(s.size);
+      stroke[QStringLiteral("size")] = Short(s.size);
       stroke[QStringLiteral("points")] = Points(s.points);
       list.append(stroke);
     }
@@ -187,7 +199,7 @@ class Reader {
     return true;
   }
 
-  bool ReadFilter(const QJsonValue& v, const QString& where, Filter* f) {
+  bool ReadFilter(const QJsonValue& v, const QString& where, bool withDestination, Filter* f) {
     if (!v.isObject()) return Fail(where, QStringLiteral("must be an object"));
     const QJsonObject o = v.toObject();
     if (!o.contains(QStringLiteral("color"))) return Fail(where, QStringLiteral("has no color"));
@@ -195,7 +207,7 @@ class Reader {
     if (o.contains(QStringLiteral("spread")) &&
         !Number(o[QStringLiteral("spread")], where + QStringLiteral(".spread"), 0., 1., &f->spread))
       return false;
-    if (o.contains(QStringLiteral("destination")) &&
+    if (withDestination && o.contains(QStringLiteral("destination")) &&
         !Colour(o[QStringLiteral("destination")], where + QStringLiteral(".destination"), &f->destination))
       return false;
     if (!Choice<FilterScope>(o, QStringLiteral("scope"), where + u'.',
@@ -269,7 +281,8 @@ class Reader {
         return Fail(QStringLiteral("filters"), QStringLiteral("may hold at most %1").arg(MAX_COLORS)), std::nullopt;
       for (qsizetype i = 0; i < filters.size(); ++i) {
         Filter f;
-        if (!ReadFilter(filters[i], QStringLiteral("filters[%1]").arg(i), &f)) return std::nullopt;
+        if (!ReadFilter(filters[i], QStringLiteral("filters[%1]").arg(i), r.mode == RecipeMode::Swap, &f))
+          return std::nullopt;
         r.filters.push_back(std::move(f));
       }
     }
@@ -278,7 +291,9 @@ class Reader {
         !Bool(o, QStringLiteral("alphaMask"), QString(), &r.alphaMask))
       return std::nullopt;
     QJsonObject part;
-    if (Object(o, QStringLiteral("frame"), &part) && !ReadFrame(part, &r.frame)) return std::nullopt;
+    // A mode's own parts are read in that mode only, as they are written.
+    if (r.mode == RecipeMode::Frame && Object(o, QStringLiteral("frame"), &part) && !ReadFrame(part, &r.frame))
+      return std::nullopt;
     if (Failed()) return std::nullopt;
     if (r.mode == RecipeMode::Frame && r.frame.name.empty())
       return Fail(QStringLiteral("frame"), QStringLiteral("is missing for mode \"frame\"")), std::nullopt;

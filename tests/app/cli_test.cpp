@@ -12,7 +12,7 @@
 #include "support/test_files.h"
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
-#include "app/splash_cli.h"
+#include "app/cli/cli.h"
 #include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/hsv.h"
@@ -394,7 +394,7 @@ TEST_F(CliTest, FilterValuesAndTheirLimits) {
         Case{"255,255,255:.05", {255, 255, 255, 255}, 0.05f}, Case{"007,8,9:0.5", {7, 8, 9, 255}, 0.5f},
         Case{"1,2,3:1.", {1, 2, 3, 255}, 1.f}}) {
     QString error;
-    const std::optional<ColorPack> f = ParseCliFilter(QLatin1String(c.text), &error);
+    const std::optional<Filter> f = ParseCliFilter(QLatin1String(c.text), &error);
     ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
     EXPECT_EQ(f->color.To32(), c.colour) << c.text;
     EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
@@ -410,7 +410,7 @@ TEST_F(CliTest, FilterValuesAndTheirLimits) {
                             SwapCase{"1,2,3:0.5=255,255,255", {1, 2, 3, 255}, 0.5f, {255, 255, 255, 255}},
                             SwapCase{"0,0,0:1=007,8,9", {0, 0, 0, 255}, 1.f, {7, 8, 9, 255}}}) {
     QString error;
-    const std::optional<ColorPack> f = ParseCliSwapFilter(QLatin1String(c.text), &error);
+    const std::optional<Filter> f = ParseCliSwapFilter(QLatin1String(c.text), &error);
     ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
     EXPECT_EQ(f->color.To32(), c.colour) << c.text;
     EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
@@ -811,4 +811,59 @@ TEST_F(CliTest, AStrokePaintsTheMaskOverTheBakeInInsOwnPixelsFromTheTopLeft) {
   int wrong = 0;
   for (std::size_t i = 0; i < expected.size(); ++i) wrong += mask->Pixels32()[i].a != expected[i].a;
   EXPECT_EQ(wrong, 0);
+}
+
+// --save-recipe writes the edit the sub-command made; apply of it makes the same pixels, at the
+// same size, from the same IN.
+TEST_F(CliTest, ApplyOfASavedRecipeMakesTheSamePicture) {
+  const QString cup = FilterArg(coffee.cup, "0.25");
+  const QStringList cases[] = {
+      {"splash", "--filter", cup, "--filter", FilterArg(coffee.crema, "0.1"), "--max-side", "300"},
+      {"splash", "--filter", cup, "--plain", "--stroke", "paint:40:30,350;80,350", "--stroke", "erase:30:90,250"},
+      {"splash", "--filter", cup, "--mask", "--stroke", "paint:20:300,200"},
+      {"swap", "--filter", cup + "=26,51,230", "--color-rest"},
+      {"swap", "--filter", cup + "=255,255,255", "--plain", "--max-side", "200"},
+      {"frame", "--frame", "heart", "--scale", "0.8", "--offset", "-0.1,0.2", "--swap"},
+  };
+  for (const QStringList& c : cases) {
+    SCOPED_TRACE(c.join(' ').toStdString());
+    const QString made = Path("made.png"), applied = Path("applied.png"), recipe = Path("edit.json");
+    QStringList args{c[0], PhotoPath("coffee.png"), made};
+    args << c.mid(1) << "--save-recipe" << recipe;
+    const CliResult saved = Cli(args);
+    ASSERT_EQ(saved.status, kCliOk) << saved.err.toStdString();
+    const CliResult r = Cli({"apply", recipe, PhotoPath("coffee.png"), applied});
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
+    EXPECT_EQ(ReadAll(applied), ReadAll(made));
+  }
+}
+
+TEST_F(CliTest, ARecipeThatCannotBeAppliedIsOneLineAndNoOutput) {
+  const QString out = Path("out.png");
+  const QString damaged = Path("damaged.json"), newer = Path("newer.json"), unknownFrame = Path("frame.json");
+  WriteFile(damaged, R"({"halvane-recipe": 1, "mode": "splash", "filters": [{"color": [1, 0]}]})");
+  WriteFile(newer, R"({"halvane-recipe": 7, "mode": "splash"})");
+  WriteFile(unknownFrame, R"({"halvane-recipe": 1, "mode": "frame", "frame": {"name": "blob"}})");
+  const struct {
+    QStringList args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"apply", damaged, PhotoPath("coffee.png"), out}, kCliIoError, "the recipe is damaged: filters[0].color must be"},
+      {{"apply", newer, PhotoPath("coffee.png"), out}, kCliIoError, "the recipe is of version 7, newer than"},
+      {{"apply", Path("none.json"), PhotoPath("coffee.png"), out}, kCliIoError, "cannot read"},
+      {{"apply", unknownFrame, PhotoPath("coffee.png"), out}, kCliIoError, "unknown frame 'blob': one of"},
+      {{"apply", newer, PhotoPath("coffee.png")}, kCliUsage, "apply needs RECIPE, IN and OUT"},
+      {{"apply", newer, PhotoPath("coffee.png"), out, "--plain"}, kCliUsage, "apply takes no --plain"},
+      {{"splash", PhotoPath("coffee.png"), out, "--save-recipe", out}, kCliIoError, "it is OUT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliResult r = Cli(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
 }
