@@ -20,13 +20,14 @@ const char kUsage[] =
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--plain] [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
        halvane-cli apply RECIPE IN OUT
+splash, swap and frame take [--save-recipe FILE] too.
 
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
 colours a filter matches into its destination colour, keeping their shading, and the rest grey;
 frame lays one of the app's frames over IN: IN in colour inside the frame, grey outside.
 apply makes the edit a recipe file holds (one of the three, as --save-recipe wrote it or as the
-app would save it; the format is in docs/recipe.md). All write OUT as PNG, or as the app saves a
-JPEG when OUT ends in .jpg or .jpeg.
+app would save it, but without the app's logo; the format is in docs/recipe.md). All write OUT as
+PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
 
   IN                      picture to read (PNG, JPEG, ...), turned upright by its EXIF
                           orientation, at its full size; one of more than 50 megapixels is
