@@ -866,4 +866,12 @@ TEST_F(CliTest, ARecipeThatCannotBeAppliedIsOneLineAndNoOutput) {
     EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(out));
   }
+  // OUT over the recipe it is made by: refused, the recipe kept.
+  const QString recipe = Path("kept.json");
+  ASSERT_EQ(Cli({"splash", PhotoPath("coffee.png"), Path("first.png"), "--save-recipe", recipe}).status, kCliOk);
+  const QByteArray saved = ReadAll(recipe);
+  const CliResult r = Cli({"apply", recipe, PhotoPath("coffee.png"), recipe});
+  EXPECT_EQ(r.status, kCliIoError);
+  EXPECT_TRUE(r.err.contains("it is RECIPE")) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(recipe), saved);
 }

@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <sys/stat.h>
 
 #include "app/cli/cli.h"
 #include "app/cli/cli_frames.h"
@@ -104,6 +105,13 @@ bool SamePath(const QString& a, const QString& b) {
   return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
 }
 
+// The same file by any path or link (stat follows links): the same device and inode.
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa {}, sb {};
+  return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 }  // namespace
 
 int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -128,9 +136,13 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
 
   if (const QString refused = RefuseOutput(r.inPath, r.outPath); !refused.isEmpty())
     return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.outPath, refused));
+  // OUT over the recipe it was made by would lose the recipe.
+  if (!r.recipePath.isEmpty() && SameFile(r.recipePath, r.outPath))
+    return CliFail(err, kCliIoError, QStringLiteral("will not write %1: it is RECIPE").arg(r.outPath));
   if (!r.saveRecipePath.isEmpty()) {
     QString refused = RefuseOutput(r.inPath, r.saveRecipePath);
-    if (refused.isEmpty() && SamePath(r.outPath, r.saveRecipePath)) refused = QStringLiteral("it is OUT");
+    if (refused.isEmpty() && (SamePath(r.outPath, r.saveRecipePath) || SameFile(r.outPath, r.saveRecipePath)))
+      refused = QStringLiteral("it is OUT");
     if (!refused.isEmpty())
       return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.saveRecipePath, refused));
   }
