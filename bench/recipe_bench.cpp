@@ -120,9 +120,9 @@ void BM_DecodeEncode(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeEncode)->Apply(bench::MeasuredLong);
 
-void BM_RecipeRoad(benchmark::State& state) {
+void RecipeRoad(benchmark::State& state, int mode) {
   if (Photo().jpeg.isEmpty()) return state.SkipWithError("cannot make the photo from coffee.png");
-  const Recipe& recipe = Photo().recipes[std::size_t(state.range(0))];
+  const Recipe& recipe = Photo().recipes[std::size_t(mode)];
   const RecipeAssets assets{&Photo().framePicture, false, &Photo().logo};
   for (auto _ : state) {
     const ImagePtr photo = Decode();
@@ -131,11 +131,9 @@ void BM_RecipeRoad(benchmark::State& state) {
     benchmark::DoNotOptimize(Encode(*photo).constData());
   }
 }
-BENCHMARK(BM_RecipeRoad)->Arg(0)->Arg(1)->Arg(2)->Apply(bench::MeasuredLong);
-
-void BM_OldRoad(benchmark::State& state) {
+void OldRoadBench(benchmark::State& state, int mode) {
   if (Photo().jpeg.isEmpty()) return state.SkipWithError("cannot make the photo from coffee.png");
-  const Recipe& recipe = Photo().recipes[std::size_t(state.range(0))];
+  const Recipe& recipe = Photo().recipes[std::size_t(mode)];
   for (auto _ : state) {
     const ImagePtr photo = Decode();
     if (!photo) return state.SkipWithError("the photo did not decode");
@@ -143,7 +141,16 @@ void BM_OldRoad(benchmark::State& state) {
     benchmark::DoNotOptimize(Encode(*photo).constData());
   }
 }
-BENCHMARK(BM_OldRoad)->Arg(0)->Arg(1)->Arg(2)->Apply(bench::MeasuredLong);
+// Each mode's two roads one after the other, so a change of the machine's load between them
+// weighs on both alike.
+[[maybe_unused]] const bool kRegistered = [] {
+  for (int m = 0; m < 3; ++m) {
+    const std::string arg = "/" + std::to_string(m);
+    benchmark::RegisterBenchmark(("BM_OldRoad" + arg).c_str(), OldRoadBench, m)->Apply(bench::MeasuredLong);
+    benchmark::RegisterBenchmark(("BM_RecipeRoad" + arg).c_str(), RecipeRoad, m)->Apply(bench::MeasuredLong);
+  }
+  return true;
+}();
 
 [[maybe_unused]] const bool kFigures = [] {
   std::vector<bench::Figure> figures;
