@@ -351,45 +351,110 @@ std::optional<BrushStroke> ParseCliStroke(const QString& text, QString* error) {
   return stroke;
 }
 
+namespace {
+
+// Every option of every command, in one parser.
+struct Options {
+  QCommandLineOption filter{QStringLiteral("filter"), QString(), QStringLiteral("R,G,B[:SPREAD]")};
+  QCommandLineOption stroke{QStringLiteral("stroke"), QString(), QStringLiteral("STROKE")};
+  QCommandLineOption mask{QStringLiteral("mask")};
+  QCommandLineOption colorRest{QStringLiteral("color-rest")};
+  QCommandLineOption plain{QStringLiteral("plain")};
+  QCommandLineOption frame{QStringLiteral("frame"), QString(), QStringLiteral("NAME")};
+  QCommandLineOption offset{QStringLiteral("offset"), QString(), QStringLiteral("X,Y")};
+  QCommandLineOption scale{QStringLiteral("scale"), QString(), QStringLiteral("S")};
+  QCommandLineOption swap{QStringLiteral("swap")};
+  QCommandLineOption maxSide{QStringLiteral("max-side"), QString(), QStringLiteral("N")};
+  QCommandLineOption saveRecipe{QStringLiteral("save-recipe"), QString(), QStringLiteral("FILE")};
+  QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+  QCommandLineParser parser;
+
+  Options() {
+    parser.addOptions({filter, stroke, mask, colorRest, frame, offset, scale, swap, maxSide, plain, saveRecipe, help});
+  }
+  // The options of the other commands that `command` refuses.
+  QList<const QCommandLineOption*> Foreign(const QString& command) const {
+    if (command == QLatin1String("apply"))
+      return {&filter, &stroke, &mask, &colorRest, &plain, &frame, &offset, &scale, &swap, &maxSide, &saveRecipe};
+    if (command == QLatin1String("frame")) return {&filter, &stroke, &mask, &colorRest, &plain};
+    if (command == QLatin1String("swap")) return {&stroke, &mask, &frame, &offset, &scale, &swap};
+    return {&colorRest, &frame, &offset, &scale, &swap};
+  }
+};
+
+// The edit splash, swap or frame makes, from the options; nullopt with the reason in `error`.
+std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const QString& inPath, QString* error) {
+  const QCommandLineParser& parser = o.parser;
+  const bool swapping = command == QLatin1String("swap");
+  const bool framing = command == QLatin1String("frame");
+  Recipe recipe;
+  recipe.mode = framing ? RecipeMode::Frame : swapping ? RecipeMode::Swap : RecipeMode::Splash;
+  if (parser.isSet(o.maxSide)) {
+    const QStringList values = parser.values(o.maxSide);
+    if (values.size() > 1) return *error = QStringLiteral("--max-side given more than once"), std::nullopt;
+    const std::optional<int> side = ParseMaxSide(values.constFirst());
+    if (!side)
+      return *error = QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst()),
+             std::nullopt;
+    recipe.maxSide = *side;
+  }
+  if (framing) {
+    const std::optional<FrameSettings> settings = ParseFrameSettings(parser, {o.frame, o.offset, o.scale}, error);
+    if (!settings) return std::nullopt;
+    recipe.frame = {settings->frame->FrameName.toStdString(), settings->offset, settings->scale, parser.isSet(o.swap)};
+    recipe.cleanEdges = false;
+  } else {
+    const QStringList filterTexts = parser.values(o.filter);
+    if (filterTexts.size() > MAX_COLORS)
+      return *error = QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS),
+             std::nullopt;
+    for (const QString& text : filterTexts) {
+      std::optional<Filter> filter = ParseFilter(text, swapping, error);
+      if (!filter) return std::nullopt;
+      recipe.filters.push_back(*filter);
+    }
+    recipe.cleanEdges = !parser.isSet(o.plain);
+    recipe.blackAndWhite = !parser.isSet(o.colorRest);
+    recipe.alphaMask = !swapping && parser.isSet(o.mask);
+  }
+  CliStrokes strokes;
+  if (!ParseCliStrokes(parser.values(o.stroke), inPath, &strokes, error)) return std::nullopt;
+  // The strokes are held relative to IN as shown, which they were given in; an unreadable IN
+  // fails at its load.
+  if (!strokes.strokes.empty() && !strokes.in.isEmpty()) {
+    recipe.strokes.drawnWidth = strokes.in.width();
+    recipe.strokes.drawnHeight = strokes.in.height();
+    for (const BrushStroke& s : strokes.strokes)
+      recipe.strokes.list.push_back(RelativeStroke(s, strokes.in.width(), strokes.in.height()));
+  }
+  return recipe;
+}
+
+}  // namespace
+
 std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& out, QTextStream& err, int& status) {
   const auto stop = [&status](int code) {
     status = code;
     return std::nullopt;
   };
-  QCommandLineParser parser;
-  const QCommandLineOption filterOption(QStringLiteral("filter"), QString(),
-                                        QStringLiteral("R,G,B[:SPREAD]"));
-  const QCommandLineOption strokeOption(QStringLiteral("stroke"), QString(), QStringLiteral("STROKE"));
-  const QCommandLineOption maskOption(QStringLiteral("mask"));
-  const QCommandLineOption colorRestOption(QStringLiteral("color-rest"));
-  const QCommandLineOption plainOption(QStringLiteral("plain"));
-  const QCommandLineOption frameOption(QStringLiteral("frame"), QString(), QStringLiteral("NAME"));
-  const QCommandLineOption offsetOption(QStringLiteral("offset"), QString(), QStringLiteral("X,Y"));
-  const QCommandLineOption scaleOption(QStringLiteral("scale"), QString(), QStringLiteral("S"));
-  const QCommandLineOption swapOption(QStringLiteral("swap"));
-  const QCommandLineOption maxSideOption(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
-  const QCommandLineOption saveRecipeOption(QStringLiteral("save-recipe"), QString(), QStringLiteral("FILE"));
-  const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({filterOption, strokeOption, maskOption, colorRestOption, frameOption, offsetOption,
-                     scaleOption, swapOption, maxSideOption, plainOption, saveRecipeOption, helpOption});
+  Options o;
   // The parser expects the program name first.
-  if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
-    QString error = parser.errorText();
+  if (!o.parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
+    QString error = o.parser.errorText();
     if (error.endsWith(u'.')) error.chop(1);
     return stop(Usage(err, error));
   }
-  if (parser.isSet(helpOption)) {
+  if (o.parser.isSet(o.help)) {
     out << CliUsageText() << Qt::flush;
     return stop(kCliOk);
   }
 
-  const QStringList positional = parser.positionalArguments();
+  const QStringList positional = o.parser.positionalArguments();
   if (positional.isEmpty()) return stop(Usage(err, QStringLiteral("no command given")));
   const QString& command = positional[0];
-  const bool swapping = command == QLatin1String("swap");
-  const bool framing = command == QLatin1String("frame");
   const bool applying = command == QLatin1String("apply");
-  if (!swapping && !framing && !applying && command != QLatin1String("splash"))
+  if (!applying && command != QLatin1String("swap") && command != QLatin1String("frame") &&
+      command != QLatin1String("splash"))
     return stop(Usage(err, QStringLiteral("unknown command '%1'").arg(command)));
   const qsizetype files = applying ? 4 : 3;
   if (positional.size() < files)
@@ -397,20 +462,10 @@ std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& 
                                     : QStringLiteral("%1 needs IN and OUT").arg(command)));
   if (positional.size() > files)
     return stop(Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[files])));
-  // Each command's options, and the others' it refuses.
-  const QList<const QCommandLineOption*> foreign =
-      applying  ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption,  &colorRestOption,
-                                                   &plainOption,  &frameOption,  &offsetOption, &scaleOption,
-                                                   &swapOption,   &maxSideOption, &saveRecipeOption}
-      : framing ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption,
-                                                   &plainOption}
-      : swapping ? QList<const QCommandLineOption*>{&strokeOption, &maskOption,  &frameOption,
-                                                    &offsetOption, &scaleOption, &swapOption}
-                 : QList<const QCommandLineOption*>{&colorRestOption, &frameOption, &offsetOption,
-                                                    &scaleOption, &swapOption};
-  for (const QCommandLineOption* option : foreign)
-    if (parser.isSet(*option))
+  for (const QCommandLineOption* option : o.Foreign(command))
+    if (o.parser.isSet(*option))
       return stop(Usage(err, QStringLiteral("%1 takes no --%2").arg(command, option->names().constFirst())));
+
   CliRequest r;
   r.command = command;
   if (applying) {
@@ -421,57 +476,15 @@ std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& 
   }
   r.inPath = positional[1];
   r.outPath = positional[2];
-  if (parser.isSet(saveRecipeOption)) {
-    const QStringList values = parser.values(saveRecipeOption);
+  if (o.parser.isSet(o.saveRecipe)) {
+    const QStringList values = o.parser.values(o.saveRecipe);
     if (values.size() > 1) return stop(Usage(err, QStringLiteral("--save-recipe given more than once")));
     r.saveRecipePath = values.constFirst();
   }
-  Recipe& recipe = r.recipe;
-  recipe.mode = framing ? RecipeMode::Frame : swapping ? RecipeMode::Swap : RecipeMode::Splash;
-  if (parser.isSet(maxSideOption)) {
-    const QStringList values = parser.values(maxSideOption);
-    if (values.size() > 1) return stop(Usage(err, QStringLiteral("--max-side given more than once")));
-    const std::optional<int> side = ParseMaxSide(values.constFirst());
-    if (!side)
-      return stop(Usage(
-          err, QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst())));
-    recipe.maxSide = *side;
-  }
-
-  if (framing) {
-    QString error;
-    const std::optional<FrameSettings> settings =
-        ParseFrameSettings(parser, {frameOption, offsetOption, scaleOption}, &error);
-    if (!settings) return stop(Usage(err, error));
-    recipe.frame = {settings->frame->FrameName.toStdString(), settings->offset, settings->scale,
-                    parser.isSet(swapOption)};
-    recipe.cleanEdges = false;
-  } else {
-    const QStringList filterTexts = parser.values(filterOption);
-    if (filterTexts.size() > MAX_COLORS)
-      return stop(Usage(err,
-                   QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS)));
-    for (const QString& text : filterTexts) {
-      QString error;
-      std::optional<Filter> filter = ParseFilter(text, swapping, &error);
-      if (!filter) return stop(Usage(err, error));
-      recipe.filters.push_back(*filter);
-    }
-    recipe.cleanEdges = !parser.isSet(plainOption);
-    recipe.blackAndWhite = !parser.isSet(colorRestOption);
-    recipe.alphaMask = !swapping && parser.isSet(maskOption);
-  }
-  CliStrokes strokes;
-  if (QString error; !ParseCliStrokes(parser.values(strokeOption), r.inPath, &strokes, &error))
-    return stop(Usage(err, error));
-  // The strokes are held relative to IN as shown, which they were given in; an unreadable IN
-  // fails at its load.
-  if (!strokes.strokes.empty() && !strokes.in.isEmpty()) {
-    recipe.strokes.drawnWidth = strokes.in.width();
-    recipe.strokes.drawnHeight = strokes.in.height();
-    for (const BrushStroke& s : strokes.strokes)
-      recipe.strokes.list.push_back(RelativeStroke(s, strokes.in.width(), strokes.in.height()));
-  }
+  QString error;
+  std::optional<Recipe> recipe = EditRecipe(o, command, r.inPath, &error);
+  if (!recipe) return stop(Usage(err, error));
+  r.recipe = std::move(*recipe);
   return r;
 }
 
