@@ -36,7 +36,7 @@ struct Fixture {
       picture = frame->FrameTexture();
     }
     if (!photo) return;
-    for (const Color& c : bench::GridPicks(*photo)) filters.push_back(std::make_shared<ColorPack>(c, InitialSpread));
+    for (const Color& c : bench::GridPicks(*photo)) filters.push_back(Filter(c, InitialSpread));
   }
   // As the frame studio starts a frame on a square photo: offset 0, scale 1 both ways.
   FrameInputs Inputs() const {
@@ -46,7 +46,7 @@ struct Fixture {
   ImagePtr photo;
   FrameDefinitionPtr frame;
   ImagePtr picture;
-  ColorPackList filters;
+  FilterList filters;
 };
 
 const Fixture& Photo() {

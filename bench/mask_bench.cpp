@@ -22,7 +22,7 @@ namespace {
 int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
 
 // The cup's red, as a user picks it.
-ColorPackList CupFilter() { return {std::make_shared<ColorPack>(Color::From32({150, 40, 30, 255}), 0.25f)}; }
+FilterList CupFilter() { return {Filter(Color::From32({150, 40, 30, 255}), 0.25f)}; }
 
 struct Fixture {
   Fixture(int w, int h) : photo(bench::CoffeeImage(w, h)) {
@@ -107,7 +107,7 @@ void PhotoFigures(const char* name, int x, int y, float spread, bool noise) {
   const ImagePtr photo = ImageFromQImage(q);
   const int w = photo->Width(), h = photo->Height();
   const Color32 c = photo->GetPixel32(x, h - 1 - y);
-  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(c), spread)};
+  const FilterList filters{Filter(Color::From32(c), spread)};
   const MatchMask cleaned = CleanMatchMask(photo->Pixels32(), w, h, filters);
   const MaskSpecks plain = CountMaskSpecks(PlainMatchMask(photo->Pixels32(), w, h, filters), w, h, cleaned.strong);
   const MaskSpecks clean = CountMaskSpecks(cleaned.weight, w, h, cleaned.strong);

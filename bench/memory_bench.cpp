@@ -93,16 +93,19 @@ void BM_SaveMemory(benchmark::State& state) {
     return state.SkipWithError("cannot make the 4000 x 3000 photo from coffee.png");
   }
   PublishRecipe recipe;
-  recipe.mode = StudioEditMode::Splash;
-  recipe.cleanEdges = true;  // as the app saves by default ("Clean edges")
+  recipe.edit.mode = RecipeMode::Splash;
+  recipe.edit.cleanEdges = true;  // as the app saves by default ("Clean edges")
+  recipe.edit.logo.shown = true;
   recipe.source = source;
-  recipe.splashFilters.emplace_back(Color{0.6f, 0.15f, 0.1f, 1.f}, 0.3f);
-  recipe.edit = ManualEdit(1920, 1440);
+  recipe.edit.filters.emplace_back(Color{0.6f, 0.15f, 0.1f, 1.f}, 0.3f);
+  recipe.edit.strokes.drawnWidth = 1920;
+  recipe.edit.strokes.drawnHeight = 1440;
   for (int i = 0; i < 50; ++i)
-    recipe.edit.Add({i % 3 ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase,
-                     60,
-                     0.f,
-                     {{40 + i * 30, 100 + i * 20}, {140 + i * 30, 160 + i * 20}}});
+    recipe.edit.strokes.list.push_back(RelativeStroke({i % 3 ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase,
+                                                       60,
+                                                       0.f,
+                                                       {{40 + i * 30, 100 + i * 20}, {140 + i * 30, 160 + i * 20}}},
+                                                      1920, 1440));
   recipe.logo = loader.LoadResource(QStringLiteral("logo")).image;
   for (auto _ : state) {
     ReleaseFreedMemory();

@@ -39,13 +39,13 @@ constexpr int kSide = MAX_IMAGE_SIZE;
 // has no colour at those hues, alternately a dark grey-brown (s, v = 0.05, the default spread 0.2,
 // hue window +- 0.04) and a glowing orange (s, v = 1, spread 0.12, window +- 0.024), so none
 // matches and every pixel goes through all its candidates (checked at start, reported after the run).
-ColorPackList SlowPathFilters() {
-  ColorPackList filters;
+FilterList SlowPathFilters() {
+  FilterList filters;
   for (int i = 0; i < MAX_COLORS; ++i) {
     const float h = 0.02f + 0.06f * i / (MAX_COLORS - 1);
     const bool dark = i % 2 == 0;
     const float sv = dark ? 0.05f : 1.f;
-    filters.push_back(std::make_shared<ColorPack>(HsvToRgb(h, sv, sv), dark ? InitialSpread : 0.12f));
+    filters.push_back(Filter(HsvToRgb(h, sv, sv), dark ? InitialSpread : 0.12f));
   }
   return filters;
 }
@@ -58,12 +58,12 @@ struct Fixture {
     for (const Color32 p : photo->Pixels32()) {
       matched += bake.Matches(p);
       const Hsv hsv = RgbToHsv(Color::FromByte(p.r), Color::FromByte(p.g), Color::FromByte(p.b));
-      for (const ColorPackPtr& f : filters) inReach += HueDistance(hsv.h, f->hue) <= f->spread / 5.f;
+      for (const Filter& f : filters) inReach += HueDistance(hsv.h, f.Hsb().h) <= f.spread / 5.f;
     }
     meanInReach = inReach / photo->Pixels32().size();
   }
   ImagePtr photo;
-  ColorPackList filters;
+  FilterList filters;
   std::size_t matched = 0;
   double meanInReach = 0;  // filters whose hue window holds a pixel's hue, on average
 };
@@ -117,9 +117,9 @@ std::string BakeName(int threads) { return bench::Median("BM_SplashBake/threads:
 // Buffers are kept across calls, as a tuned pipeline would keep them.
 class OpenCvSplashBake {
  public:
-  explicit OpenCvSplashBake(const ColorPackList& filters) {
-    for (const ColorPackPtr& f : filters)
-      filters_.push_back({f->hue, f->saturation, f->value, f->spread * f->spread});
+  explicit OpenCvSplashBake(const FilterList& filters) {
+    for (const halvane::Filter& f : filters)
+      filters_.push_back({f.Hsb().h, f.Hsb().s, f.Hsb().v, f.spread * f.spread});
   }
 
   // Bands of rows keep the buffers in cache between the passes: two to three times as fast as
@@ -178,7 +178,7 @@ struct Agreement {
 Agreement CompareWithOpenCv() {
   Agreement a;
   if (!Photo().photo) return a;
-  const ColorPackList cup{std::make_shared<ColorPack>(Color::From32({150, 40, 30, 255}), InitialSpread)};
+  const FilterList cup{Filter(Color::From32({150, 40, 30, 255}), InitialSpread)};
   std::vector<Color32> ours = Photo().photo->Pixels32(), theirs = ours;
   SplashBake(cup).Run(ours, kSide, kSide, 0);
   cv::Mat rgba(kSide, kSide, CV_8UC4, theirs.data());

@@ -35,18 +35,18 @@ struct Fixture {
     const std::vector<Color> picks = bench::GridPicks(*photo);
     for (int i = 0; i < MAX_COLORS; ++i) {
       const Color picked = picks[std::size_t(i)];
-      filters.push_back(std::make_shared<ColorPack>(picked, InitialSpread,
+      filters.push_back(Filter(picked, InitialSpread,
                                                     HsvToRgb(float(i) / MAX_COLORS, 0.8f, 0.9f)));
-      colours[i] = filters.back()->c;
-      destinations[i] = filters.back()->dest;
-      spreads[i] = filters.back()->spread;
+      colours[i] = filters.back().color;
+      destinations[i] = filters.back().destination;
+      spreads[i] = filters.back().spread;
     }
     for (const Color32 p : photo->Pixels32()) matched += FirstMatch(RgbToHsv(Color::From32(p)), filters) >= 0;
   }
-  SwapInputs Inputs() const { return {colours, destinations, spreads, MAX_COLORS, true}; }
+  SwapInputs Inputs() const { return {FiltersFromShader(colours, spreads, destinations, MAX_COLORS), true}; }
 
   ImagePtr photo;
-  ColorPackList filters;
+  FilterList filters;
   std::array<Color, MAX_COLORS> colours{}, destinations{};
   std::array<float, MAX_COLORS> spreads{};
   std::size_t matched = 0;

@@ -3,7 +3,7 @@
 #include <QStringList>
 #include <QTextStream>
 
-#include "app/splash_cli.h"
+#include "app/cli/cli.h"
 #include "fuzz_common.h"
 
 using namespace halvane;

@@ -7,7 +7,7 @@
 #include <new>
 #include <system_error>
 
-#include "app/splash_cli.h"
+#include "app/cli/cli.h"
 #include "platform/native_path.h"
 
 namespace {

@@ -48,7 +48,7 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
     for (std::size_t i = span.first; i < span.end; ++i, ++next) weight[i] = std::max(weight[i], stars.weights[next]);
 }
 
-MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
+MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
                          int threads) {
   MatchMask mask = SoftMatchMask(pixels, width, height, filters, threads);
   CleanMask(mask.weight, mask.strong, pixels, width, height, threads);

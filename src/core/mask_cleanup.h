@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/color.h"
-#include "core/color_pack.h"
+#include "core/filter.h"
 
 namespace halvane {
 
@@ -21,7 +21,7 @@ struct MatchMask {
 
 // The soft match of every pixel against the first MAX_COLORS filters: the largest MatchWeight of
 // any filter (match_rule.h), rounded to a byte; rows split across `threads` threads (0: every core).
-MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
+MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
                         int threads = 0);
 
 // Components (4-connected) of fewer pixels than this are small: about 0.02% of the picture, so the
@@ -45,13 +45,13 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
                int width, int height, int threads = 0);
 
 // SoftMatchMask, then CleanMask: the mask splash and swap use unless told to keep the plain rule.
-MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
+MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
                          int threads = 0);
 
 // The plain rule's mask: 255 where some filter matches, else 0 (what a bake without the clean-up
 // keeps), to compare the cleaned mask against.
 std::vector<std::uint8_t> PlainMatchMask(std::span<const Color32> pixels, int width, int height,
-                                         const ColorPackList& filters, int threads = 0);
+                                         std::span<const Filter> filters, int threads = 0);
 
 // The splash bake by a mask: alpha becomes the grey's share, 255 - weight, whatever it was (so a
 // bake again after Back leaves no share of an earlier one). On an opaque picture a mask of only 0

@@ -58,7 +58,7 @@ V Rounded(V v) {
 
 }  // namespace
 
-MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, const ColorPackList& filters,
+MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
                         int threads) {
   MatchMask mask;
   mask.width = width, mask.height = height;
@@ -69,12 +69,12 @@ MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, 
   std::vector<Hsv> hsv;
   std::vector<float> reach;
   std::vector<SoftFilter> soft;
-  for (const ColorPackPtr& f : filters) {
-    if (!f || hsv.size() == static_cast<std::size_t>(MAX_COLORS)) continue;
-    hsv.push_back(f->Hsb());
+  for (const Filter& f : filters) {
+    if (hsv.size() == static_cast<std::size_t>(MAX_COLORS)) continue;
+    hsv.push_back(f.Hsb());
     // The table only says which filters can reach a pixel: the ramp reaches past the spread.
-    reach.push_back(f->spread > 0.f ? f->spread * (1.f + kSoftBand) * 1.001f : f->spread);
-    soft.emplace_back(f->spread);
+    reach.push_back(f.spread > 0.f ? f.spread * (1.f + kSoftBand) * 1.001f : f.spread);
+    soft.emplace_back(f.spread);
   }
   const MatchTable table(hsv, reach);
   // One pixel: the largest weight of its candidate filters, and whether one matches it strongly.
@@ -136,7 +136,7 @@ MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, 
 }
 
 std::vector<std::uint8_t> PlainMatchMask(std::span<const Color32> pixels, int width, int height,
-                                         const ColorPackList& filters, int threads) {
+                                         std::span<const Filter> filters, int threads) {
   const std::size_t n = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
   std::vector<std::uint8_t> out(n, 0);
   if (n == 0 || pixels.size() < n) return out;

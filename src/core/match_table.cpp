@@ -46,21 +46,19 @@ MatchTable::MatchTable(std::span<const Hsv> filters, std::span<const float> spre
 }
 
 namespace {
-std::vector<Hsv> HsvOf(const ColorPackList& filters) {
+std::vector<Hsv> HsvOf(std::span<const Filter> filters) {
   std::vector<Hsv> hsv;
-  for (const ColorPackPtr& f : filters)
-    if (f) hsv.push_back(f->Hsb());
+  for (const Filter& f : filters) hsv.push_back(f.Hsb());
   return hsv;
 }
-std::vector<float> SpreadsOf(const ColorPackList& filters) {
+std::vector<float> SpreadsOf(std::span<const Filter> filters) {
   std::vector<float> spreads;
-  for (const ColorPackPtr& f : filters)
-    if (f) spreads.push_back(f->spread);
+  for (const Filter& f : filters) spreads.push_back(f.spread);
   return spreads;
 }
 }  // namespace
 
-MatchTable::MatchTable(const ColorPackList& filters) : MatchTable(HsvOf(filters), SpreadsOf(filters)) {}
+MatchTable::MatchTable(std::span<const halvane::Filter> filters) : MatchTable(HsvOf(filters), SpreadsOf(filters)) {}
 
 int MatchTable::FirstMatch(const Hsv& p) const {
   std::uint32_t candidates = Candidates(p);

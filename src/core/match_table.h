@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "core/color_pack.h"
+#include "core/filter.h"
 #include "core/hsv.h"
 #include "core/hsv4.h"
 
@@ -31,7 +31,8 @@ class MatchTable {
   MatchTable() : MatchTable(std::span<const Hsv>{}, std::span<const float>{}) {}
   // The first MAX_COLORS filters, in order; a missing spread counts as none.
   MatchTable(std::span<const Hsv> filters, std::span<const float> spreads);
-  explicit MatchTable(const ColorPackList& filters);
+  // The first MAX_COLORS filters of a list, by their colour and spread.
+  explicit MatchTable(std::span<const halvane::Filter> filters);
 
   bool Empty() const { return filters_.empty(); }
   int Size() const { return static_cast<int>(filters_.size()); }

@@ -10,15 +10,26 @@
 
 namespace halvane {
 
-void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const ManualEdit& edit, bool cleanEdges) {
+void BakeSplashInPlace(Image& photo, std::span<const Filter> filters, std::span<const BrushStroke> strokes,
+                       int strokeWidth, int strokeHeight, bool cleanEdges) {
   if (photo.IsEmpty()) return;
   if (cleanEdges)
     SplashBakeByMask(photo.WritePixels32(),
                      CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters));
   else
     SplashBake(filters).Run(photo.WritePixels32(), photo.Width(), photo.Height());
-  if (edit.AppliedCount() > 0 && edit.Width() > 0 && edit.Height() > 0)
-    ReplayEdit(edit, photo.WritePixels32(), photo.Width(), photo.Height());
+  if (!strokes.empty() && strokeWidth > 0 && strokeHeight > 0)
+    ReplayStrokes(strokes, strokeWidth, strokeHeight, photo.WritePixels32(), photo.Width(), photo.Height());
+  photo.Apply();
+}
+
+void RenderSplashInPlace(Image& photo, std::span<const Filter> filters, const ManualEdit& edit, bool cleanEdges) {
+  if (photo.IsEmpty()) return;
+  BakeSplashInPlace(photo, filters, edit.Applied(), edit.Width(), edit.Height(), cleanEdges);
+  CompositeSplashInPlace(photo);
+}
+
+void CompositeSplashInPlace(Image& photo) {
   MapPixelsInPlace(photo, [](Color32 p, std::size_t) {
     const Color c = Color::From32(p);
     const float l = Luminance(c.r, c.g, c.b);
@@ -27,10 +38,10 @@ void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const Manua
   });
 }
 
-void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, const ColorPackList& filters, bool cleanEdges) {
+void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges) {
   if (cleanEdges) {
     // The soft texel needs every pixel's weight first: the mask, a byte a pixel, then the pixels.
-    const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
+    const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters);
     SwapMaskedInPlace(photo, inputs, mask.weight);
     return;
   }
@@ -43,13 +54,14 @@ void RenderFrameInPlace(Image& photo, const FrameInputs& in) {
   photo.Apply();
 }
 
-LogoRect PlaceLogo(int width, int height, const Image& logo, float relWidth, float relMargin) {
-  (void)height;
+LogoRect PlaceLogo(int width, int height, const Image& logo, float relWidth, float relMargin, LogoCorner corner) {
   if (logo.IsEmpty() || width <= 0) return {};
   const float w = float(width) * relWidth;
   const float h = w * float(logo.Height()) / float(logo.Width());
   const float m = float(width) * relMargin;
-  return {float(width) - w - m, m, w, h};
+  const bool right = corner == LogoCorner::BottomRight || corner == LogoCorner::TopRight;
+  const bool top = corner == LogoCorner::TopRight || corner == LogoCorner::TopLeft;
+  return {right ? float(width) - w - m : m, top ? float(height) - h - m : m, w, h};
 }
 
 void OverlayLogo(Image& picture, const Image& logo, const LogoRect& r) {

@@ -37,7 +37,7 @@ I4 Matches4(const Hsv4& p, const LaneFilter& f) { return MatchDistance2x4(p, f.h
 
 }  // namespace
 
-SplashBake::SplashBake(const ColorPackList& filters) : table_(filters) {
+SplashBake::SplashBake(std::span<const Filter> filters) : table_(filters) {
   // A pixel matches only with |V - value| within the spread (dV^2 alone is at most spread^2); the
   // margin covers the rounding of the squares.
   std::vector<Interval> all;

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "core/color.h"
-#include "core/color_pack.h"
+#include "core/filter.h"
 #include "core/match_table.h"
 
 namespace halvane {
@@ -18,7 +18,7 @@ namespace halvane {
 // the call starts.
 class SplashBake {
  public:
-  explicit SplashBake(const ColorPackList& filters);
+  explicit SplashBake(std::span<const Filter> filters);
 
   // Rows [firstRow, endRow) of a picture `width` pixels wide, in place.
   void Rows(std::span<Color32> pixels, int width, int firstRow, int endRow) const;

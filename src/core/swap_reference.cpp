@@ -16,10 +16,7 @@ namespace halvane {
 
 namespace {
 
-int FilterCount(const SwapInputs& in) {
-  return std::max(0, std::min({in.count, int(in.filters.size()), int(in.destinies.size()), int(in.spreads.size()),
-                               MAX_COLORS}));
-}
+int FilterCount(const SwapInputs& in) { return std::min(int(in.filters.size()), MAX_COLORS); }
 
 Color Unmatched(const Color& texel, bool blackAndWhite) {
   if (!blackAndWhite) return {texel.r, texel.g, texel.b, 1.f};
@@ -43,9 +40,10 @@ SwapDerived SwapDerivedProperties(const SwapInputs& in) {
   SwapDerived d;
   const int n = FilterCount(in);
   for (int i = 0; i < n; ++i) {
-    const Hsv h = RgbToHsv(in.filters[i]);
-    const Oklab f = ColorToOklab(in.filters[i]), t = ColorToOklab(in.destinies[i]);
-    const Color& dest = in.destinies[i];
+    const Color& from = in.filters[std::size_t(i)].color;
+    const Color& dest = in.filters[std::size_t(i)].destination;
+    const Hsv h = RgbToHsv(from);
+    const Oklab f = ColorToOklab(from), t = ColorToOklab(dest);
     d.filtersHsv[std::size_t(i)] = {h.h, h.s, h.v, 0.f};
     d.fromLab[std::size_t(i)] = {f.L, f.a, f.b, 0.f};
     d.toLab[std::size_t(i)] = {t.L, t.a, t.b, dest.r == dest.g && dest.g == dest.b ? 1.f : 0.f};
@@ -56,9 +54,10 @@ SwapDerived SwapDerivedProperties(const SwapInputs& in) {
 Color SwapTexel(const Color& texel, const SwapInputs& in) {
   const Hsv p = RgbToHsv(texel);
   const int n = FilterCount(in);
-  for (int i = 0; i < n; ++i)
-    if (MatchRule(p, RgbToHsv(in.filters[i]), in.spreads[i]))
-      return SwapRecolor(in.filters[i], in.destinies[i]).Apply(texel);
+  for (int i = 0; i < n; ++i) {
+    const Filter& f = in.filters[std::size_t(i)];
+    if (MatchRule(p, RgbToHsv(f.color), f.spread)) return SwapRecolor(f.color, f.destination).Apply(texel);
+  }
   return Unmatched(texel, in.blackAndWhite);
 }
 
@@ -81,14 +80,17 @@ int SoftFilter(const Hsv& p, std::span<const Hsv> hsv, std::span<const float> sp
 // Each filter's HSV and its recolouring, made once for a whole picture.
 struct PreparedFilters {
   std::vector<Hsv> hsv;
+  std::vector<float> spreads;
   std::vector<SwapRecolor> recolor;
 };
 PreparedFilters Prepare(const SwapInputs& in) {
   PreparedFilters p;
   const int n = FilterCount(in);
   for (int i = 0; i < n; ++i) {
-    p.hsv.push_back(RgbToHsv(in.filters[i]));
-    p.recolor.emplace_back(in.filters[i], in.destinies[i]);
+    const Filter& f = in.filters[std::size_t(i)];
+    p.hsv.push_back(RgbToHsv(f.color));
+    p.spreads.push_back(f.spread);
+    p.recolor.emplace_back(f.color, f.destination);
   }
   return p;
 }
@@ -107,15 +109,13 @@ Image MapPixels(const Image& photo, int threads, F&& texel) {
 }  // namespace
 
 Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
-  const int n = FilterCount(in);
-  std::vector<Hsv> hsv;
-  for (int i = 0; i < n; ++i) hsv.push_back(RgbToHsv(in.filters[i]));
+  const PreparedFilters f = Prepare(in);
   float own = 0.f;
-  const int k = SoftFilter(RgbToHsv(texel), hsv, in.spreads.first(std::size_t(n)), &own);
+  const int k = SoftFilter(RgbToHsv(texel), f.hsv, f.spreads, &own);
   const Color rest = Unmatched(texel, in.blackAndWhite);
   const float w = weight < 0.f ? own : weight;
   if (k < 0 || w <= 0.f) return rest;
-  const Color c = SwapRecolor(in.filters[k], in.destinies[k]).Apply(texel);
+  const Color c = f.recolor[std::size_t(k)].Apply(texel);
   auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
   return {mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f};
 }
@@ -123,8 +123,8 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
 namespace {
 // SwapSoftTexel of pixel i by weight[i], with the filters prepared once.
 auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight) {
-  return [&f, &in, weight, spreads = in.spreads.first(f.hsv.size()), &linear = LinearOfByte()](Color32 px,
-                                                                                               std::size_t i) {
+  return [&f, &in, weight, spreads = std::span<const float>(f.spreads), &linear = LinearOfByte()](Color32 px,
+                                                                                                std::size_t i) {
     const Color texel = Color::From32(px);
     const Color rest = Unmatched(texel, in.blackAndWhite);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
@@ -150,7 +150,7 @@ void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::
 }
 
 namespace {
-// SwapTexel of pixel px, with the filters prepared once and matched through their table.
+// SwapTexel of each pixel, with the filters prepared once and the candidates from the table.
 auto PlainTexel(const PreparedFilters& f, const MatchTable& table, const SwapInputs& in) {
   return [&f, &table, &in, &linear = LinearOfByte()](Color32 px, std::size_t) {
     const Color texel = Color::From32(px);
@@ -164,17 +164,17 @@ auto PlainTexel(const PreparedFilters& f, const MatchTable& table, const SwapInp
 
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
   const PreparedFilters f = Prepare(in);
-  const MatchTable table(f.hsv, in.spreads.first(f.hsv.size()));
+  const MatchTable table(f.hsv, f.spreads);
   return MapPixels(photo, threads, PlainTexel(f, table, in));
 }
 
 void SwapInPlace(Image& photo, const SwapInputs& in, int threads) {
   const PreparedFilters f = Prepare(in);
-  const MatchTable table(f.hsv, in.spreads.first(f.hsv.size()));
+  const MatchTable table(f.hsv, f.spreads);
   MapPixelsInPlace(photo, PlainTexel(f, table, in), AllCores(threads));
 }
 
-void SwapBake(std::span<Color32> pixels, const ColorPackList& filters) {
+void SwapBake(std::span<Color32> pixels, std::span<const Filter> filters) {
   const MatchTable table(filters);
   for (Color32& px : pixels) {
     const Hsv hsv = RgbToHsv(Color::From32(px));

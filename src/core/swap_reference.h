@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/color.h"
-#include "core/color_pack.h"
+#include "core/filter.h"
 #include "core/image.h"
 
 namespace halvane {
@@ -28,15 +28,14 @@ inline constexpr std::string_view kMaskTex = "_MaskTex";      // texture: the ma
 inline constexpr std::string_view kMaskReady = "_MaskReady";  // int, 1: _MaskTex is the weight
 }  // namespace swap
 
+// What the swap layer draws by: the filters with their destinations (the first MAX_COLORS), and
+// whether the rest goes grey.
 struct SwapInputs {
-  std::span<const Color> filters;
-  std::span<const Color> destinies;
-  std::span<const float> spreads;
-  int count = 0;
+  FilterList filters;
   bool blackAndWhite = true;
 };
 
-// The derived properties of the first `count` filters (the rest zero), as the studio sends them.
+// The derived properties of the filters (the rest zero), as the studio sends them.
 struct SwapDerived {
   std::array<Color, MAX_COLORS> filtersHsv{}, fromLab{}, toLab{};
 };
@@ -71,6 +70,6 @@ void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::
 
 // The swap bake: a matched pixel with alpha is its own colour again (through HSV) with alpha 1;
 // a matched transparent pixel stays; an unmatched pixel gets alpha 1 if it had none.
-void SwapBake(std::span<Color32> pixels, const ColorPackList& filters);
+void SwapBake(std::span<Color32> pixels, std::span<const Filter> filters);
 
 }  // namespace halvane

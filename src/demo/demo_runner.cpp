@@ -83,8 +83,7 @@ QImage MotorcycleCrops(const QString& photos) {
   if (photo.isNull()) return {};
   const ImagePtr image = ImageFromQImage(photo);
   const int w = image->Width(), h = image->Height();
-  const ColorPackList filters{
-      std::make_shared<ColorPack>(Color::From32(image->GetPixel32(600, h - 1 - 280)), 0.3f)};
+  const FilterList filters{Filter(Color::From32(image->GetPixel32(600, h - 1 - 280)), 0.3f)};
   const auto splash = [&](bool plain) {
     Image working(w, h);
     working.SetPixels32(image->Pixels32());

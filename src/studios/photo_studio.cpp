@@ -13,16 +13,6 @@
 
 namespace halvane {
 
-namespace {
-// The filters as values: the rows' own packs change under the sliders while a worker reads.
-ColorPackList CopyFilters(const ColorPackList& filters) {
-  ColorPackList copy;
-  for (const ColorPackPtr& f : filters)
-    if (f) copy.push_back(std::make_shared<ColorPack>(*f));
-  return copy;
-}
-}  // namespace
-
 PhotoStudio::PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject* parent)
     : StudioObject(links, parent) {
   SetUpTwoLayers(kCanvasWidth, std::move(material));
@@ -46,10 +36,8 @@ void PhotoStudio::ApplyColorsOnTexture() {
 
 void PhotoStudio::ApplyColorsOnTextureAsync() {
   if (!workingImage) return;
-  // The worker gets its own copies: the pixels, and the filters, which the screens may change.
-  ColorPackList filters;
-  for (const ColorPackPtr& c : _lastKeptColors)
-    if (c) filters.push_back(std::make_shared<ColorPack>(*c));
+  // The worker gets its own copies: the pixels, and the filters.
+  FilterList filters = _lastKeptColors;
   auto buffer = std::make_shared<std::vector<Color32>>(workingImage->Pixels32());
   const int w = workingImage->Width(), h = workingImage->Height();
   const ImagePtr target = workingImage;
@@ -125,18 +113,11 @@ void PhotoStudio::ForgetCleanMask() {
 void PhotoStudio::MaskFiltersChanged() {
   // A list resent unchanged (the screens send theirs again before a bake) keeps the mask made or
   // being made for it: the clean-up would give the same answer again.
-  std::vector<std::pair<Color, float>> filters;
-  for (const ColorPackPtr& f : _lastKeptColors)
-    if (f) filters.emplace_back(f->c, f->spread);
-  const bool same = filters.size() == maskFilters_.size() &&
-                    std::equal(filters.begin(), filters.end(), maskFilters_.begin(), [](const auto& a, const auto& b) {
-                      return a.first.r == b.first.r && a.first.g == b.first.g && a.first.b == b.first.b &&
-                             a.first.a == b.first.a && a.second == b.second;
-                    });
+  const bool same = _lastKeptColors == maskFilters_;
   const bool coming = settle_.isActive() || (cleaning_.isRunning() && cleaningGeneration_ == maskGeneration_);
   if (same && cleanEdges_ && initialPhoto && (shownMask_ || coming)) return;
   ForgetCleanMask();
-  maskFilters_ = std::move(filters);
+  maskFilters_ = _lastKeptColors;
   if (cleanEdges_ && initialPhoto) settle_.start();
 }
 
@@ -145,7 +126,7 @@ void PhotoStudio::StartCleanMask() {
   cleaningGeneration_ = maskGeneration_;
   // The worker holds its own photo and filters: a newer request supersedes it by its generation,
   // and a studio gone before it ends only drops its watcher.
-  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = CopyFilters(_lastKeptColors)] {
+  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = _lastKeptColors] {
     return std::make_shared<const MatchMask>(
         CleanMatchMask(photo->Pixels32(), photo->Width(), photo->Height(), filters));
   }));
@@ -184,7 +165,7 @@ std::shared_ptr<const MatchMask> PhotoStudio::FinishCleanMask() {
   if (!shownMask_) {
     ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(CleanMatchMask(
                                        initialPhoto->Pixels32(), initialPhoto->Width(), initialPhoto->Height(),
-                                       CopyFilters(_lastKeptColors))));
+                                       _lastKeptColors)));
   }
   return shownMask_;
 }

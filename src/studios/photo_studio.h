@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "core/color_pack.h"
+#include "core/filter.h"
 #include "core/image.h"
 #include "core/mask_cleanup.h"
 #include "platform/background_task.h"
@@ -63,8 +63,9 @@ class PhotoStudio : public StudioObject {
     ReleaseMaskImage();
     UsePhotoAsWorkingImage();
   }
-  // Keeps the list and sends its filters to the working layer's shader; no pass over the pixels.
-  virtual void PrepareColorsAsync(const ColorPackList& keptColors) = 0;
+  // Keeps the filters (values: a worker may read them while the screens change theirs) and sends
+  // them to the working layer's shader; no pass over the pixels.
+  virtual void PrepareColorsAsync(const FilterList& keptColors) = 0;
   // The bake of the filters of the last PrepareColorsAsync into the working image.
   void ApplyColorsOnTexture();
   // The same bake on a worker, so the screen keeps its frames: it works on a copy of the working
@@ -86,7 +87,7 @@ class PhotoStudio : public StudioObject {
 
   // How long the filters must rest before the clean-up starts on a worker.
   static constexpr int kCleanMaskSettleMs = 250;
-  const ColorPackList& LastRemoveColors() const { return _lastKeptColors; }
+  const FilterList& LastRemoveColors() const { return _lastKeptColors; }
 
  private:
   // The filters leave the list (the shader keeps them) and the working image is unmasked again:
@@ -114,7 +115,7 @@ class PhotoStudio : public StudioObject {
   // The mode's bake of `filters` over w x h pixels: a free function, since it runs on a worker
   // that may outlive the studio. `cleaned` is the cleaned mask of these pixels and filters when
   // the preview has it already (null otherwise), so a bake by the cleaned mask need not make it again.
-  using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, const ColorPackList& filters,
+  using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, std::span<const Filter> filters,
                           const MatchMask* cleaned);
   virtual BakeFn Baker() const = 0;
 
@@ -132,7 +133,7 @@ class PhotoStudio : public StudioObject {
   ImagePtr workingImage;  // the working image: the photo itself until a bake
   RenderTargetPtr realTexture;
   QString originalTextureName = QStringLiteral("Halvane");
-  ColorPackList _lastKeptColors;
+  FilterList _lastKeptColors;
 
  private:
   void StartCleanMask();
@@ -142,8 +143,8 @@ class PhotoStudio : public StudioObject {
   std::uint64_t maskGeneration_ = 0;  // bumps with every change of the filters or the photo
   std::uint64_t shownGeneration_ = 0;
   std::shared_ptr<const MatchMask> shownMask_;
-  // The filters (colour, spread) the shown or coming mask is made for.
-  std::vector<std::pair<Color, float>> maskFilters_;
+  // The filters the shown or coming mask is made for, every field: a change of any remakes it.
+  FilterList maskFilters_;
   ImagePtr maskImage_;
   QTimer settle_;
   QFutureWatcher<std::shared_ptr<const MatchMask>> cleaning_;

@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "core/publish_reference.h"
+#include "core/recipe_render.h"
 #include "platform/app_services.h"
 #include "platform/background_task.h"
 #include "platform/image_loader.h"
@@ -102,38 +102,45 @@ QString StudioPublish::DatedSaveName(QString name, IAppServices* app) {
 
 void StudioPublish::TakeRecipe(StudioEditMode mode) {
   PublishRecipe r;
-  r.mode = mode;
+  halvane::Recipe& e = r.edit;
   if (const IAppController* app = Links().flow) {
     r.source = app->GetInitialSource();
-    r.maxSide = app->SaveMaxSide();
+    e.maxSide = app->SaveMaxSide();
   }
+  e.logo = {true, LogoCorner::BottomRight};
   ImagePtr held;
   if (mode == StudioEditMode::Splash && Links().splash) {
+    e.mode = RecipeMode::Splash;
     held = Links().splash->GetOriginalTexture();
-    r.cleanEdges = Links().splash->CleanEdges();
-    for (const ColorPackPtr& f : Links().splash->LastRemoveColors())
-      if (f) r.splashFilters.push_back(*f);
-    if (Links().manual) r.edit = Links().manual->Edit();
-  } else if (mode == StudioEditMode::SwapColor && Links().swap) {
-    held = Links().swap->GetOriginalTexture();
-    r.cleanEdges = Links().swap->CleanEdges();
-    for (const ColorPackPtr& f : Links().swap->LastRemoveColors()) {
-      if (!f || r.swapFilters.size() >= std::size_t(MAX_COLORS)) continue;
-      r.swapFilters.push_back(f->c);
-      r.swapDestinations.push_back(f->dest);
-      r.swapSpreads.push_back(f->spread);
+    e.cleanEdges = Links().splash->CleanEdges();
+    e.filters = Links().splash->LastRemoveColors();
+    if (Links().manual) {
+      const ManualEdit& edit = Links().manual->Edit();
+      e.strokes.drawnWidth = edit.Width();
+      e.strokes.drawnHeight = edit.Height();
+      for (const BrushStroke& s : edit.Applied())
+        e.strokes.list.push_back(RelativeStroke(s, edit.Width(), edit.Height()));
     }
-    r.blackAndWhite = Links().swap->IsBlackAndWhiteMode();
+  } else if (mode == StudioEditMode::SwapColor && Links().swap) {
+    e.mode = RecipeMode::Swap;
+    held = Links().swap->GetOriginalTexture();
+    e.cleanEdges = Links().swap->CleanEdges();
+    e.filters = Links().swap->LastRemoveColors();
+    if (e.filters.size() > std::size_t(MAX_COLORS)) e.filters.resize(std::size_t(MAX_COLORS));
+    e.blackAndWhite = Links().swap->IsBlackAndWhiteMode();
   } else if (mode == StudioEditMode::Frame && Links().frame) {
     const StudioFrame& frame = *Links().frame;
+    e.mode = RecipeMode::Frame;
+    e.cleanEdges = false;
     held = frame.Photo();
     if (const FrameDefinitionPtr& current = frame.CurrentFrame()) {
       r.framePicture = current->FrameTexture();
       r.frameRepeat = current->Repeats;
+      e.frame.name = current->FrameName.toStdString();
     }
-    r.frameOffset = frame.Offset();
-    r.frameScale = frame.Size();
-    r.frameSwap = frame.IsSwapped();
+    e.frame.offset = frame.Offset();
+    e.frame.scale = frame.Size().x;
+    e.frame.swapped = frame.IsSwapped();
   }
   // Only without a source is the held photo rendered; a private copy, so no studio can change it
   // while the worker reads it.
@@ -150,7 +157,7 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r, IImageLoader*
     ImagePtr photo;
     if (r.source) {
       if (!images) return {nullptr, tr("there is no image loader")};
-      ImageLoadResult loaded = images->LoadFull(*r.source, r.maxSide);
+      ImageLoadResult loaded = images->LoadFull(*r.source, r.edit.maxSide);
       if (!loaded.Ok())
         return {nullptr, loaded.error.isEmpty() ? tr("the photo could not be read again") : loaded.error};
       photo = std::move(loaded.image);
@@ -159,30 +166,7 @@ PublishRender StudioPublish::RenderForSave(const PublishRecipe& r, IImageLoader*
     }
     if (!photo || photo->IsEmpty()) return {nullptr, tr("there is no photo to save")};
 
-    switch (r.mode) {
-      case StudioEditMode::Splash: {
-        ColorPackList filters;
-        for (const ColorPack& f : r.splashFilters) filters.push_back(std::make_shared<ColorPack>(f));
-        RenderSplashInPlace(*photo, filters, r.edit, r.cleanEdges);
-        break;
-      }
-      case StudioEditMode::SwapColor: {
-        ColorPackList filters;
-        for (std::size_t i = 0; i < r.swapFilters.size(); ++i)
-          filters.push_back(std::make_shared<ColorPack>(r.swapFilters[i], r.swapSpreads[i], r.swapDestinations[i]));
-        RenderSwapInPlace(*photo,
-                          {r.swapFilters, r.swapDestinations, r.swapSpreads, int(r.swapFilters.size()), r.blackAndWhite},
-                          filters, r.cleanEdges);
-        break;
-      }
-      case StudioEditMode::Frame:
-        RenderFrameInPlace(*photo,
-                           {r.framePicture.get(), r.frameOffset, r.frameScale, r.frameSwap, r.frameRepeat});
-        break;
-    }
-    if (r.logoShown && r.logo && !r.logo->IsEmpty())
-      OverlayLogo(*photo, *r.logo,
-                  halvane::PlaceLogo(photo->Width(), photo->Height(), *r.logo, kLogoWidth, kLogoMargin));
+    RenderRecipeInPlace(*photo, r.edit, {r.framePicture.get(), r.frameRepeat, r.logo.get()});
     out.image = std::move(photo);
   } catch (const std::bad_alloc&) {
     return {nullptr, tr("there is not enough memory for a picture this large")};
@@ -202,7 +186,7 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
   switch (gallery->CheckPermission(GalleryAccess::Write)) {
     case PermissionState::Granted: {
       PublishRecipe recipe = recipe_;
-      recipe.logoShown = IsLogoShown();
+      recipe.edit.logo.shown = IsLogoShown();
       const SaveMetadata metadata = SaveMetadataForPhoto();
       // The render and the encode take seconds at 50 megapixels: both run on a worker; the gallery
       // answers on the main thread, where `done` hears the outcome.

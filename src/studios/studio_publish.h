@@ -2,10 +2,9 @@
 
 #include <functional>
 
-#include "core/color_pack.h"
 #include "core/image.h"
-#include "core/manual_edit.h"
-#include "core/vec2.h"
+#include "core/recipe.h"
+#include "core/recipe_render.h"
 #include "platform/background_task.h"
 #include "platform/gallery_service.h"
 #include "render/material.h"
@@ -14,32 +13,16 @@
 
 namespace halvane {
 
-
 // What a save renders, taken from the studios when the publish step opens, so the render can run
 // on a worker while the studios change: the photo to decode again (or, with no source, a copy of the
-// held one), and each mode's settings as plain values.
+// held one), the edit as one value, and the pictures it names.
 struct PublishRecipe {
-  StudioEditMode mode{};
   std::shared_ptr<const PhotoSource> source;  // null: the built-in picture, rendered at its own size
   ImagePtr heldPhoto;                         // the photo as held, a private copy; used without a source
-  int maxSide = 0;                            // 0: the photo's own size
-  bool cleanEdges = false;                    // splash and swap masks soft and cleaned, as the studio made them
-  // Splash: the filters baked, then the manual strokes.
-  std::vector<ColorPack> splashFilters;
-  ManualEdit edit;
-  // Swap.
-  std::vector<Color> swapFilters, swapDestinations;
-  std::vector<float> swapSpreads;
-  bool blackAndWhite = true;
-  // Frame.
-  std::shared_ptr<const Image> framePicture;  // none: all colour
-  Vec2 frameOffset{0.f, 0.f};
-  Vec2 frameScale{1.f, 1.f};
-  bool frameSwap = false;
+  Recipe edit;                                // the mode's edit, the logo and the save size
+  std::shared_ptr<const Image> framePicture;  // frame: the named frame's picture; none: all colour
   bool frameRepeat = false;
-  // The logo, drawn when shown.
-  std::shared_ptr<const Image> logo;
-  bool logoShown = true;
+  std::shared_ptr<const Image> logo;          // drawn when edit.logo.shown
 };
 
 // A rendered save: the picture, or none and a plain reason.
@@ -62,8 +45,8 @@ class StudioPublish : public StudioObject {
  public:
   static constexpr float kCanvasWidth = 1000.f;
   // The logo: a quarter of the picture's width, in its bottom-right corner.
-  static constexpr float kLogoWidth = 0.25f;
-  static constexpr float kLogoMargin = 0.03f;
+  static constexpr float kLogoWidth = kLogoRelWidth;
+  static constexpr float kLogoMargin = kLogoRelMargin;
   static constexpr const char* kAlbum = "Halvane";
 
   explicit StudioPublish(const StudioLinks& links, QObject* parent = nullptr);
@@ -95,7 +78,7 @@ class StudioPublish : public StudioObject {
   // The recipe of the picture the step shows, as the next save renders it.
   const PublishRecipe& Recipe() const { return recipe_; }
   // The save's picture for a recipe, on the calling thread: decoded again at full size (or
-  // recipe.maxSide) and drawn by the CPU references in place, the logo over it when shown.
+  // edit.maxSide) and drawn in place by RenderRecipeInPlace, the logo over it when shown.
   static PublishRender RenderForSave(const PublishRecipe& recipe, IImageLoader* images);
   void PublishOnInstagram();
 

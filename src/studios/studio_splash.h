@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/color_pack.h"
+#include "core/filter.h"
 #include "studios/photo_studio.h"
 
 namespace halvane {
@@ -19,7 +19,7 @@ class StudioSplash : public PhotoStudio {
   void StartPhoto();
 
   // Keeps the list and sends its filters to the grey layer's shader. No pass over the pixels.
-  void PrepareColorsAsync(const ColorPackList& keptColors) override;
+  void PrepareColorsAsync(const FilterList& keptColors) override;
   const MaterialPtr& GreyMaterial() const { return greyMaterial_; }
 
  protected:
@@ -28,8 +28,7 @@ class StudioSplash : public PhotoStudio {
 
  private:
   MaterialPtr greyMaterial_;
-  std::array<Color, MAX_COLORS> colorFilters_ForShader{};
-  std::array<float, MAX_COLORS> colorSpreads_ForShader{};
+  ShaderFilters packed_;  // what the material holds
 };
 
 }  // namespace halvane

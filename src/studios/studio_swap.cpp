@@ -25,20 +25,15 @@ void StudioSwap::SetBlackAndWhiteMode(bool newMode) {
   if (changed) emit blackAndWhiteModeChanged();
 }
 
-void StudioSwap::PrepareColorsAsync(const ColorPackList& keptColors) {
+void StudioSwap::PrepareColorsAsync(const FilterList& keptColors) {
   _lastKeptColors = keptColors;
-  const std::size_t n = std::min(keptColors.size(), colorFilters_ForShader.size());
-  for (std::size_t k = 0; k < n; ++k) {
-    colorFilters_ForShader[k] = keptColors[k]->c;
-    colorDestinations_ForShader[k] = keptColors[k]->dest;
-    colorSpreads_ForShader[k] = keptColors[k]->spread;
-  }
-  swapMaterial_->SetColorArray(swap::kColorFilters, colorFilters_ForShader);
-  swapMaterial_->SetColorArray(swap::kColorDestinations, colorDestinations_ForShader);
-  swapMaterial_->SetFloatArray(swap::kColorSpreads, colorSpreads_ForShader);
-  swapMaterial_->SetInt(swap::kColorFilterCount, static_cast<int>(n));
-  const SwapDerived derived = SwapDerivedProperties(
-      {colorFilters_ForShader, colorDestinations_ForShader, colorSpreads_ForShader, static_cast<int>(n), BlackAndWhiteMode});
+  PackForShader(keptColors, packed_);
+  const ShaderFilters& packed = packed_;
+  swapMaterial_->SetColorArray(swap::kColorFilters, packed.colors);
+  swapMaterial_->SetColorArray(swap::kColorDestinations, packed.destinations);
+  swapMaterial_->SetFloatArray(swap::kColorSpreads, packed.spreads);
+  swapMaterial_->SetInt(swap::kColorFilterCount, packed.count);
+  const SwapDerived derived = SwapDerivedProperties({keptColors, BlackAndWhiteMode});
   swapMaterial_->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
   swapMaterial_->SetColorArray(swap::kSwapFromLab, derived.fromLab);
   swapMaterial_->SetColorArray(swap::kSwapToLab, derived.toLab);
@@ -46,7 +41,7 @@ void StudioSwap::PrepareColorsAsync(const ColorPackList& keptColors) {
 }
 
 PhotoStudio::BakeFn StudioSwap::Baker() const {
-  return [](std::span<Color32> pixels, int, int, const ColorPackList& filters, const MatchMask*) {
+  return [](std::span<Color32> pixels, int, int, std::span<const Filter> filters, const MatchMask*) {
     SwapBake(pixels, filters);
   };
 }

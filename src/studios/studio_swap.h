@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/color_pack.h"
+#include "core/filter.h"
 #include "studios/photo_studio.h"
 
 namespace halvane {
@@ -39,7 +39,7 @@ class StudioSwap : public PhotoStudio {
     if (picture && workingImage && workingImage != initialPhoto) workingImage->DropPixels();
     return picture;
   }
-  void PrepareColorsAsync(const ColorPackList& keptColors) override;
+  void PrepareColorsAsync(const FilterList& keptColors) override;
 
   const MaterialPtr& SwapMaterial() const { return swapMaterial_; }
 
@@ -53,9 +53,7 @@ class StudioSwap : public PhotoStudio {
  private:
   MaterialPtr swapMaterial_;
   bool BlackAndWhiteMode = true;
-  std::array<Color, MAX_COLORS> colorFilters_ForShader{};
-  std::array<Color, MAX_COLORS> colorDestinations_ForShader{};
-  std::array<float, MAX_COLORS> colorSpreads_ForShader{};
+  ShaderFilters packed_;  // what the material holds
 };
 
 }  // namespace halvane

@@ -98,7 +98,7 @@ void SettingsManager::Init() {
   // otherwise overwrite.
   qCWarning(lcSettings, "SettingsManager: stored settings are damaged (%s); using the defaults",
             qUtf8Printable(reason));
-  Platform().preferences->KeepDamagedCopy(reason);
+  if (store_) store_->KeepDamagedCopy(reason);
   currentSettings_ = defaults;
 }
 

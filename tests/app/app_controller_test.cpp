@@ -145,7 +145,7 @@ TEST_F(AppControllerTest, NextFromAnEditStepOpensThenClosesInFramesOfTheirOwn) {
 TEST_F(AppControllerTest, NextFromTheSplashStepBakesBeforeTheManualStudioStarts) {
   DriveTo(w, StudioEditMode::Splash, AppState::Studio);
   const Color red = w.studio->GetColorAtPosition(100, 149);
-  w.studio->PrepareColorsAsync({std::make_shared<ColorPack>(red, InitialSpread)});
+  w.studio->PrepareColorsAsync({Filter(red, InitialSpread)});
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);
   w.controller->Next();
   EXPECT_EQ(w.studio->WorkingImage()->GetPixel32(100, 149).a, 255);  // not in frame F
@@ -383,7 +383,7 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
 // The bring-in-a-photo panel a mode button opens is a layer like the others: Escape closes it and
 // asks nothing; only then does the start screen's rule (the question to quit) apply.
 TEST_F(AppControllerTest, EscapeClosesTheBringInAPhotoPanelBeforeAskingToQuit) {
-  DriveTo(w, StudioEditMode::TintelColor, AppState::Start);
+  DriveTo(w, StudioEditMode::Splash, AppState::Start);
   w.ui->uiStudioStart->startSection->OnEditModeSwap();
   w.Tick(3);
   Panel* panel = w.ui->uiStudioStart->startSection->selectPhotoPanel;

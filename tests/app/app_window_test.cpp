@@ -121,7 +121,7 @@ TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhere
   // Upright: the photo's bottom-left corner is at the view's bottom-left.
   EXPECT_LE(Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 10, 10), dpr), greyOf(corner)), 12);
 
-  app.App().Splash().PrepareColorsAsync({std::make_shared<ColorPack>(Color::From32(red), InitialSpread)});
+  app.App().Splash().PrepareColorsAsync({Filter(Color::From32(red), InitialSpread)});
   ASSERT_TRUE(WaitFor([&] {
     return Distance(Pixel(w->grabWindow(), OnScreen(app, *photo, 100, 149), dpr),
                     qRgb(red.r, red.g, red.b)) <= 12;
@@ -305,7 +305,7 @@ TEST_F(AppWindowTest, TheSwapScreensQmlDrivesItsRowsAndPicker) {
   ASSERT_TRUE(WaitFor([&] { return inView(white); }));
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(white));
   ASSERT_TRUE(WaitFor([&] { return Find(w, "pickerSheet") == nullptr; }));
-  EXPECT_EQ(screen.ColorBoxes().front()->Pack()->dest, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(screen.ColorBoxes().front()->Pack()->destination, (Color{1, 1, 1, 1}));
 
   // The black-and-white button shows its state and says it.
   QQuickItem* bw = Find(w, "blackAndWhite");

@@ -21,7 +21,7 @@
 #include "../support/test_paths.h"
 #include "app/cli_output.h"
 #include "app/png_encode.h"
-#include "app/splash_cli.h"
+#include "app/cli/cli.h"
 
 using namespace halvane;
 

@@ -13,7 +13,7 @@
 #include "support/test_files.h"
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
-#include "app/splash_cli.h"
+#include "app/cli/cli.h"
 #include "core/brush_stroke.h"
 #include "core/frame_reference.h"
 #include "core/hsv.h"
@@ -67,8 +67,8 @@ QString FilterArg(Color32 c, const char* spread = nullptr) {
   return spread ? s + u':' + QLatin1String(spread) : s;
 }
 
-ColorPackPtr Pack(Color32 c, float spread) {
-  return std::make_shared<ColorPack>(
+Filter Pack(Color32 c, float spread) {
+  return Filter(
       Color{Color::FromByte(c.r), Color::FromByte(c.g), Color::FromByte(c.b), 1.f}, spread);
 }
 
@@ -102,7 +102,7 @@ struct CliTest : testing::Test {
 
 // Without --plain, splash and swap bake by the cleaned mask, exactly as core makes it.
 TEST_F(CliTest, SplashAndSwapCleanTheMaskUnlessPlain) {
-  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(coffee.cup), 0.25f,
+  const FilterList filters{Filter(Color::From32(coffee.cup), 0.25f,
                                                           Color::From32({26, 51, 230, 255}))};
   const MatchMask cleaned = CleanMatchMask(coffee.photo->Pixels32(), coffee.photo->Width(),
                                            coffee.photo->Height(), filters);
@@ -123,9 +123,7 @@ TEST_F(CliTest, SplashAndSwapCleanTheMaskUnlessPlain) {
   ASSERT_EQ(Cli({"swap", PhotoPath("coffee.png"), swapped, "--filter",
                  FilterArg(coffee.cup, "0.25") + "=26,51,230"}).status,
             kCliOk);
-  std::vector<Color> colours{filters[0]->c}, dests{filters[0]->dest};
-  std::vector<float> spreads{0.25f};
-  const Image expected = SwapMaskedReference(*coffee.photo, {colours, dests, spreads, 1, true}, cleaned.weight);
+  const Image expected = SwapMaskedReference(*coffee.photo, {filters, true}, cleaned.weight);
   const ImagePtr swappedPicture = ReadPng(swapped);
   ASSERT_TRUE(swappedPicture);
   EXPECT_EQ(swappedPicture->Pixels32(), expected.Pixels32());
@@ -145,9 +143,9 @@ TEST_F(CliTest, MaskHoldsTheBakeInAlphaAndKeepsTheColours) {
   ASSERT_TRUE(mask);
   ASSERT_EQ(mask->Width(), 600);
   ASSERT_EQ(mask->Height(), 400);
-  const SplashBake both({Pack(coffee.cup, InitialSpread), Pack(coffee.crema, 0.1f)});
-  const SplashBake cupOnly({Pack(coffee.cup, InitialSpread)});
-  const SplashBake cremaWide({Pack(coffee.crema, InitialSpread)});
+  const SplashBake both(FilterList{Pack(coffee.cup, InitialSpread), Pack(coffee.crema, 0.1f)});
+  const SplashBake cupOnly(FilterList{Pack(coffee.cup, InitialSpread)});
+  const SplashBake cremaWide(FilterList{Pack(coffee.crema, InitialSpread)});
   std::size_t matched = 0, cremaOnly = 0, wideOnly = 0, wrongAlpha = 0, wrongColour = 0;
   const auto& src = coffee.photo->Pixels32();
   const auto& got = mask->Pixels32();
@@ -179,7 +177,7 @@ TEST_F(CliTest, DefaultOutputIsOpaqueColourWhereMatchedAndGreyElsewhere) {
   const ImagePtr picture = ReadPng(out);
   ASSERT_TRUE(picture);
   ASSERT_EQ(picture->Pixels32().size(), coffee.photo->Pixels32().size());
-  const SplashBake bake({Pack(coffee.cup, 0.2f)});
+  const SplashBake bake(FilterList{Pack(coffee.cup, 0.2f)});
   std::size_t coloured = 0, notOpaque = 0, wrongColour = 0, notGrey = 0;
   const auto& src = coffee.photo->Pixels32();
   const auto& got = picture->Pixels32();
@@ -203,7 +201,7 @@ TEST_F(CliTest, DefaultOutputIsOpaqueColourWhereMatchedAndGreyElsewhere) {
 // the rest goes grey, or with --color-rest keeps its colour.
 TEST_F(CliTest, SwapTurnsMatchedColoursToTheDestinationAndTheRestGreyOrAsTheyWere) {
   const Color32 blue{40, 70, 230, 255};
-  const ColorPackList filters{std::make_shared<ColorPack>(Color::From32(coffee.cup), 0.15f, Color::From32(blue))};
+  const FilterList filters{Filter(Color::From32(coffee.cup), 0.15f, Color::From32(blue))};
   const QString filter = FilterArg(coffee.cup, "0.15") + QStringLiteral("=%1,%2,%3").arg(blue.r).arg(blue.g).arg(blue.b);
   const auto& src = coffee.photo->Pixels32();
 
@@ -397,9 +395,9 @@ TEST_F(CliTest, FilterValuesAndTheirLimits) {
         Case{"255,255,255:.05", {255, 255, 255, 255}, 0.05f}, Case{"007,8,9:0.5", {7, 8, 9, 255}, 0.5f},
         Case{"1,2,3:1.", {1, 2, 3, 255}, 1.f}}) {
     QString error;
-    const std::optional<ColorPack> f = ParseCliFilter(QLatin1String(c.text), &error);
+    const std::optional<Filter> f = ParseCliFilter(QLatin1String(c.text), &error);
     ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
-    EXPECT_EQ(f->c.To32(), c.colour) << c.text;
+    EXPECT_EQ(f->color.To32(), c.colour) << c.text;
     EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
   }
 
@@ -413,11 +411,11 @@ TEST_F(CliTest, FilterValuesAndTheirLimits) {
                             SwapCase{"1,2,3:0.5=255,255,255", {1, 2, 3, 255}, 0.5f, {255, 255, 255, 255}},
                             SwapCase{"0,0,0:1=007,8,9", {0, 0, 0, 255}, 1.f, {7, 8, 9, 255}}}) {
     QString error;
-    const std::optional<ColorPack> f = ParseCliSwapFilter(QLatin1String(c.text), &error);
+    const std::optional<Filter> f = ParseCliSwapFilter(QLatin1String(c.text), &error);
     ASSERT_TRUE(f) << c.text << ": " << error.toStdString();
-    EXPECT_EQ(f->c.To32(), c.colour) << c.text;
+    EXPECT_EQ(f->color.To32(), c.colour) << c.text;
     EXPECT_FLOAT_EQ(f->spread, c.spread) << c.text;
-    EXPECT_EQ(f->dest.To32(), c.destination) << c.text;
+    EXPECT_EQ(f->destination.To32(), c.destination) << c.text;
   }
 
   QStringList args{"splash", PhotoPath("coffee.png"), Path("25.png")};
@@ -836,4 +834,67 @@ TEST_F(CliTest, TheStrokeCheckAndTheDecodeAgreeOnTheTurn) {
   const Color32 erased = got->GetPixel32(10, 59 - 50), kept = got->GetPixel32(10, 59 - 10);
   EXPECT_EQ(erased.r, erased.g);
   EXPECT_GT(kept.r, kept.g + 100);
+}
+
+// --save-recipe writes the edit the sub-command made; apply of it makes the same pixels, at the
+// same size, from the same IN.
+TEST_F(CliTest, ApplyOfASavedRecipeMakesTheSamePicture) {
+  const QString cup = FilterArg(coffee.cup, "0.25");
+  const QStringList cases[] = {
+      {"splash", "--filter", cup, "--filter", FilterArg(coffee.crema, "0.1"), "--max-side", "300"},
+      {"splash", "--filter", cup, "--plain", "--stroke", "paint:40:30,350;80,350", "--stroke", "erase:30:90,250"},
+      {"splash", "--filter", cup, "--mask", "--stroke", "paint:20:300,200"},
+      {"swap", "--filter", cup + "=26,51,230", "--color-rest"},
+      {"swap", "--filter", cup + "=255,255,255", "--plain", "--max-side", "200"},
+      {"frame", "--frame", "heart", "--scale", "0.8", "--offset", "-0.1,0.2", "--swap"},
+  };
+  for (const QStringList& c : cases) {
+    SCOPED_TRACE(c.join(' ').toStdString());
+    const QString made = Path("made.png"), applied = Path("applied.png"), recipe = Path("edit.json");
+    QStringList args{c[0], PhotoPath("coffee.png"), made};
+    args << c.mid(1) << "--save-recipe" << recipe;
+    const CliResult saved = Cli(args);
+    ASSERT_EQ(saved.status, kCliOk) << saved.err.toStdString();
+    const CliResult r = Cli({"apply", recipe, PhotoPath("coffee.png"), applied});
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
+    EXPECT_EQ(ReadAll(applied), ReadAll(made));
+  }
+}
+
+TEST_F(CliTest, ARecipeThatCannotBeAppliedIsOneLineAndNoOutput) {
+  const QString out = Path("out.png");
+  const QString damaged = Path("damaged.json"), newer = Path("newer.json"), unknownFrame = Path("frame.json");
+  WriteFile(damaged, R"({"halvane-recipe": 1, "mode": "splash", "filters": [{"color": [1, 0]}]})");
+  WriteFile(newer, R"({"halvane-recipe": 7, "mode": "splash"})");
+  WriteFile(unknownFrame, R"({"halvane-recipe": 1, "mode": "frame", "frame": {"name": "blob"}})");
+  const struct {
+    QStringList args;
+    int status;
+    const char* says;
+  } cases[] = {
+      {{"apply", damaged, PhotoPath("coffee.png"), out}, kCliIoError, "the recipe is damaged: filters[0].color must be"},
+      {{"apply", newer, PhotoPath("coffee.png"), out}, kCliIoError, "the recipe is of version 7, newer than"},
+      {{"apply", Path("none.json"), PhotoPath("coffee.png"), out}, kCliIoError, "cannot read"},
+      {{"apply", unknownFrame, PhotoPath("coffee.png"), out}, kCliIoError, "unknown frame 'blob': one of"},
+      {{"apply", newer, PhotoPath("coffee.png")}, kCliUsage, "apply needs RECIPE, IN and OUT"},
+      {{"apply", newer, PhotoPath("coffee.png"), out, "--plain"}, kCliUsage, "apply takes no --plain"},
+      {{"splash", PhotoPath("coffee.png"), out, "--save-recipe", out}, kCliIoError, "it is OUT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliResult r = Cli(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(out));
+  }
+  // OUT over the recipe it is made by: refused, the recipe kept.
+  const QString recipe = Path("kept.json");
+  ASSERT_EQ(Cli({"splash", PhotoPath("coffee.png"), Path("first.png"), "--save-recipe", recipe}).status, kCliOk);
+  const QByteArray saved = ReadAll(recipe);
+  const CliResult r = Cli({"apply", recipe, PhotoPath("coffee.png"), recipe});
+  EXPECT_EQ(r.status, kCliIoError);
+  EXPECT_TRUE(r.err.contains("it is RECIPE")) << r.err.toStdString();
+  EXPECT_EQ(ReadAll(recipe), saved);
 }

@@ -8,6 +8,7 @@
 #include "flow_world.h"
 #include "platform/background_task.h"
 #include "platform/qimage_convert.h"
+#include "platform/recipe_json.h"
 
 using namespace halvane;
 using halvane::test::FlowWorld;
@@ -117,16 +118,47 @@ TEST_F(FullSizeSaveTest, EachModeSavesAtThePhotosOwnSizeWhatThePreviewShows) {
     EXPECT_EQ(QSize(file->Width(), file->Height()), kFull);
 
     PublishRecipe recipe = w.publish->Recipe();
-    recipe.logoShown = true;
+    recipe.edit.logo.shown = true;
     const PublishRender reference = StudioPublish::RenderForSave(recipe, &w.images);
     ASSERT_NE(reference.image, nullptr) << reference.error.toStdString();
     EXPECT_LT(MeanDifference(*file, *reference.image), 1.0);  // JPEG at quality 100, 4:4:4
     EXPECT_LT(MeanDifference(*Scaled(*file, kPreview), *preview), 1.0);
     // Without the logo the corner differs from the saved one.
-    recipe.logoShown = false;
+    recipe.edit.logo.shown = false;
     EXPECT_GT(MeanDifference(*StudioPublish::RenderForSave(recipe, &w.images).image, *reference.image), 0.05);
 
     QDir(w.albums.path() + "/Halvane").removeRecursively();
+    for (int i = 0; i < 4 && w.controller->GetAppState() != AppState::Start; ++i) {
+      w.controller->Back();
+      w.Tick(3);
+    }
+  }
+}
+
+// The edit each mode hands the save is a recipe a file holds exactly: written, read back, equal,
+// and the save's render of the one read is the same picture, pixel for pixel.
+TEST_F(FullSizeSaveTest, EachModesRecipeReadsBackFromItsFileAndRendersTheSame) {
+  struct Case {
+    const char* name;
+    void (FullSizeSaveTest::*drive)();
+  };
+  for (const Case c :
+       {Case{"splash with strokes", &FullSizeSaveTest::DriveSplash},
+        Case{"swap", &FullSizeSaveTest::DriveSwap}, Case{"frame", &FullSizeSaveTest::DriveFrame}}) {
+    SCOPED_TRACE(c.name);
+    (this->*c.drive)();
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+    const PublishRecipe held = w.publish->Recipe();
+    QString error;
+    const std::optional<Recipe> read = RecipeFromJson(RecipeToJson(held.edit), &error);
+    ASSERT_TRUE(read) << error.toStdString();
+    EXPECT_EQ(*read, held.edit);
+    PublishRecipe again = held;
+    again.edit = *read;
+    const PublishRender a = StudioPublish::RenderForSave(held, &w.images), b = StudioPublish::RenderForSave(again, &w.images);
+    ASSERT_NE(a.image, nullptr) << a.error.toStdString();
+    ASSERT_NE(b.image, nullptr) << b.error.toStdString();
+    EXPECT_EQ(a.image->Pixels32(), b.image->Pixels32());
     for (int i = 0; i < 4 && w.controller->GetAppState() != AppState::Start; ++i) {
       w.controller->Back();
       w.Tick(3);

@@ -80,15 +80,15 @@ TEST(ColorPack, SpreadCornersAndFirstMatch) {
   EXPECT_LT(dark.GetSpreadMin().r, 0.f);  // negative value: shown as black
   const ColorPack atZero({0.5f, 0.3f, 0.3f, 1}, 0.4f);  // saturation 0.4 - 0.4 = 0: a grey
   ExpectRgb(atZero.GetSpreadMin(), 0.1f, 0.1f, 0.1f);
-  EXPECT_EQ(atZero.dest, Color{});
-  EXPECT_EQ(ColorPack({1, 0, 0, 1}, 0.2f, {0, 1, 0, 1}).dest, (Color{0, 1, 0, 1}));
+  EXPECT_EQ(atZero.destination, Color{});
+  EXPECT_EQ(ColorPack({1, 0, 0, 1}, 0.2f, {0, 1, 0, 1}).destination, (Color{0, 1, 0, 1}));
 
-  ColorPackList list{std::make_shared<ColorPack>(Color{0, 0, 1, 1}, 0.2f),
-                     std::make_shared<ColorPack>(Color{1, 0, 0, 1}, 0.2f),
-                     std::make_shared<ColorPack>(Color{1, 0.01f, 0, 1}, 0.2f)};
+  FilterList list{Filter(Color{0, 0, 1, 1}, 0.2f),
+                     Filter(Color{1, 0, 0, 1}, 0.2f),
+                     Filter(Color{1, 0.01f, 0, 1}, 0.2f)};
   EXPECT_EQ(FirstMatch(RgbToHsv(1, 0, 0), list), 1);
   EXPECT_EQ(FirstMatch(RgbToHsv(0, 1, 0), list), -1);
-  list[1]->spread = 0.f;  // shared by reference: the list sees the change
+  list[1].spread = 0.f;  // the list holds values: its own filter changes
   EXPECT_EQ(FirstMatch(RgbToHsv(1, 0.005f, 0), list), 2);
 }
 

@@ -18,7 +18,7 @@ constexpr Color32 kGrey{120, 120, 120, 255};
 // Inside the red filter's spread but not strongly: a noise speck's colour.
 constexpr Color32 kWeakRed{178, 62, 62, 255};
 
-ColorPackList RedFilter() { return {std::make_shared<ColorPack>(Color::From32(kRed), 0.3f)}; }
+FilterList RedFilter() { return {Filter(Color::From32(kRed), 0.3f)}; }
 
 struct Picture {
   int w, h;
@@ -65,8 +65,8 @@ TEST(SoftMatch, EveryPixelGetsTheRulesWeightAndStrongFlag) {
     const auto r = std::uint8_t(rng()), g = std::uint8_t(rng()), b = std::uint8_t(rng());
     px[i] = i % 7 == 0 ? Color32{r, r, r, 255} : Color32{r, g, b, std::uint8_t(rng())};  // greys too
   }
-  auto filter = [](Color32 c, float spread) { return std::make_shared<ColorPack>(Color::From32(c), spread); };
-  const std::vector<ColorPackList> cases = {
+  auto filter = [](Color32 c, float spread) { return Filter(Color::From32(c), spread); };
+  const std::vector<FilterList> cases = {
       {filter(kRed, 0.3f)},
       {filter({40, 120, 200, 255}, 0.6f), filter({20, 200, 40, 255}, 0.f), filter({250, 250, 250, 255}, 0.05f)},
       {filter({128, 0, 255, 255}, 1.5f), filter(kRed, 0.01f)},
@@ -78,10 +78,10 @@ TEST(SoftMatch, EveryPixelGetsTheRulesWeightAndStrongFlag) {
       const Hsv p = RgbToHsv(Color::FromByte(px[i].r), Color::FromByte(px[i].g), Color::FromByte(px[i].b));
       float best = 0.f;
       bool strong = false;
-      for (const ColorPackPtr& f : cases[c]) {
-        const float d2 = MatchDistance2(p, f->Hsb());
-        best = std::max(best, MatchWeight(d2, f->spread));
-        strong = strong || StrongMatch(d2, f->spread);
+      for (const Filter& f : cases[c]) {
+        const float d2 = MatchDistance2(p, f.Hsb());
+        best = std::max(best, MatchWeight(d2, f.spread));
+        strong = strong || StrongMatch(d2, f.spread);
       }
       wrong += mask.weight[i] != std::uint8_t(std::nearbyint(best * 255.f)) || mask.strong[i] != (strong ? 1 : 0);
     }

@@ -15,7 +15,7 @@ namespace {
 
 struct Photo {
   ImagePtr image;
-  ColorPackList filters;
+  FilterList filters;
 };
 
 // One filter of `spread` on the colour at (x, y), counted from the top as a viewer sees the photo:
@@ -26,7 +26,7 @@ Photo Tapped(const char* name, int x, int y, float spread) {
   if (q.isNull()) return p;
   p.image = ImageFromQImage(q);
   const Color32 c = p.image->GetPixel32(x, p.image->Height() - 1 - y);
-  p.filters = {std::make_shared<ColorPack>(Color::From32(c), spread)};
+  p.filters = {Filter(Color::From32(c), spread)};
   return p;
 }
 

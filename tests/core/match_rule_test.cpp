@@ -13,15 +13,15 @@ using namespace halvane;
 
 namespace {
 
-ColorPackPtr Filter(float h, float s, float v, float spread) {
-  return std::make_shared<ColorPack>(HsvToRgb(h, s, v), spread, Color{0.1f, 0.3f, 0.9f, 1});
+Filter HsvFilter(float h, float s, float v, float spread) {
+  return Filter(HsvToRgb(h, s, v), spread, Color{0.1f, 0.3f, 0.9f, 1});
 }
 
 // Reds and greys near hue 0 and one colour far from it: every filter of the seam tests below.
-ColorPackList SeamFilters() {
-  return {Filter(0.985f, 0.8f, 0.7f, 0.12f), Filter(0.999f, 0.5f, 0.9f, MinSpread), Filter(0.005f, 0.9f, 0.4f, 0.25f),
-          Filter(0.02f, 0.3f, 0.6f, MaxSpread), Filter(0.5f, 0.5f, 0.5f, 0.2f),
-          std::make_shared<ColorPack>(Color{0.5f, 0.5f, 0.5f, 1}, 0.3f)};
+FilterList SeamFilters() {
+  return {HsvFilter(0.985f, 0.8f, 0.7f, 0.12f), HsvFilter(0.999f, 0.5f, 0.9f, MinSpread), HsvFilter(0.005f, 0.9f, 0.4f, 0.25f),
+          HsvFilter(0.02f, 0.3f, 0.6f, MaxSpread), HsvFilter(0.5f, 0.5f, 0.5f, 0.2f),
+          Filter(Color{0.5f, 0.5f, 0.5f, 1}, 0.3f)};
 }
 
 // Every byte colour on a lattice of step 3 whose hue lies in 0.98 .. 0.02, greys among them, each
@@ -75,7 +75,7 @@ TEST(MatchRule, RedsEitherSideOfHueZeroMatchEachOtherByTheSpread) {
     const ColorPack f(HsvToRgb(c.filterHue, c.s, c.v), c.spread);
     const Hsv p = RgbToHsv(HsvToRgb(c.pixelHue, c.s, c.v));
     EXPECT_EQ(f.Matches(p), c.match) << c.filterHue << " against " << c.pixelHue << " at " << c.spread;
-    EXPECT_EQ(MatchTable(ColorPackList{std::make_shared<ColorPack>(f)}).FirstMatch(p) == 0, c.match);
+    EXPECT_EQ(MatchTable(FilterList{Filter(f)}).FirstMatch(p) == 0, c.match);
   }
   // With saturation and value apart too, the terms add up as before.
   const ColorPack f(HsvToRgb(0.99f, 0.8f, 0.7f), 0.2f);
@@ -88,14 +88,14 @@ TEST(MatchRule, RedsEitherSideOfHueZeroMatchEachOtherByTheSpread) {
 TEST(MatchRule, EveryFastPathGivesThePlainAnswerAcrossTheSeam) {
   const Image lattice = SeamLattice();
   ASSERT_GT(lattice.Height(), 20);
-  const ColorPackList all = SeamFilters();
-  const std::vector<ColorPackList> sets = {all, {all[0]}, {all[1], all[2]}, {all[5], all[3]}};
+  const FilterList all = SeamFilters();
+  const std::vector<FilterList> sets = {all, {all[0]}, {all[1], all[2]}, {all[5], all[3]}};
   for (std::size_t s = 0; s < sets.size(); ++s) {
-    const ColorPackList& filters = sets[s];
+    const FilterList& filters = sets[s];
     std::vector<Color> colours, dests;
     std::vector<float> spreads;
-    for (const ColorPackPtr& f : filters) colours.push_back(f->c), dests.push_back(f->dest), spreads.push_back(f->spread);
-    const SwapInputs swap{colours, dests, spreads, int(filters.size()), true};
+    for (const Filter& f : filters) colours.push_back(f.color), dests.push_back(f.destination), spreads.push_back(f.spread);
+    const SwapInputs swap{filters, true};
     const MatchTable table(filters);
 
     for (int threads : {1, 3}) {
@@ -124,7 +124,7 @@ TEST(MatchRule, EveryFastPathGivesThePlainAnswerAcrossTheSeam) {
 TEST(MatchRule, ARedPickedOnOneSideOfTheSeamTakesTheRedsOfTheOther) {
   const ImagePtr seam = test::SeamPicture();
   // A red at hue 0.99, a shade from the middle of the picture.
-  const ColorPackList filters{std::make_shared<ColorPack>(HsvToRgb(0.99f, 0.75f, 0.7f), 0.3f)};
+  const FilterList filters{Filter(HsvToRgb(0.99f, 0.75f, 0.7f), 0.3f)};
   Image baked = *seam;
   SplashBake(filters).Run(baked.WritePixels32(), baked.Width(), baked.Height(), 1);
   int below = 0, above = 0;

@@ -126,7 +126,7 @@ TEST(SwapRecolor, NeutralDestinationsGiveNeutralsWhoseLightFollowsTheSource) {
   const Color filters[] = {Color::From32(shading[100])}, dests[] = {{0.5f, 0.5f, 0.5f, 1}};
   const float spreads[] = {MaxSpread};
   for (bool bw : {true, false}) {
-    const Color o = SwapTexel(Color::From32(shading[120]), {filters, dests, spreads, 1, bw});
+    const Color o = SwapTexel(Color::From32(shading[120]), {FiltersFromShader(filters, spreads, dests, 1), bw});
     EXPECT_EQ(o.r, o.g);
     EXPECT_EQ(o.g, o.b);
   }

@@ -26,9 +26,9 @@ Image Swatch(int w = 301, int h = 203) {
 // In place and on all cores, each road gives exactly the picture its single-threaded reference gives.
 TEST(PublishReference, EachRoadInPlaceEqualsItsReference) {
   const Image photo = Swatch();
-  const ColorPackList filters{
-      std::make_shared<ColorPack>(Color{1.f, 0.1f, 0.1f, 1.f}, 0.4f, Color{0.1f, 0.2f, 1.f, 1.f}),
-      std::make_shared<ColorPack>(Color{0.2f, 0.8f, 0.3f, 1.f}, 0.25f, Color{1.f, 1.f, 0.f, 1.f})};
+  const FilterList filters{
+      Filter(Color{1.f, 0.1f, 0.1f, 1.f}, 0.4f, Color{0.1f, 0.2f, 1.f, 1.f}),
+      Filter(Color{0.2f, 0.8f, 0.3f, 1.f}, 0.25f, Color{1.f, 1.f, 0.f, 1.f})};
   {
     SCOPED_TRACE("splash");
     ManualEdit edit(photo.Width() / 2, photo.Height() / 2);  // strokes drawn on a preview half the size
@@ -46,10 +46,8 @@ TEST(PublishReference, EachRoadInPlaceEqualsItsReference) {
   }
   {
     SCOPED_TRACE("swap");
-    const std::vector<Color> from{filters[0]->c, filters[1]->c}, to{filters[0]->dest, filters[1]->dest};
-    const std::vector<float> spreads{filters[0]->spread, filters[1]->spread};
     for (const bool bw : {true, false}) {
-      const SwapInputs in{from, to, spreads, 2, bw};
+      const SwapInputs in{filters, bw};
       Image actual = photo;
       RenderSwapInPlace(actual, in);
       EXPECT_EQ(actual.Pixels32(), SwapReference(photo, in).Pixels32());

@@ -7,7 +7,6 @@
 using namespace halvane;
 
 namespace {
-ColorPackPtr Filter(Color c, float spread = InitialSpread) { return std::make_shared<ColorPack>(c, spread); }
 
 // Every 8-bit colour on a coarse lattice, with several alphas.
 Image Lattice() {
@@ -26,15 +25,15 @@ Image Lattice() {
 
 // The bake against the plain rule, pixel by pixel, for several filter sets.
 TEST(SplashBake, AgreesWithTheMatchRuleAndTheAlphaRules) {
-  const std::vector<ColorPackList> sets = {
+  const std::vector<FilterList> sets = {
       {},
       {Filter({0.8f, 0.1f, 0.1f, 1})},
       {Filter({0.5f, 0.5f, 0.5f, 1}, 0.3f), Filter({0.f, 0.f, 1.f, 1}, MaxSpread)},
       {Filter({1, 0, 0, 1}, MaxSpread), Filter({1, 0, 0.02f, 1}, MaxSpread)},  // reds on both sides of hue 0
   };
-  ColorPackList many;
+  FilterList many;
   for (int i = 0; i < MAX_COLORS; ++i) many.push_back(Filter(HsvToRgb(i / 25.f, 0.8f, 0.7f), 0.1f + i * 0.01f));
-  std::vector<ColorPackList> all = sets;
+  std::vector<FilterList> all = sets;
   all.push_back(many);
 
   const Image source = Lattice();
@@ -56,7 +55,7 @@ TEST(SplashBake, AgreesWithTheMatchRuleAndTheAlphaRules) {
 
 TEST(SplashBake, ThreadsGiveTheSamePictureAsOne) {
   Image a = Lattice(), b = Lattice();
-  const ColorPackList f{Filter({0.2f, 0.6f, 0.3f, 1}, 0.35f)};
+  const FilterList f{Filter({0.2f, 0.6f, 0.3f, 1}, 0.35f)};
   SplashBake(f).Run(a.WritePixels32(), a.Width(), a.Height(), 1);
   SplashBake(f).Run(b.WritePixels32(), b.Width(), b.Height(), 4);
   EXPECT_EQ(a.Pixels32(), b.Pixels32());
@@ -93,8 +92,8 @@ TEST(SplashBake, PixelsExactlyOnAFiltersEdgeMatchInGroupsToo) {
   for (Color32& p : img.WritePixels32()) p = {192, 192, 192, 255};
   img.Apply();
   const float spread = Color::FromByte(192) - Color::FromByte(128);
-  const ColorPackList f{Filter({Color::FromByte(128), Color::FromByte(128), Color::FromByte(128), 1}, spread)};
-  ASSERT_TRUE(f[0]->Matches(RgbToHsv(Color::From32({192, 192, 192, 255}))));
+  const FilterList f{Filter({Color::FromByte(128), Color::FromByte(128), Color::FromByte(128), 1}, spread)};
+  ASSERT_TRUE(f[0].Matches(RgbToHsv(Color::From32({192, 192, 192, 255}))));
   SplashBake(f).Run(img.WritePixels32(), img.Width(), img.Height(), 1);
   for (const Color32& p : img.Pixels32()) EXPECT_EQ(p.a, 0);
 }

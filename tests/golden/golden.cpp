@@ -3,6 +3,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
@@ -44,69 +47,59 @@ QStringList CaseDirs(const QString& goldenDir) {
   return dirs;
 }
 
-std::optional<Recipe> ReadRecipe(const QString& caseDir, QString* error) {
-  const QString path = QDir(caseDir).filePath(QStringLiteral("recipe"));
+std::optional<Case> ReadCase(const QString& caseDir, QString* error) {
+  const QString path = QDir(caseDir).filePath(QStringLiteral("recipe.json"));
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (!file.open(QIODevice::ReadOnly)) {
     *error = QStringLiteral("%1: %2").arg(path, file.errorString());
     return std::nullopt;
   }
-  Recipe recipe;
-  recipe.dir = caseDir;
-  recipe.name = QDir(caseDir).dirName();
-  bool haveTolerance = false, haveGpu = false;
-  recipe.gpu = Tolerance{1, 0};
-  int number = 0;
   const auto fail = [&](const QString& why) {
-    *error = QStringLiteral("%1:%2: %3").arg(path).arg(number).arg(why);
+    *error = QStringLiteral("%1: %2").arg(path, why);
     return std::nullopt;
   };
-  for (const QByteArray& raw : file.readAll().split('\n')) {
-    ++number;
-    QString line = QString::fromUtf8(raw);
-    if (const qsizetype hash = line.indexOf(u'#'); hash >= 0) line.truncate(hash);
-    QStringList words = line.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-    if (words.isEmpty()) continue;
-    const QString key = words.takeFirst();
-    if (key == QLatin1String("run")) {
-      if (!recipe.command.isEmpty()) return fail(QStringLiteral("a second run line"));
-      if (words.size() < 2) return fail(QStringLiteral("run needs a sub-command and IN"));
-      // IN is a file of tests/data, by its name alone.
-      if (words[1].contains(u'/') || words[1].startsWith(u'.') || words[1].startsWith(u'-'))
-        return fail(QStringLiteral("IN '%1' must be the name of a file in tests/data").arg(words[1]));
-      recipe.command = words;
-    } else if (key == QLatin1String("tolerance")) {
-      if (haveTolerance) return fail(QStringLiteral("a second tolerance line"));
-      const std::optional<Tolerance> t = ParseTolerance(words);
-      if (!t) return fail(QStringLiteral("expected tolerance MAX [PIXELS]: MAX 0..255, PIXELS from 0"));
-      recipe.cpu = *t;
-      haveTolerance = true;
-    } else if (key == QLatin1String("gpu")) {
-      if (haveGpu) return fail(QStringLiteral("a second gpu line"));
-      haveGpu = true;
-      if (!words.isEmpty() && words[0] == QLatin1String("off")) {
-        if (words.size() < 2) return fail(QStringLiteral("gpu off needs its reason"));
-        recipe.gpu.reset();
-        recipe.gpuOff = words.mid(1).join(u' ');
-        continue;
-      }
-      const std::optional<Tolerance> t = ParseTolerance(words);
-      if (!t) return fail(QStringLiteral("expected gpu MAX [PIXELS] or gpu off REASON"));
-      recipe.gpu = t;
-    } else {
-      return fail(QStringLiteral("unknown line '%1': run, tolerance or gpu").arg(key));
+  QJsonParseError parse;
+  const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &parse);
+  if (!doc.isObject()) return fail(QStringLiteral("not a JSON object (%1)").arg(parse.errorString()));
+  const QJsonValue golden = doc.object()[QStringLiteral("golden")];
+  if (!golden.isObject()) return fail(QStringLiteral("no \"golden\" object"));
+  const QJsonObject g = golden.toObject();
+  Case c;
+  c.dir = caseDir;
+  c.name = QDir(caseDir).dirName();
+  c.recipePath = path;
+  c.about = g[QStringLiteral("about")].toString();
+  c.in = g[QStringLiteral("in")].toString();
+  // IN is a file of tests/data, by its name alone.
+  if (c.in.isEmpty() || c.in.contains(u'/') || c.in.startsWith(u'.') || c.in.startsWith(u'-'))
+    return fail(QStringLiteral("golden.in '%1' must be the name of a file in tests/data").arg(c.in));
+  const auto tolerance = [](const QJsonValue& v) -> std::optional<Tolerance> {
+    const QJsonArray a = v.toArray();
+    if (!v.isArray() || a.isEmpty() || a.size() > 2) return std::nullopt;
+    QStringList words;
+    for (const QJsonValue& n : a) {
+      if (!n.isDouble()) return std::nullopt;
+      words << QString::number(n.toDouble(), 'f', 0);
     }
+    return ParseTolerance(words);
+  };
+  const std::optional<Tolerance> cpu = tolerance(g[QStringLiteral("tolerance")]);
+  if (!cpu) return fail(QStringLiteral("expected golden.tolerance [MAX] or [MAX, PIXELS]: MAX 0..255, PIXELS from 0"));
+  c.cpu = *cpu;
+  c.gpu = Tolerance{1, 0};
+  if (g.contains(QStringLiteral("gpuOff"))) {
+    c.gpuOff = g[QStringLiteral("gpuOff")].toString();
+    if (c.gpuOff.isEmpty()) return fail(QStringLiteral("golden.gpuOff needs its reason"));
+    c.gpu.reset();
+  } else if (g.contains(QStringLiteral("gpu"))) {
+    c.gpu = tolerance(g[QStringLiteral("gpu")]);
+    if (!c.gpu) return fail(QStringLiteral("expected golden.gpu [MAX] or [MAX, PIXELS], or golden.gpuOff"));
   }
-  if (recipe.command.isEmpty() || !haveTolerance) {
-    *error = QStringLiteral("%1: no %2 line").arg(path, recipe.command.isEmpty() ? "run" : "tolerance");
-    return std::nullopt;
-  }
-  return recipe;
+  return c;
 }
 
-QStringList CliArguments(const Recipe& recipe, const QString& dataDir, const QString& outPath) {
-  QStringList args{recipe.command[0], QDir(dataDir).filePath(recipe.command[1]), outPath};
-  return args + recipe.command.mid(2);
+QStringList CliArguments(const Case& c, const QString& dataDir, const QString& outPath) {
+  return {QStringLiteral("apply"), c.recipePath, QDir(dataDir).filePath(c.in), outPath};
 }
 
 QString Comparison::Describe(const Tolerance& t, QSize actual, QSize expected) const {

@@ -7,8 +7,9 @@
 #include <optional>
 #include <vector>
 
-// The golden cases: each folder NNN-name holds a recipe (how halvane-cli makes the picture) and
-// expected.png (the picture it made when last accepted). The format is in tests/golden/README.md.
+// The golden cases: each folder NNN-name holds recipe.json (the edit as a recipe file, with the
+// case's own settings under "golden") and expected.png (the picture the recipe made when last
+// accepted). The format is in tests/golden/README.md.
 namespace halvane::golden {
 
 // A pixel differs when one of its channels differs by more than `maxDiff` levels; a comparison
@@ -18,10 +19,12 @@ struct Tolerance {
   qint64 pixels = 0;
 };
 
-struct Recipe {
-  QString name;         // the folder's name, "001-splash-cup"
-  QString dir;          // the folder
-  QStringList command;  // the sub-command, IN as named in tests/data, the options
+struct Case {
+  QString name;        // the folder's name, "001-splash-cup"
+  QString dir;         // the folder
+  QString recipePath;  // its recipe.json
+  QString in;          // IN, the name of a file in tests/data
+  QString about;       // what the case pins
   Tolerance cpu;
   std::optional<Tolerance> gpu;  // none: the GPU test leaves the case out
   QString gpuOff;                // why it is left out
@@ -30,11 +33,12 @@ struct Recipe {
 // The NNN-name folders under `goldenDir`, sorted.
 QStringList CaseDirs(const QString& goldenDir);
 
-// The recipe in `caseDir`; nullopt with the reason (file and line) in `error` otherwise.
-std::optional<Recipe> ReadRecipe(const QString& caseDir, QString* error);
+// The case in `caseDir` (its recipe.json's "golden" part; the recipe itself is the CLI's to read);
+// nullopt with the reason (file and field) in `error` otherwise.
+std::optional<Case> ReadCase(const QString& caseDir, QString* error);
 
-// halvane-cli's arguments: the command with IN found in `dataDir` and OUT put after it.
-QStringList CliArguments(const Recipe& recipe, const QString& dataDir, const QString& outPath);
+// halvane-cli's arguments: apply the case's recipe to IN found in `dataDir`, into OUT.
+QStringList CliArguments(const Case& c, const QString& dataDir, const QString& outPath);
 
 // Where the pixels at (x, y), row 0 at the top, are left out of a comparison.
 using Skip = std::function<bool(int x, int y)>;

@@ -1,18 +1,17 @@
-// The golden cases through the app's studios on the GPU: each case the studios can express is
-// rendered as the screen shows it and compared with the case's expected.png (made by the CLI's CPU
-// references) within the recipe's gpu tolerance. Pixels on a filter's match boundary are left out,
+// The golden cases through the app's studios on the GPU: each case's recipe.json the studios can
+// express is set up on them as a user would, rendered as the screen shows it and compared with the
+// case's expected.png (made by the CPU references' one road) within the case's gpu tolerance. Pixels on a filter's match boundary are left out,
 // where another GPU may round the other way.
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
 
-#include "app/splash_cli.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
 #include "golden.h"
 #include "platform/qimage_convert.h"
+#include "platform/recipe_json.h"
 #include "studios/studio_fixture.h"
 #include "studios/studio_frame.h"
 #include "studios/studio_swap.h"
@@ -22,57 +21,6 @@ using namespace halvane::golden;
 using namespace halvane::test;
 
 namespace {
-
-// A recipe's options as the studios take them.
-struct Edit {
-  QString command;
-  ColorPackList filters;
-  bool colourRest = false;
-  QString frame;
-  Vec2 offset{0.f, 0.f};
-  float scale = 1.f;
-  bool swap = false;
-  bool plain = false;
-  int maxSide = 0;
-};
-
-// The recipe's options, read the way halvane-cli reads them; nullopt with the reason otherwise.
-std::optional<Edit> ReadEdit(const Recipe& recipe, QString* error) {
-  QCommandLineParser parser;
-  const QCommandLineOption filter(QStringLiteral("filter"), QString(), QStringLiteral("F"));
-  const QCommandLineOption colourRest(QStringLiteral("color-rest"));
-  const QCommandLineOption frame(QStringLiteral("frame"), QString(), QStringLiteral("NAME"));
-  const QCommandLineOption offset(QStringLiteral("offset"), QString(), QStringLiteral("X,Y"));
-  const QCommandLineOption scale(QStringLiteral("scale"), QString(), QStringLiteral("S"));
-  const QCommandLineOption swap(QStringLiteral("swap"));
-  const QCommandLineOption maxSide(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
-  const QCommandLineOption plain(QStringLiteral("plain"));
-  parser.addOptions({filter, colourRest, frame, offset, scale, swap, maxSide, plain});
-  if (!parser.parse(QStringList{QStringLiteral("golden")} + recipe.command.mid(2))) {
-    *error =
-        QStringLiteral("the studios cannot express it: %1 (say 'gpu off' and why)").arg(parser.errorText());
-    return std::nullopt;
-  }
-  Edit edit;
-  edit.command = recipe.command[0];
-  for (const QString& text : parser.values(filter)) {
-    std::optional<ColorPack> f =
-        edit.command == QLatin1String("swap") ? ParseCliSwapFilter(text, error) : ParseCliFilter(text, error);
-    if (!f) return std::nullopt;
-    edit.filters.push_back(std::make_shared<ColorPack>(*f));
-  }
-  edit.colourRest = parser.isSet(colourRest);
-  edit.frame = parser.value(frame);
-  edit.swap = parser.isSet(swap);
-  edit.plain = parser.isSet(plain);
-  if (parser.isSet(scale)) edit.scale = parser.value(scale).toFloat();
-  if (parser.isSet(offset)) {
-    const QStringList xy = parser.value(offset).split(u',');
-    if (xy.size() == 2) edit.offset = {xy[0].toFloat(), xy[1].toFloat()};
-  }
-  if (parser.isSet(maxSide)) edit.maxSide = parser.value(maxSide).toInt();
-  return edit;
-}
 
 std::vector<std::string> CaseNames() {
   std::vector<std::string> names;
@@ -87,11 +35,13 @@ class GoldenGpu : public StudioTest, public ::testing::WithParamInterface<std::s
 
 TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
   QString error;
-  const std::optional<Recipe> recipe = ReadRecipe(
+  const std::optional<Case> recipe = ReadCase(
       QDir(QStringLiteral(HALVANE_GOLDEN_DIR)).filePath(QString::fromStdString(GetParam())), &error);
   ASSERT_TRUE(recipe) << error.toStdString();
   if (!recipe->gpu) GTEST_SKIP() << "gpu off: " << recipe->gpuOff.toStdString();
-  const std::optional<Edit> edit = ReadEdit(*recipe, &error);
+  QFile file(recipe->recipePath);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << recipe->recipePath.toStdString();
+  const std::optional<Recipe> edit = RecipeFromJson(file.readAll(), &error);
   ASSERT_TRUE(edit) << recipe->name.toStdString() << ": " << error.toStdString();
   const QImage expected(QDir(recipe->dir).filePath(QStringLiteral("expected.png")), "png");
   ASSERT_FALSE(expected.isNull()) << recipe->name.toStdString() << ": no expected.png";
@@ -102,12 +52,12 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
   QFile::remove(actualPath);  // a previous run's
   QFile::remove(diffPath);
 
-  ImageLoadResult loaded = images.LoadFile(PhotoPath(recipe->command[1]), edit->maxSide);
+  ImageLoadResult loaded = images.LoadFile(PhotoPath(recipe->in), edit->maxSide);
   ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
   flow.photo = loaded.image;
   const Image& photo = *loaded.image;
-  // As the app with "Clean edges" on, once the clean-up has delivered; --plain as with it off.
-  flow.cleanEdges = !edit->plain;
+  // As the app with "Clean edges" on, once the clean-up has delivered, or with it off.
+  flow.cleanEdges = edit->cleanEdges;
 
   ImagePtr rendered;
   // The filters as the studio's material holds them, for the match boundary.
@@ -116,7 +66,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
   int count = 0;
   std::unique_ptr<StudioSwap> swapStudio;
   std::unique_ptr<StudioFrame> frameStudio;
-  if (edit->command == QLatin1String("splash")) {
+  if (edit->mode == RecipeMode::Splash) {
     studio->StartPhoto();
     studio->PrepareColorsAsync(edit->filters);
     studio->FinishCleanMask();
@@ -125,11 +75,11 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
     colours = m.GetColorArray(splash::kColorFilters);
     spreads = m.GetFloatArray(splash::kColorSpreads);
     count = m.GetInt(splash::kColorFilterCount);
-  } else if (edit->command == QLatin1String("swap")) {
+  } else if (edit->mode == RecipeMode::Swap) {
     swapStudio = std::make_unique<StudioSwap>(links);
     swapStudio->Init();
     swapStudio->StartPhoto();
-    swapStudio->SetBlackAndWhiteMode(!edit->colourRest);
+    swapStudio->SetBlackAndWhiteMode(edit->blackAndWhite);
     swapStudio->PrepareColorsAsync(edit->filters);
     swapStudio->FinishCleanMask();
     rendered = swapStudio->GetFinalTexture();
@@ -141,16 +91,17 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
     frameStudio = std::make_unique<StudioFrame>(links);
     frameStudio->Init();
     frameStudio->StartPhoto();
+    const QString name = QString::fromStdString(edit->frame.name);
     FrameDefinitionPtr found;
     for (const FrameDefinitionPtr& f : frameStudio->AvailableFrames())
-      if (!found && (f->FrameName.compare(edit->frame, Qt::CaseInsensitive) == 0 ||
-                     f->PictureId.compare(edit->frame, Qt::CaseInsensitive) == 0))
+      if (!found && (f->FrameName.compare(name, Qt::CaseInsensitive) == 0 ||
+                     f->PictureId.compare(name, Qt::CaseInsensitive) == 0))
         found = f;
-    ASSERT_TRUE(found) << "no frame " << edit->frame.toStdString();
+    ASSERT_TRUE(found) << "no frame " << edit->frame.name;
     frameStudio->InitNewFrame(found);
-    frameStudio->SetScale(edit->scale);
-    frameStudio->SetOffset(edit->offset);
-    frameStudio->SetSwapColorAreas(edit->swap);
+    frameStudio->SetScale(edit->frame.scale);
+    frameStudio->SetOffset(edit->frame.offset);
+    frameStudio->SetSwapColorAreas(edit->frame.swapped);
     rendered = frameStudio->GetFinalTexture();
   }
   ASSERT_NE(rendered, nullptr);

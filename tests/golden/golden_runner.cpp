@@ -1,5 +1,6 @@
-// halvane-golden: makes each golden case's picture through halvane-cli and compares it with the
-// case's expected.png, or with --update rewrites expected.png where the pixels changed.
+// halvane-golden: makes each golden case's picture by `halvane-cli apply` of its recipe.json (the
+// road the app's save takes) and compares it with the case's expected.png, or with --update
+// rewrites expected.png where the pixels changed.
 //   halvane-golden [--update] --cli PATH --data DIR --out DIR CASE_DIR...
 // A failure writes actual.png and diff.png into OUT/<case>/ and names them in one line. Exit
 // status: 0 all passed (or updated), 1 a case failed, 2 bad arguments.
@@ -40,9 +41,9 @@ Made RunCli(const QString& cli, const QStringList& args) {
     const QString said = QString::fromUtf8(process.readAllStandardError()).trimmed().section(u'\n', 0, 0);
     return {{}, QStringLiteral("halvane-cli exited with %1: %2").arg(process.exitCode()).arg(said)};
   }
-  QImageReader reader(args[2], "png");
+  QImageReader reader(args.constLast(), "png");
   QImage picture = reader.read();
-  if (picture.isNull()) return {{}, QStringLiteral("cannot read %1: %2").arg(args[2], reader.errorString())};
+  if (picture.isNull()) return {{}, QStringLiteral("cannot read %1: %2").arg(args.constLast(), reader.errorString())};
   return {picture, {}};
 }
 
@@ -54,7 +55,7 @@ Outcome RunCase(const QString& caseDir, const QString& cli, const QString& dataD
   const QString name = QDir(caseDir).dirName();
   const QString tag = update ? QStringLiteral("golden-update") : QStringLiteral("golden");
   QString error;
-  const std::optional<Recipe> recipe = ReadRecipe(caseDir, &error);
+  const std::optional<Case> recipe = ReadCase(caseDir, &error);
   if (!recipe) {
     Out() << tag << ": FAIL " << name << ": " << error << Qt::endl;
     return Outcome::kFailed;

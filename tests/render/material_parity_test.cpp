@@ -110,7 +110,7 @@ TEST_F(MaterialParity, MatchingShadersAgreeWithTheirReferencesAcrossHueZero) {
     for (int count : {1, 3}) {
       for (bool bw : {true, false}) {
         if (!swapping && !bw) continue;
-        const SwapInputs in{filters, dests, spreads, count, bw};
+        const SwapInputs in{FiltersFromShader(filters, spreads, dests, count), bw};
         StudioCanvas canvas(256, 64);
         auto material = std::make_shared<Material>(shader);
         canvas.AddLayer({canvas.Bounds(), seam, material, true});

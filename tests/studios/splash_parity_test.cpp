@@ -11,12 +11,12 @@ namespace {
 
 struct FilterSet {
   const char* name;
-  ColorPackList filters;
+  FilterList filters;
 };
 
 std::vector<FilterSet> Sets(const Image& photo) {
   auto at = [&](int x, int y) { return photo.GetPixel(x, y); };
-  ColorPackList many;
+  FilterList many;
   for (int i = 0; i < MAX_COLORS; ++i) many.push_back(Filter(at(i * 9 % photo.Width(), i * 7 % photo.Height()), 0.05f + i * 0.014f));
   return {
       {"none", {}},
@@ -123,7 +123,7 @@ TEST_F(StudioTest, SoftMatchAndCleanedMaskMatchTheirReferencesWithin1Over255) {
   Render();
   studio->ShowOriginal(false);
   EXPECT_EQ(Render()->Pixels32(), cleaned->Pixels32());
-  studio->PrepareColorsAsync(ColorPackList(studio->LastRemoveColors()));
+  studio->PrepareColorsAsync(FilterList(studio->LastRemoveColors()));
   EXPECT_EQ(studio->ShownCleanMask(), mask);
 
   // The bake for the brush step is the cleaned mask's.
@@ -131,4 +131,42 @@ TEST_F(StudioTest, SoftMatchAndCleanedMaskMatchTheirReferencesWithin1Over255) {
   std::size_t wrong = 0;
   for (std::size_t i = 0; i < mask->weight.size(); ++i) wrong += studio->WorkingImage()->Pixels32()[i].a != 255 - mask->weight[i];
   EXPECT_EQ(wrong, 0u);
+}
+
+// The cleaned preview is kept only for the very same filters: a change of any field of one, even
+// one the mask does not read today, makes it again.
+TEST_F(StudioTest, AChangeOfAnyFilterFieldMakesTheCleanedMaskAgain) {
+  ImageLoadResult loaded = images.LoadFile(PhotoPath("coffee.png"), 96);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
+  flow.photo = loaded.image;
+  flow.cleanEdges = true;
+  studio->StartPhoto();
+  const Filter base(flow.photo->GetPixel(48, 32), 0.3f);
+  struct Change {
+    const char* field;
+    void (*apply)(Filter&);
+  };
+  const Change changes[] = {
+      {"colour", [](Filter& f) { f.color.r *= 0.5f; }},
+      {"spread", [](Filter& f) { f.spread += 0.01f; }},
+      {"destination", [](Filter& f) { f.destination = {0.f, 0.f, 1.f, 1.f}; }},
+      {"scope", [](Filter& f) { f.scope = FilterScope::OnlyHere; }},
+      {"points", [](Filter& f) { f.points.push_back({0.5f, 0.5f}); }},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.field);
+    studio->PrepareColorsAsync({base});
+    const auto mask = studio->FinishCleanMask();
+    ASSERT_NE(mask, nullptr);
+    studio->PrepareColorsAsync({base});
+    EXPECT_EQ(studio->ShownCleanMask(), mask);  // the same filters keep it
+    Filter changed = base;
+    c.apply(changed);
+    studio->PrepareColorsAsync({changed});
+    EXPECT_EQ(studio->ShownCleanMask(), nullptr);
+    EXPECT_EQ(studio->GreyMaterial()->GetInt("_MaskReady"), 0);
+    const auto again = studio->FinishCleanMask();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, mask);
+  }
 }

@@ -42,6 +42,5 @@ class StudioTest : public ::testing::Test {
   std::unique_ptr<StudioSplash> studio;
 };
 
-inline ColorPackPtr Filter(Color c, float spread = InitialSpread) { return std::make_shared<ColorPack>(c, spread); }
 
 }  // namespace halvane::test

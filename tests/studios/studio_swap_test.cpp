@@ -10,7 +10,7 @@ using namespace halvane;
 using namespace halvane::test;
 
 namespace {
-ColorPackPtr Swap(Color from, Color to, float spread = InitialSpread) { return std::make_shared<ColorPack>(from, spread, to); }
+Filter Swap(Color from, Color to, float spread = InitialSpread) { return Filter(from, spread, to); }
 }  // namespace
 
 class StudioSwapTest : public StudioTest {
@@ -36,10 +36,10 @@ TEST_F(StudioSwapTest, ShaderMatchesTheReferenceWithin1Over255) {
     swap->StartPhoto();
     const Image& photo = *flow.photo;
     auto at = [&](int x, int y) { return photo.GetPixel(x, y); };
-    ColorPackList many;
+    FilterList many;
     for (int i = 0; i < MAX_COLORS; ++i)
       many.push_back(Swap(at(i * 11 % photo.Width(), i * 5 % photo.Height()), HsvToRgb(i / 25.f, 0.8f, 0.9f), 0.06f + i * 0.01f));
-    const std::vector<ColorPackList> sets = {
+    const std::vector<FilterList> sets = {
         {},
         {Swap(at(photo.Width() / 2, photo.Height() / 2), {0.1f, 0.3f, 0.9f, 1})},
         {Swap(at(10, 10), {1, 1, 1, 1}, 0.3f), Swap(at(50, 60), {0, 0, 0, 1}, 0.3f)},  // to white and black
@@ -57,7 +57,7 @@ TEST_F(StudioSwapTest, ShaderMatchesTheReferenceWithin1Over255) {
         const auto dests = m.GetColorArray("_ColorDestinations");
         const auto spreads = m.GetFloatArray("_ColorSpreads");
         const int count = m.GetInt("_ColorFilterCount");
-        const Image cpu = SwapReference(photo, {filters, dests, spreads, count, bw});
+        const Image cpu = SwapReference(photo, {FiltersFromShader(filters, spreads, dests, count), bw});
         int worst = 0, compared = 0;
         for (std::size_t i = 0; i < cpu.Pixels32().size(); ++i) {
           if (SplashNearBoundary(Color::From32(photo.Pixels32()[i]), filters, spreads, count)) continue;
@@ -84,13 +84,13 @@ TEST_F(StudioSwapTest, ASwappedPhotoKeepsItsShadingAndNeutralsStayNeutral) {
   const float spreads[] = {0.25f};
   for (const Color& dest : dests) {
     const Color filters[] = {cup}, to[] = {dest};
-    const SwapInputs in{filters, to, spreads, 1, true};
+    const SwapInputs in{FiltersFromShader(filters, spreads, to, 1), true};
     const Image out = SwapReference(photo, in);
     std::vector<double> src, got;
     int worstSpread = 0;
     for (std::size_t i = 0; i < photo.Pixels32().size(); ++i) {
       const Color texel = Color::From32(photo.Pixels32()[i]);
-      if (FirstMatch(RgbToHsv(texel), {std::make_shared<ColorPack>(cup, spreads[0])}) < 0) continue;
+      if (FirstMatch(RgbToHsv(texel), FilterList{Filter(cup, spreads[0])}) < 0) continue;
       const Color32 o = out.Pixels32()[i];
       src.push_back(Luminance(texel.r, texel.g, texel.b));
       got.push_back(Luminance(Color::FromByte(o.r), Color::FromByte(o.g), Color::FromByte(o.b)));

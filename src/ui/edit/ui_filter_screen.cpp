@@ -166,7 +166,7 @@ void UIFilterScreen::SearchColorsInPoint(Vec2 screenPoint) {
 void UIFilterScreen::AddNewColorBox(const Color& c) {
   if (SameColor(c, {0, 0, 0, 1}) || SameColor(c, {1, 1, 1, 1})) return;
   for (UIFilterRow* box : colorBoxes)
-    if (SameColor(box->Pack()->c, c)) return;
+    if (SameColor(box->Pack()->color, c)) return;
   // The shader's arrays hold MAX_COLORS filters: a press beyond that adds nothing, and says why.
   if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS) {
     links_.ui->uiInfo->Show(
@@ -206,9 +206,10 @@ void UIFilterScreen::Retire(const std::vector<UIFilterRow*>& boxes) {
 
 void UIFilterScreen::ProcessColors() {
   showOriginalToggle->setIsOn(false);
-  ColorPackList list;
+  FilterList list;
   list.reserve(colorBoxes.size());
-  for (UIFilterRow* box : colorBoxes) list.push_back(box->Pack());
+  for (UIFilterRow* box : colorBoxes)
+    if (box->Pack()) list.push_back(*box->Pack());
   if (PhotoStudio* studio = CurrentStudio()) studio->PrepareColorsAsync(list);
 }
 

@@ -11,7 +11,7 @@ UIStudioColorBox::UIStudioColorBox(QObject* parent)
       colorImageMax(new ImageView(this)) {}
 
 void UIStudioColorBox::Init(UIStudioSplash* _parent, ColorPackPtr _colorPack) {
-  colorImage->SetColor(_colorPack->c);
+  colorImage->SetColor(_colorPack->color);
   InitRow(_parent, std::move(_colorPack));
   ShowSpread();
   SetActive(true);

@@ -75,7 +75,7 @@ void UIStudioSwap::PickerChanged() {
 
 void UIStudioSwap::ChangeDestinyColor_Apply(const Color& newColor) {
   if (UIStudioSwapColorBox* box = pendingDestinyChange_ColorBox) {
-    box->Pack()->dest = newColor;
+    box->Pack()->destination = newColor;
     box->ApplyNewDestinyColor();
   }
   lastDestinyColor = newColor;
@@ -95,12 +95,12 @@ int CellOf(const ObjectListModel& model, const Color& dest) {
 
 int UIStudioSwap::chosenCell() const {
   const UIStudioSwapColorBox* box = pendingDestinyChange_ColorBox;
-  return box ? CellOf(*colorPickerGridContainer, box->Pack()->dest) : -1;
+  return box ? CellOf(*colorPickerGridContainer, box->Pack()->destination) : -1;
 }
 
 int UIStudioSwap::chosenNeutral() const {
   const UIStudioSwapColorBox* box = pendingDestinyChange_ColorBox;
-  return box ? CellOf(*colorPickerNeutrals, box->Pack()->dest) : -1;
+  return box ? CellOf(*colorPickerNeutrals, box->Pack()->destination) : -1;
 }
 
 }  // namespace halvane

@@ -12,8 +12,8 @@ UIStudioSwapColorBox::UIStudioSwapColorBox(QObject* parent)
 
 void UIStudioSwapColorBox::Init(UIStudioSwap* _parent, ColorPackPtr _colorPack) {
   parent_ = _parent;
-  colorImage1->SetColor(_colorPack->c);
-  colorImage2->SetColor(_colorPack->dest);
+  colorImage1->SetColor(_colorPack->color);
+  colorImage2->SetColor(_colorPack->destination);
   InitRow(_parent, std::move(_colorPack));
   colorButton2->onClick().Add([this] { OnColorButtonDest(); });
   SetActive(true);

@@ -22,7 +22,7 @@ class UIStudioSwapColorBox : public halvane::UIFilterRow {
   void Init(UIStudioSwap* _parent, ColorPackPtr _colorPack);
   void OnColorButtonDest();
   // Shows the filter's current destination.
-  void ApplyNewDestinyColor() { colorImage2->SetColor(colorPack->dest); }
+  void ApplyNewDestinyColor() { colorImage2->SetColor(colorPack->destination); }
 
   ImageView* const colorImage1;
   ImageView* const colorImage2;

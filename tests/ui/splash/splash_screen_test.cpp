@@ -98,7 +98,7 @@ TEST_F(SplashScreenTest, FiltersAddNewestFirstUpToTwentyFiveAndThenTouchesChange
   EXPECT_FALSE(screen().addColorHintBox->active());
   // The list shows the newest first; the studio gets them oldest first.
   EXPECT_EQ(screen().colorBoxesModel->At(0), screen().ColorBoxes().back());
-  EXPECT_EQ(studio->LastRemoveColors().front(), screen().ColorBoxes().front()->Pack());
+  EXPECT_EQ(studio->LastRemoveColors().front(), *screen().ColorBoxes().front()->Pack());
   EXPECT_FALSE(ui->uiInfo->IsActive());
   screen().AddNewColorBox({0.9f, 0.1f, 0.1f, 1.f});
   EXPECT_EQ(screen().ColorBoxes().size(), 25u);

@@ -63,23 +63,23 @@ TEST_F(SwapScreenTest, ShowSetsTheTopBarAndBuildsThePickerGridOnceHueMajor) {
 TEST_F(SwapScreenTest, TheFirstDestinationIsBlueAndTheLastChosenOneLastsAcrossPhotos) {
   OpenStripes();
   UIStudioSwapColorBox& red = AddAt(50);
-  EXPECT_EQ(red.Pack()->dest, UIStudioSwap::kFirstDestiny);
-  EXPECT_EQ(red.colorImage1->GetColor(), red.Pack()->c);
+  EXPECT_EQ(red.Pack()->destination, UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(red.colorImage1->GetColor(), red.Pack()->color);
   EXPECT_EQ(red.colorImage2->GetColor(), UIStudioSwap::kFirstDestiny);
 
   const Color pureRed = screen().PickBox(15)->MyColor();
   red.colorButton2->click();
   screen().PickBox(15)->mybutton->click();
-  EXPECT_EQ(red.Pack()->dest, pureRed);
+  EXPECT_EQ(red.Pack()->destination, pureRed);
   EXPECT_EQ(red.colorImage2->GetColor(), pureRed);
   EXPECT_EQ(ShaderDestinations()[0], pureRed);
   EXPECT_FALSE(PickerOpen());
-  EXPECT_EQ(AddAt(150).Pack()->dest, pureRed);
+  EXPECT_EQ(AddAt(150).Pack()->destination, pureRed);
 
   // A new photo starts without rows, but new filters still take red.
   OpenStripes();
   EXPECT_TRUE(screen().ColorBoxes().empty());
-  EXPECT_EQ(AddAt(250).Pack()->dest, pureRed);
+  EXPECT_EQ(AddAt(250).Pack()->destination, pureRed);
 }
 
 TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
@@ -97,16 +97,16 @@ TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
   // Closing changes nothing and keeps the row pending.
   screen().panelColorCloseButton->click();
   EXPECT_FALSE(PickerOpen());
-  EXPECT_EQ(b.Pack()->dest, UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(b.Pack()->destination, UIStudioSwap::kFirstDestiny);
   EXPECT_EQ(screen().pendingRow(), &b);
 
   const int green = 8 * kSwapPaletteShades + 11;
   b.colorButton2->click();
   screen().PickBox(green)->mybutton->click();
-  EXPECT_EQ(b.Pack()->dest, screen().PickBox(green)->MyColor());
-  EXPECT_EQ(a.Pack()->dest, UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(b.Pack()->destination, screen().PickBox(green)->MyColor());
+  EXPECT_EQ(a.Pack()->destination, UIStudioSwap::kFirstDestiny);
   EXPECT_EQ(ShaderDestinations()[0], UIStudioSwap::kFirstDestiny);
-  EXPECT_EQ(ShaderDestinations()[1], b.Pack()->dest);
+  EXPECT_EQ(ShaderDestinations()[1], b.Pack()->destination);
   EXPECT_EQ(screen().chosenCell(), green);
   EXPECT_TRUE(screen().PickBox(green)->chosen());  // ringed
   EXPECT_EQ(screen().chosenNeutral(), -1);
@@ -123,7 +123,7 @@ TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
   }
   b.colorButton2->click();
   screen().NeutralBox(kSwapPaletteNeutrals - 1)->mybutton->click();
-  EXPECT_EQ(b.Pack()->dest, (Color{1, 1, 1, 1}));
+  EXPECT_EQ(b.Pack()->destination, (Color{1, 1, 1, 1}));
   EXPECT_EQ(ShaderDestinations()[1], (Color{1, 1, 1, 1}));
   EXPECT_EQ(screen().chosenNeutral(), kSwapPaletteNeutrals - 1);
   EXPECT_TRUE(screen().NeutralBox(kSwapPaletteNeutrals - 1)->chosen());

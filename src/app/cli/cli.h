@@ -6,8 +6,11 @@
 #include <optional>
 
 #include "core/brush_stroke.h"
-#include "core/color_pack.h"
+#include "core/filter.h"
 
+// halvane-cli: the engines headless, for batch work and checks. Its parser turns the options of
+// each sub-command into a Recipe (cli_parser.h); one runner loads IN, renders the recipe through
+// the road the app's save takes (RenderRecipeInPlace) and writes OUT (cli_run.cpp).
 namespace halvane {
 
 // Exit statuses of halvane-cli.
@@ -33,7 +36,8 @@ inline constexpr int kCliMaxStrokeSize = 1000;
 //   swap    what the swap studio renders: matched colours moved to their filter's destination, the
 //           rest grey, or with --color-rest in their own colour;
 //   frame   what the frame studio renders: one of the app's frames (core/frame_reference.h) laid
-//           over IN at --offset and --scale, its areas exchanged with --swap.
+//           over IN at --offset and --scale, its areas exchanged with --swap;
+//   apply   the edit of a recipe file (docs/recipe.md), as --save-recipe writes it.
 // Success prints nothing; a failure prints one "halvane-cli: ..." line on `err`; --help prints the
 // usage on `out`. Returns the exit status.
 int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
@@ -43,10 +47,10 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
 int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // "R,G,B" or "R,G,B:SPREAD" as a splash filter; nullopt with the reason in `error` otherwise.
-std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error);
+std::optional<Filter> ParseCliFilter(const QString& text, QString* error);
 
 // "R,G,B[:SPREAD]=R,G,B" as a swap filter with its destination.
-std::optional<ColorPack> ParseCliSwapFilter(const QString& text, QString* error);
+std::optional<Filter> ParseCliSwapFilter(const QString& text, QString* error);
 
 // "paint|erase:SIZE:X,Y[;X,Y]..." as a brush stroke, its points as given: IN's pixels counted
 // from the top-left, y down. nullopt with the reason in `error` otherwise.

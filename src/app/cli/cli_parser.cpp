@@ -1,4 +1,4 @@
-#include "app/splash_cli.h"
+#include "app/cli/cli_parser.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -6,18 +6,11 @@
 #include <QRegularExpression>
 #include <cmath>
 
-#include "app/cli_output.h"
-#include "app/png_encode.h"
-#include "core/brush_stroke.h"
+#include "app/cli/cli.h"
+#include "app/cli/cli_frames.h"
 #include "core/frame_reference.h"
-#include "core/splash_bake.h"
-#include "core/mask_cleanup.h"
-#include "core/splash_grey_reference.h"
-#include "core/swap_reference.h"
-#include "platform/jpeg_codec.h"
 #include "platform/native_path.h"
 #include "platform/qt_image_loader.h"
-#include "studios/frame_definition.h"
 
 namespace halvane {
 
@@ -29,11 +22,15 @@ const char kUsage[] =
                          [--max-side N]
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--plain] [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
+       halvane-cli apply RECIPE IN OUT
+splash, swap and frame take [--save-recipe FILE] too.
 
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
 colours a filter matches into its destination colour, keeping their shading, and the rest grey;
 frame lays one of the app's frames over IN: IN in colour inside the frame, grey outside.
-All write OUT as PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
+apply makes the edit a recipe file holds (one of the three, as --save-recipe wrote it or as the
+app would save it, but without the app's logo; the format is in docs/recipe.md). All write OUT as
+PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
 
   IN                      picture to read (PNG, JPEG, ...), turned upright by its EXIF
                           orientation, at its full size; one of more than 50 megapixels is
@@ -77,11 +74,17 @@ All write OUT as PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
   --swap                  frame: IN grey inside the frame and in colour outside it
   --max-side N            IN scaled down, aspect kept, so that its longer side is at most N
                           pixels (an integer from 1); full size when left out
+  --save-recipe FILE      splash, swap, frame: also write the edit as a recipe file, which
+                          apply makes again (the same pixels from the same IN); written as OUT
+                          is, and after it; FILE may not be IN or OUT
+  RECIPE                  apply: the recipe file to read; one that is damaged or of a newer
+                          version is refused, with what is wrong in one line
   -h, --help              print this and exit
   --                      what follows is IN and OUT, even when it starts with '-'
 
 A frame the app does not let you scale or move takes only --scale 1 or --offset 0,0.
-Exit status: 0 done, 1 IN unreadable or too large, or OUT unwritable or refused, 2 bad arguments.
+Exit status: 0 done, 1 IN or RECIPE unreadable, refused or too large, or OUT (or FILE) unwritable
+or refused, 2 bad arguments.
 )";
 
 // Plain decimals only: no sign, exponent, "inf" or "nan", which toFloat() would take. Anchored
@@ -95,7 +98,14 @@ const QRegularExpression& FilterPattern() {
 
 // The message quotes arguments and paths as given; their control characters are escaped so the
 // failure stays one line and cannot drive the terminal.
-int Fail(QTextStream& err, int status, const QString& message) {
+}  // namespace
+
+bool IsJpegPath(const QString& path) {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  return suffix == u"jpg" || suffix == u"jpeg";
+}
+
+int CliFail(QTextStream& err, int status, const QString& message) {
   QString line;
   for (const QChar c : PathForMessage(message)) {
     if (c.category() == QChar::Other_Control)
@@ -107,44 +117,11 @@ int Fail(QTextStream& err, int status, const QString& message) {
   return status;
 }
 
-int Usage(QTextStream& err, const QString& message) {
-  return Fail(err, kCliUsage, message + QStringLiteral(" (see --help)"));
-}
-
-// RGB unless the picture needs its alpha (the mask, or a translucent IN kept so): the same pixels
-// either way, a quarter fewer bytes to compress.
-QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
-  if (picture.IsEmpty()) return QStringLiteral("out of memory");
-  // Image rows run bottom-up; PNG's top-down.
-  const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.Pixels32().data());
-  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(picture.Width()) * sizeof(Color32);
-  const PngSource source{bytes + (picture.Height() - 1) * stride, -stride, picture.Width(), picture.Height()};
-  const PngChannels channels =
-      keepAlpha || PngHasTranslucency(source) ? PngChannels::Rgba : PngChannels::Rgb;
-  return WriteOutputFile(path, [&](const ByteSink& sink) { return EncodePng(source, channels, sink); });
-}
-
-// OUT named .jpg or .jpeg: exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules,
-// the location left out as by default), through a temporary file as for PNG.
-bool IsJpegPath(const QString& path) {
-  const QString suffix = QFileInfo(path).suffix().toLower();
-  return suffix == u"jpg" || suffix == u"jpeg";
-}
-
-QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const QString& path) {
-  SaveMetadata metadata;
-  if (loaded.source) metadata.sourceExif = loaded.source->exif;
-  QString error;
-  const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
-  if (bytes.isEmpty()) return error;
-  return WriteOutputFile(path, [&](const ByteSink& sink) {
-    return sink({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
-  });
-}
-
-}  // namespace
-
 namespace {
+
+int Usage(QTextStream& err, const QString& message) {
+  return CliFail(err, kCliUsage, message + QStringLiteral(" (see --help)"));
+}
 
 // Integers 0..255 from captures first .. first + 2.
 bool CapturedRgb(const QRegularExpressionMatch& m, int first, Color* colour) {
@@ -159,7 +136,7 @@ bool CapturedRgb(const QRegularExpressionMatch& m, int first, Color* colour) {
   return true;
 }
 
-std::optional<ColorPack> ParseFilter(const QString& text, bool withDestination, QString* error) {
+std::optional<Filter> ParseFilter(const QString& text, bool withDestination, QString* error) {
   const QRegularExpressionMatch m = FilterPattern().match(text);
   if (!m.hasMatch() || m.hasCaptured(5) != withDestination) {
     *error = withDestination
@@ -183,7 +160,7 @@ std::optional<ColorPack> ParseFilter(const QString& text, bool withDestination, 
       return std::nullopt;
     }
   }
-  return ColorPack(colour, spread, destination);
+  return Filter(colour, spread, destination);
 }
 
 // IN's size as shown (EXIF turns applied), which --stroke's points refer to; invalid when unreadable.
@@ -220,48 +197,6 @@ bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes
   return true;
 }
 
-// IN may have been loaded smaller than its own size: the strokes replay at scale.
-Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrokes& strokes, bool mask, bool plain) {
-  if (plain) {
-    SplashBake(filters).Run(working.WritePixels32(), working.Width(), working.Height());
-  } else {
-    const MatchMask cleaned = CleanMatchMask(working.Pixels32(), working.Width(), working.Height(), filters);
-    SplashBakeByMask(working.WritePixels32(), cleaned);
-  }
-  if (!strokes.strokes.empty())
-    ReplayStrokes(strokes.strokes, strokes.in.width(), strokes.in.height(), working.WritePixels32(),
-                  working.Width(), working.Height());
-  working.Apply();
-  return mask ? std::move(working) : SplashComposite(working);
-}
-
-Image SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite, bool plain) {
-  std::vector<Color> colours, destinations;
-  std::vector<float> spreads;
-  for (const ColorPackPtr& f : filters) {
-    colours.push_back(f->c);
-    destinations.push_back(f->dest);
-    spreads.push_back(f->spread);
-  }
-  const SwapInputs inputs{colours, destinations, spreads, static_cast<int>(filters.size()), blackAndWhite};
-  if (plain) return SwapReference(photo, inputs);
-  const MatchMask cleaned = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
-  return SwapMaskedReference(photo, inputs, cleaned.weight);
-}
-
-std::vector<FrameDefinitionPtr> AppFrames() { return LoadFrameList(QStringLiteral(":/frames")); }
-
-// "Circle, Heart, Window (rounded), ...": the names, and the picture id where it is not the name.
-QString FrameNames(const std::vector<FrameDefinitionPtr>& frames) {
-  QStringList names;
-  for (const FrameDefinitionPtr& f : frames) {
-    const QString& name = f->FrameName;
-    names << (f->PictureId.compare(name, Qt::CaseInsensitive) == 0 ? name
-                                                                   : QStringLiteral("%1 (%2)").arg(name, f->PictureId));
-  }
-  return names.isEmpty() ? QStringLiteral("none") : names.join(QStringLiteral(", "));
-}
-
 // `text` broken into lines at most `width` wide after the first, the later ones indented by `indent`.
 QString Wrapped(const QString& text, int indent, int width) {
   QString wrapped, line;
@@ -275,21 +210,16 @@ QString Wrapped(const QString& text, int indent, int width) {
   return wrapped + line;
 }
 
-QString UsageText() {
+}  // namespace
+
+QString CliUsageText() {
   const QString frame =
       QStringLiteral("frame: the frame to lay over, by its name or picture id in any case: ") +
       FrameNames(AppFrames());
   return QString::fromLatin1(kUsage).arg(Wrapped(frame, 26, 94));
 }
 
-// A name or picture id, in any case; names first, so an id cannot hide another frame's name.
-FrameDefinitionPtr FindFrame(const std::vector<FrameDefinitionPtr>& frames, const QString& name) {
-  for (const FrameDefinitionPtr& f : frames)
-    if (f->FrameName.compare(name, Qt::CaseInsensitive) == 0) return f;
-  for (const FrameDefinitionPtr& f : frames)
-    if (f->PictureId.compare(name, Qt::CaseInsensitive) == 0) return f;
-  return nullptr;
-}
+namespace {
 
 // A plain decimal with an optional sign, as --scale and --offset take it: no exponent, "inf" or "nan".
 const QString kDecimal = QStringLiteral(R"([+-]?(?:[0-9]+(?:\.[0-9]*)?|\.[0-9]+))");
@@ -311,19 +241,6 @@ std::optional<int> ParseMaxSide(const QString& text) {
   const int v = text.toInt(&ok);
   if (!ok || v < 1) return std::nullopt;
   return v;
-}
-
-// The pixel count of IN, refused past kCliMaxPixels. The header is read before the decode, so a
-// picture too large is turned away before it takes its memory; the loaded size is checked again
-// for formats whose header gives none.
-QString TooLarge(const QString& path, QSize size) {
-  if (!size.isValid() || qint64(size.width()) * size.height() <= kCliMaxPixels) return {};
-  return QStringLiteral("cannot load %1: %2 x %3 is %4 megapixels, more than the %5 a photo may have")
-      .arg(path)
-      .arg(size.width())
-      .arg(size.height())
-      .arg(double(size.width()) * size.height() / 1e6, 0, 'f', 2)
-      .arg(kCliMaxPixels / 1'000'000);
 }
 
 struct FrameSettings {
@@ -407,18 +324,13 @@ std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser
   return settings;
 }
 
-Image FramePicture(const Image& photo, const Image& framePicture, const FrameSettings& s, bool swap) {
-  const Vec2 scale = FrameTextureScale(s.scale, float(photo.Width()) / float(photo.Height()));
-  return FrameReference(photo, {&framePicture, s.offset, scale, swap, s.frame->Repeats});
-}
-
 }  // namespace
 
-std::optional<ColorPack> ParseCliFilter(const QString& text, QString* error) {
+std::optional<Filter> ParseCliFilter(const QString& text, QString* error) {
   return ParseFilter(text, false, error);
 }
 
-std::optional<ColorPack> ParseCliSwapFilter(const QString& text, QString* error) {
+std::optional<Filter> ParseCliSwapFilter(const QString& text, QString* error) {
   return ParseFilter(text, true, error);
 }
 
@@ -447,162 +359,149 @@ std::optional<BrushStroke> ParseCliStroke(const QString& text, QString* error) {
 
 namespace {
 
-// What the arguments ask for, checked; the options' values as the commands use them.
-struct CliRequest {
-  bool swapping = false;
-  bool framing = false;
-  QString inPath;
-  QString outPath;
-  int maxSide = 0;  // full size
-  bool jpeg = false;  // OUT's format: by its name, or --format
-  std::optional<FrameSettings> frameSettings;
-  ColorPackList filters;
-  CliStrokes strokes;
-  bool mask = false;
-  bool colorRest = false;
-  bool plain = false;
-  bool swapFrame = false;
+// Every option of every command, in one parser.
+struct Options {
+  QCommandLineOption filter{QStringLiteral("filter"), QString(), QStringLiteral("R,G,B[:SPREAD]")};
+  QCommandLineOption stroke{QStringLiteral("stroke"), QString(), QStringLiteral("STROKE")};
+  QCommandLineOption mask{QStringLiteral("mask")};
+  QCommandLineOption colorRest{QStringLiteral("color-rest")};
+  QCommandLineOption plain{QStringLiteral("plain")};
+  QCommandLineOption frame{QStringLiteral("frame"), QString(), QStringLiteral("NAME")};
+  QCommandLineOption offset{QStringLiteral("offset"), QString(), QStringLiteral("X,Y")};
+  QCommandLineOption scale{QStringLiteral("scale"), QString(), QStringLiteral("S")};
+  QCommandLineOption swap{QStringLiteral("swap")};
+  QCommandLineOption maxSide{QStringLiteral("max-side"), QString(), QStringLiteral("N")};
+  QCommandLineOption saveRecipe{QStringLiteral("save-recipe"), QString(), QStringLiteral("FILE")};
+  QCommandLineOption format{QStringLiteral("format"), QString(), QStringLiteral("FORMAT")};
+  QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+  QCommandLineParser parser;
+
+  Options() {
+    parser.addOptions({filter, stroke, mask, colorRest, frame, offset, scale, swap, maxSide, plain, saveRecipe, format, help});
+  }
+  // The options of the other commands that `command` refuses.
+  QList<const QCommandLineOption*> Foreign(const QString& command) const {
+    if (command == QLatin1String("apply"))
+      return {&filter, &stroke, &mask, &colorRest, &plain, &frame, &offset, &scale, &swap, &maxSide, &saveRecipe};
+    if (command == QLatin1String("frame")) return {&filter, &stroke, &mask, &colorRest, &plain};
+    if (command == QLatin1String("swap")) return {&stroke, &mask, &frame, &offset, &scale, &swap};
+    return {&colorRest, &frame, &offset, &scale, &swap};
+  }
 };
 
-// The arguments parsed and checked, reading at most IN's header and writing nothing; nullopt with
-// `status` set when the run ends here (--help printed, or a usage error said on `err`).
-std::optional<CliRequest> ParseRequest(const QStringList& args, QTextStream& out, QTextStream& err, int& status) {
+// The edit splash, swap or frame makes, from the options; nullopt with the reason in `error`.
+std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const QString& inPath, QString* error) {
+  const QCommandLineParser& parser = o.parser;
+  const bool swapping = command == QLatin1String("swap");
+  const bool framing = command == QLatin1String("frame");
+  Recipe recipe;
+  recipe.mode = framing ? RecipeMode::Frame : swapping ? RecipeMode::Swap : RecipeMode::Splash;
+  if (parser.isSet(o.maxSide)) {
+    const QStringList values = parser.values(o.maxSide);
+    if (values.size() > 1) return *error = QStringLiteral("--max-side given more than once"), std::nullopt;
+    const std::optional<int> side = ParseMaxSide(values.constFirst());
+    if (!side)
+      return *error = QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst()),
+             std::nullopt;
+    recipe.maxSide = *side;
+  }
+  if (framing) {
+    const std::optional<FrameSettings> settings = ParseFrameSettings(parser, {o.frame, o.offset, o.scale}, error);
+    if (!settings) return std::nullopt;
+    recipe.frame = {settings->frame->FrameName.toStdString(), settings->offset, settings->scale, parser.isSet(o.swap)};
+    recipe.cleanEdges = false;
+  } else {
+    const QStringList filterTexts = parser.values(o.filter);
+    if (filterTexts.size() > MAX_COLORS)
+      return *error = QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS),
+             std::nullopt;
+    for (const QString& text : filterTexts) {
+      std::optional<Filter> filter = ParseFilter(text, swapping, error);
+      if (!filter) return std::nullopt;
+      recipe.filters.push_back(*filter);
+    }
+    recipe.cleanEdges = !parser.isSet(o.plain);
+    recipe.blackAndWhite = !parser.isSet(o.colorRest);
+    recipe.alphaMask = !swapping && parser.isSet(o.mask);
+  }
+  CliStrokes strokes;
+  if (!ParseCliStrokes(parser.values(o.stroke), inPath, &strokes, error)) return std::nullopt;
+  // The strokes are held relative to IN as shown, which they were given in; an unreadable IN
+  // fails at its load.
+  if (!strokes.strokes.empty() && !strokes.in.isEmpty()) {
+    recipe.strokes.drawnWidth = strokes.in.width();
+    recipe.strokes.drawnHeight = strokes.in.height();
+    for (const BrushStroke& s : strokes.strokes)
+      recipe.strokes.list.push_back(RelativeStroke(s, strokes.in.width(), strokes.in.height()));
+  }
+  return recipe;
+}
+
+}  // namespace
+
+std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& out, QTextStream& err, int& status) {
   const auto stop = [&status](int code) {
     status = code;
     return std::nullopt;
   };
-  QCommandLineParser parser;
-  const QCommandLineOption filterOption(QStringLiteral("filter"), QString(),
-                                        QStringLiteral("R,G,B[:SPREAD]"));
-  const QCommandLineOption strokeOption(QStringLiteral("stroke"), QString(), QStringLiteral("STROKE"));
-  const QCommandLineOption maskOption(QStringLiteral("mask"));
-  const QCommandLineOption colorRestOption(QStringLiteral("color-rest"));
-  const QCommandLineOption plainOption(QStringLiteral("plain"));
-  const QCommandLineOption frameOption(QStringLiteral("frame"), QString(), QStringLiteral("NAME"));
-  const QCommandLineOption offsetOption(QStringLiteral("offset"), QString(), QStringLiteral("X,Y"));
-  const QCommandLineOption scaleOption(QStringLiteral("scale"), QString(), QStringLiteral("S"));
-  const QCommandLineOption swapOption(QStringLiteral("swap"));
-  const QCommandLineOption maxSideOption(QStringLiteral("max-side"), QString(), QStringLiteral("N"));
-  const QCommandLineOption formatOption(QStringLiteral("format"), QString(), QStringLiteral("FORMAT"));
-  const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-  parser.addOptions({filterOption, strokeOption, maskOption, colorRestOption, frameOption, offsetOption,
-                     scaleOption, swapOption, maxSideOption, plainOption, helpOption, formatOption});
+  Options o;
   // The parser expects the program name first.
-  if (!parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
-    QString error = parser.errorText();
+  if (!o.parser.parse(QStringList{QStringLiteral("halvane-cli")} + args)) {
+    QString error = o.parser.errorText();
     if (error.endsWith(u'.')) error.chop(1);
     return stop(Usage(err, error));
   }
-  if (parser.isSet(helpOption)) {
-    out << UsageText() << Qt::flush;
+  if (o.parser.isSet(o.help)) {
+    out << CliUsageText() << Qt::flush;
     return stop(kCliOk);
   }
 
-  const QStringList positional = parser.positionalArguments();
+  const QStringList positional = o.parser.positionalArguments();
   if (positional.isEmpty()) return stop(Usage(err, QStringLiteral("no command given")));
   const QString& command = positional[0];
-  const bool swapping = command == QLatin1String("swap");
-  const bool framing = command == QLatin1String("frame");
-  if (!swapping && !framing && command != QLatin1String("splash"))
+  const bool applying = command == QLatin1String("apply");
+  if (!applying && command != QLatin1String("swap") && command != QLatin1String("frame") &&
+      command != QLatin1String("splash"))
     return stop(Usage(err, QStringLiteral("unknown command '%1'").arg(command)));
-  if (positional.size() < 3) return stop(Usage(err, QStringLiteral("%1 needs IN and OUT").arg(command)));
-  if (positional.size() > 3) return stop(Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[3])));
-  // Each command's options, and the others' it refuses.
-  const QList<const QCommandLineOption*> foreign =
-      framing ? QList<const QCommandLineOption*>{&filterOption, &strokeOption, &maskOption, &colorRestOption,
-                                                  &plainOption}
-      : swapping ? QList<const QCommandLineOption*>{&strokeOption, &maskOption,  &frameOption,
-                                                    &offsetOption, &scaleOption, &swapOption}
-                 : QList<const QCommandLineOption*>{&colorRestOption, &frameOption, &offsetOption,
-                                                    &scaleOption, &swapOption};
-  for (const QCommandLineOption* option : foreign)
-    if (parser.isSet(*option))
+  const qsizetype files = applying ? 4 : 3;
+  if (positional.size() < files)
+    return stop(Usage(err, applying ? QStringLiteral("apply needs RECIPE, IN and OUT")
+                                    : QStringLiteral("%1 needs IN and OUT").arg(command)));
+  if (positional.size() > files)
+    return stop(Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[files])));
+  for (const QCommandLineOption* option : o.Foreign(command))
+    if (o.parser.isSet(*option))
       return stop(Usage(err, QStringLiteral("%1 takes no --%2").arg(command, option->names().constFirst())));
-  CliRequest r;
-  r.swapping = swapping;
-  r.framing = framing;
-  r.inPath = positional[1];
-  r.outPath = positional[2];
-  if (parser.isSet(maxSideOption)) {
-    const QStringList values = parser.values(maxSideOption);
-    if (values.size() > 1) return stop(Usage(err, QStringLiteral("--max-side given more than once")));
-    const std::optional<int> side = ParseMaxSide(values.constFirst());
-    if (!side)
-      return stop(Usage(
-          err, QStringLiteral("bad --max-side '%1': N must be an integer from 1").arg(values.constFirst())));
-    r.maxSide = *side;
-  }
 
+  CliRequest r;
+  r.command = command;
+  if (applying) {
+    r.recipePath = positional[1];
+    r.inPath = positional[2];
+    r.outPath = positional[3];
+  } else {
+    r.inPath = positional[1];
+    r.outPath = positional[2];
+  }
   r.jpeg = IsJpegPath(r.outPath);
-  if (parser.isSet(formatOption)) {
-    const QStringList values = parser.values(formatOption);
+  if (o.parser.isSet(o.format)) {
+    const QStringList values = o.parser.values(o.format);
     if (values.size() > 1) return stop(Usage(err, QStringLiteral("--format given more than once")));
     if (values.constFirst() != u"png" && values.constFirst() != u"jpeg")
       return stop(Usage(err, QStringLiteral("bad --format '%1': png or jpeg").arg(values.constFirst())));
     r.jpeg = values.constFirst() == u"jpeg";
   }
-
-  if (framing) {
-    QString error;
-    r.frameSettings = ParseFrameSettings(parser, {frameOption, offsetOption, scaleOption}, &error);
-    if (!r.frameSettings) return stop(Usage(err, error));
-  } else {
-    const QStringList filterTexts = parser.values(filterOption);
-    if (filterTexts.size() > MAX_COLORS)
-      return stop(Usage(err,
-                   QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS)));
-    for (const QString& text : filterTexts) {
-      QString error;
-      std::optional<ColorPack> filter = ParseFilter(text, swapping, &error);
-      if (!filter) return stop(Usage(err, error));
-      r.filters.push_back(std::make_shared<ColorPack>(*filter));
-    }
+  if (applying) return r;
+  if (o.parser.isSet(o.saveRecipe)) {
+    const QStringList values = o.parser.values(o.saveRecipe);
+    if (values.size() > 1) return stop(Usage(err, QStringLiteral("--save-recipe given more than once")));
+    r.saveRecipePath = values.constFirst();
   }
-  if (QString error; !ParseCliStrokes(parser.values(strokeOption), r.inPath, &r.strokes, &error))
-    return stop(Usage(err, error));
-  r.mask = !framing && !swapping && parser.isSet(maskOption);
-  r.colorRest = parser.isSet(colorRestOption);
-  r.plain = parser.isSet(plainOption);
-  r.swapFrame = parser.isSet(swapOption);
+  QString error;
+  std::optional<Recipe> recipe = EditRecipe(o, command, r.inPath, &error);
+  if (!recipe) return stop(Usage(err, error));
+  r.recipe = std::move(*recipe);
   return r;
-}
-
-}  // namespace
-
-int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err) {
-  int status = kCliOk;
-  ParseRequest(args, out, err, status);
-  return status;
-}
-
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
-  int status = kCliOk;
-  std::optional<CliRequest> request = ParseRequest(args, out, err, status);
-  if (!request) return status;
-  const CliRequest& r = *request;
-  const ImagePtr framePicture = r.framing ? r.frameSettings->frame->FrameTexture() : nullptr;
-  if (r.framing && !framePicture)
-    return Fail(err, kCliIoError,
-                QStringLiteral("cannot read the picture of frame '%1'").arg(r.frameSettings->frame->FrameName));
-
-  if (const QString refused = RefuseOutput(r.inPath, r.outPath); !refused.isEmpty())
-    return Fail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.outPath, refused));
-  const ImageLoadResult loaded = QtImageLoader().LoadFile(r.inPath, r.maxSide);
-  if (!loaded.Ok()) return Fail(err, kCliIoError, loaded.error);
-  if (r.maxSide == 0) {
-    const QString e = TooLarge(r.inPath, QSize(loaded.image->Width(), loaded.image->Height()));
-    if (!e.isEmpty()) return Fail(err, kCliIoError, e);
-  }
-  // The loaded picture is this call's own: the splash bake goes straight into it.
-  const Image picture =
-      r.framing    ? FramePicture(*loaded.image, *framePicture, *r.frameSettings, r.swapFrame)
-      : r.swapping ? SwapPicture(*loaded.image, r.filters, !r.colorRest, r.plain)
-                   : SplashPicture(*loaded.image, r.filters, r.strokes, r.mask, r.plain);
-  const QString writeError =
-      r.jpeg ? WriteJpeg(picture, loaded, r.outPath) : WritePng(picture, r.mask, r.outPath);
-  if (!writeError.isEmpty())
-    return Fail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.outPath, writeError));
-  return kCliOk;
 }
 
 }  // namespace halvane

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <optional>
+
+#include "core/recipe.h"
+
+namespace halvane {
+
+// What the arguments ask for, checked: for splash, swap and frame the edit as a Recipe built from
+// the options; for apply the recipe file to read.
+struct CliRequest {
+  QString command;  // "splash", "swap", "frame" or "apply"
+  QString inPath;
+  QString outPath;
+  QString recipePath;      // apply: the recipe file
+  QString saveRecipePath;  // --save-recipe, empty when not given
+  Recipe recipe;           // the edit; apply: read from recipePath by the runner
+  bool jpeg = false;       // OUT's format: by its name, or --format
+};
+
+// OUT named .jpg or .jpeg gets the app's JPEG unless --format says otherwise.
+bool IsJpegPath(const QString& path);
+
+// The arguments parsed and checked, reading at most IN's header and writing nothing; nullopt with
+// `status` set when the run ends here (--help printed, or a usage error said on `err`).
+std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& out, QTextStream& err, int& status);
+
+// One "halvane-cli: ..." line on `err`, its control characters escaped; returns `status`.
+int CliFail(QTextStream& err, int status, const QString& message);
+
+// The usage, with the app's frames listed.
+QString CliUsageText();
+
+}  // namespace halvane

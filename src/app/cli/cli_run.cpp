@@ -1,0 +1,167 @@
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+#include "app/cli/cli.h"
+#include "app/cli/cli_frames.h"
+#include "app/cli/cli_parser.h"
+#include "app/cli_output.h"
+#include "app/png_encode.h"
+#include "core/recipe_render.h"
+#include "platform/jpeg_codec.h"
+#include "platform/qt_image_loader.h"
+#include "platform/recipe_json.h"
+
+namespace halvane {
+
+namespace {
+
+// RGB unless the picture needs its alpha (the mask, or a translucent IN kept so): the same pixels
+// either way, a quarter fewer bytes to compress.
+QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
+  if (picture.IsEmpty()) return QStringLiteral("out of memory");
+  // Image rows run bottom-up; PNG's top-down.
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(picture.Pixels32().data());
+  const std::ptrdiff_t stride = static_cast<std::ptrdiff_t>(picture.Width()) * sizeof(Color32);
+  const PngSource source{bytes + (picture.Height() - 1) * stride, -stride, picture.Width(), picture.Height()};
+  const PngChannels channels =
+      keepAlpha || PngHasTranslucency(source) ? PngChannels::Rgba : PngChannels::Rgb;
+  return WriteOutputFile(path, [&](const ByteSink& sink) { return EncodePng(source, channels, sink); });
+}
+
+// Exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules, the location left out
+// as by default), through a temporary file as for PNG.
+QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const QString& path) {
+  SaveMetadata metadata;
+  if (loaded.source) metadata.sourceExif = loaded.source->exif;
+  QString error;
+  const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
+  if (bytes.isEmpty()) return error;
+  return WriteOutputFile(path, [&](const ByteSink& sink) {
+    return sink({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+  });
+}
+
+// The pixel count of IN, refused past kCliMaxPixels. The header is read before the decode, so a
+// picture too large is turned away before it takes its memory; the loaded size is checked again
+// for formats whose header gives none.
+QString TooLarge(const QString& path, QSize size) {
+  if (!size.isValid() || qint64(size.width()) * size.height() <= kCliMaxPixels) return {};
+  return QStringLiteral("cannot load %1: %2 x %3 is %4 megapixels, more than the %5 a photo may have")
+      .arg(path)
+      .arg(size.width())
+      .arg(size.height())
+      .arg(double(size.width()) * size.height() / 1e6, 0, 'f', 2)
+      .arg(kCliMaxPixels / 1'000'000);
+}
+
+// apply: the recipe file, read whole; nullopt with the message said on `err` otherwise.
+std::optional<Recipe> ReadRecipeFile(const QString& path, QTextStream& err, int& status) {
+  status = kCliIoError;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    CliFail(err, kCliIoError, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    return std::nullopt;
+  }
+  const QByteArray bytes = file.read(kMaxRecipeBytes + 1);
+  QString error;
+  std::optional<Recipe> recipe = RecipeFromJson(bytes, &error);
+  if (!recipe) CliFail(err, kCliIoError, QStringLiteral("cannot apply %1: %2").arg(path, error));
+  return recipe;
+}
+
+// The pictures a recipe names: its frame's, found among the app's frames.
+struct Assets {
+  ImagePtr framePicture;
+  bool frameRepeats = false;
+};
+std::optional<Assets> FindAssets(const Recipe& recipe, QTextStream& err, int& status) {
+  Assets a;
+  if (recipe.mode != RecipeMode::Frame) return a;
+  const std::vector<FrameDefinitionPtr> frames = AppFrames();
+  const QString name = QString::fromStdString(recipe.frame.name);
+  const FrameDefinitionPtr frame = FindFrame(frames, name);
+  status = kCliIoError;
+  if (!frame) {
+    CliFail(err, kCliIoError, QStringLiteral("unknown frame '%1': one of %2").arg(name, FrameNames(frames)));
+    return std::nullopt;
+  }
+  a.framePicture = frame->FrameTexture();
+  a.frameRepeats = frame->Repeats;
+  if (!a.framePicture) {
+    CliFail(err, kCliIoError, QStringLiteral("cannot read the picture of frame '%1'").arg(frame->FrameName));
+    return std::nullopt;
+  }
+  return a;
+}
+
+bool SamePath(const QString& a, const QString& b) {
+  return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+// The same file by any path or link (stat follows links): the same device and inode.
+bool SameFile(const QString& a, const QString& b) {
+  struct stat sa {}, sb {};
+  return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0 &&
+         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err) {
+  int status = kCliOk;
+  ParseCliRequest(args, out, err, status);
+  return status;
+}
+
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+  int status = kCliOk;
+  std::optional<CliRequest> request = ParseCliRequest(args, out, err, status);
+  if (!request) return status;
+  CliRequest& r = *request;
+  if (!r.recipePath.isEmpty()) {
+    std::optional<Recipe> read = ReadRecipeFile(r.recipePath, err, status);
+    if (!read) return status;
+    r.recipe = std::move(*read);
+  }
+  const Recipe& recipe = r.recipe;
+  const std::optional<Assets> assets = FindAssets(recipe, err, status);
+  if (!assets) return status;
+
+  if (const QString refused = RefuseOutput(r.inPath, r.outPath); !refused.isEmpty())
+    return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.outPath, refused));
+  // OUT over the recipe it was made by would lose the recipe.
+  if (!r.recipePath.isEmpty() && SameFile(r.recipePath, r.outPath))
+    return CliFail(err, kCliIoError, QStringLiteral("will not write %1: it is RECIPE").arg(r.outPath));
+  if (!r.saveRecipePath.isEmpty()) {
+    QString refused = RefuseOutput(r.inPath, r.saveRecipePath);
+    if (refused.isEmpty() && (SamePath(r.outPath, r.saveRecipePath) || SameFile(r.outPath, r.saveRecipePath)))
+      refused = QStringLiteral("it is OUT");
+    if (!refused.isEmpty())
+      return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.saveRecipePath, refused));
+  }
+  const ImageLoadResult loaded = QtImageLoader().LoadFile(r.inPath, recipe.maxSide);
+  if (!loaded.Ok()) return CliFail(err, kCliIoError, loaded.error);
+  if (recipe.maxSide == 0) {
+    const QString e = TooLarge(r.inPath, QSize(loaded.image->Width(), loaded.image->Height()));
+    if (!e.isEmpty()) return CliFail(err, kCliIoError, e);
+  }
+  // The loaded picture is this call's own: the edit goes straight into it, by the save's road.
+  Image& picture = *loaded.image;
+  RenderRecipeInPlace(picture, recipe, {assets->framePicture.get(), assets->frameRepeats, nullptr});
+  const QString writeError = r.jpeg ? WriteJpeg(picture, loaded, r.outPath)
+                                                   : WritePng(picture, recipe.alphaMask, r.outPath);
+  if (!writeError.isEmpty())
+    return CliFail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.outPath, writeError));
+  if (!r.saveRecipePath.isEmpty()) {
+    const QByteArray json = RecipeToJson(recipe);
+    const QString e = WriteOutputFile(r.saveRecipePath, [&](const ByteSink& sink) {
+      return sink({reinterpret_cast<const std::uint8_t*>(json.constData()), static_cast<std::size_t>(json.size())});
+    });
+    if (!e.isEmpty())
+      return CliFail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.saveRecipePath, e));
+  }
+  return kCliOk;
+}
+
+}  // namespace halvane
