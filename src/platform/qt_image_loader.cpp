@@ -1,11 +1,14 @@
 #include "platform/qt_image_loader.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <algorithm>
 
+#include "platform/color_profile.h"
+#include "platform/decode_helper.h"
 #include "platform/jpeg_codec.h"
 #include "platform/log.h"
 #include "platform/qimage_convert.h"
@@ -45,9 +48,22 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
                           QByteArray* exif) {
   if (data.isEmpty()) return Failed(what, ImageLoadFailure::NotAPicture, QStringLiteral("the file is empty"));
 
+  // HEIC and AVIF: decoded by the helper process, already upright and in sRGB.
+  if (!builtIn && LooksLikeHeif(data)) {
+    HeifDecoded decoded = DecodeHeifInHelper(data, maxSide);
+    if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+    ImageLoadResult result;
+    result.image = ImageFromQImage(decoded.picture);
+    if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+    *fullSize = decoded.fullSize;
+    *exif = std::move(decoded.exif);
+    return result;
+  }
+
   if (StartsAsJpeg(data)) {
     JpegDecoded decoded = DecodeJpeg(data, maxSide);
     if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+    IccToSrgb(decoded.picture, decoded.icc, what);
     // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
     const QImage& p = decoded.picture;
     ImageLoadResult result;
@@ -89,6 +105,11 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
   const QSize target = FitWithin(picture.size(), maxSide);
   if (picture.size() != target)
     picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (const QByteArray icc = picture.colorSpace().iccProfile(); !icc.isEmpty()) {
+    if (picture.hasAlphaChannel() ? picture.format() != QImage::Format_RGBA8888 : picture.format() != QImage::Format_RGBX8888)
+      picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+    IccToSrgb(picture, icc, what);
+  }
 
   ImageLoadResult result;
   result.image = ImageFromQImage(picture);
@@ -127,6 +148,8 @@ const QList<QByteArray>& PhotoFormats() {
 
 QStringList PhotoFilePatterns() {
   QStringList patterns{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.tif")};
+  // Decoded by the helper, not by a Qt plugin (Debian's Qt has none for them).
+  patterns << QStringLiteral("*.heic") << QStringLiteral("*.heif") << QStringLiteral("*.avif");
   const QList<QByteArray> present = QImageReader::supportedImageFormats();
   for (const QByteArray& f : PhotoFormats())
     if (present.contains(f) && f != "jpeg") patterns << QStringLiteral("*.") + QString::fromLatin1(f);
