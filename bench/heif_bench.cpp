@@ -44,7 +44,8 @@ struct Fixture {
       heif_encoder_set_lossy_quality(encoder, 60);
       int stride = 0;
       uint8_t* plane = heif_image_get_plane(image, heif_channel_interleaved, &stride);
-      for (int y = 0; y < kHeight; ++y) std::memcpy(plane + qsizetype(y) * stride, big.constScanLine(y), size_t(kWidth) * 3);
+      for (int y = 0; y < kHeight; ++y)
+        std::memcpy(plane + qsizetype(y) * stride, big.constScanLine(y), size_t(kWidth) * 3);
       const QString path = dir.filePath(QStringLiteral("photo.heic"));
       if (heif_context_encode_image(ctx, image, encoder, nullptr, nullptr).code == heif_error_Ok &&
           heif_context_write_to_file(ctx, QFile::encodeName(path).constData()).code == heif_error_Ok)
@@ -125,15 +126,16 @@ BENCHMARK(BM_SmallHeicInProcess)->Apply(bench::Measured);
 void Notes(const bench::Times& times) {
   const Fixture& f = Photo();
   if (f.heic.isEmpty()) return;
-  std::printf("  the photo: %d x %d; HEIC %.1f MB, JPEG %.1f MB\n", kWidth, kHeight, QFile(f.heic).size() / 1e6,
-              QFile(f.jpeg).size() / 1e6);
+  std::printf("  the photo: %d x %d; HEIC %.1f MB, JPEG %.1f MB\n", kWidth, kHeight,
+              QFile(f.heic).size() / 1e6, QFile(f.jpeg).size() / 1e6);
   const auto at = [&](const char* name) {
     const auto it = times.find(bench::Median(name));
     return it == times.end() ? -1.0 : it->second;
   };
   const double helper = at("BM_SmallHeicInHelper"), inProcess = at("BM_SmallHeicInProcess");
   if (helper > 0 && inProcess > 0)
-    std::printf("  the helper's own cost per photo (start, limits, socket, exit): %.1f ms\n", helper - inProcess);
+    std::printf("  the helper's own cost per photo (start, limits, socket, exit): %.1f ms\n",
+                helper - inProcess);
 }
 
 [[maybe_unused]] const bool kFigures = [] {

@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   DecodeLimits limits;
   limits.seconds = 5;  // under the fuzzer's own 10
-  const HeifDecoded r = DecodeHeifInHelper(
-      QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), 64, limits);
+  const HeifDecoded r =
+      DecodeHeifInHelper(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)), 64, limits);
   if (r.picture.isNull()) {
     if (r.failure == ImageLoadFailure::None || r.error.isEmpty()) std::abort();
     return 0;
@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (r.picture.width() > 64 || r.picture.height() > 64 || r.exif.size() > kMaxExifBytes) std::abort();
   // Every pixel row is there to read.
   volatile unsigned sum = 0;
-  for (int y = 0; y < r.picture.height(); ++y) sum = sum + r.picture.constScanLine(y)[r.picture.width() * 4 - 1];
+  for (int y = 0; y < r.picture.height(); ++y)
+    sum = sum + r.picture.constScanLine(y)[r.picture.width() * 4 - 1];
   return 0;
 }

@@ -83,25 +83,29 @@ bool Convertible(const QImage& picture) {
 }
 
 bool SdrCurve(int transfer) {
-  return transfer == 1 || transfer == 2 || transfer == 6 || transfer == 13 || transfer == 14 || transfer == 15;
+  return transfer == 1 || transfer == 2 || transfer == 6 || transfer == 13 || transfer == 14 ||
+         transfer == 15;
 }
 
-bool Chromaticity(float x, float y) { return std::isfinite(x) && std::isfinite(y) && x > 0 && x < 1 && y > 0 && y < 1; }
+bool Chromaticity(float x, float y) {
+  return std::isfinite(x) && std::isfinite(y) && x > 0 && x < 1 && y > 0 && y < 1;
+}
 
 }  // namespace
 
 bool IccToSrgb(QImage& picture, QByteArrayView icc, const QString& what) {
   if (icc.isEmpty() || picture.isNull()) return true;
   const auto ignored = [&](const QString& why) {
-    qCWarning(lcPlatform, "Colour: %s: the embedded ICC profile is ignored (%s); the colours are read as sRGB",
+    qCWarning(lcPlatform,
+              "Colour: %s: the embedded ICC profile is ignored (%s); the colours are read as sRGB",
               qUtf8Printable(what), qUtf8Printable(why));
     return false;
   };
   if (!Convertible(picture)) return ignored(QStringLiteral("pixels of an unexpected format"));
   Conversion conversion;
   if (!conversion.Context()) return ignored(QStringLiteral("out of memory"));
-  const ProfilePtr profile(cmsOpenProfileFromMemTHR(conversion.Context(), icc.data(),
-                                                    static_cast<cmsUInt32Number>(icc.size())));
+  const ProfilePtr profile(
+      cmsOpenProfileFromMemTHR(conversion.Context(), icc.data(), static_cast<cmsUInt32Number>(icc.size())));
   if (!profile) return ignored(QStringLiteral("damaged: %1").arg(conversion.Complaint("unreadable")));
   // A grey or CMYK profile describes numbers this picture no longer has: its decoder made RGB.
   if (cmsGetColorSpace(profile.get()) != cmsSigRgbData)
@@ -158,7 +162,8 @@ bool NclxToSrgb(QImage& picture, const NclxColour& nclx, const QString& what) {
   cmsToneCurve* curves[3] = {curve.get(), curve.get(), curve.get()};
   const ProfilePtr profile(cmsCreateRGBProfileTHR(conversion.Context(), &white, &primaries, curves));
   if (!profile || !conversion.Run(picture, profile.get()))
-    return ignored(QStringLiteral("no transform to sRGB: %1").arg(conversion.Complaint("unusable primaries")));
+    return ignored(
+        QStringLiteral("no transform to sRGB: %1").arg(conversion.Complaint("unusable primaries")));
   return true;
 }
 

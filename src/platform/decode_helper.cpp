@@ -160,8 +160,8 @@ pid_t Spawn(const QString& helper, int socket, const DecodeLimits& limits, int* 
   const std::string memory = std::to_string(limits.memoryBytes);
   const std::string seconds = std::to_string(limits.seconds);
   std::vector<char*> argv{const_cast<char*>(path.constData()), const_cast<char*>("--memory"),
-                          const_cast<char*>(memory.c_str()), const_cast<char*>("--seconds"),
-                          const_cast<char*>(seconds.c_str()), nullptr};
+                          const_cast<char*>(memory.c_str()),   const_cast<char*>("--seconds"),
+                          const_cast<char*>(seconds.c_str()),  nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_init(&actions);
@@ -200,7 +200,8 @@ QString Ended(int status) {
     return QStringLiteral("the decoder stopped (signal %1: %2)")
         .arg(WTERMSIG(status))
         .arg(QString::fromLocal8Bit(strsignal(WTERMSIG(status))));
-  if (WIFEXITED(status)) return QStringLiteral("the decoder stopped (exit status %1)").arg(WEXITSTATUS(status));
+  if (WIFEXITED(status))
+    return QStringLiteral("the decoder stopped (exit status %1)").arg(WEXITSTATUS(status));
   return QStringLiteral("the decoder stopped");
 }
 
@@ -227,9 +228,12 @@ HeifDecoded Exchange(int fd, QByteArrayView data, int maxSide, Clock::time_point
     *timedOut = io == Io::TimedOut;
     return {};
   }
-  const auto bad = [](const char* what) { return Refused(QStringLiteral("the decoder's answer is malformed (%1)").arg(QLatin1String(what))); };
+  const auto bad = [](const char* what) {
+    return Refused(QStringLiteral("the decoder's answer is malformed (%1)").arg(QLatin1String(what)));
+  };
   if (std::memcmp(answer.magic, kAnswerMagic, 4) != 0) return bad("no answer");
-  if (answer.errorBytes > kMaxErrorBytes || answer.exifBytes > quint32(kMaxExifBytes) || answer.logBytes > kMaxLogBytes)
+  if (answer.errorBytes > kMaxErrorBytes || answer.exifBytes > quint32(kMaxExifBytes) ||
+      answer.logBytes > kMaxLogBytes)
     return bad("sizes");
   if (answer.failure < int(ImageLoadFailure::None) || answer.failure > int(ImageLoadFailure::OutOfMemory))
     return bad("failure");
@@ -263,7 +267,8 @@ HeifDecoded Exchange(int fd, QByteArrayView data, int maxSide, Clock::time_point
     if (result.error.isEmpty()) result.error = QStringLiteral("the file is damaged");
     return result;
   }
-  QImage picture(answer.width, answer.height, answer.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+  QImage picture(answer.width, answer.height,
+                 answer.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
   if (picture.isNull()) return Refused(QStringLiteral("out of memory"), ImageLoadFailure::OutOfMemory);
   // Four bytes a pixel: a QImage's rows are then exactly as long as the helper's.
   io = ReceiveAll(fd, reinterpret_cast<char*>(picture.bits()), size_t(picture.sizeInBytes()), deadline);
@@ -285,7 +290,8 @@ QByteArray& HelperLog() {
 
 void CollectLog(QtMsgType type, const QMessageLogContext&, const QString& message) {
   QByteArray& log = HelperLog();
-  const QByteArray line = (type == QtInfoMsg || type == QtDebugMsg ? "I" : "W") + message.toUtf8().replace('\n', ' ') + '\n';
+  const QByteArray line =
+      (type == QtInfoMsg || type == QtDebugMsg ? "I" : "W") + message.toUtf8().replace('\n', ' ') + '\n';
   if (log.size() + line.size() <= qsizetype(kMaxLogBytes)) log += line;
 }
 
@@ -329,7 +335,8 @@ HeifDecoded DecodeHeifInHelper(QByteArrayView data, int maxSide, const DecodeLim
 
   int pair[2];
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) != 0)
-    return Refused(QStringLiteral("the decoder could not start: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    return Refused(
+        QStringLiteral("the decoder could not start: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
   // dup2 onto the same number would leave close-on-exec set: never hand over fd 3 itself.
   if (pair[1] == 3) {
     const int moved = ::fcntl(pair[1], F_DUPFD_CLOEXEC, 10);
@@ -341,7 +348,8 @@ HeifDecoded DecodeHeifInHelper(QByteArrayView data, int maxSide, const DecodeLim
   if (pair[1] >= 0) ::close(pair[1]);
   if (pid < 0) {
     ::close(pair[0]);
-    return Refused(QStringLiteral("the decoder could not start: %1").arg(QString::fromLocal8Bit(std::strerror(err))));
+    return Refused(
+        QStringLiteral("the decoder could not start: %1").arg(QString::fromLocal8Bit(std::strerror(err))));
   }
 
   const Clock::time_point deadline = Clock::now() + std::chrono::seconds(std::max(1, limits.seconds));
@@ -387,8 +395,9 @@ int ServeDecodeRequest(int fd, int argc, char** argv) {
   data = {};
   Answer answer{};
   std::memcpy(answer.magic, kAnswerMagic, 4);
-  answer.failure = int(decoded.picture.isNull() && decoded.failure == ImageLoadFailure::None ? ImageLoadFailure::Damaged
-                                                                                              : decoded.failure);
+  answer.failure =
+      int(decoded.picture.isNull() && decoded.failure == ImageLoadFailure::None ? ImageLoadFailure::Damaged
+                                                                                : decoded.failure);
   answer.fullWidth = decoded.fullSize.width();
   answer.fullHeight = decoded.fullSize.height();
   QByteArray error = decoded.error.toUtf8().left(kMaxErrorBytes);
@@ -412,7 +421,8 @@ int ServeDecodeRequest(int fd, int argc, char** argv) {
     const QImage& p = decoded.picture;
     const size_t row = size_t(p.width()) * 4;
     if (size_t(p.bytesPerLine()) == row) {
-      if (!WriteAllBlocking(fd, reinterpret_cast<const char*>(p.constBits()), row * size_t(p.height()))) return 3;
+      if (!WriteAllBlocking(fd, reinterpret_cast<const char*>(p.constBits()), row * size_t(p.height())))
+        return 3;
     } else {
       for (int y = 0; y < p.height(); ++y)
         if (!WriteAllBlocking(fd, reinterpret_cast<const char*>(p.constScanLine(y)), row)) return 3;

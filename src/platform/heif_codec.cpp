@@ -22,8 +22,8 @@ quint32 Be32(const uchar* p) { return quint32(p[0]) << 24 | quint32(p[1]) << 16 
 // The brands of still pictures libheif decodes here: HEVC (HEIC), AV1 (AVIF) and the generic HEIF
 // brands, which phones list beside them.
 bool HeifBrand(const uchar* b) {
-  static const char* const kBrands[] = {"heic", "heix", "heim", "heis", "hevc", "hevx",
-                                        "mif1", "msf1", "avif", "avis"};
+  static const char* const kBrands[] = {"heic", "heix", "heim", "heis", "hevc",
+                                        "hevx", "mif1", "msf1", "avif", "avis"};
   for (const char* brand : kBrands)
     if (std::memcmp(b, brand, 4) == 0) return true;
   return false;
@@ -147,7 +147,8 @@ bool LooksLikeHeif(QByteArrayView data) {
 HeifDecoded DecodeHeif(QByteArrayView data, int maxSide) {
   HeifDecoded result;
   const std::unique_ptr<heif_context, ContextFree> context(heif_context_alloc());
-  if (!context) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  if (!context)
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   // libheif's own limit is on each side; the photo limit on pixels is checked below, from the
   // header, before any decode. No side of a photo Halvane opens is longer than this.
   heif_context_set_maximum_image_size_limit(context.get(), int(kMaxPhotoPixels / 1000));
@@ -166,9 +167,11 @@ HeifDecoded DecodeHeif(QByteArrayView data, int maxSide) {
   const qint64 codedW = heif_image_handle_get_ispe_width(handle.get());
   const qint64 codedH = heif_image_handle_get_ispe_height(handle.get());
   if (width <= 0 || height <= 0)
-    return Fail(std::move(result), ImageLoadFailure::Damaged, QStringLiteral("the file is damaged (no size)"));
+    return Fail(std::move(result), ImageLoadFailure::Damaged,
+                QStringLiteral("the file is damaged (no size)"));
   result.fullSize = QSize(width, height);
-  if (qint64(width) * height > kMaxPhotoPixels) return Fail(std::move(result), ImageLoadFailure::TooLarge, TooLarge(width, height));
+  if (qint64(width) * height > kMaxPhotoPixels)
+    return Fail(std::move(result), ImageLoadFailure::TooLarge, TooLarge(width, height));
   if (codedW * codedH > kMaxPhotoPixels)
     return Fail(std::move(result), ImageLoadFailure::TooLarge, TooLarge(codedW, codedH));
 
@@ -176,7 +179,8 @@ HeifDecoded DecodeHeif(QByteArrayView data, int maxSide) {
   const bool alpha = heif_image_handle_has_alpha_channel(handle.get()) != 0;
 
   const std::unique_ptr<heif_decoding_options, OptionsFree> options(heif_decoding_options_alloc());
-  if (!options) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  if (!options)
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   options->convert_hdr_to_8bit = 1;
   // A damaged HEVC or AV1 stream otherwise decodes into smeared blocks without an error.
   options->strict_decoding = 1;
@@ -196,14 +200,16 @@ HeifDecoded DecodeHeif(QByteArrayView data, int maxSide) {
                 QStringLiteral("the file is damaged (the decoder gave no 8-bit picture of its size)"));
 
   QImage picture(w, h, alpha ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
-  if (picture.isNull()) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  if (picture.isNull())
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   for (int y = 0; y < h; ++y) {
     const uint8_t* src = pixels + static_cast<qsizetype>(y) * stride;
     uchar* dst = picture.scanLine(y);
     if (alpha) {
       std::memcpy(dst, src, static_cast<size_t>(w) * 4);
     } else {
-      for (int x = 0; x < w; ++x, src += 3, dst += 4) dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
+      for (int x = 0; x < w; ++x, src += 3, dst += 4)
+        dst[0] = src[0], dst[1] = src[1], dst[2] = src[2], dst[3] = 255;
     }
   }
   // Premultiplied files are rare; straight alpha is what every later step takes.
@@ -212,8 +218,10 @@ HeifDecoded DecodeHeif(QByteArrayView data, int maxSide) {
     picture = picture.convertToFormat(QImage::Format_RGBA8888);
   }
   const QSize target = FitWithin(result.fullSize, maxSide);
-  if (picture.size() != target) picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (picture.isNull()) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  if (picture.size() != target)
+    picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (picture.isNull())
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   ToSrgb(picture, handle.get());
   result.picture = std::move(picture);
   return result;

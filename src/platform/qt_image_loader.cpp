@@ -102,12 +102,13 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
   if (qint64(picture.width()) * picture.height() > kMaxPhotoPixels)
     return Failed(what, ImageLoadFailure::TooLarge, TooLarge(picture.size()));
   *fullSize = stored.isValid() ? (turned ? stored.transposed() : stored) : picture.size();
+  const QByteArray icc = picture.colorSpace().iccProfile();  // Qt reads it, but keeps the numbers
   const QSize target = FitWithin(picture.size(), maxSide);
   if (picture.size() != target)
     picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  if (const QByteArray icc = picture.colorSpace().iccProfile(); !icc.isEmpty()) {
-    if (picture.hasAlphaChannel() ? picture.format() != QImage::Format_RGBA8888 : picture.format() != QImage::Format_RGBX8888)
-      picture = picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888);
+  if (!icc.isEmpty()) {
+    const QImage::Format rgba = picture.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
+    if (picture.format() != rgba) picture = picture.convertToFormat(rgba);
     IccToSrgb(picture, icc, what);
   }
 

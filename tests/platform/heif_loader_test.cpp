@@ -4,6 +4,7 @@
 #include <lcms2.h>
 
 #include <QColor>
+#include <QColorSpace>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTransform>
@@ -127,12 +128,9 @@ TEST(HeifFiles, EachKeptFileOpensUprightAtFullAndReducedSizeLikeItsSource) {
     bool alpha;
   };
   const Case cases[] = {
-      {"coffee.heic", Read("coffee.png"), false},
-      {"coffee.avif", Read("coffee.png"), false},
-      {"rocket-rotated.heic", rocketTurned, false},
-      {"chelsea-10bit.heic", Read("chelsea.png"), false},
-      {"chelsea-12bit.avif", Read("chelsea.png"), false},
-      {"chelsea-alpha.avif", Read("chelsea.png"), true},
+      {"coffee.heic", Read("coffee.png"), false},         {"coffee.avif", Read("coffee.png"), false},
+      {"rocket-rotated.heic", rocketTurned, false},       {"chelsea-10bit.heic", Read("chelsea.png"), false},
+      {"chelsea-12bit.avif", Read("chelsea.png"), false}, {"chelsea-alpha.avif", Read("chelsea.png"), true},
   };
   QtImageLoader loader;
   for (const Case& c : cases) {
@@ -237,7 +235,8 @@ TEST(HeifFiles, BadFilesAreRefusedInPlainWordsAndLeaveNothing) {
     EXPECT_FALSE(r.image);
     EXPECT_FALSE(r.source);
     EXPECT_EQ(r.failure, c.failure) << r.error.toStdString();
-    EXPECT_EQ(log.Errors().filter("halvane.platform: cannot load").size(), 1) << log.Lines().join('\n').toStdString();
+    EXPECT_EQ(log.Errors().filter("halvane.platform: cannot load").size(), 1)
+        << log.Lines().join('\n').toStdString();
   }
 }
 
@@ -286,17 +285,23 @@ TEST(DecodeHelper, ACrashAHangOrAKillIsARefusalAndTheCallerGoesOn) {
 
 TEST(HeifSniff, TheFileTypeBoxDecides) {
   const auto ftyp = [](const char* major, const char* compatible) {
-    QByteArray box("\0\0\0\x18" "ftyp", 8);
+    QByteArray box(
+        "\0\0\0\x18"
+        "ftyp",
+        8);
     box.append(major, 4).append("\0\0\0\0", 4).append(compatible, 4).append("mif1", 4);
     if (std::strcmp(compatible, "none") == 0) box = box.left(16).replace(0, 4, QByteArray("\0\0\0\x10", 4));
     return box + QByteArray(16, '\0');
   };
   EXPECT_TRUE(LooksLikeHeif(ftyp("heic", "heic")));
   EXPECT_TRUE(LooksLikeHeif(ftyp("avif", "none")));
-  EXPECT_TRUE(LooksLikeHeif(ftyp("isom", "avif")));  // listed among the compatible brands
+  EXPECT_TRUE(LooksLikeHeif(ftyp("isom", "avif")));   // listed among the compatible brands
   EXPECT_FALSE(LooksLikeHeif(ftyp("isom", "none")));  // an MP4 video
   EXPECT_FALSE(LooksLikeHeif(ReadAll(PhotoPath("rocket.jpg"))));
-  EXPECT_FALSE(LooksLikeHeif(QByteArray("\0\0\0\x18" "ftyp", 8)));
+  EXPECT_FALSE(
+      LooksLikeHeif(QByteArray("\0\0\0\x18"
+                               "ftyp",
+                               8)));
   EXPECT_TRUE(PhotoFilePatterns().contains("*.heic"));
   EXPECT_TRUE(PhotoFilePatterns().contains("*.avif"));
 }
@@ -318,10 +323,10 @@ TEST(ColourProfiles, AdobeRgbAndDisplayP3JpegsConvertAsLittleCmsDoes) {
     // At preview size too (decoded at a reduced scale, so only close to the full decode scaled).
     const ImageLoadResult preview = loader.LoadFile(PhotoPath(file), 150);
     ASSERT_TRUE(preview.Ok());
-    const QImage previewExpected = LcmsToSrgb(
-        Rgba(plain.picture).scaled(preview.image->Width(), preview.image->Height(), Qt::IgnoreAspectRatio,
-                                   Qt::SmoothTransformation),
-        plain.icc);
+    const QImage previewExpected = LcmsToSrgb(Rgba(plain.picture)
+                                                  .scaled(preview.image->Width(), preview.image->Height(),
+                                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                                              plain.icc);
     EXPECT_LE(Compare(Shown(preview), previewExpected).mean, 2.5);
     EXPECT_GT(Saturation(Shown(preview)), Saturation(Rgba(plain.picture)) * 1.08);
   }
@@ -331,8 +336,8 @@ TEST(ColourProfiles, HeifProfilesAndNclxConvertToo) {
   // The P3 files hold the same numbers as the plain ones (same pictures, same encoder settings).
   QtImageLoader loader;
   const QByteArray p3 = DisplayP3Profile();
-  for (const auto& [p3File, plainFile] : {std::pair{"coffee-p3-icc.heic", "coffee.heic"},
-                                          std::pair{"coffee-p3-nclx.avif", "coffee.avif"}}) {
+  for (const auto& [p3File, plainFile] :
+       {std::pair{"coffee-p3-icc.heic", "coffee.heic"}, std::pair{"coffee-p3-nclx.avif", "coffee.avif"}}) {
     SCOPED_TRACE(p3File);
     const ImageLoadResult plain = loader.LoadFile(PhotoPath(plainFile), 0);
     const ImageLoadResult wide = loader.LoadFile(PhotoPath(p3File), 0);
@@ -378,4 +383,31 @@ TEST(ColourProfiles, SrgbDescriptionsCostNothingAndKeepEveryPixel) {
   cmsCloseProfile(p);
   EXPECT_TRUE(IccToSrgb(picture, icc, "test"));
   EXPECT_LE(Compare(picture, before).largest, 1);
+}
+
+TEST(ColourProfiles, PngTiffAndWebpProfilesConvertThroughQtsReaders) {
+  // coffee.png's numbers tagged Adobe RGB by Qt's writers, which embed the profile.
+  const QByteArray adobe = DecodeJpeg(ReadAll(PhotoPath("coffee-adobe-rgb.jpg")), 0).icc;
+  ASSERT_FALSE(adobe.isEmpty());
+  QImage tagged = Read("coffee.png").convertToFormat(QImage::Format_RGBX8888);
+  tagged.setColorSpace(QColorSpace::fromIccProfile(adobe));
+  ASSERT_TRUE(tagged.colorSpace().isValid());
+  QTemporaryDir dir;
+  QtImageLoader loader;
+  for (const char* format : {"png", "tiff", "webp"}) {
+    SCOPED_TRACE(format);
+    const QString path = dir.filePath(QStringLiteral("tagged.") + format);
+    ASSERT_TRUE(tagged.save(path, format, 100));
+    const QImage back(path);
+    // A writer that drops the profile would make this test say nothing: it must have kept it.
+    ASSERT_FALSE(back.colorSpace().iccProfile().isEmpty());
+    const ImageLoadResult loaded = loader.LoadFile(path, 0);
+    ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
+    EXPECT_LE(Compare(Shown(loaded), LcmsToSrgb(Rgba(back), back.colorSpace().iccProfile())).largest, 2);
+    const ImageLoadResult preview = loader.LoadFile(path, 150);
+    ASSERT_TRUE(preview.Ok());
+    const QImage small = Rgba(back).scaled(preview.image->Width(), preview.image->Height(),
+                                           Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    EXPECT_LE(Compare(Shown(preview), LcmsToSrgb(small, back.colorSpace().iccProfile())).mean, 1.0);
+  }
 }

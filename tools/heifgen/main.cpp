@@ -2,18 +2,18 @@
 // project's own photos there, with Debian's libheif encoders (x265, aom), Little CMS and libjpeg.
 //   halvane-heifgen SOURCE_DIR OUT_DIR      (SOURCE_DIR holds coffee.png, rocket.jpg, chelsea.png)
 // The files are kept in the repository; this says how they were made and makes them again.
+#include <lcms2.h>
 #include <libexif/exif-data.h>
 #include <libexif/exif-utils.h>
 #include <libheif/heif.h>
-#include <lcms2.h>
 // jpeglib.h needs FILE and size_t declared first.
-#include <cstdio>
 #include <jpeglib.h>
 
 #include <QByteArray>
-#include <QFile>
 #include <QCoreApplication>
+#include <QFile>
 #include <QImage>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -33,8 +33,8 @@ QByteArray CameraExif(int orientation) {
   exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
   const ExifByteOrder order = EXIF_BYTE_ORDER_MOTOROLA;
   exif_data_set_byte_order(data, order);
-  const auto add = [&](ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned long components, const void* bytes,
-                       unsigned size) {
+  const auto add = [&](ExifIfd ifd, ExifTag tag, ExifFormat format, unsigned long components,
+                       const void* bytes, unsigned size) {
     ExifMem* mem = exif_mem_new_default();
     ExifEntry* e = exif_entry_new_mem(mem);
     e->data = static_cast<unsigned char*>(exif_mem_alloc(mem, size));
@@ -101,14 +101,14 @@ QByteArray DisplayP3() {
 }
 
 struct Heif {
-  QImage source;        // RGBA8888
+  QImage source;  // RGBA8888
   bool avif = false;
-  int bits = 8;         // 8, 10 or 12
+  int bits = 8;  // 8, 10 or 12
   bool alpha = false;
   int orientation = 1;  // written as irot/imir; the EXIF block says the same
   bool exif = false;
   int nclxPrimaries = 1;
-  QByteArray icc;       // written as a 'prof' colour box instead of nclx
+  QByteArray icc;  // written as a 'prof' colour box instead of nclx
   int quality = 60;
 };
 
@@ -122,13 +122,15 @@ Heif Made(const QImage& source, const std::function<void(Heif&)>& set) {
 void WriteHeif(const Heif& h, const QString& path) {
   heif_context* ctx = heif_context_alloc();
   heif_encoder* encoder = nullptr;
-  Check(heif_context_get_encoder_for_format(ctx, h.avif ? heif_compression_AV1 : heif_compression_HEVC, &encoder),
+  Check(heif_context_get_encoder_for_format(ctx, h.avif ? heif_compression_AV1 : heif_compression_HEVC,
+                                            &encoder),
         "encoder");
   Check(heif_encoder_set_lossy_quality(encoder, h.quality), "quality");
   const int w = h.source.width(), ht = h.source.height();
   const bool deep = h.bits > 8;
-  const heif_chroma chroma = deep ? (h.alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
-                                  : (h.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
+  const heif_chroma chroma =
+      deep ? (h.alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
+           : (h.alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
   heif_image* image = nullptr;
   Check(heif_image_create(w, ht, heif_colorspace_RGB, chroma, &image), "image");
   Check(heif_image_add_plane(image, heif_channel_interleaved, w, ht, h.bits), "plane");
@@ -201,7 +203,8 @@ void WriteJpegWithIcc(const QImage& source, const QByteArray& icc, const QString
   }
   jpeg_finish_compress(&cinfo);
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(reinterpret_cast<const char*>(out), qint64(size)) != qint64(size))
+  if (!file.open(QIODevice::WriteOnly) ||
+      file.write(reinterpret_cast<const char*>(out), qint64(size)) != qint64(size))
     std::exit(1);
   std::free(out);
   jpeg_destroy_compress(&cinfo);
@@ -241,14 +244,39 @@ int main(int argc, char** argv) {
   const QImage chelsea = Read(in + "chelsea.png");
 
   WriteHeif(Made(coffee, [](Heif& h) { h.exif = true; }), out + "coffee.heic");
-  WriteHeif(Made(coffee, [](Heif& h) { h.avif = true; h.exif = true; }), out + "coffee.avif");
+  WriteHeif(Made(coffee,
+                 [](Heif& h) {
+                   h.avif = true;
+                   h.exif = true;
+                 }),
+            out + "coffee.avif");
   // Stored as rocket.jpg is, shown turned a quarter clockwise: by its irot box and its EXIF alike.
-  WriteHeif(Made(rocket, [](Heif& h) { h.orientation = 6; h.exif = true; }), out + "rocket-rotated.heic");
+  WriteHeif(Made(rocket,
+                 [](Heif& h) {
+                   h.orientation = 6;
+                   h.exif = true;
+                 }),
+            out + "rocket-rotated.heic");
   WriteHeif(Made(chelsea, [](Heif& h) { h.bits = 10; }), out + "chelsea-10bit.heic");
-  WriteHeif(Made(chelsea, [](Heif& h) { h.avif = true; h.bits = 12; }), out + "chelsea-12bit.avif");
-  WriteHeif(Made(WithAlphaRamp(chelsea), [](Heif& h) { h.avif = true; h.alpha = true; }), out + "chelsea-alpha.avif");
+  WriteHeif(Made(chelsea,
+                 [](Heif& h) {
+                   h.avif = true;
+                   h.bits = 12;
+                 }),
+            out + "chelsea-12bit.avif");
+  WriteHeif(Made(WithAlphaRamp(chelsea),
+                 [](Heif& h) {
+                   h.avif = true;
+                   h.alpha = true;
+                 }),
+            out + "chelsea-alpha.avif");
   // The colour descriptions phones write: Display P3 as nclx (AVIF) and as an ICC profile (HEIC).
-  WriteHeif(Made(coffee, [](Heif& h) { h.avif = true; h.nclxPrimaries = 12; }), out + "coffee-p3-nclx.avif");
+  WriteHeif(Made(coffee,
+                 [](Heif& h) {
+                   h.avif = true;
+                   h.nclxPrimaries = 12;
+                 }),
+            out + "coffee-p3-nclx.avif");
   WriteHeif(Made(coffee, [](Heif& h) { h.icc = DisplayP3(); }), out + "coffee-p3-icc.heic");
   WriteJpegWithIcc(coffee, AdobeRgb(), out + "coffee-adobe-rgb.jpg");
   WriteJpegWithIcc(coffee, DisplayP3(), out + "coffee-display-p3.jpg");
