@@ -376,6 +376,8 @@ int ServeDecodeRequest(int fd, int argc, char** argv) {
   }
   // The limits first, before a byte of the file is read. Under the address sanitizer the memory
   // limit would stop the helper at start: its shadow memory alone is terabytes of address space.
+  // Nothing of the parent's but the socket: a descriptor it left open by mistake stays out of reach.
+  ::close_range(unsigned(fd) + 1, ~0U, 0);
   Limit(RLIMIT_CORE, 0);
   Limit(RLIMIT_FSIZE, 0);
   if (seconds > 0) Limit(RLIMIT_CPU, rlim_t(seconds) * 4);  // CPU time of all its threads

@@ -262,7 +262,9 @@ TEST(DecodeHelper, ACrashAHangOrAKillIsARefusalAndTheCallerGoesOn) {
       {"an answer of noise", script("noise", "head -c 4096 /dev/urandom >&3"), 5, 0, "malformed"},
       {"no answer", script("silent", "exit 0"), 5, 0, "the decoder stopped"},
       {"a missing helper", dir.filePath("nowhere"), 5, 0, "missing"},
-      {"too little memory for the real helper", {}, 5, 4 << 20, ""},
+      // Starved, it fails its first allocations or, as Qt's scaler waits for a thread that never
+      // started, hangs until its time is up: either way a refusal.
+      {"too little memory for the real helper", {}, 2, 16 << 20, ""},
   };
   const QByteArray heic = ReadAll(PhotoPath("coffee.heic"));
   for (const Case& c : cases) {
