@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <libheif/heif.h>
 
+#include <QColorSpace>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include "bench_report.h"
 #include "platform/decode_helper.h"
 #include "platform/heif_codec.h"
+#include "platform/jpeg_codec.h"
 #include "platform/qt_image_loader.h"
 
 using namespace halvane;
@@ -54,12 +56,24 @@ struct Fixture {
     if (image) heif_image_release(image);
     if (encoder) heif_encoder_release(encoder);
     heif_context_free(ctx);
+    // The same JPEG tagged Adobe RGB, as many cameras write it: the decode converts it to sRGB.
+    QFile adobeFile(QStringLiteral(HALVANE_PHOTOS_DIR "/coffee-adobe-rgb.jpg"));
+    if (adobeFile.open(QIODevice::ReadOnly)) {
+      const QByteArray icc = DecodeJpeg(adobeFile.readAll(), 8).icc;
+      QImage tagged = big;
+      tagged.setColorSpace(QColorSpace::fromIccProfile(icc));
+      const QString path = dir.filePath(QStringLiteral("adobe.jpg"));
+      QFile written(path);
+      if (!icc.isEmpty() && tagged.save(path, "JPEG", 90) && written.open(QIODevice::ReadOnly) &&
+          !DecodeJpeg(written.readAll(), 8).icc.isEmpty())
+        adobeJpeg = path;
+    }
     QFile h(heic), s(QStringLiteral(HALVANE_PHOTOS_DIR "/coffee.heic"));
     if (h.open(QIODevice::ReadOnly)) heicBytes = h.readAll();
     if (s.open(QIODevice::ReadOnly)) smallBytes = s.readAll();
   }
   QTemporaryDir dir;
-  QString jpeg, heic;  // empty when they could not be made
+  QString jpeg, heic, adobeJpeg;  // empty when they could not be made
   QByteArray heicBytes, smallBytes;
 };
 
@@ -95,6 +109,16 @@ BENCHMARK(BM_HeicPreview)->Apply(bench::Measured);
 
 void BM_JpegPreview(benchmark::State& state) { Load(state, Photo().jpeg); }
 BENCHMARK(BM_JpegPreview)->Apply(bench::Measured);
+
+// The JPEG with its Adobe RGB profile: the reduced decode and the conversion to sRGB.
+void BM_AdobeJpegPreview(benchmark::State& state) {
+  if (Photo().adobeJpeg.isEmpty()) {
+    state.SkipWithError("cannot make the Adobe RGB JPEG");
+    return;
+  }
+  Load(state, Photo().adobeJpeg);
+}
+BENCHMARK(BM_AdobeJpegPreview)->Apply(bench::Measured);
 
 void Decode(benchmark::State& state, const QByteArray& bytes, int maxSide, bool helper) {
   if (!Ready(state)) return;
@@ -149,6 +173,10 @@ void Notes(const bench::Times& times) {
                       {bench::Median("BM_SmallHeicInHelper"), bench::Median("BM_SmallHeicInProcess"),
                        "a 600 x 400 HEIC decoded in this process", false, 0}},
                      Notes});
+  bench::AddSection({"Converting to sRGB (Little CMS) as a 4000 x 3000 JPEG is loaded to 1920:",
+                     {{bench::Median("BM_AdobeJpegPreview"), bench::Median("BM_JpegPreview"),
+                       "the same JPEG without a profile", false, 2.0}},
+                     {}});
   return true;
 }();
 
