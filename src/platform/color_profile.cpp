@@ -2,9 +2,12 @@
 
 #include <lcms2.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "core/parallel_rows.h"
 #include "platform/log.h"
@@ -42,6 +45,21 @@ struct CurveFree {
 using ProfilePtr = std::unique_ptr<void, ProfileClose>;
 using CurvePtr = std::unique_ptr<cmsToneCurve, CurveFree>;
 
+bool Identity(cmsHTRANSFORM transform) {
+  constexpr int kSteps = 9;  // 0, 32, ..., 224, 255 on each axis
+  std::vector<uchar> lattice;
+  lattice.reserve(kSteps * kSteps * kSteps * 4);
+  const auto level = [](int i) { return uchar(std::min(255, i * 32)); };
+  for (int r = 0; r < kSteps; ++r)
+    for (int g = 0; g < kSteps; ++g)
+      for (int b = 0; b < kSteps; ++b) lattice.insert(lattice.end(), {level(r), level(g), level(b), 255});
+  std::vector<uchar> out(lattice.size());
+  cmsDoTransform(transform, lattice.data(), out.data(), cmsUInt32Number(lattice.size() / 4));
+  for (std::size_t i = 0; i < lattice.size(); ++i)
+    if (std::abs(int(lattice[i]) - int(out[i])) > 1) return false;
+  return true;
+}
+
 class Conversion {
  public:
   Conversion() : context_(cmsCreateContext(nullptr, &complaints_)) {
@@ -61,6 +79,9 @@ class Conversion {
         Context(), input, TYPE_RGBA_8, srgb.get(), TYPE_RGBA_8, INTENT_RELATIVE_COLORIMETRIC,
         cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_COPY_ALPHA | cmsFLAGS_NOCACHE));
     if (!transform) return false;
+    // Many cameras embed an sRGB profile: when a lattice through the colour cube comes back
+    // within a level, the pass over every pixel would change nothing worth its time.
+    if (Identity(transform.get())) return true;
     const int width = picture.width();
     const auto stride = static_cast<cmsUInt32Number>(picture.bytesPerLine());
     uchar* bits = picture.bits();

@@ -376,7 +376,7 @@ TEST(ColourProfiles, SrgbDescriptionsCostNothingAndKeepEveryPixel) {
   EXPECT_TRUE(NclxToSrgb(picture, srgb, "test"));
   EXPECT_TRUE(IccToSrgb(picture, {}, "test"));
   EXPECT_EQ(picture, before);
-  // Little CMS's own sRGB profile converts to itself within rounding.
+  // An embedded sRGB profile (Little CMS's own here) is seen to be one and leaves the pixels be.
   cmsHPROFILE p = cmsCreate_sRGBProfile();
   cmsUInt32Number size = 0;
   cmsSaveProfileToMem(p, nullptr, &size);
@@ -384,7 +384,7 @@ TEST(ColourProfiles, SrgbDescriptionsCostNothingAndKeepEveryPixel) {
   cmsSaveProfileToMem(p, icc.data(), &size);
   cmsCloseProfile(p);
   EXPECT_TRUE(IccToSrgb(picture, icc, "test"));
-  EXPECT_LE(Compare(picture, before).largest, 1);
+  EXPECT_EQ(picture, before);
 }
 
 TEST(ColourProfiles, PngTiffAndWebpProfilesConvertThroughQtsReaders) {
