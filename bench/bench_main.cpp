@@ -8,12 +8,14 @@
 #include <cstdio>
 
 #include "bench_report.h"
+#include "platform/decode_helper.h"
 #include "render/render_context.h"
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QGuiApplication app(argc, argv);
+  halvane::SetDecodeHelperPath(QStringLiteral(HALVANE_DECODE_HELPER));  // not beside this program
   if (!halvane::RenderContext::Get()) {
     std::fprintf(stderr, "halvane-bench: no OpenGL: %s\n", qPrintable(halvane::RenderContext::Error()));
     return 1;

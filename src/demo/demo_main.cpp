@@ -8,10 +8,12 @@
 #include "app/app_translation.h"
 #include "app/app_window.h"
 #include "demo/demo_runner.h"
+#include "platform/decode_helper.h"
 
 int main(int argc, char** argv) {
   halvane::PrepareProcess();
   QGuiApplication app(argc, argv);
+  halvane::SetDecodeHelperPath(QStringLiteral(HALVANE_DECODE_HELPER));  // the demo is not beside it
   halvane::NameApplication();
 
   QCommandLineParser parser;

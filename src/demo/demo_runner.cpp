@@ -654,6 +654,43 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   },
                   1.0});
   }
+  // Phones' photos: a HEIC turned by its own boxes opens upright, an AVIF shows in the gallery
+  // section, and a damaged HEIC is refused in plain words with the app going on.
+  if (!photos.isEmpty()) {
+    auto scratch = std::make_shared<QTemporaryDir>();
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.3});
+    demo.AddStep({{},
+                  [&app] {
+                    if (app.Ui().uiAlerts->IsShowingConfirmation()) app.Ui().uiAlerts->confirmation->cancelButton->click();
+                  },
+                  0.5});
+    demo.AddStep({QStringLiteral("heic-swap"),
+                  [&app, photos] {
+                    app.StartEditing(StudioEditMode::SwapColor, photos + QStringLiteral("/rocket-rotated.heic"));
+                  },
+                  1.5});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, 0.6});
+    demo.AddStep({QStringLiteral("heic-gallery-avif"),
+                  [&app, photos] {
+                    app.Ui().uiStudioStart->gallerySectionButton->click();
+                    app.Ui().uiStudioStart->gallerySection->ShowBigImage(photos + QStringLiteral("/chelsea-alpha.avif"));
+                  },
+                  1.0});
+    demo.AddStep({QStringLiteral("heic-damaged-refused"),
+                  [&app, photos, scratch] {
+                    Escape(app);
+                    app.Ui().uiStudioStart->startSectionButton->click();
+                    QFile in(photos + QStringLiteral("/coffee.heic"));
+                    QByteArray bytes = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+                    for (qsizetype i = 40; i < std::min<qsizetype>(400, bytes.size()); ++i) bytes[i] = char(bytes[i] ^ 0x5A);
+                    const QString damaged = scratch->filePath(QStringLiteral("damaged.heic"));
+                    QFile out(damaged);
+                    if (out.open(QIODevice::WriteOnly)) out.write(bytes);
+                    out.close();
+                    app.StartEditing(StudioEditMode::SwapColor, damaged);
+                  },
+                  1.0});
+  }
 }
 
 }  // namespace halvane

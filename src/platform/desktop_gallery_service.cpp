@@ -283,7 +283,10 @@ std::vector<GalleryPicture> DesktopGalleryService::ListAlbum(const QString& albu
   std::vector<GalleryPicture> pictures;
   if (!album.isEmpty() && !IsPlainName(album)) return pictures;
   const QString folder = album.isEmpty() ? root_ : root_ + u'/' + album;
-  QDirIterator it(folder, {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png")},
+  // HEIC and AVIF too: a phone's photos copied into the album show beside the edits.
+  QDirIterator it(folder,
+                  {QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.png"), QStringLiteral("*.heic"),
+                   QStringLiteral("*.heif"), QStringLiteral("*.avif")},
                   QDir::Files | QDir::Readable);
   while (it.hasNext()) {
     it.next();

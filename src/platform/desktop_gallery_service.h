@@ -41,7 +41,7 @@ class DesktopGalleryService : public IGalleryService {
   void SetPicker(Picker picker) { picker_ = std::move(picker); }
 
   ImageLoadResult LoadImageAtPath(const QString& path, int maxSide) override;
-  // The album folder's JPEG and PNG files (by extension, any case), newest first. An album name
+  // The album folder's JPEG, PNG, HEIC and AVIF files (by extension, any case), newest first. An album name
   // that is not one plain name lists nothing.
   std::vector<GalleryPicture> ListAlbum(const QString& album) override;
   ImageLoadResult LoadThumbnail(const QString& path, int maxSide) override;

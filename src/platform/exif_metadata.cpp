@@ -180,12 +180,14 @@ QByteArray ExifForSave(QByteArrayView sourceExif, bool keepLocation) {
     CopyText(source.get(), out.get(), EXIF_IFD_0, EXIF_TAG_MAKE);
     CopyText(source.get(), out.get(), EXIF_IFD_0, EXIF_TAG_MODEL);
     CopyText(source.get(), out.get(), EXIF_IFD_EXIF, EXIF_TAG_DATE_TIME_ORIGINAL);
-    if (out->ifd[EXIF_IFD_EXIF]->count > 0) {
-      static const unsigned char kVersion[] = {'0', '2', '3', '2'};
-      Add(out.get(), EXIF_IFD_EXIF, EXIF_TAG_EXIF_VERSION, EXIF_FORMAT_UNDEFINED, 4, kVersion, 4);
-    }
     if (keepLocation) CopyGps(source.get(), out.get());
   }
+  // The pixels are sRGB whatever the source's profile was: they were converted when decoded.
+  unsigned char srgb[2];
+  exif_set_short(srgb, order, 1);
+  Add(out.get(), EXIF_IFD_EXIF, EXIF_TAG_COLOR_SPACE, EXIF_FORMAT_SHORT, 1, srgb, sizeof srgb);
+  static const unsigned char kVersion[] = {'0', '2', '3', '2'};
+  Add(out.get(), EXIF_IFD_EXIF, EXIF_TAG_EXIF_VERSION, EXIF_FORMAT_UNDEFINED, 4, kVersion, 4);
 
   unsigned char* bytes = nullptr;
   unsigned int size = 0;

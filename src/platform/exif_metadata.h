@@ -18,8 +18,9 @@ inline constexpr qsizetype kMaxExifBytes = 65533;
 // The orientation tag (1..8, as EXIF numbers them); 1 when the block has none, or is damaged.
 int ExifOrientation(QByteArrayView exif);
 
-// The block a save writes: orientation 1 (the pixels are already upright), and from the source
-// only its DateTimeOriginal, Make and Model, plus its GPS entries when keepLocation is set.
+// The block a save writes: orientation 1 (the pixels are already upright), colour space sRGB
+// (what every decode converts to), and from the source only its DateTimeOriginal, Make and Model,
+// plus its GPS entries when keepLocation is set.
 // A damaged source block is dropped with one log line; the result then holds the orientation only.
 QByteArray ExifForSave(QByteArrayView sourceExif, bool keepLocation);
 

@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -100,8 +101,21 @@ bool ReadHeader(Decoder& d, const unsigned char* data, unsigned long size) {
   d.cinfo.progress = &d.progress;
   jpeg_mem_src(&d.cinfo, data, size);
   jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
+  jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);  // ICC profile chunks
   jpeg_read_header(&d.cinfo, TRUE);
   return true;
+}
+
+// The ICC profile, its chunks put together by libjpeg; empty when there is none or its chunks do
+// not fit together (the photo is then read as sRGB, as without one).
+QByteArray ReadIcc(Decoder& d) {
+  if (setjmp(d.errors.jump)) return {};
+  JOCTET* bytes = nullptr;
+  unsigned int size = 0;
+  if (!jpeg_read_icc_profile(&d.cinfo, &bytes, &size) || !bytes) return {};
+  QByteArray icc(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size));
+  std::free(bytes);
+  return icc;
 }
 
 bool StartDecode(Decoder& d, unsigned int denominator) {
@@ -326,6 +340,7 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
       break;
     }
   }
+  result.icc = ReadIcc(d);
   const int orientation = result.exif.isEmpty() ? 1 : ExifOrientation(result.exif);
   const QSize stored(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
   result.fullSize = Turned(orientation) ? stored.transposed() : stored;

@@ -36,6 +36,7 @@ struct JpegDecoded {
   QImage picture;   // Format_RGBX8888, upright; null on failure
   QSize fullSize;   // of a full decode, upright; valid once the header was read
   QByteArray exif;  // the first APP1 EXIF payload, as stored
+  QByteArray icc;   // the embedded ICC profile (APP2 chunks joined), empty when none; not applied
   ImageLoadFailure failure = ImageLoadFailure::None;
   QString error;  // a plain reason on failure
 };

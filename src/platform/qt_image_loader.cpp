@@ -6,6 +6,7 @@
 #include <zlib.h>
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -14,7 +15,10 @@
 #include <cstring>
 #include <new>
 
+#include "platform/color_profile.h"
+#include "platform/decode_helper.h"
 #include "platform/exif_metadata.h"
+#include "platform/heif_codec.h"
 #include "platform/jpeg_codec.h"
 #include "platform/log.h"
 #include "platform/native_path.h"
@@ -281,6 +285,7 @@ ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int 
                                QByteArray* exif) {
   JpegDecoded decoded = DecodeJpeg(data, maxSide);
   if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+  IccToSrgb(decoded.picture, decoded.icc, what);
   // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
   const QImage& p = decoded.picture;
   ImageLoadResult result;
@@ -307,6 +312,22 @@ ImageLoadResult DecodeTgaFile(const QString& what, const QByteArray& data, int m
 }
 
 QSize JpegHeaderSize(QByteArrayView head) { return WalkJpegMarkers(head).size; }
+
+// HEIC and AVIF: decoded by the helper process, already upright and in sRGB; the helper checks
+// the size on the header before it decodes.
+ImageLoadResult DecodeHeifFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                               QByteArray* exif) {
+  HeifDecoded decoded = DecodeHeifInHelper(data, maxSide);
+  if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
+  ImageLoadResult result;
+  result.image = ImageFromQImage(decoded.picture);
+  if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  *fullSize = decoded.fullSize;
+  *exif = std::move(decoded.exif);
+  return result;
+}
+// No Qt reader may see HEIF bytes; the size is the helper's to check.
+QSize NoHeaderSize(QByteArrayView) { return {}; }
 
 struct SniffedFormat;
 ImageLoadResult DecodeWithQt(const SniffedFormat& format, const QString& what, const QByteArray& data,
@@ -378,6 +399,7 @@ const SniffedFormat kFormats[] = {
      nullptr},
     {"ppm", [](QByteArrayView d) { return Starts(d, "P3", 2) || Starts(d, "P6", 2); }, InspectPnm, nullptr,
      nullptr},
+    {"heif", [](QByteArrayView d) { return LooksLikeHeif(d); }, nullptr, DecodeHeifFile, NoHeaderSize},
     // Qt's TGA reader takes only files with the version 2 footer, which few programs write.
     {"tga", IsTgaHeader, nullptr, DecodeTgaFile, TgaSize},
 };
@@ -470,7 +492,13 @@ ImageLoadResult FromPicture(const QString& what, QImage picture, int orientation
   *fullSize = turned ? picture.size().transposed() : picture.size();
   const QSize shownTarget = FitWithin(*fullSize, maxSide);
   const QSize target = turned ? shownTarget.transposed() : shownTarget;
+  const QByteArray icc = picture.colorSpace().iccProfile();  // Qt reads it, but keeps the numbers
   if (picture.size() != target) picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  if (!icc.isEmpty()) {
+    const QImage::Format rgba = picture.hasAlphaChannel() ? QImage::Format_RGBA8888 : QImage::Format_RGBX8888;
+    if (picture.format() != rgba) picture = picture.convertToFormat(rgba);
+    IccToSrgb(picture, icc, what);
+  }
   picture = ApplyOrientation(std::move(picture), orientation);
 
   ImageLoadResult result;
@@ -615,6 +643,8 @@ const QList<QByteArray>& PhotoFormats() {
 
 QStringList PhotoFilePatterns() {
   QStringList patterns{QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.tif")};
+  // Decoded by the helper, not by a Qt plugin (Debian's Qt has none for them).
+  patterns << QStringLiteral("*.heic") << QStringLiteral("*.heif") << QStringLiteral("*.avif");
   const QList<QByteArray> present = QImageReader::supportedImageFormats();
   for (const QByteArray& f : PhotoFormats())
     if (present.contains(f) && f != "jpeg") patterns << QStringLiteral("*.") + QString::fromLatin1(f);

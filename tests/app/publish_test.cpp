@@ -7,6 +7,7 @@
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "flow_world.h"
+#include "platform/decode_helper.h"
 #include "platform/qimage_convert.h"
 
 using namespace halvane;
@@ -479,6 +480,97 @@ TEST_F(PublishTest, APhotoBroughtInSavesUprightAsHalvaneDateWithItsDateAndCamera
   w.TickUntilSaved(4);
   ASSERT_EQ(Saved(w), (QStringList{"Halvane_2026-12-23-101500-2.jpg", "Halvane_2026-12-23-101500.jpg"}));
   EXPECT_EQ(test::ReadExifFields(inspect(Saved(w)[0]).exif).gpsEntries, 2);
+}
+
+TEST_F(PublishTest, AHeicOrAvifOpensInEveryModeUprightAndSavesAtFullSizeWithItsDateAndCamera) {
+  struct Case {
+    const char* file;
+    StudioEditMode mode;
+    int nexts;  // to the publish screen
+    QSize full;
+  };
+  const Case cases[] = {
+      {"rocket-rotated.heic", StudioEditMode::Splash, 2, {427, 640}},
+      {"rocket-rotated.heic", StudioEditMode::SwapColor, 1, {427, 640}},
+      {"coffee.avif", StudioEditMode::Frame, 1, {600, 400}},
+      {"coffee.heic", StudioEditMode::SwapColor, 1, {600, 400}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    w.controller->ChangeEditMode(c.mode);
+    ASSERT_TRUE(w.ui->uiStudioStart->startSection->OnPhotoPath(PhotoPath(c.file)));
+    w.Tick(3);
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Studio);
+    for (int i = 0; i < c.nexts; ++i) {
+      w.ui->uiTopBar->nextButton->click();
+      w.Tick(4);
+    }
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);
+    const QStringList before = Saved(w);
+    screen().removeLogoCancel->click();
+    w.TickUntilSaved(4);
+    QStringList added = Saved(w);
+    for (const QString& name : before) added.removeOne(name);
+    ASSERT_EQ(added.size(), 1);
+    QFile saved(w.albums.path() + "/Halvane/" + added[0]);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const test::JpegInfo info = test::InspectJpeg(saved.readAll());
+    EXPECT_EQ(QSize(info.width, info.height), c.full);
+    const test::ExifFields exif = test::ReadExifFields(info.exif);
+    EXPECT_EQ(exif.dateTimeOriginal, "2024:05:06 07:08:09");
+    EXPECT_EQ(exif.make, "Pentacon");
+    EXPECT_EQ(exif.orientation, 1);
+    EXPECT_EQ(exif.gpsEntries, 0);
+    // Exit, declining the rating question when it comes.
+    w.ui->uiTopBar->nextButton->click();
+    if (alerts().IsShowingConfirmation()) alerts().confirmation->cancelButton->click();
+    w.Tick(4);
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Start);
+  }
+}
+
+// A decoder that crashes in its helper: the photo is refused in plain words and the next one opens.
+TEST_F(PublishTest, AHeicWhoseDecoderCrashesOrThatIsCutShortIsRefusedAndTheAppGoesOn) {
+  const QString crash = w.albums.filePath("crashing-decoder");
+  QFile script(crash);
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write("#!/bin/sh\nkill -SEGV $$\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  QFile heicFile(PhotoPath("coffee.heic"));
+  ASSERT_TRUE(heicFile.open(QIODevice::ReadOnly));
+  const QByteArray heic = heicFile.readAll();
+  const QString helper = DecodeHelperPath();
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    QString helper;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"crash.heic", heic, crash, "This file is not a picture Halvane can open."},
+      {"cut.heic", heic.left(heic.size() / 2), helper,
+       "This picture is cut short (the file is incomplete), so Halvane cannot open it."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetDecodeHelperPath(c.helper);
+    const QString path = w.albums.filePath(c.name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(c.bytes);
+    file.close();
+    w.ui->uiStudioStart->startSection->OnPhotoPath(path);
+    w.Tick(2);
+    EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+    EXPECT_TRUE(w.ui->uiInfo->IsActive());
+    EXPECT_EQ(w.ui->uiInfo->infoText->text(), c.message);
+    w.ui->uiInfo->closeButton->click();
+  }
+  SetDecodeHelperPath(helper);
+  w.ui->uiStudioStart->startSection->OnPhotoPath(PhotoPath("coffee.heic"));
+  w.Tick(3);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
 }
 
 TEST_F(PublishTest, APhotoThatCannotBeOpenedSaysWhyAndTheFlowStays) {

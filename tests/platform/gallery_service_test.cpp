@@ -334,7 +334,7 @@ TEST(DesktopGalleryService, ACopyAtAChosenPathIsTheAlbumsJpegAndReplacesOnlyWhat
       DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath("no/such/folder/x.jpg"), true).Ok());
 }
 
-// The album as the gallery section lists it: its JPEG and PNG files, newest first, nothing else.
+// The album as the gallery section lists it: its JPEG, PNG, HEIC and AVIF files, newest first, nothing else.
 TEST(DesktopGalleryAlbum, ListsItsPicturesNewestFirstAndNothingOutsideIt) {
   QTemporaryDir root;
   ASSERT_TRUE(root.isValid());
@@ -347,7 +347,8 @@ TEST(DesktopGalleryAlbum, ListsItsPicturesNewestFirstAndNothingOutsideIt) {
   const struct {
     const char* name;
     int ageSeconds;
-  } files[] = {{"a.jpg", 300}, {"b.PNG", 100}, {"c.jpeg", 200}, {"notes.txt", 0}, {".halvane-save-1.tmp", 0}};
+  } files[] = {{"a.jpg", 300}, {"b.PNG", 100}, {"c.jpeg", 200}, {"d.heic", 400}, {"e.avif", 500},
+               {"notes.txt", 0}, {".halvane-save-1.tmp", 0}};
   for (const auto& f : files) {
     QFile file(album + "/" + f.name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -360,7 +361,7 @@ TEST(DesktopGalleryAlbum, ListsItsPicturesNewestFirstAndNothingOutsideIt) {
 
   std::vector<QString> names;
   for (const GalleryPicture& p : gallery.ListAlbum("Halvane")) names.push_back(QFileInfo(p.path).fileName());
-  EXPECT_EQ(names, (std::vector<QString>{"b.PNG", "c.jpeg", "a.jpg"}));
+  EXPECT_EQ(names, (std::vector<QString>{"b.PNG", "c.jpeg", "a.jpg", "d.heic", "e.avif"}));
   EXPECT_TRUE(gallery.ListAlbum("../" + QFileInfo(root.path()).fileName()).empty());
   EXPECT_TRUE(gallery.ListAlbum("Halvane/..").empty());
 }
@@ -374,6 +375,10 @@ TEST(DesktopGalleryAlbum, AThumbnailIsReducedAndCarriesNoSourceForASave) {
   EXPECT_EQ(thumb.image->Height(), 256);
   EXPECT_EQ(thumb.source, nullptr);
   EXPECT_FALSE(gallery.LoadThumbnail(root.path() + "/missing.jpg", 384).Ok());
+  // A phone's HEIC, through the decode helper, upright.
+  const ImageLoadResult heic = gallery.LoadThumbnail(PhotoPath("rocket-rotated.heic"), 384);
+  ASSERT_TRUE(heic.Ok()) << heic.error.toStdString();
+  EXPECT_EQ(QSize(heic.image->Width(), heic.image->Height()), QSize(256, 384));
 }
 
 namespace {

@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "support/hostile_files.h"
+#include "support/srgb_reference.h"
 #include "support/test_files.h"
 #include "../support/test_paths.h"
 #include "platform/fakes/log_capture.h"
@@ -145,8 +146,9 @@ TEST(QtImageLoader, ReducedJpegDecodeLooksLikeAFullDecodeScaledDown) {
   const ImageLoadResult reduced = loader.LoadFile(PhotoPath("rocket.jpg"), 100);
   ASSERT_TRUE(reduced.Ok());
   const QImage full(PhotoPath("rocket.jpg"));
-  const ImagePtr reference =
-      ImageFromQImage(full.scaled(100, 67, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  // rocket.jpg carries an Adobe RGB profile: the loader converts after it scales.
+  const ImagePtr reference = ImageFromQImage(
+      test::InSrgb(full.scaled(100, 67, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), full));
   ASSERT_EQ(reference->Width(), reduced.image->Width());
   ASSERT_EQ(reference->Height(), reduced.image->Height());
   EXPECT_LT(MeanDifference(*reduced.image, *reference), 4.0);

@@ -1,3 +1,4 @@
+#include "support/srgb_reference.h"
 #include "support/test_files.h"
 #include "platform/jpeg_codec.h"
 
@@ -135,7 +136,8 @@ TEST(JpegSave, AQImageSavesAsTheSameImageDoes) {
   const QByteArray plain = EncodeSaveJpeg(image, {}, &e1);
   const ExifFields exif = ReadExifFields(InspectJpeg(plain).exif);
   EXPECT_EQ(exif.orientation, 1);
-  EXPECT_EQ(exif.entries, 1);
+  EXPECT_EQ(exif.colorSpace, 1);  // sRGB, as every decode makes the pixels
+  EXPECT_EQ(exif.entries, 3);     // with the EXIF version its directory needs
 }
 
 TEST(JpegSave, ADamagedOrHugeExifBlockIsDroppedWithALogLineAndTheSaveGoesOn) {
@@ -319,7 +321,7 @@ TEST(ImageLoad, TheSourceKeepsTheBytesAndExifForAFullDecodeLater) {
   ASSERT_TRUE(QFile::remove(path));
   const ImageLoadResult full = loader.LoadFull(*preview.source);
   ASSERT_TRUE(full.Ok()) << full.error.toStdString();
-  EXPECT_LE(LargestDifference(*full.image, *ImageFromQImage(reference)), 2);
+  EXPECT_LE(LargestDifference(*full.image, *ImageFromQImage(InSrgb(reference, QImage(PhotoPath("rocket-exif-rotated.jpg"))))), 2);
   const ImageLoadResult capped = loader.LoadFull(*preview.source, 200);
   ASSERT_TRUE(capped.Ok());
   EXPECT_EQ(std::max(capped.image->Width(), capped.image->Height()), 200);

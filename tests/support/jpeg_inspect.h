@@ -86,6 +86,7 @@ inline JpegInfo InspectJpeg(const QByteArray& bytes) {
 struct ExifFields {
   bool ok = false;
   int orientation = 0;  // 0: no tag
+  int colorSpace = 0;   // 0: no tag, 1: sRGB
   QString make, model, dateTimeOriginal, software;
   int gpsEntries = 0;
   int entries = 0;  // in every directory
@@ -109,6 +110,8 @@ inline ExifFields ReadExifFields(const QByteArray& exif) {
   };
   if (const ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_0], EXIF_TAG_ORIENTATION))
     f.orientation = exif_get_short(e->data, order);
+  if (const ExifEntry* e = exif_content_get_entry(data->ifd[EXIF_IFD_EXIF], EXIF_TAG_COLOR_SPACE))
+    f.colorSpace = exif_get_short(e->data, order);
   f.make = text(EXIF_IFD_0, EXIF_TAG_MAKE);
   f.model = text(EXIF_IFD_0, EXIF_TAG_MODEL);
   f.software = text(EXIF_IFD_0, EXIF_TAG_SOFTWARE);

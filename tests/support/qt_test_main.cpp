@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "platform/decode_helper.h"
 #include "support/test_home.h"
 
 int main(int argc, char** argv) {
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
   QGuiApplication app(argc, argv);
+  halvane::SetDecodeHelperPath(QStringLiteral(HALVANE_DECODE_HELPER));
   QCoreApplication::setOrganizationName("HalvaneTests");
   QCoreApplication::setApplicationName("halvane-tests");
   return RUN_ALL_TESTS();
