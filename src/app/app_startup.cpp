@@ -6,12 +6,14 @@
 #include <QSGRendererInterface>
 
 #include "platform/memory_policy.h"
+#include "render/render_context.h"
 
 namespace halvane {
 
 void PrepareProcess() {
   ReturnLargeBuffersToTheSystem();
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  halvane::RenderContext::ChooseApi();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
 }
