@@ -4,7 +4,9 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThreadPool>
 
+#include "core/cpu_count.h"
 #include "platform/memory_policy.h"
 #include "render/render_context.h"
 
@@ -12,8 +14,10 @@ namespace halvane {
 
 void PrepareProcess() {
   ReturnLargeBuffersToTheSystem();
+  // Qt counts the affinity mask but not a cgroup's quota.
+  QThreadPool::globalInstance()->setMaxThreadCount(UsableCpuCount());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  halvane::RenderContext::ChooseApi();
+  RenderContext::ChooseApi();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
 }

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
-#include <thread>
 
+#include "core/cpu_count.h"
 #include "core/hsv.h"
 #include "core/hsv4.h"
 #include "core/match_rule.h"
@@ -27,7 +27,7 @@ constexpr int kChunk = 16;           // pixels the last pass of the guided filte
 constexpr int kCoarseRows = 20;      // the fewest coarse rows a thread takes: its margins cost a few
 
 int Threads(int threads) {
-  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return threads > 0 ? threads : UsableCpuCount();
 }
 
 // Runs body over strips of at least minRows rows. On more than one thread there are twice as many
