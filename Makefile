@@ -22,6 +22,18 @@ $(CONFIGURED): CMakeLists.txt CMakePresets.json | bootstrap
 
 configure: bootstrap $(CONFIGURED)
 
+# arm64: cross-built with Debian's cross compiler against an arm64 Debian 12 root (scripts/arm64-root
+# makes it once, as root), its tools and tests run under qemu. A test that cannot run there is left
+# out by name, and `make PRESET=arm64 test` says which and why.
+ifeq ($(PRESET),arm64)
+export ARM64_ROOT ?= $(CURDIR)/build/arm64-root
+$(CONFIGURED): | arm64-root
+.PHONY: arm64-root
+arm64-root:
+	@scripts/arm64-root $(ARM64_ROOT)
+CTEST_ARGS := $(if $(ARM64_LEAVE_OUT),-E '$(ARM64_LEAVE_OUT)')
+endif
+
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
@@ -29,7 +41,8 @@ run: build
 	@scripts/run-app $(BUILD)/src/app/halvane
 
 test: build
-	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(if $(ARM64_LEAVE_OUT),echo "arm64: left out under qemu: $(ARM64_LEAVE_OUT_WHY)";)
+	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The golden cases (tests/golden): each made through the CLI, then through the studios on the GPU,
 # against its expected.png; a difference leaves actual.png and diff.png in $(BUILD)/golden/<case>/.
