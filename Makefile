@@ -31,7 +31,15 @@ $(CONFIGURED): | arm64-root
 .PHONY: arm64-root
 arm64-root:
 	@scripts/arm64-root $(ARM64_ROOT)
-CTEST_ARGS := $(if $(ARM64_LEAVE_OUT),-E '$(ARM64_LEAVE_OUT)')
+# Left out under qemu: what starts the CLI as a child process (qemu-user refuses the clone flags
+# QProcess uses: "fork failure: Invalid argument"), the install check (it starts the installed
+# arm64 programs straight, outside the emulator's library paths), and the whole-app window suites,
+# which wait for frames a fixed time the emulated software renderer does not keep to.
+ARM64_LEAVE_OUT := ^(golden\.[0-9].*|cli_tests|install\.layout|(app_window|touch|accessibility|keyboard|translation)_tests\..*)$$
+ARM64_LEAVE_OUT_WHY := the golden CLI cases and cli_tests (qemu cannot start QProcess's child), install.layout \
+  (it runs the installed arm64 programs outside qemu's library paths), and the whole-app window suites \
+  app_window, touch, accessibility, keyboard, translation (frames waited for a fixed time)
+CTEST_ARGS := -E '$(ARM64_LEAVE_OUT)' --timeout 900
 endif
 
 build: configure
