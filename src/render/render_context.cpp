@@ -84,7 +84,9 @@ bool RenderContext::Init() {
   hasFences_ = IsGLES() ? format.majorVersion() >= 3
                         : format.version() >= qMakePair(3, 2) || context_->hasExtension("GL_ARB_sync");
   QOpenGLFunctions* gl = context_->functions();
-  if (IsGLES()) {
+  // Desktop GL can say so only from 4.1 or with ARB_ES2_compatibility; older ones are taken at their
+  // word (HALVANE_CPU_PREVIEW=1 covers a driver that computes fragments in half floats regardless).
+  if (IsGLES() || format.version() >= qMakePair(4, 1) || context_->hasExtension("GL_ARB_ES2_compatibility")) {
     // A precision of 0 bits: the fragment stage has no highp float (ES 2 allows that).
     GLint range[2] = {0, 0}, precision = 0;
     gl->glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, range, &precision);
@@ -115,7 +117,13 @@ bool RenderContext::MakeCurrent() { return context_->makeCurrent(surface_.get())
 
 QByteArray RenderContext::ShaderHeader(Stage stage) const {
   const bool fragment = stage == Stage::Fragment;
-  if (!IsGLES()) return fragment ? "#version 140\nout vec4 fragColor;\n" : "#version 140\n";
+  if (!IsGLES()) {
+    if (context_->format().majorVersion() >= 3)
+      return fragment ? "#version 140\nout vec4 fragColor;\n" : "#version 140\n";
+    // OpenGL 2.1 (such as Mali-400's desktop driver): GLSL 1.20, the newer words defined to the older.
+    if (!fragment) return "#version 120\n#define in attribute\n#define out varying\n";
+    return "#version 120\n#define in varying\n#define texture texture2D\n#define fragColor gl_FragColor\n";
+  }
   // The output takes the default highp: GLSL ES 1.00's gl_FragColor is mediump, whose half floats
   // round a level near n + 0.5 the other way from the CPU references.
   if (context_->format().majorVersion() >= 3) {

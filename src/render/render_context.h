@@ -36,7 +36,7 @@ class RenderContext {
   // Prepended to every shader, whose text is the part GLSL 1.40 and GLSL ES 3.00 share: the
   // dialect's version line, on ES the default precisions (float, int and sampler2D: ES reads
   // textures at low precision otherwise), and the fragment stage's output `fragColor`. An ES 2
-  // context gets GLSL ES 1.00 with the newer words defined to the old.
+  // context gets GLSL ES 1.00 and an OpenGL 2 one GLSL 1.20, the newer words defined to the old.
   QByteArray ShaderHeader(Stage stage) const;
   // Whether fragment shaders have high-precision floats (always on desktop GL and ES 3; optional
   // on ES 2-class GPUs).
