@@ -54,15 +54,16 @@ test: build
 
 # The golden cases (tests/golden): each made through the CLI, then through the studios on the GPU,
 # against its expected.png; a difference leaves actual.png and diff.png in $(BUILD)/golden/<case>/.
-# Leak checks stay off for the GPU run, as under ctest: Mesa keeps allocations no suppression can name.
+# Leak checks stay off for the GPU runs, as under ctest: Mesa keeps allocations no suppression can name.
+# The GPU run goes once on desktop OpenGL and once on OpenGL ES 3.
 GOLDEN_CASES := $(wildcard tests/golden/[0-9][0-9][0-9]-*)
 GOLDEN := $(BUILD)/tests/golden/halvane-golden --cli $(BUILD)/src/app/halvane-cli --data tests/data \
           --out $(BUILD)/golden $(GOLDEN_CASES)
 
 golden: build
 	@status=0; $(GOLDEN) || status=1; \
-	QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-	  scripts/with-display $(BUILD)/tests/golden/golden_gpu_tests --gtest_brief=1 || status=1; \
+	for gl in gl es; do HALVANE_GL=$$gl QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+	  scripts/with-display $(BUILD)/tests/golden/golden_gpu_tests --gtest_brief=1 || status=1; done; \
 	exit $$status
 
 # After a deliberate change: rewrites each expected.png whose pixels the CLI now makes differently.
