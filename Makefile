@@ -22,6 +22,26 @@ $(CONFIGURED): CMakeLists.txt CMakePresets.json | bootstrap
 
 configure: bootstrap $(CONFIGURED)
 
+# arm64: cross-built with Debian's cross compiler against an arm64 Debian 12 root (scripts/arm64-root
+# makes it once, as root), its tools and tests run under qemu. A test that cannot run there is left
+# out by name, and `make PRESET=arm64 test` says which and why.
+ifeq ($(PRESET),arm64)
+export ARM64_ROOT ?= $(CURDIR)/build/arm64-root
+$(CONFIGURED): | arm64-root
+.PHONY: arm64-root
+arm64-root:
+	@scripts/arm64-root $(ARM64_ROOT)
+# Left out under qemu: what starts the CLI as a child process (qemu-user refuses the clone flags
+# QProcess uses: "fork failure: Invalid argument"), the install check (it starts the installed
+# arm64 programs straight, outside the emulator's library paths), and the whole-app window suites,
+# which wait for frames a fixed time the emulated software renderer does not keep to.
+ARM64_LEAVE_OUT := ^(golden\.[0-9].*|cli_tests|install\.layout|(app_window|touch|accessibility|keyboard|translation)_tests\..*)$$
+ARM64_LEAVE_OUT_WHY := the golden CLI cases and cli_tests (qemu cannot start QProcess's child), install.layout \
+  (it runs the installed arm64 programs outside qemu's library paths), and the whole-app window suites \
+  app_window, touch, accessibility, keyboard, translation (frames waited for a fixed time)
+CTEST_ARGS := -E '$(ARM64_LEAVE_OUT)' --timeout 900
+endif
+
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
@@ -29,19 +49,21 @@ run: build
 	@scripts/run-app $(BUILD)/src/app/halvane
 
 test: build
-	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	@$(if $(ARM64_LEAVE_OUT),echo "arm64: left out under qemu: $(ARM64_LEAVE_OUT_WHY)";)
+	@scripts/with-display ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
 # The golden cases (tests/golden): each made through the CLI, then through the studios on the GPU,
 # against its expected.png; a difference leaves actual.png and diff.png in $(BUILD)/golden/<case>/.
-# Leak checks stay off for the GPU run, as under ctest: Mesa keeps allocations no suppression can name.
+# Leak checks stay off for the GPU runs, as under ctest: Mesa keeps allocations no suppression can name.
+# The GPU run goes once on desktop OpenGL and once on OpenGL ES 3.
 GOLDEN_CASES := $(wildcard tests/golden/[0-9][0-9][0-9]-*)
 GOLDEN := $(BUILD)/tests/golden/halvane-golden --cli $(BUILD)/src/app/halvane-cli --data tests/data \
           --out $(BUILD)/golden $(GOLDEN_CASES)
 
 golden: build
 	@status=0; $(GOLDEN) || status=1; \
-	QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
-	  scripts/with-display $(BUILD)/tests/golden/golden_gpu_tests --gtest_brief=1 || status=1; \
+	for gl in gl es; do HALVANE_GL=$$gl QT_QPA_PLATFORM=xcb ASAN_OPTIONS=detect_leaks=0 \
+	  scripts/with-display $(BUILD)/tests/golden/golden_gpu_tests --gtest_brief=1 || status=1; done; \
 	exit $$status
 
 # After a deliberate change: rewrites each expected.png whose pixels the CLI now makes differently.

@@ -13,6 +13,7 @@
 
 int main(int argc, char** argv) {
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  halvane::RenderContext::ChooseApi();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QGuiApplication app(argc, argv);
   halvane::SetDecodeHelperPath(QStringLiteral(HALVANE_DECODE_HELPER));  // not beside this program

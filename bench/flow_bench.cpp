@@ -28,6 +28,7 @@
 #include "app/app_composition.h"
 #include "app/app_window.h"
 #include "platform/memory_policy.h"
+#include "render/render_context.h"
 #include "studios/studio_splash.h"
 #include "studios/studio_manual.h"
 #include "ui/ui_controller.h"
@@ -246,6 +247,7 @@ int main(int argc, char** argv) {
   qputenv("HOME", home.path().toLocal8Bit());
   qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  halvane::RenderContext::ChooseApi();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
   QGuiApplication app(argc, argv);

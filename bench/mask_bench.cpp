@@ -11,6 +11,7 @@
 #include "bench_common.h"
 #include "bench_photo.h"
 #include "bench_report.h"
+#include "core/cpu_count.h"
 #include "core/mask_cleanup.h"
 #include "core/parallel_rows.h"
 #include "platform/qimage_convert.h"
@@ -19,7 +20,7 @@ using namespace halvane;
 
 namespace {
 
-int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int Cores() { return UsableCpuCount(); }
 
 // The cup's red, as a user picks it.
 FilterList CupFilter() { return {Filter(Color::From32({150, 40, 30, 255}), 0.25f)}; }

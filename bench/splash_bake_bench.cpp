@@ -10,12 +10,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <thread>
 
 #include "bench_photo.h"
 #include "bench_common.h"
 #include "bench_report.h"
 #include "core/color_pack.h"
+#include "core/cpu_count.h"
 #include "core/hsv.h"
 #include "core/match_rule.h"
 #include "core/splash_bake.h"
@@ -105,7 +105,7 @@ void BM_SplashBake(benchmark::State& state) {
   }
 }
 
-int Cores() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int Cores() { return UsableCpuCount(); }
 
 BENCHMARK(BM_SplashBake)->ArgName("threads")->DenseRange(1, Cores())->Apply(bench::Measured);
 

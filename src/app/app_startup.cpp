@@ -4,14 +4,20 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
+#include <QThreadPool>
 
+#include "core/cpu_count.h"
 #include "platform/memory_policy.h"
+#include "render/render_context.h"
 
 namespace halvane {
 
 void PrepareProcess() {
   ReturnLargeBuffersToTheSystem();
+  // Qt counts the affinity mask but not a cgroup's quota.
+  QThreadPool::globalInstance()->setMaxThreadCount(UsableCpuCount());
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  RenderContext::ChooseApi();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
 }

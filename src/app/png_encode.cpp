@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <vector>
 
+#include "core/cpu_count.h"
 #include "core/parallel_rows.h"
 
 namespace halvane {
@@ -170,7 +170,7 @@ bool EncodePng(const PngSource& source, PngChannels channels,
 
   // Enough bands to keep every core busy, and small enough that no chunk nears PNG's 2 GB limit.
   const std::size_t rowBytes = static_cast<std::size_t>(source.width) * (rgb ? 3 : 4) + 1;
-  const int cores = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  const int cores = std::clamp(UsableCpuCount(), 1, 8);
   const std::size_t bySize = (rowBytes * source.height >> 25) + 1;  // 32 MB of rows a band at most
   const int bandCount = std::min(source.height, std::max(2 * cores, static_cast<int>(bySize)));
   std::vector<Band> bands(static_cast<std::size_t>(bandCount));

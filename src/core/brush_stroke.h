@@ -74,7 +74,7 @@ inline RectI StampBrush(std::span<Color32> pixels, int width, int height, int d,
 // of width x height, in order. The mask may have any size: points and brush scale by the ratio of
 // the widths (the heights for y); which points stamp is decided at the strokes' own size, so every
 // size stamps the same points. At the strokes' own size this is exactly what painting them live
-// gave. Rows are split across up to `threads` threads (0: one a core).
+// gave. Rows are split across up to `threads` threads (0: one a usable CPU).
 void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight,
                    std::span<Color32> pixels, int width, int height, int threads = 0);
 

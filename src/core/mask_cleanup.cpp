@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
 
+#include "core/cpu_count.h"
 #include "core/mask_cleanup_stages.h"
 #include "core/parallel_rows.h"
 
@@ -15,7 +15,7 @@ namespace halvane {
 namespace mask_stages {
 
 int Threads(int threads) {
-  return threads > 0 ? threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return threads > 0 ? threads : UsableCpuCount();
 }
 
 void Strips(int rows, int threads, const std::function<void(int, int)>& body, int minRows) {

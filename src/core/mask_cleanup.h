@@ -20,7 +20,7 @@ struct MatchMask {
 };
 
 // The soft match of every pixel against the first MAX_COLORS filters: the largest MatchWeight of
-// any filter (match_rule.h), rounded to a byte; rows split across `threads` threads (0: every core).
+// any filter (match_rule.h), rounded to a byte; rows split across `threads` threads (0: every usable CPU).
 MatchMask SoftMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
                         int threads = 0);
 

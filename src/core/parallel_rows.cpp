@@ -1,5 +1,7 @@
 #include "core/parallel_rows.h"
 
+#include "core/cpu_count.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -104,8 +106,8 @@ class Pool {
 std::atomic<bool> gPoolGone{false};
 
 struct PoolHolder {
-  // One a core, the caller being one of them.
-  Pool pool{static_cast<int>(std::max(1u, std::thread::hardware_concurrency())) - 1};
+  // One a usable CPU, the caller being one of them: none at all on one CPU.
+  Pool pool{UsableCpuCount() - 1};
   ~PoolHolder() { gPoolGone.store(true); }
 };
 
@@ -113,8 +115,7 @@ struct PoolHolder {
 
 void ParallelRows(int rows, const std::function<void(int, int)>& body, int minRowsPerThread, int maxThreads) {
   if (rows <= 0) return;
-  const int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int cap = maxThreads > 0 ? maxThreads : std::min(hw, 8);
+  const int cap = maxThreads > 0 ? maxThreads : std::min(UsableCpuCount(), 8);
   const int threads = std::clamp(rows / std::max(1, minRowsPerThread), 1, cap);
   if (threads == 1) {
     body(0, rows);

@@ -22,7 +22,7 @@ class SplashBake {
 
   // Rows [firstRow, endRow) of a picture `width` pixels wide, in place.
   void Rows(std::span<Color32> pixels, int width, int firstRow, int endRow) const;
-  // The whole picture, rows split across up to `threads` threads (0: one a core); returns when all are done.
+  // The whole picture, rows split across up to `threads` threads (0: one a usable CPU); returns when all are done.
   void Run(std::span<Color32> pixels, int width, int height, int threads = 0) const;
 
   bool Matches(Color32 c) const;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 #include <vector>
 
+#include "core/cpu_count.h"
 #include "core/hsv.h"
 #include "core/match_rule.h"
 #include "core/match_table.h"
@@ -95,8 +95,8 @@ PreparedFilters Prepare(const SwapInputs& in) {
   return p;
 }
 
-// threads 0: one a core, every core (ParallelRows alone stops at 8).
-int AllCores(int threads) { return threads > 0 ? threads : int(std::max(1u, std::thread::hardware_concurrency())); }
+// threads 0: one a usable CPU, every one of them (ParallelRows alone stops at 8).
+int AllCores(int threads) { return threads > 0 ? threads : UsableCpuCount(); }
 
 // A new picture whose pixel i is texel(photo's pixel i, i).
 template <typename F>

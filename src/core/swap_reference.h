@@ -56,13 +56,13 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.
 
 // What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
 // for every pixel, exactly, with the filters prepared once and rows split across up to `threads`
-// threads (0: one a core).
+// threads (0: one a usable CPU).
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
 // The same in the photo's own pixels.
 void SwapInPlace(Image& photo, const SwapInputs& in, int threads = 0);
 
 // What the swap studio renders with a cleaned mask (mask.h's weights, one a pixel): SwapSoftTexel
-// of each pixel by its mask weight; rows split across up to `threads` threads (0: every core).
+// of each pixel by its mask weight; rows split across up to `threads` threads (0: every usable CPU).
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
                           int threads = 0);
 // The same in the photo's own pixels: the full-size save, which has no room for a second copy.

@@ -137,10 +137,10 @@ bool Material::Build() {
   const QByteArray vert = ReadFile(QStringLiteral(":/shaders/studio.vert"));
   const QByteArray frag = ReadShader(shaderPath_);
   auto program = std::make_unique<QOpenGLShaderProgram>();
-  const QByteArray header = ctx->ShaderHeader();
   bool ok = !vert.isEmpty() && !frag.isEmpty();
-  ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Vertex, header + vert);
-  ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Fragment, header + frag);
+  ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Vertex, ctx->ShaderHeader(RenderContext::Stage::Vertex) + vert);
+  ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                              ctx->ShaderHeader(RenderContext::Stage::Fragment) + frag);
   if (ok) {
     program->bindAttributeLocation("a_position", 0);
     program->bindAttributeLocation("a_uv", 1);

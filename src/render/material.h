@@ -31,7 +31,9 @@ struct TextureProperty {
 
 // A shader with named properties, uploaded as uniforms when a layer is drawn. Property names are
 // the shader's uniform names. Every change bumps Version(), which is how a studio knows it must
-// re-render. The shader file holds no version line: the render layer prepends one.
+// re-render. The shader file is written in what GLSL 1.40 and GLSL ES 3.00 share (`in`, `out`,
+// texture(), the output `fragColor`) and holds no version line: the render layer prepends its
+// dialect's header (RenderContext::ShaderHeader).
 class Material {
  public:
   enum class Blend { Opaque, Alpha };
@@ -45,6 +47,7 @@ class Material {
   Material& operator=(const Material&) = delete;
 
   const QString& Shader() const { return shaderPath_; }
+  Blend GetBlend() const { return blend_; }
 
   void SetInt(std::string_view name, int value);
   void SetFloat(std::string_view name, float value);

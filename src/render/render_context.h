@@ -16,6 +16,12 @@ class TextureCache;
 // starts with MakeCurrent().
 class RenderContext {
  public:
+  enum class Stage { Vertex, Fragment };
+
+  // Before the QGuiApplication: HALVANE_GL=es asks every context of the process (Qt Quick's and
+  // ours, which must agree to share) for OpenGL ES 3, through EGL on xcb; unset or `gl`, the
+  // platform's desktop OpenGL.
+  static void ChooseApi();
   // The context, made on first use; null when OpenGL is not available (Error() says why).
   static RenderContext* Get();
   static QString Error();
@@ -27,8 +33,18 @@ class RenderContext {
   QOpenGLContext* Context() { return context_.get(); }
   // Chosen by the context's API, not its reported format, which can be wrong.
   bool IsGLES() const { return context_->isOpenGLES(); }
-  // Prepended to every shader: a version line, and on ES the default precisions.
-  QByteArray ShaderHeader() const;
+  // Prepended to every shader, whose text is the part GLSL 1.40 and GLSL ES 3.00 share: the
+  // dialect's version line, on ES the default precisions (float, int and sampler2D: ES reads
+  // textures at low precision otherwise), and the fragment stage's output `fragColor`. An ES 2
+  // context gets GLSL ES 1.00 and an OpenGL 2 one GLSL 1.20, the newer words defined to the old.
+  QByteArray ShaderHeader(Stage stage) const;
+  // Whether fragment shaders have high-precision floats (always on desktop GL and ES 3; optional
+  // on ES 2-class GPUs).
+  bool HasHighPrecisionFragments() const { return highPrecision_; }
+  // Whether previews are made by the CPU references and only shown by the GPU: without
+  // high-precision fragments, or when HALVANE_CPU_PREVIEW=1 or ForceCpuPreview asks for it.
+  bool CpuPreview() const;
+  static void ForceCpuPreview(bool on);
   // Whether glTexSubImage2D can read a sub-rectangle of a wider row (GL_UNPACK_ROW_LENGTH).
   bool HasUnpackRowLength() const;
   // Whether sync objects (glFenceSync) exist: desktop GL 3.2 or GL_ARB_sync, OpenGL ES 3.0.
@@ -45,6 +61,7 @@ class RenderContext {
   std::unique_ptr<QOpenGLContext> context_;
   std::unique_ptr<TextureCache> textures_;
   bool hasFences_ = false;
+  bool highPrecision_ = true;
 };
 
 }  // namespace halvane

@@ -33,10 +33,13 @@ bool StudioCamera::Render(const StudioCanvas& canvas) {
   mvp.ortho(c.x - halfW, c.x + halfW, c.y - halfH, c.y + halfH, -1.f, 1.f);
 
   static const GLfloat kUv[] = {0, 0, 1, 0, 0, 1, 1, 1};
+  const bool cpuPreview = RenderContext::Get()->CpuPreview();
   for (int i = 0; i < canvas.LayerCount(); ++i) {
     const StudioLayer& layer = canvas.Layer(i);
     if (!layer.active || !layer.material) continue;
-    if (!layer.material->Bind(layer.image, mvp)) continue;
+    CpuPreviewLayers::Draw draw{layer.image, layer.material.get()};
+    if (cpuPreview) draw = cpuLayers_.For(i, layer);
+    if (!draw.material->Bind(draw.image, mvp)) continue;
     const RectF& r = layer.rect;
     const GLfloat pos[] = {r.x, r.y, r.x + r.width, r.y, r.x, r.y + r.height, r.x + r.width, r.y + r.height};
     gl->glEnableVertexAttribArray(0);
@@ -47,7 +50,7 @@ bool StudioCamera::Render(const StudioCanvas& canvas) {
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl->glDisableVertexAttribArray(0);
     gl->glDisableVertexAttribArray(1);
-    layer.material->Release();
+    draw.material->Release();
   }
   gl->glDisable(GL_BLEND);
   target_->EndRender();

@@ -2,6 +2,7 @@
 
 #include "core/color.h"
 #include "core/vec2.h"
+#include "render/cpu_preview.h"
 #include "render/render_target.h"
 #include "render/studio_canvas.h"
 
@@ -39,6 +40,7 @@ class StudioCamera {
   Color background_{0.f, 0.f, 0.f, 0.f};
   std::uint64_t lastVersion_ = 0;
   std::uint64_t tried_ = 0;  // the canvas version of the last render tried, 0 after a camera change
+  CpuPreviewLayers cpuLayers_;  // when RenderContext::CpuPreview(): what each layer's twin made
 };
 
 }  // namespace halvane

@@ -63,6 +63,8 @@ GLuint TextureCache::NewTexture() {
 }
 
 bool TextureCache::UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes) {
+  // Previews made on the CPU read the weights from a picture's pixels: the caller keeps those.
+  if (context_->CpuPreview()) return false;
   if (!image || image->IsEmpty() ||
       bytes.size() != static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()))
     return false;

@@ -140,7 +140,9 @@ ImagePtr StudioObject::RenderAndReadBack() {
 
 void StudioObject::DropPixelsOnceUploaded(const ImagePtr& image) {
   RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
-  if (image && image->HasPixels() && ctx && ctx->Textures().Holds(image.get())) image->DropPixels();
+  // Previews made on the CPU read the pixels again at every change.
+  if (image && image->HasPixels() && ctx && ctx->Textures().Holds(image.get()) && !ctx->CpuPreview())
+    image->DropPixels();
 }
 
 ImagePtr StudioObject::RenderAndHandOver() {

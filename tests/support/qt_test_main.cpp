@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "platform/decode_helper.h"
+#include "render/render_context.h"
 #include "support/test_home.h"
 
 int main(int argc, char** argv) {
@@ -22,6 +23,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  halvane::RenderContext::ChooseApi();
   QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
   QQuickWindow::setSceneGraphBackend("rhi");
   QGuiApplication app(argc, argv);

@@ -6,7 +6,7 @@ uniform sampler2D _FrameTex;  // sampled nearest: the shader blends its four tex
 uniform vec4 _FrameTex_ST;
 uniform vec4 _FrameTex_TexelSize;
 uniform int _SwapColorAreas;
-varying vec2 v_uv;
+in vec2 v_uv;
 
 // Bilinear in full float precision, the same on every GPU (hardware filtering may round its
 // weights to a few bits); wrapping is the texture's own.
@@ -16,16 +16,16 @@ vec4 frameAt(vec2 st) {
   vec2 a = x - i;
   vec2 c0 = (i + 0.5) * _FrameTex_TexelSize.xy;
   vec2 c1 = (i + 1.5) * _FrameTex_TexelSize.xy;
-  vec4 bottom = mix(texture2D(_FrameTex, c0), texture2D(_FrameTex, vec2(c1.x, c0.y)), a.x);
-  vec4 top = mix(texture2D(_FrameTex, vec2(c0.x, c1.y)), texture2D(_FrameTex, c1), a.x);
+  vec4 bottom = mix(texture(_FrameTex, c0), texture(_FrameTex, vec2(c1.x, c0.y)), a.x);
+  vec4 top = mix(texture(_FrameTex, vec2(c0.x, c1.y)), texture(_FrameTex, c1), a.x);
   return mix(bottom, top, a.y);
 }
 
 void main() {
-  vec4 texel = texture2D(_MainTex, v_uv);
+  vec4 texel = texture(_MainTex, v_uv);
   vec4 frame = frameAt(v_uv * _FrameTex_ST.xy + _FrameTex_ST.zw);
   float m = _SwapColorAreas == 1 ? 1.0 - frame.r : frame.r;
   float grey = 0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b;
   vec3 base = vec3(grey) + (texel.rgb - vec3(grey)) * m;
-  gl_FragColor = vec4(base + (vec3(1.0) - base) * frame.g, 1.0);
+  fragColor = vec4(base + (vec3(1.0) - base) * frame.g, 1.0);
 }

@@ -1,7 +1,7 @@
 // Draws the layer's picture as it is.
 uniform sampler2D _MainTex;
-varying vec2 v_uv;
+in vec2 v_uv;
 
 void main() {
-  gl_FragColor = texture2D(_MainTex, v_uv);
+  fragColor = texture(_MainTex, v_uv);
 }

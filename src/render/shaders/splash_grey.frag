@@ -10,17 +10,17 @@ uniform int _SoftMatch;
 // 1: the cleaned mask in _MaskTex (its red) is the colour's share, in place of any matching.
 uniform int _MaskReady;
 uniform sampler2D _MaskTex;
-varying vec2 v_uv;
+in vec2 v_uv;
 
 #include "match_rule.glsl"
 
 void main() {
-  vec4 texel = texture2D(_MainTex, v_uv);
+  vec4 texel = texture(_MainTex, v_uv);
   float grey = 0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b;
   if (_MaskReady == 1 || _SoftMatch == 1) {
     float w = 0.0;
     if (_MaskReady == 1) {
-      w = texture2D(_MaskTex, v_uv).r;
+      w = texture(_MaskTex, v_uv).r;
     } else {
       vec3 q = rgbToHsv(texel.rgb);
       for (int i = 0; i < 25; ++i) {
@@ -28,7 +28,7 @@ void main() {
         w = max(w, matchWeight(matchDistance2(q, rgbToHsv(_ColorFilters[i].rgb)), _ColorSpreads[i]));
       }
     }
-    gl_FragColor = w >= 1.0 ? vec4(0.0) : vec4(grey, grey, grey, 1.0 - w);
+    fragColor = w >= 1.0 ? vec4(0.0) : vec4(grey, grey, grey, 1.0 - w);
     return;
   }
   vec3 p = rgbToHsv(texel.rgb);
@@ -36,9 +36,9 @@ void main() {
     if (i >= _ColorFilterCount) break;
     vec3 f = rgbToHsv(_ColorFilters[i].rgb);
     if (matchRule(p, f, _ColorSpreads[i])) {
-      gl_FragColor = vec4(0.0);
+      fragColor = vec4(0.0);
       return;
     }
   }
-  gl_FragColor = vec4(grey, grey, grey, 1.0);
+  fragColor = vec4(grey, grey, grey, 1.0);
 }

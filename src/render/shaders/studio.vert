@@ -1,10 +1,10 @@
 // Shared by every studio material: a layer's quad in canvas units, its texture coordinates.
-attribute vec2 a_position;
-attribute vec2 a_uv;
+in vec2 a_position;
+in vec2 a_uv;
 uniform mat4 u_mvp;
 uniform vec4 _MainTex_ST;
-varying vec2 v_uv;    // the main texture's coordinates (scale and offset applied)
-varying vec2 v_quad;  // 0..1 across the layer, for further textures with their own _ST
+out vec2 v_uv;    // the main texture's coordinates (scale and offset applied)
+out vec2 v_quad;  // 0..1 across the layer, for further textures with their own _ST
 
 void main() {
   v_quad = a_uv;

@@ -17,13 +17,13 @@ uniform int _SoftMatch;
 // 1: the cleaned mask in _MaskTex (its red) weighs the recolouring.
 uniform int _MaskReady;
 uniform sampler2D _MaskTex;
-varying vec2 v_uv;
+in vec2 v_uv;
 
 #include "match_rule.glsl"
 #include "oklab.glsl"
 
 void main() {
-  vec4 texel = texture2D(_MainTex, v_uv);
+  vec4 texel = texture(_MainTex, v_uv);
   vec3 p = rgbToHsv(texel.rgb);
   vec3 rest = texel.rgb;
   if (_BlackAndWhiteMode != 0) rest = vec3(0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b);
@@ -62,7 +62,7 @@ void main() {
         nearTo = _SwapToLab[i];
       }
     }
-    weight = _MaskReady == 1 ? texture2D(_MaskTex, v_uv).r : bestW;
+    weight = _MaskReady == 1 ? texture(_MaskTex, v_uv).r : bestW;
     have = any && weight > 0.0;
     from = reached ? bestFrom : nearFrom;
     to = reached ? bestTo : nearTo;
@@ -79,9 +79,9 @@ void main() {
     }
   }
   if (!have) {
-    gl_FragColor = vec4(rest, 1.0);
+    fragColor = vec4(rest, 1.0);
     return;
   }
   vec3 c = swapRecolor(texel.rgb, from, to.xyz, to.w > 0.5);
-  gl_FragColor = vec4(rest * (1.0 - weight) + c * weight, 1.0);
+  fragColor = vec4(rest * (1.0 - weight) + c * weight, 1.0);
 }

@@ -4,10 +4,10 @@ uniform sampler2D _MainTex;
 uniform vec4 _Tints[25];
 uniform float _TintWeights[25];
 uniform int _TintIndex;
-varying vec2 v_uv;
+in vec2 v_uv;
 
 void main() {
-  vec4 texel = texture2D(_MainTex, v_uv);
+  vec4 texel = texture(_MainTex, v_uv);
   vec4 result = texel;
   // Arrays are indexed by a loop constant only, as GLSL ES 1.0 requires.
   for (int i = 0; i < 25; ++i) {
@@ -16,5 +16,5 @@ void main() {
       break;
     }
   }
-  gl_FragColor = result;
+  fragColor = result;
 }

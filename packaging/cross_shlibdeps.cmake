@@ -1,0 +1,27 @@
+# Read by cpack (CPACK_PROJECT_CONFIG_FILE) for a cross-built package: the library dependencies of
+# the programs as the target root's own dpkg-shlibdeps finds them, run inside that root (chroot,
+# so root only; qemu's binfmt entry runs it), put before the package's own Depends.
+include(${CPACK_HALVANE_SHLIBDEPS_INPUTS})
+if(NOT CPACK_GENERATOR STREQUAL "DEB" OR DEFINED HALVANE_SHLIBDEPS_DONE)
+  return()
+endif()
+set(HALVANE_SHLIBDEPS_DONE TRUE)
+set(work /tmp/halvane-shlibdeps)
+set(names "")
+file(REMOVE_RECURSE ${HALVANE_SHLIBDEPS_ROOT}${work})
+file(MAKE_DIRECTORY ${HALVANE_SHLIBDEPS_ROOT}${work}/debian)
+file(TOUCH ${HALVANE_SHLIBDEPS_ROOT}${work}/debian/control)
+foreach(binary ${HALVANE_SHLIBDEPS_BINARIES})
+  file(COPY ${binary} DESTINATION ${HALVANE_SHLIBDEPS_ROOT}${work})
+  get_filename_component(name ${binary} NAME)
+  string(APPEND names " ${name}")
+endforeach()
+execute_process(COMMAND chroot ${HALVANE_SHLIBDEPS_ROOT} /bin/sh -c "cd ${work} && dpkg-shlibdeps -O${names}"
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+file(REMOVE_RECURSE ${HALVANE_SHLIBDEPS_ROOT}${work})
+string(REGEX MATCH "shlibs:Depends=([^\n]*)" found "${out}")
+if(NOT status EQUAL 0 OR NOT found)
+  message(FATAL_ERROR "dpkg-shlibdeps in ${HALVANE_SHLIBDEPS_ROOT} failed (${status}; chroot needs root): ${err}")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${CMAKE_MATCH_1}, ${CPACK_DEBIAN_PACKAGE_DEPENDS}")
+message(STATUS "Library dependencies, from the target root: ${CMAKE_MATCH_1}")

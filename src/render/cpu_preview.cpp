@@ -1,0 +1,126 @@
+#include "render/cpu_preview.h"
+
+#include <span>
+
+#include "core/frame_reference.h"
+#include "core/parallel_rows.h"
+#include "core/splash_grey_reference.h"
+#include "core/swap_reference.h"
+#include "render/render_log.h"
+
+namespace halvane {
+
+namespace {
+
+// A picture of the main texture's size whose pixel i is texel(main's pixel i, i), rows split
+// across the worker threads.
+template <typename F>
+ImagePtr PerTexel(const Image& main, F texel) {
+  auto out = std::make_shared<Image>(main.Width(), main.Height(), main.Name());
+  auto dst = out->WritePixels32();
+  const auto& src = main.Pixels32();
+  const std::size_t w = static_cast<std::size_t>(main.Width());
+  ParallelRows(main.Height(), [&](int firstRow, int endRow) {
+    for (std::size_t i = firstRow * w; i < endRow * w; ++i) dst[i] = texel(Color::From32(src[i]), i).To32();
+  });
+  out->Apply();
+  return out;
+}
+
+// The cleaned mask's weights when the material reads them (its red, one a pixel of the main
+// texture); empty when it does not. False when it does but they are not on the CPU.
+bool MaskWeights(const Material& m, std::string_view ready, std::string_view tex, const Image& main,
+                 std::vector<std::uint8_t>& weights) {
+  weights.clear();
+  if (m.GetInt(ready) != 1) return true;
+  const ImagePtr mask = m.GetTexture(tex).image;
+  if (!mask || !mask->HasPixels() || mask->Width() != main.Width() || mask->Height() != main.Height()) return false;
+  weights.reserve(mask->Pixels32().size());
+  for (const Color32& p : mask->Pixels32()) weights.push_back(p.r);
+  return true;
+}
+
+ImagePtr SplashGreyLayer(const Material& m, const Image& main) {
+  std::vector<std::uint8_t> mask;
+  if (!MaskWeights(m, splash::kMaskReady, splash::kMaskTex, main, mask)) return nullptr;
+  const std::vector<Color> filters = m.GetColorArray(splash::kColorFilters);
+  const std::vector<float> spreads = m.GetFloatArray(splash::kColorSpreads);
+  const int count = std::min({m.GetInt(splash::kColorFilterCount), int(filters.size()), int(spreads.size())});
+  const bool soft = m.GetInt(splash::kSoftMatch) == 1 || !mask.empty();
+  return PerTexel(main, [&](const Color& c, std::size_t i) {
+    if (!soft) return SplashGreyTexel(c, filters, spreads, count);
+    return SplashSoftGreyTexel(c, filters, spreads, count, mask.empty() ? -1.f : Color::FromByte(mask[i]));
+  });
+}
+
+ImagePtr SwapLayer(const Material& m, const Image& main) {
+  std::vector<std::uint8_t> mask;
+  if (!MaskWeights(m, swap::kMaskReady, swap::kMaskTex, main, mask)) return nullptr;
+  const std::vector<Color> filters = m.GetColorArray(swap::kColorFilters);
+  const std::vector<Color> destinations = m.GetColorArray(swap::kColorDestinations);
+  const std::vector<float> spreads = m.GetFloatArray(swap::kColorSpreads);
+  const int count = std::min({m.GetInt(swap::kColorFilterCount), int(filters.size()), int(destinations.size()),
+                             int(spreads.size())});
+  const SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0};
+  const bool soft = m.GetInt(swap::kSoftMatch) == 1 || !mask.empty();
+  return PerTexel(main, [&](const Color& c, std::size_t i) {
+    if (!soft) return SwapTexel(c, in);
+    return SwapSoftTexel(c, in, mask.empty() ? -1.f : Color::FromByte(mask[i]));
+  });
+}
+
+ImagePtr FrameLayer(const Material& m, const Image& main) {
+  const TextureProperty t = m.GetTexture(frame::kFrameTex);
+  if (t.image && !t.image->HasPixels()) return nullptr;
+  FrameInputs in{t.image.get(), t.offset, t.scale, m.GetInt(frame::kSwapColorAreas) == 1, t.repeat};
+  return std::make_shared<Image>(FrameReference(main, in));
+}
+
+ImagePtr ManualGreyLayer(const Image& main) {
+  return PerTexel(main, [](const Color& c, std::size_t) {
+    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    return Color{grey, grey, grey, c.a};
+  });
+}
+
+}  // namespace
+
+ImagePtr CpuLayerPicture(const Material& material, const Image& main) {
+  if (!main.HasPixels() || main.IsEmpty()) return nullptr;
+  const QString& shader = material.Shader();
+  if (shader == QLatin1String(":/shaders/splash_grey.frag")) return SplashGreyLayer(material, main);
+  if (shader == QLatin1String(":/shaders/swap.frag")) return SwapLayer(material, main);
+  if (shader == QLatin1String(":/shaders/frame.frag")) return FrameLayer(material, main);
+  if (shader == QLatin1String(":/shaders/manual_grey.frag")) return ManualGreyLayer(main);
+  return nullptr;
+}
+
+CpuPreviewLayers::Draw CpuPreviewLayers::For(int index, const StudioLayer& layer) {
+  Draw own{layer.image, layer.material.get()};
+  if (!layer.material) return own;
+  const TextureProperty main = layer.material->GetTexture(Material::kMainTex);
+  const ImagePtr& image = layer.image ? layer.image : main.image;
+  if (!image) return own;
+  if (cached_.size() <= static_cast<std::size_t>(index)) cached_.resize(static_cast<std::size_t>(index) + 1);
+  Cached& c = cached_[static_cast<std::size_t>(index)];
+  if (c.material != layer.material.get() || c.materialVersion != layer.material->Version() || c.image != image.get() ||
+      c.imageVersion != image->Version()) {
+    c = {layer.material.get(), layer.material->Version(), image.get(), image->Version(),
+         CpuLayerPicture(*layer.material, *image)};
+    if (!c.picture && layer.material->Shader() != QLatin1String(":/shaders/passthrough.frag"))
+      qCWarning(lcRender).noquote() << "No CPU preview of" << layer.material->Shader()
+                                    << "(a picture it reads is on the GPU only): drawn by its shader";
+  }
+  if (!c.picture) return own;
+  std::shared_ptr<Material>& through = layer.material->GetBlend() == Material::Blend::Alpha ? alpha_ : opaque_;
+  if (!through)
+    through = std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag"), layer.material->GetBlend());
+  // The twin's picture is texel for texel the main texture's: it is laid out as that was.
+  through->SetTextureOffset(Material::kMainTex, main.offset);
+  through->SetTextureScale(Material::kMainTex, main.scale);
+  through->SetTextureRepeat(Material::kMainTex, main.repeat);
+  through->SetTextureNearest(Material::kMainTex, main.nearest);
+  return {c.picture, through.get()};
+}
+
+}  // namespace halvane
