@@ -6,7 +6,6 @@
 #include "platform/fakes/fake_app_services.h"
 #include "platform/fakes/fake_preference_store.h"
 #include "platform/qsettings_preference_store.h"
-#include "platform/services.h"
 #include "ui/settings_manager.h"
 
 using namespace halvane;
@@ -30,11 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FakePreferenceStore prefs;
   prefs.SetString(SettingsManager::kStoreKey,
                   QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
-  const Services previous = InstallServices({.app = &app, .preferences = &prefs});
-  SettingsManager::ResetForTests();
-  SettingsManager::Init();
-  (void)SettingsManager::GetSetting(SettingsManager::SettingType::BrushVerticalOffset);
-  SettingsManager::ResetForTests();
-  InstallServices(previous);
+  SettingsManager settings(&prefs, &app);
+  settings.Init();
+  (void)settings.GetSetting(SettingsManager::SettingType::BrushVerticalOffset);
   return 0;
 }

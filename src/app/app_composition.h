@@ -20,9 +20,9 @@ class StudioSwap;
 class UIController;
 
 // The one place the app is wired. Given the platform's services (the desktop's in the app and the
-// demo, test doubles in the flow tests), it makes the settings, the studios, the screens, the flow
-// controller and QML's registry, and hands each the links it uses (the services among them). When it
-// goes, everything it made goes.
+// demo, test doubles in the flow tests), it makes the settings, the view pictures, the studios, the
+// screens, the flow controller and QML's registry, and hands each the links it uses (the services
+// among them). When it goes, everything it made goes.
 class AppComposition {
  public:
   AppComposition(const Services& services, QString version);

@@ -79,7 +79,6 @@ T Material::Get(std::string_view name) const {
 
 void Material::SetInt(std::string_view name, int value) { Set(name, value); }
 void Material::SetFloat(std::string_view name, float value) { Set(name, value); }
-void Material::SetColor(std::string_view name, const Color& value) { Set(name, value); }
 void Material::SetColorArray(std::string_view name, std::span<const Color> values) {
   Set(name, std::vector<Color>(values.begin(), values.end()));
 }

@@ -51,7 +51,6 @@ class Material {
 
   void SetInt(std::string_view name, int value);
   void SetFloat(std::string_view name, float value);
-  void SetColor(std::string_view name, const Color& value);
   void SetColorArray(std::string_view name, std::span<const Color> values);
   void SetFloatArray(std::string_view name, std::span<const float> values);
   void SetTexture(std::string_view name, ImagePtr image);

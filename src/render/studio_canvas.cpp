@@ -27,12 +27,6 @@ void StudioCanvas::SetImage(int index, ImagePtr image) {
   ++version_;
 }
 
-void StudioCanvas::SetMaterial(int index, MaterialPtr material) {
-  if (At(index).material == material) return;
-  At(index).material = std::move(material);
-  ++version_;
-}
-
 void StudioCanvas::SetActive(int index, bool active) {
   if (At(index).active == active) return;
   At(index).active = active;

@@ -43,7 +43,6 @@ class StudioCanvas {
   const StudioLayer& Layer(int index) const { return layers_.at(static_cast<std::size_t>(index)); }
   void SetRect(int index, const RectF& rect);
   void SetImage(int index, ImagePtr image);
-  void SetMaterial(int index, MaterialPtr material);
   void SetActive(int index, bool active);
   void Clear();
 

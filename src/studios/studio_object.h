@@ -84,7 +84,7 @@ class StudioObject : public QObject {
   StudioCanvas canvas_;
   StudioCamera camera_;
   bool active_ = false;  // open only once a photo is started
-  FrameClock* clock_ = nullptr;  // the platform's clock when made; must outlive the studio
+  FrameClock* clock_ = nullptr;  // the links' clock when made; must outlive the studio
   int renderHook_ = 0;
   int wakeHook_ = 0;
 };
