@@ -1,7 +1,8 @@
 // The one road at camera size: a 4000 x 3000 JPEG decoded, edited by a recipe through
 // RenderRecipeInPlace (what the app's full-size save and halvane-cli run) and encoded as the save
 // writes it, for each mode, against a plain decode and encode of the same photo, and against the
-// calls the save made before the edit was one value (the same core functions, fed by hand).
+// calls the save and halvane-cli made before the edit was one value (the same core functions, fed
+// by hand).
 #include <benchmark/benchmark.h>
 
 #include "bench_common.h"
@@ -11,6 +12,8 @@
 #include "core/mask_cleanup.h"
 #include "core/publish_reference.h"
 #include "core/recipe_render.h"
+#include "core/splash_grey_reference.h"
+#include "core/swap_reference.h"
 #include "platform/jpeg_codec.h"
 #include "platform/qimage_convert.h"
 
@@ -110,6 +113,29 @@ void OldRoad(Image& photo, const Recipe& r) {
   OverlayLogo(photo, f.logo, PlaceLogo(photo.Width(), photo.Height(), f.logo, kLogoRelWidth, kLogoRelMargin));
 }
 
+// The edit as halvane-cli drew it before: a second picture for the composite, the swap and the
+// frame (no logo; the bench's road draws one, which costs a few milliseconds).
+Image OldCliRoad(Image& photo, const Recipe& r) {
+  const Fixture& f = Photo();
+  switch (r.mode) {
+    case RecipeMode::Splash: {
+      SplashBakeByMask(photo.WritePixels32(), CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), r.filters));
+      ReplayEdit(f.manualEdit, photo.WritePixels32(), photo.Width(), photo.Height());
+      photo.Apply();
+      return SplashComposite(photo);
+    }
+    case RecipeMode::Swap: {
+      const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), r.filters);
+      return SwapMaskedReference(photo, {r.filters, r.blackAndWhite}, mask.weight);
+    }
+    case RecipeMode::Frame:
+      return FrameReference(photo, {&f.framePicture, r.frame.offset,
+                                    FrameTextureScale(r.frame.scale, float(photo.Width()) / float(photo.Height())),
+                                    r.frame.swapped, false});
+  }
+  return {};
+}
+
 void BM_DecodeEncode(benchmark::State& state) {
   if (Photo().jpeg.isEmpty()) return state.SkipWithError("cannot make the photo from coffee.png");
   for (auto _ : state) {
@@ -141,12 +167,24 @@ void OldRoadBench(benchmark::State& state, int mode) {
     benchmark::DoNotOptimize(Encode(*photo).constData());
   }
 }
-// Each mode's two roads one after the other, so a change of the machine's load between them
+void OldCliBench(benchmark::State& state, int mode) {
+  if (Photo().jpeg.isEmpty()) return state.SkipWithError("cannot make the photo from coffee.png");
+  const Recipe& recipe = Photo().recipes[std::size_t(mode)];
+  for (auto _ : state) {
+    const ImagePtr photo = Decode();
+    if (!photo) return state.SkipWithError("the photo did not decode");
+    const Image picture = OldCliRoad(*photo, recipe);
+    benchmark::DoNotOptimize(Encode(picture).constData());
+  }
+}
+
+// Each mode's roads one after the other, so a change of the machine's load between them
 // weighs on both alike.
 [[maybe_unused]] const bool kRegistered = [] {
   for (int m = 0; m < 3; ++m) {
     const std::string arg = "/" + std::to_string(m);
     benchmark::RegisterBenchmark(("BM_OldRoad" + arg).c_str(), OldRoadBench, m)->Apply(bench::MeasuredLong);
+    benchmark::RegisterBenchmark(("BM_OldCliRoad" + arg).c_str(), OldCliBench, m)->Apply(bench::MeasuredLong);
     benchmark::RegisterBenchmark(("BM_RecipeRoad" + arg).c_str(), RecipeRoad, m)->Apply(bench::MeasuredLong);
   }
   return true;
@@ -158,7 +196,9 @@ void OldRoadBench(benchmark::State& state, int mode) {
   for (int m = 0; m < 3; ++m) {
     const std::string arg = "/" + std::to_string(m);
     figures.push_back({bench::Median("BM_RecipeRoad" + arg), bench::Median("BM_OldRoad" + arg),
-                       std::string("the calls before the recipe (") + modes[m] + ")", false, 1.05});
+                       std::string("the save's calls before the recipe (") + modes[m] + ")", false, 1.05});
+    figures.push_back({bench::Median("BM_RecipeRoad" + arg), bench::Median("BM_OldCliRoad" + arg),
+                       std::string("the CLI's calls before the recipe (") + modes[m] + ")", false, 1.05});
     figures.push_back({bench::Median("BM_RecipeRoad" + arg), bench::Median("BM_DecodeEncode"),
                        std::string("a plain decode and encode (") + modes[m] + ")", false, 0});
   }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
 #include "core/filter.h"
 
@@ -11,9 +10,5 @@ namespace halvane {
 // in the row is the row's at once; the studio gets the rows' filters as values (Filter).
 using ColorPack = Filter;
 using ColorPackPtr = std::shared_ptr<ColorPack>;
-using ColorPackList = std::vector<ColorPackPtr>;
-
-// The rows' filters as values, in order (empty rows left out).
-FilterList FilterValues(const ColorPackList& packs);
 
 }  // namespace halvane

@@ -18,7 +18,7 @@ inline float HueDistance(float a, float b) {
 }
 
 // The weighted distance (5 dH)^2 + dS^2 + dV^2 of a pixel from a filter, both in HSV; the hue
-// weighs 5, one over ColorPack::HueModificator.
+// weighs 5, one over Filter::HueModificator.
 inline float MatchDistance2(const Hsv& pixel, const Hsv& filter) {
   const float dh = 5.f * HueDistance(pixel.h, filter.h);
   const float ds = pixel.s - filter.s;

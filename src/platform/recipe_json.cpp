@@ -259,7 +259,8 @@ class Reader {
     if (o.contains(QStringLiteral("scale")) &&
         !Number(o[QStringLiteral("scale")], QStringLiteral("frame.scale"), kFrameMinScale, kFrameMaxScale, &f->scale))
       return false;
-    const double reach = double(kFrameMaxOffset) * f->scale;
+    // As the frame screen keeps it, in floats; said and checked as the shortest decimal of that.
+    const double reach = Short(kFrameMaxOffset * f->scale);
     if (o.contains(QStringLiteral("offset")) &&
         !Pair(o[QStringLiteral("offset")], QStringLiteral("frame.offset"), -reach, reach, &f->offset))
       return false;
