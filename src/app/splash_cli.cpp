@@ -233,7 +233,8 @@ Image SplashPicture(Image& working, const ColorPackList& filters, const CliStrok
     ReplayStrokes(strokes.strokes, strokes.in.width(), strokes.in.height(), working.WritePixels32(),
                   working.Width(), working.Height());
   working.Apply();
-  return mask ? std::move(working) : SplashComposite(working);
+  if (!mask) SplashCompositeInPlace(working);  // no second full-size picture
+  return std::move(working);
 }
 
 Image SwapPicture(const Image& photo, const ColorPackList& filters, bool blackAndWhite, bool plain) {

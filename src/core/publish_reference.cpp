@@ -19,12 +19,7 @@ void RenderSplashInPlace(Image& photo, const ColorPackList& filters, const Manua
     SplashBake(filters).Run(photo.WritePixels32(), photo.Width(), photo.Height());
   if (edit.AppliedCount() > 0 && edit.Width() > 0 && edit.Height() > 0)
     ReplayEdit(edit, photo.WritePixels32(), photo.Width(), photo.Height());
-  MapPixelsInPlace(photo, [](Color32 p, std::size_t) {
-    const Color c = Color::From32(p);
-    const float l = Luminance(c.r, c.g, c.b);
-    auto mix = [a = c.a](float colour, float grey) { return colour * (1.f - a) + grey * a; };
-    return Color{mix(c.r, l), mix(c.g, l), mix(c.b, l), 1.f}.To32();
-  });
+  SplashCompositeInPlace(photo);
 }
 
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, const ColorPackList& filters, bool cleanEdges) {
