@@ -90,12 +90,14 @@ install: build
 package: build
 	@cmake --build $(BUILD) --target package
 
-# OpenCV, the bake's baseline, is installed for the benchmarks only; the reconfigure lets CMake find it.
-# bench/cli_bench then times halvane-cli against PIL, OpenCV and ImageMagick, each a process.
+# OpenCV, the bake's baseline, and libvips are installed for the benchmarks only; the reconfigure lets
+# CMake find them. bench/cli_bench then times halvane-cli against TurboJPEG's decode + encode (the
+# floor), libvips, OpenCV and ImageMagick, each a process.
 bench: configure
 	@scripts/bootstrap bench
 	@cmake --preset $(PRESET) -DWERROR=$(WERROR_CMAKE) >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench halvane-flow-bench halvane-cli cli-opencv-splash
+	@cmake --build $(BUILD) -j $(JOBS) --target halvane-bench halvane-flow-bench halvane-cli cli-opencv-splash \
+	  cli-jpeg-floor cli-frame-picture cli-vips
 	@scripts/with-display $(BUILD)/bench/halvane-bench
 	@scripts/with-display $(BUILD)/bench/halvane-flow-bench
 	@bench/cli_bench $(BUILD)

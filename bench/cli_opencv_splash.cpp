@@ -10,7 +10,9 @@
 //          that ellipsoid (hue within SPREAD / 5, saturation and value within SPREAD), twice where
 //          the hue range wraps past red; it keeps somewhat more than the rule.
 // The grey is cvtColor's BGR2GRAY, the same Rec. 601 luma in fixed point. PNG written with
-// imwrite's defaults (level 1, SUB filter, RLE: OpenCV's speed-tuned choice).
+// imwrite's defaults (level 1, SUB filter, RLE: OpenCV's speed-tuned choice); an OUT ending in .jpg
+// as the app saves it, through TurboJPEG (quality 100, no chroma subsampling, which imwrite cannot
+// be asked for).
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +20,35 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
+#include <string>
+#ifdef HALVANE_HAVE_TURBOJPEG
+#include <turbojpeg.h>
+#endif
+
+namespace {
+bool Write(const char* path, const cv::Mat& bgr) {
+#ifdef HALVANE_HAVE_TURBOJPEG
+  const std::string name = path;
+  if (name.size() > 4 && name.compare(name.size() - 4, 4, ".jpg") == 0) {
+    tjhandle encoder = tjInitCompress();
+    unsigned char* jpeg = nullptr;
+    unsigned long size = 0;
+    bool ok = encoder && tjCompress2(encoder, bgr.data, bgr.cols, int(bgr.step), bgr.rows, TJPF_BGR, &jpeg, &size,
+                                     TJSAMP_444, 100, 0) == 0;
+    if (std::FILE* out = ok ? std::fopen(path, "wb") : nullptr) {
+      ok = std::fwrite(jpeg, 1, size, out) == size;
+      ok = std::fclose(out) == 0 && ok;
+    } else {
+      ok = false;
+    }
+    tjFree(jpeg);
+    if (encoder) tjDestroy(encoder);
+    return ok;
+  }
+#endif
+  return cv::imwrite(path, bgr);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 8) {
@@ -73,5 +104,5 @@ int main(int argc, char** argv) {
   cv::cvtColor(bgr, grey, cv::COLOR_BGR2GRAY);
   cv::cvtColor(grey, out, cv::COLOR_GRAY2BGR);
   bgr.copyTo(out, keep);
-  return cv::imwrite(argv[2], out) ? 0 : 1;
+  return Write(argv[2], out) ? 0 : 1;
 }

@@ -1,9 +1,13 @@
 #include "core/frame_reference.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "core/hsv4.h"
 #include "core/parallel_rows.h"
 #include "core/splash_grey_reference.h"
 
@@ -119,7 +123,52 @@ void FramePixels(std::span<const Color32> src, std::span<Color32> dst, int width
       const int* lo = columns.lo.data();
       const int* hi = columns.hi.data();
       const float* weight = columns.weight.data();
-      for (std::size_t x = 0; x < w; ++x) {
+      std::size_t x = 0;
+      if constexpr (std::endian::native == std::endian::little) {
+        // Four pixels at a time in the portable vectors (hsv4.h), lane by lane the scalar steps
+        // below; the texels are read one by one, the arithmetic is the vectors'.
+        constexpr float kByte = 1.0f / 255.0f;  // Color::FromByte
+        auto word = [](const Color32* row, int i) {
+          std::int32_t v;
+          std::memcpy(&v, row + i, sizeof v);
+          return v;
+        };
+        auto toByte = [](F4 v) {  // Color::ToByte
+          const F4 c = v >= 0.f ? (v <= 1.f ? v : F4{} + 1.f) : F4{};
+          return __builtin_convertvector((c * 255.f + 0x1p23f) - 0x1p23f, I4);
+        };
+        for (; x + 4 <= w; x += 4) {
+          F4 a;
+          std::memcpy(&a, weight + x, sizeof a);
+          I4 q00, q10, q01, q11;
+          for (int k = 0; k < 4; ++k) {
+            q00[k] = word(t0, lo[x + std::size_t(k)]), q10[k] = word(t0, hi[x + std::size_t(k)]);
+            q01[k] = word(t1, lo[x + std::size_t(k)]), q11[k] = word(t1, hi[x + std::size_t(k)]);
+          }
+          auto sample = [&](int shift) {
+            auto channel = [shift](I4 q) { return __builtin_convertvector((q >> shift) & 0xFF, F4) * kByte; };
+            const F4 p00 = channel(q00), p10 = channel(q10), p01 = channel(q01), p11 = channel(q11);
+            const F4 top = p00 + (p10 - p00) * a, bottom = p01 + (p11 - p01) * a;
+            return top + (bottom - top) * b;
+          };
+          const F4 red = sample(0), green = sample(8);
+          const F4 m = swap ? 1.f - red : red;
+          I4 px;
+          std::memcpy(&px, s + x, sizeof px);
+          const F4 r = __builtin_convertvector(px & 0xFF, F4) * kByte;
+          const F4 g = __builtin_convertvector((px >> 8) & 0xFF, F4) * kByte;
+          const F4 bl = __builtin_convertvector((px >> 16) & 0xFF, F4) * kByte;
+          const F4 grey = 0.299f * r + 0.587f * g + 0.114f * bl;  // Luminance
+          auto channel = [&](F4 c) {
+            const F4 base = grey + (c - grey) * m;
+            return toByte(base + (1.f - base) * green);
+          };
+          constexpr std::int32_t kOpaque = static_cast<std::int32_t>(0xFF000000u);
+          const I4 out = channel(r) | (channel(g) << 8) | (channel(bl) << 16) | kOpaque;
+          std::memcpy(static_cast<void*>(d + x), &out, sizeof out);
+        }
+      }
+      for (; x < w; ++x) {
         // SampleFramePicture's lerps, in the same order, on the two channels the frame reads.
         const float a = weight[x];
         auto lerp = [](float p, float q, float k) { return p + (q - p) * k; };

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <vector>
+
+#include "core/hsv4.h"
 
 namespace halvane {
 
@@ -13,17 +16,18 @@ float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 
 float LinearToSrgb(float x) { return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1.f / 2.4f) - 0.055f; }
 
 namespace {
-// The cube root of x >= 0 to float precision: a first guess from the exponent's bits, then three
-// Newton steps; a good deal faster than std::cbrt, and as exact as the shader's pow(x, 1/3) needs.
-float CubeRoot(float x) {
-  if (!(x > 0.f)) return 0.f;
-  std::uint32_t bits;
+// The cube roots of x's lanes (each >= 0, else 0) to float precision: a first guess from the
+// exponent's bits, then three Newton steps; a good deal faster than std::cbrt, and as exact as the
+// shader's pow(x, 1/3) needs. Lane by lane the scalar steps, so l, m and s go through at once.
+F4 CubeRoot4(F4 x) {
+  using U4 = std::uint32_t __attribute__((vector_size(16)));
+  U4 bits;
   std::memcpy(&bits, &x, sizeof bits);
   bits = bits / 3u + 709921077u;  // 127 * 2^23 * 2/3, the exponent divided by three
-  float y;
+  F4 y;
   std::memcpy(&y, &bits, sizeof y);
   for (int i = 0; i < 3; ++i) y = y - (y * y * y - x) / (3.f * y * y);
-  return y;
+  return x > 0.f ? y : F4{};
 }
 }  // namespace
 
@@ -31,7 +35,8 @@ Oklab LinearSrgbToOklab(float r, float g, float b) {
   const float l = 0.4122214708f * r + 0.5363325363f * g + 0.0514459929f * b;
   const float m = 0.2119034982f * r + 0.6806995451f * g + 0.1073969566f * b;
   const float s = 0.0883024619f * r + 0.2817188376f * g + 0.6299787005f * b;
-  const float l_ = CubeRoot(l), m_ = CubeRoot(m), s_ = CubeRoot(s);
+  const F4 root = CubeRoot4(F4{l, m, s, 1.f});
+  const float l_ = root[0], m_ = root[1], s_ = root[2];
   return {0.2104542553f * l_ + 0.7936177850f * m_ - 0.0040720468f * s_,
           1.9779984951f * l_ - 2.4285922050f * m_ + 0.4505937099f * s_,
           0.0259040371f * l_ + 0.7827717662f * m_ - 0.8086757660f * s_};
@@ -98,37 +103,52 @@ float Smoothstep(float e0, float e1, float x) {
 }
 
 // Whether chroma c at lightness L lies inside the gamut along the ray (dl, dm, ds), the direction
-// in which a step of chroma along a unit hue moves OKLab's l', m' and s'.
-bool EdgeInside(float L, float c, float dl, float dm, float ds) {
-  const float l_ = L + c * dl, m_ = L + c * dm, s_ = L + c * ds;
-  const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
-  const float r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
-  const float g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
-  const float b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
-  return InGamut(r, g, b, kEdgeSlack);
+// in which a step of chroma along a unit hue moves OKLab's l', m' and s': three chromas at once,
+// the lanes of c (the fourth's answer is not used).
+I4 EdgeInside4(float L, F4 c, float dl, float dm, float ds) {
+  const F4 l_ = L + c * dl, m_ = L + c * dm, s_ = L + c * ds;
+  const F4 l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+  const F4 r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
+  const F4 g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
+  const F4 b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
+  const float lo = -kEdgeSlack, hi = 1.f + kEdgeSlack;
+  return (r >= lo) & (g >= lo) & (b >= lo) & (r <= hi) & (g <= hi) & (b <= hi);
 }
 
 // MaxChroma's search, which stops as soon as `fits` lies within what it has found inside: the
 // chroma of a colour that fits needs no more, and the inside only grows, so the answer to "does it
-// fit" is the full search's. Returns the chroma found inside, or `fits` when it stopped early.
+// fit" is the full search's. Returns the chroma found inside: the full search's unless it stopped.
 float EdgeSearch(float L, float ua, float ub, float fits) {
   L = std::clamp(L, 0.f, 1.f);
   const float dl = 0.3963377774f * ua + 0.2158037573f * ub;
   const float dm = -0.1055613458f * ua - 0.0638541728f * ub;
   const float ds = -0.0894841775f * ua - 1.2914855480f * ub;
   float inside = 0.f, outside = kMaxSrgbChroma;
-  for (int i = 0; i < kGamutSteps; ++i) {
-    if (fits <= inside) return fits;
+  // Two halvings a round: the middle and both quarters tested at once, the quarter on the side the
+  // middle's answer picks then decides the second. Every value is a short binary fraction, so each
+  // is exactly what one halving at a time would test.
+  static_assert(kGamutSteps % 2 == 0);
+  for (int i = 0; i < kGamutSteps; i += 2) {
+    if (fits <= inside) return inside;
     const float mid = 0.5f * (inside + outside);
-    if (EdgeInside(L, mid, dl, dm, ds)) inside = mid;
-    else outside = mid;
+    const float low = 0.5f * (inside + mid), high = 0.5f * (mid + outside);
+    const I4 in = EdgeInside4(L, F4{low, mid, high, mid}, dl, dm, ds);
+    if (in[1]) {
+      inside = mid;
+      (in[2] ? inside : outside) = high;
+    } else {
+      outside = mid;
+      (in[0] ? inside : outside) = low;
+    }
   }
-  return fits <= inside ? fits : inside;
+  return inside;
 }
 
 }  // namespace
 
-float MaxChroma(float L, float ua, float ub) { return EdgeSearch(L, ua, ub, -1.f); }
+float MaxChroma(float L, float ua, float ub) {
+  return EdgeSearch(L, ua, ub, std::numeric_limits<float>::infinity());
+}
 
 Color OklabToColorWithin(Oklab lab, float ua, float ub) {
   lab.L = std::clamp(lab.L, 0.f, 1.f);

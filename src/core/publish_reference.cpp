@@ -29,14 +29,7 @@ void RenderSplashInPlace(Image& photo, std::span<const Filter> filters, const Ma
   CompositeSplashInPlace(photo);
 }
 
-void CompositeSplashInPlace(Image& photo) {
-  MapPixelsInPlace(photo, [](Color32 p, std::size_t) {
-    const Color c = Color::From32(p);
-    const float l = Luminance(c.r, c.g, c.b);
-    auto mix = [a = c.a](float colour, float grey) { return colour * (1.f - a) + grey * a; };
-    return Color{mix(c.r, l), mix(c.g, l), mix(c.b, l), 1.f}.To32();
-  });
-}
+void CompositeSplashInPlace(Image& photo) { SplashCompositeInPlace(photo); }
 
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges) {
   if (cleanEdges) {

@@ -83,22 +83,53 @@ Image SplashPreviewReference(const Image& photo, std::span<const Color> filters,
   return out;
 }
 
+namespace {
+
+// SplashComposite's pixels [first, end) of src into dst, which may be src. Alpha 0 shows the colour
+// and alpha 255 (1 exactly) the grey, whose one rounding is each channel's; only a soft edge's
+// alpha between mixes, in floats as the grey layer's blend does.
+void CompositeRange(const Color32* src, Color32* dst, std::size_t first, std::size_t end) {
+  static_assert(Color::FromByte(255) == 1.f && Color::FromByte(0) == 0.f);
+  for (std::size_t i = first; i < end; ++i) {
+    const Color32 p = src[i];
+    if (p.a == 0) {
+      dst[i] = {p.r, p.g, p.b, 255};
+      continue;
+    }
+    const float r = Color::FromByte(p.r), g = Color::FromByte(p.g), b = Color::FromByte(p.b);
+    const float l = Luminance(r, g, b);
+    if (p.a == 255) {
+      const std::uint8_t grey = Color::ToByte(l);
+      dst[i] = {grey, grey, grey, 255};
+      continue;
+    }
+    const float a = Color::FromByte(p.a);
+    auto mix = [a, l](float colour) { return Color::ToByte(colour * (1.f - a) + l * a); };
+    dst[i] = {mix(r), mix(g), mix(b), 255};
+  }
+}
+
+void CompositeRows(std::span<const Color32> src, std::span<Color32> dst, int width, int height) {
+  // Each pixel on its own, so rows split across cores give the same picture.
+  const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+  ParallelRows(height, [&](int firstRow, int endRow) {
+    CompositeRange(src.data(), dst.data(), std::size_t(firstRow) * w, std::size_t(endRow) * w);
+  });
+}
+
+}  // namespace
+
 Image SplashComposite(const Image& working) {
   Image out(working.Width(), working.Height(), working.Name());
-  auto dst = out.WritePixels32();
-  const auto& src = working.Pixels32();
-  // Each pixel on its own, so rows split across cores give the same picture.
-  const std::size_t w = static_cast<std::size_t>(working.Width());
-  ParallelRows(working.Height(), [&](int firstRow, int endRow) {
-    for (std::size_t i = firstRow * w; i < endRow * w; ++i) {
-      const Color c = Color::From32(src[i]);
-      const float l = Luminance(c.r, c.g, c.b);
-      auto mix = [a = c.a](float colour, float grey) { return colour * (1.f - a) + grey * a; };
-      dst[i] = Color{mix(c.r, l), mix(c.g, l), mix(c.b, l), 1.f}.To32();
-    }
-  });
+  CompositeRows(working.Pixels32(), out.WritePixels32(), working.Width(), working.Height());
   out.Apply();
   return out;
+}
+
+void SplashCompositeInPlace(Image& working) {
+  const std::span<Color32> px = working.WritePixels32();
+  CompositeRows(px, px, working.Width(), working.Height());
+  working.Apply();
 }
 
 }  // namespace halvane

@@ -49,5 +49,7 @@ Image SplashPreviewReference(const Image& photo, std::span<const Color> filters,
 // The picture the next step starts from after a bake: the working image's grey over its colour,
 // by its alpha (alpha 0 shows the colour), opaque.
 Image SplashComposite(const Image& working);
+// The same in the working image's own pixels, with no second picture.
+void SplashCompositeInPlace(Image& working);
 
 }  // namespace halvane

@@ -1,11 +1,15 @@
 #include "core/swap_reference.h"
 
 #include <algorithm>
+#include <bit>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/cpu_count.h"
 #include "core/hsv.h"
+#include "core/hsv4.h"
 #include "core/match_rule.h"
 #include "core/match_table.h"
 #include "core/oklab.h"
@@ -150,28 +154,89 @@ void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::
 }
 
 namespace {
-// SwapTexel of each pixel, with the filters prepared once and the candidates from the table.
-auto PlainTexel(const PreparedFilters& f, const MatchTable& table, const SwapInputs& in) {
-  return [&f, &table, &in, &linear = LinearOfByte()](Color32 px, std::size_t) {
+// SwapTexel of pixel px once its filter k is known (-1: none), with the filters prepared once.
+auto PlainTexel(const PreparedFilters& f, const SwapInputs& in) {
+  return [&f, &in, &linear = LinearOfByte()](Color32 px, int k) {
     const Color texel = Color::From32(px);
-    const int k = table.FirstMatch(RgbToHsv(texel));
     const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
                           : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     return c.To32();
   };
 }
+
+// SwapTexel over pixels [first, end) of src into dst (which may be src), the filters matched
+// through their table. Four at a time, from RgbToHsv4's HSV and the table's candidates (each lane
+// exactly the scalar answer), a group that no filter can match goes to its unmatched colour in
+// the vectors at once; the others pixel by pixel, testing each lane's candidates in list order as
+// FirstMatch does.
+template <typename Texel>
+void PlainRange(const Color32* src, Color32* dst, std::size_t first, std::size_t end, const MatchTable& table,
+                bool blackAndWhite, const Texel& texel) {
+  std::size_t i = first;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr float kByte = 1.0f / 255.0f;  // Color::FromByte
+    constexpr std::int32_t kOpaque = static_cast<std::int32_t>(0xFF000000u);
+    for (; i + 4 <= end; i += 4) {
+      I4 packed;
+      std::memcpy(&packed, src + i, sizeof packed);
+      std::uint32_t lanes[4];
+      const Hsv4 hsv = RgbToHsv4(packed);
+      if (table.Candidates(hsv, lanes) != 0) {
+        for (int l = 0; l < 4; ++l) {
+          const Hsv p{hsv.h[l], hsv.s[l], hsv.v[l]};
+          int k = -1;
+          for (std::uint32_t c = lanes[l]; c && k < 0; c &= c - 1) {
+            const MatchTable::Filter& f = table.At(std::countr_zero(c));
+            if (MatchDistance2(p, f.hsv) <= f.spread2) k = std::countr_zero(c);
+          }
+          dst[i + std::size_t(l)] = texel(src[i + std::size_t(l)], k);
+        }
+        continue;
+      }
+      I4 out = packed | kOpaque;  // Unmatched in colour: the bytes as they are, opaque
+      if (blackAndWhite) {
+        // Unmatched in grey: Luminance, then Color::ToByte.
+        const F4 r = __builtin_convertvector(packed & 0xFF, F4) * kByte;
+        const F4 g = __builtin_convertvector((packed >> 8) & 0xFF, F4) * kByte;
+        const F4 b = __builtin_convertvector((packed >> 16) & 0xFF, F4) * kByte;
+        const F4 l = 0.299f * r + 0.587f * g + 0.114f * b;
+        const F4 c = l >= 0.f ? (l <= 1.f ? l : F4{} + 1.f) : F4{};
+        const I4 grey = __builtin_convertvector((c * 255.f + 0x1p23f) - 0x1p23f, I4);
+        out = grey | (grey << 8) | (grey << 16) | kOpaque;
+      }
+      std::memcpy(static_cast<void*>(dst + i), &out, sizeof out);
+    }
+  }
+  for (; i < end; ++i) dst[i] = texel(src[i], table.FirstMatch(RgbToHsv(Color::From32(src[i]))));
+}
+
+void PlainPixels(std::span<const Color32> src, std::span<Color32> dst, int width, int height, const SwapInputs& in,
+                 int threads) {
+  const PreparedFilters f = Prepare(in);
+  const MatchTable table(f.hsv, f.spreads);
+  const auto texel = PlainTexel(f, in);
+  const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+  ParallelRows(
+      height,
+      [&](int firstRow, int endRow) {
+        PlainRange(src.data(), dst.data(), std::size_t(firstRow) * w, std::size_t(endRow) * w, table,
+                   in.blackAndWhite, texel);
+      },
+      64, AllCores(threads));
+}
 }  // namespace
 
 Image SwapReference(const Image& photo, const SwapInputs& in, int threads) {
-  const PreparedFilters f = Prepare(in);
-  const MatchTable table(f.hsv, f.spreads);
-  return MapPixels(photo, threads, PlainTexel(f, table, in));
+  Image out(photo.Width(), photo.Height(), photo.Name());
+  PlainPixels(photo.Pixels32(), out.WritePixels32(), photo.Width(), photo.Height(), in, threads);
+  out.Apply();
+  return out;
 }
 
 void SwapInPlace(Image& photo, const SwapInputs& in, int threads) {
-  const PreparedFilters f = Prepare(in);
-  const MatchTable table(f.hsv, f.spreads);
-  MapPixelsInPlace(photo, PlainTexel(f, table, in), AllCores(threads));
+  const std::span<Color32> px = photo.WritePixels32();
+  PlainPixels(px, px, photo.Width(), photo.Height(), in, threads);
+  photo.Apply();
 }
 
 void SwapBake(std::span<Color32> pixels, std::span<const Filter> filters) {

@@ -102,6 +102,10 @@ TEST(MatchRule, EveryFastPathGivesThePlainAnswerAcrossTheSeam) {
       Image baked = lattice;
       SplashBake(filters).Run(baked.WritePixels32(), baked.Width(), baked.Height(), threads);
       const Image swapped = SwapReference(lattice, swap, threads);
+      SwapInputs colourRest = swap;
+      colourRest.blackAndWhite = false;
+      Image inColour = lattice;
+      SwapInPlace(inColour, colourRest, threads);
       std::size_t matched = 0, wrong = 0;
       for (std::size_t i = 0; i < lattice.Pixels32().size(); ++i) {
         const Color32 in = lattice.Pixels32()[i];
@@ -113,6 +117,7 @@ TEST(MatchRule, EveryFastPathGivesThePlainAnswerAcrossTheSeam) {
         wrong += table.FirstMatch(RgbToHsv(texel)) != first;
         wrong += (SplashGreyTexel(texel, colours, spreads, int(filters.size())).a == 0.f) != (first >= 0);
         wrong += swapped.Pixels32()[i] != SwapTexel(texel, swap).To32();
+        wrong += inColour.Pixels32()[i] != SwapTexel(texel, colourRest).To32();
       }
       EXPECT_EQ(wrong, 0u) << "set " << s << ", " << threads << " threads";
       // The sets match a good part of the reds, on both sides of hue 0.

@@ -1,6 +1,7 @@
 // OKLab and the swap's recolouring: the published formulas, shading kept, neutrals neutral, gamut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/hsv.h"
@@ -191,4 +192,33 @@ TEST(SwapRecolor, NoiseInTheSourceStaysFaint) {
     }
     EXPECT_LE(worst, 0.02f) << "destination " << k;
   }
+}
+
+// MaxChroma halves two steps a round, three chromas tested at once: its answer is the plain search's,
+// one halving at a time, to the bit, round the hue circle and from black to white, and it is inside.
+TEST(MaxChroma, TheSearchIsThePlainHalvingsToTheBit) {
+  auto inside = [](float L, float c, float ua, float ub) {
+    const float l_ = L + c * (0.3963377774f * ua + 0.2158037573f * ub);
+    const float m_ = L + c * (-0.1055613458f * ua - 0.0638541728f * ub);
+    const float s_ = L + c * (-0.0894841775f * ua - 1.2914855480f * ub);
+    const float l = l_ * l_ * l_, m = m_ * m_ * m_, s = s_ * s_ * s_;
+    const float r = 4.0767416621f * l - 3.3077115913f * m + 0.2309699292f * s;
+    const float g = -1.2684380046f * l + 2.6097574011f * m - 0.3413193965f * s;
+    const float b = -0.0041960863f * l - 0.7034186147f * m + 1.7076147010f * s;
+    return std::min({r, g, b}) >= -1e-3f && std::max({r, g, b}) <= 1.f + 1e-3f;
+  };
+  int wrong = 0;
+  for (int h = 0; h < 360; ++h) {
+    const float ua = std::cos(float(h) * 0.0174533f), ub = std::sin(float(h) * 0.0174533f);
+    for (int i = 0; i <= 64; ++i) {
+      const float L = float(i) / 64.f;
+      float lo = 0.f, hi = 0.5f;
+      for (int k = 0; k < 14; ++k) {
+        const float mid = 0.5f * (lo + hi);
+        (inside(L, mid, ua, ub) ? lo : hi) = mid;
+      }
+      wrong += MaxChroma(L, ua, ub) != lo;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }

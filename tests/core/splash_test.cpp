@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 #include "core/color_pack.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
@@ -84,6 +86,32 @@ TEST(SplashGreyReference, CompositeShowsColourWhereTheAlphaIsZero) {
   EXPECT_EQ(grey.r, grey.g);
   EXPECT_EQ(grey.a, 255);
   EXPECT_EQ(grey.r, Color::ToByte(Luminance(200 / 255.f, 10 / 255.f, 10 / 255.f)));
+}
+
+// Every alpha, over colours from black to white and saturated: the composite, copied or in place,
+// is the grey layer's float blend of the grey over the colour, rounded once a channel.
+TEST(SplashGreyReference, CompositeIsTheFloatBlendAtEveryAlpha) {
+  const Color32 colours[] = {{0, 0, 0, 0}, {255, 255, 255, 0}, {200, 10, 10, 0}, {3, 250, 128, 0}, {17, 34, 240, 0}};
+  Image w(256, int(std::size(colours)));
+  for (int y = 0; y < w.Height(); ++y)
+    for (int a = 0; a < 256; ++a) {
+      Color32 c = colours[y];
+      c.a = std::uint8_t(a);
+      w.SetPixel32(a, y, c);
+    }
+  w.Apply();
+  Image inPlace = w;
+  SplashCompositeInPlace(inPlace);
+  const Image out = SplashComposite(w);
+  EXPECT_EQ(inPlace.Pixels32(), out.Pixels32());
+  int wrong = 0;
+  for (std::size_t i = 0; i < w.Pixels32().size(); ++i) {
+    const Color c = Color::From32(w.Pixels32()[i]);
+    const float l = Luminance(c.r, c.g, c.b);
+    auto mix = [&](float colour) { return colour * (1.f - c.a) + l * c.a; };
+    wrong += out.Pixels32()[i] != Color{mix(c.r), mix(c.g), mix(c.b), 1.f}.To32();
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(SplashBake, PixelsExactlyOnAFiltersEdgeMatchInGroupsToo) {

@@ -57,7 +57,7 @@ vec3 encodeSrgb(vec3 c) {
 
 // core's EdgeSearch: MaxChroma's search along the unit hue u at lightness L inside sRGB, which
 // stops once `fits` lies within what it has found inside (the answer to "does it fit" stays the
-// full search's); returns the chroma found inside, or `fits` when it stopped early.
+// full search's); returns the chroma found inside: the full search's unless it stopped.
 float edgeSearch(float L, vec2 u, float fits) {
   L = clamp(L, 0.0, 1.0);
   vec3 d = vec3(0.3963377774 * u.x + 0.2158037573 * u.y,
@@ -72,12 +72,12 @@ float edgeSearch(float L, vec2 u, float fits) {
     if (inGamutBy(lmsToLinearSrgb(lms * lms * lms), 1e-3)) inside = mid;
     else outside = mid;
   }
-  return fits <= inside ? fits : inside;
+  return inside;
 }
 
 // core's MaxChroma: the largest chroma along the unit hue u at lightness L inside sRGB.
 float maxChroma(float L, vec2 u) {
-  return edgeSearch(L, u, -1.0);
+  return edgeSearch(L, u, 1.0e30);
 }
 
 // core's OklabToColorWithin: chroma held to the gamut along the hue u, then each channel to 0..1.
