@@ -4,6 +4,7 @@
 
 #include "platform/gallery_service.h"
 #include "render/raw_image_view.h"
+#include "ui/edit/photo_viewport.h"
 #include "ui/scene_object.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/label.h"
@@ -29,8 +30,6 @@ class UIStudioPublish : public halvane::SceneObject {
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
   const ScreenLinks& links_;
  public:
-  static constexpr float Max_Height = 785.f;
-
   explicit UIStudioPublish(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
@@ -73,7 +72,8 @@ class UIStudioPublish : public halvane::SceneObject {
 
   QPointer<RawImageView> imageRender;
   QMetaObject::Connection rendered_;
-  float initWidth = kScreenWidth;
+  // Fits the picture into the room the scene gives it.
+  PhotoViewport* const viewport_ = new PhotoViewport(this);
   bool savedOrPublished = false;
   bool saving_ = false;
   bool loadingShown_ = false;  // the loading overlay is up for a save's render
