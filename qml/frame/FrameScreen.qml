@@ -96,7 +96,7 @@ Item {
             x: 25
             width: parent.width - 50
             height: Math.max(0, controls.height - 170)
-            cellWidth: width / Math.max(1, Math.floor(width / 206))
+            cellWidth: width / Math.max(1, Math.floor(width / 200))
             cellHeight: 270
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -113,7 +113,7 @@ Item {
                 Accessible.checked: row.selected
                 Accessible.onPressAction: activate()
                 function activate() { if (row.actionButton.interactable) row.actionButton.click() }
-                width: 206
+                width: 200
                 height: 270
                 visible: row.active
 
