@@ -136,10 +136,12 @@ TEST_F(LayoutTest, ThePhotoFillsTheRoomTheControlsLeaveAtEverySizeAndTurn) {
 }
 
 // A phone turned sideways (1560 x 720): the start screen and every edit screen, all of it inside
-// the window.
+// the window. The window takes a phone's sideways size in logical units too (780 x 360).
 TEST_F(LayoutTest, NothingLiesOutsideTheWindowOnAPhoneTurnedSideways) {
-  Resize({1560, 720});
   QQuickItem* root = app.Window()->contentItem();
+  Resize({780, 360});
+  ExpectAllInside(root, "start at 780 x 360");
+  Resize({1560, 720});
   ExpectAllInside(root, "start");
   app.Ui().uiStudioStart->gallerySectionButton->click();
   ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioStart->gallerySection->IsActive(); }));
