@@ -523,6 +523,16 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Manual)});
   demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Studio)});
   demo.AddStep({QStringLiteral("landscape-1560x720-start"), [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
+  demo.AddStep({QStringLiteral("landscape-1560x720-gallery-photo"),
+                [&app] {
+                  app.Ui().uiStudioStart->gallerySectionButton->click();
+                  app.Ui().uiStudioStart->gallerySection->ShowBigImage(QStringLiteral(":/TestImages/test_tavrinok.png"));
+                }});
+  demo.AddStep({{},
+                [&app] {
+                  Escape(app);
+                  app.Ui().uiStudioStart->startSectionButton->click();
+                }});
   demo.AddStep({QStringLiteral("landscape-1560x720-swap"), [&app] { app.StartEditing(StudioEditMode::SwapColor); },
                 Shown(app, AppState::Studio)});
   demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
