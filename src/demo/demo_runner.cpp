@@ -696,6 +696,14 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                     demo.SavePicture(QStringLiteral("splash-motorcycle-crops-plain-cleaned"), MotorcycleCrops(photos));
                   }});
     demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
+    // A 3:4 photo upright on a 9:20 phone: as wide as the screen, more than half of it.
+    demo.AddStep({QStringLiteral("tall-1080x2400-splash-portrait-photo"),
+                  [&app, photos] {
+                    app.Window()->resize(1080, 2400);
+                    app.StartEditing(StudioEditMode::Splash, photos + QStringLiteral("/rocket-portrait.jpg"));
+                  },
+                  All({Sized(app, {1080, 2400}), Shown(app, AppState::Studio)})});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
     demo.AddStep({{},
                   [&app, photos] {
                     app.Window()->resize(540, 960);
