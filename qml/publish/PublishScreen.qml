@@ -21,7 +21,10 @@ Item {
         x: root.landscape ? 0 : 20
         y: 180
         width: root.landscape ? root.width - root.sideWidth : root.width - 40
-        height: root.height - y - (root.landscape ? 20 : root.controlsHeight)
+        // Upright, no taller than the picture at this width: the buttons follow it.
+        height: root.landscape ? root.height - y - 20
+                               : Math.min(root.height - y - root.controlsHeight,
+                                          root.screen.photoAspect > 0 ? width * root.screen.photoAspect : root.height)
 
         RawImageView {
             id: publishView

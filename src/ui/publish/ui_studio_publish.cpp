@@ -63,6 +63,7 @@ void UIStudioPublish::PlacePicture(const RenderTargetPtr& target) {
     return;
   }
   viewport_->SetPhoto(target->Width(), target->Height());
+  emit photoAspectChanged();
   imageRender->SetTarget(target);
 }
 
