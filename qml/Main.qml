@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Templates as T
 import Halvane
 
-// The window: a portrait canvas 1080 units wide. On a portrait window it takes the window's
-// aspect (1920 units high at 9:16, 2400 at 9:20), so a phone of any shape is filled; on a landscape
-// or square window (a desktop) a 1080 x 1920 canvas is scaled to fit and letterboxed.
+// The window: a canvas whose shorter side is 1080 units. It takes the window's aspect (1920 units
+// along the longer side at 9:16, 2400 at 9:20), so a phone of any shape is filled, upright or
+// turned; a window squarer than 9:16 letterboxes a 1080 x 1920 canvas (1920 x 1080 turned).
+// The screens lay their controls beside the photo when the canvas is wider than tall.
 // The controls' window without their style: the start screen's first frame needs none of Qt's
 // controls, whose style loads with the first screen that uses them; the style's theme and accent
 // are the app's settings for it (qtquickcontrols2.conf).
@@ -12,8 +13,9 @@ T.ApplicationWindow {
     id: window
     width: 540
     height: 960
+    // A phone turned sideways is some 360 units high.
     minimumWidth: 270
-    minimumHeight: 480
+    minimumHeight: 270
     visible: true
     title: qsTr("Halvane")
     color: "black"
@@ -25,8 +27,10 @@ T.ApplicationWindow {
         id: canvas
         objectName: "canvas"
         readonly property bool portrait: window.contentItem.height > window.contentItem.width
-        width: 1080
-        height: portrait ? Math.max(1920, 1080 * window.contentItem.height / window.contentItem.width) : 1920
+        readonly property real longSide: portrait ? window.contentItem.height / Math.max(1, window.contentItem.width)
+                                                  : window.contentItem.width / Math.max(1, window.contentItem.height)
+        width: portrait ? 1080 : Math.max(1920, 1080 * longSide)
+        height: portrait ? Math.max(1920, 1080 * longSide) : 1080
         anchors.centerIn: parent
         scale: Math.min(window.contentItem.width / width, window.contentItem.height / height)
         clip: true

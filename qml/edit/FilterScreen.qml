@@ -19,37 +19,54 @@ Item {
     default property alias tools: ownTools.data
     visible: screen.active
 
-    Column {
-        anchors.fill: parent
-        anchors.topMargin: 160
+    // Upright, the controls go under the photo and keep at least the swatches and two rows; turned,
+    // they go beside it.
+    readonly property bool landscape: width > height
+    readonly property real toolsHeight: 200
+    readonly property real sideWidth: Math.min(1080, Math.round(width * 0.46))
 
-        // The photo, as large as the screen allows; C++ gives its size.
-        Item {
-            id: photoArea
-            width: parent.width
-            height: root.screen.imageSize.height
+    // The photo, fitted by C++ into all the room the top bar and the controls leave; upright, no
+    // taller than the photo at the full width, so the controls take what it does not need.
+    Item {
+        id: photoArea
+        objectName: "photoArea"
+        y: 160
+        width: root.landscape ? root.width - root.sideWidth : root.width
+        height: root.landscape ? root.height - 160
+                               : Math.min(root.height - 160 - root.toolsHeight - 340,
+                                          root.screen.photoAspect > 0 ? root.width * root.screen.photoAspect : root.height)
+        clip: true
 
-            RawImageView {
-                id: studioView
-                objectName: "studioView"
-                anchors.horizontalCenter: parent.horizontalCenter
-                anchors.top: parent.top
-                Component.onCompleted: Registry.attachView(root.viewName, studioView)
-            }
-
-            PointerArea {
-                objectName: "imagePointer"
-                Accessible.role: Accessible.Graphic
-                Accessible.name: qsTr("The photo: touch it to see its colors")
-                anchors.fill: studioView
-                handler: root.screen.imagePointer
-            }
+        RawImageView {
+            id: studioView
+            objectName: "studioView"
+            Component.onCompleted: Registry.attachView(root.viewName, studioView)
         }
+
+        // Over the part of the photo that shows.
+        PointerArea {
+            objectName: "imagePointer"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("The photo: touch it to see its colors")
+            x: Math.max(0, studioView.x)
+            y: Math.max(0, studioView.y)
+            width: Math.max(0, Math.min(photoArea.width, studioView.x + studioView.width) - x)
+            height: Math.max(0, Math.min(photoArea.height, studioView.y + studioView.height) - y)
+            handler: root.screen.imagePointer
+        }
+    }
+
+    Column {
+        id: controls
+        x: root.landscape ? photoArea.width : 0
+        y: root.landscape ? 160 : photoArea.y + photoArea.height
+        width: root.landscape ? root.sideWidth : root.width
+        height: root.height - y
 
         // Suggestions around the touch, then the buttons.
         Item {
             width: parent.width
-            height: 200
+            height: root.toolsHeight
 
             Row {
                 id: swatches
@@ -150,7 +167,7 @@ Item {
                 Label {
                     anchors.horizontalCenter: parent.horizontalCenter
                     // Two lines where a language needs them.
-                    width: root.width - 80
+                    width: controls.width - 80
                     wrapMode: Text.WordWrap
                     horizontalAlignment: Text.AlignHCenter
                     text: root.hintText
@@ -164,8 +181,7 @@ Item {
         ListView {
             objectName: "colorBoxes"
             width: parent.width
-            // The canvas' height beyond 1920 units (a tall phone) goes to the list.
-            height: root.screen.scrollHeight - hint.height + Math.max(0, root.height - 1920)
+            height: Math.max(0, controls.height - root.toolsHeight - hint.height)
             clip: true
             model: root.screen.colorBoxesModel
             boundsBehavior: Flickable.StopAtBounds

@@ -12,30 +12,44 @@ Item {
     required property UIStudioFrame screen
     visible: screen.active
 
-    Column {
-        anchors.fill: parent
-        anchors.topMargin: 160
+    // Upright, the controls go under the photo and keep at least the hint and a row of frames;
+    // turned, they go beside it.
+    readonly property bool landscape: width > height
+    readonly property real sideWidth: Math.min(1080, Math.round(width * 0.46))
 
-        // The photo: the view never moves; every gesture goes to the frame.
-        Item {
-            width: parent.width
-            height: root.screen.imageSize.height
+    // The photo, fitted by C++ into all the room the top bar and the controls leave: the view never
+    // moves; every gesture goes to the frame.
+    Item {
+        id: photoArea
+        objectName: "photoArea"
+        y: 160
+        width: root.landscape ? root.width - root.sideWidth : root.width
+        height: root.landscape ? root.height - 160
+                               : Math.min(root.height - 160 - 170 - 300,
+                                          root.screen.photoAspect > 0 ? root.width * root.screen.photoAspect : root.height)
+        clip: true
 
-            RawImageView {
-                id: frameView
-                objectName: "frameView"
-                anchors.centerIn: parent
-                Component.onCompleted: Registry.attachView("frame", frameView)
-            }
-
-            PointerArea {
-                objectName: "framePointer"
-                Accessible.role: Accessible.Graphic
-                Accessible.name: qsTr("The photo with its frame: drag to move the frame, pinch to resize it")
-                anchors.fill: frameView
-                handler: root.screen.imagePointer
-            }
+        RawImageView {
+            id: frameView
+            objectName: "frameView"
+            Component.onCompleted: Registry.attachView("frame", frameView)
         }
+
+        PointerArea {
+            objectName: "framePointer"
+            Accessible.role: Accessible.Graphic
+            Accessible.name: qsTr("The photo with its frame: drag to move the frame, pinch to resize it")
+            anchors.fill: frameView
+            handler: root.screen.imagePointer
+        }
+    }
+
+    Column {
+        id: controls
+        x: root.landscape ? photoArea.width : 0
+        y: root.landscape ? 160 : photoArea.y + photoArea.height
+        width: root.landscape ? root.sideWidth : root.width
+        height: root.height - y
 
         // What the fingers can do, then the swap and help buttons.
         Item {
@@ -81,8 +95,8 @@ Item {
             objectName: "frames"
             x: 25
             width: parent.width - 50
-            height: root.height - 160 - root.screen.imageSize.height - 170
-            cellWidth: width / 5
+            height: Math.max(0, controls.height - 170)
+            cellWidth: width / Math.max(1, Math.floor(width / 200))
             cellHeight: 270
             clip: true
             boundsBehavior: Flickable.StopAtBounds
@@ -99,7 +113,7 @@ Item {
                 Accessible.checked: row.selected
                 Accessible.onPressAction: activate()
                 function activate() { if (row.actionButton.interactable) row.actionButton.click() }
-                width: 206
+                width: 200
                 height: 270
                 visible: row.active
 

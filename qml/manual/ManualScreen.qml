@@ -10,14 +10,21 @@ Item {
     id: root
     required property UIStudioManual screen
     visible: screen.active
+    // Upright, the controls go under the photo; turned, beside it.
+    readonly property bool landscape: width > height
+    readonly property real sideWidth: Math.min(1080, Math.round(width * 0.46))
+    readonly property real controlsHeight: 200 + 190 + 170
 
-    // The viewing area: its centre is the view's origin; the zoomed photo is clipped to it.
+    // The viewing area, all the room the top bar and the controls leave (upright, no taller than
+    // the photo at the full width): its centre is the view's origin; the zoomed photo is clipped to it.
     Item {
         id: viewingArea
-        anchors.top: parent.top
-        anchors.topMargin: 160
-        width: parent.width
-        height: 950
+        objectName: "photoArea"
+        y: 160
+        width: root.landscape ? root.width - root.sideWidth : root.width
+        height: root.landscape ? root.height - 160
+                               : Math.min(root.height - 160 - root.controlsHeight,
+                                          root.screen.photoAspect > 0 ? root.width * root.screen.photoAspect : root.height)
         clip: true
 
         RawImageView {
@@ -70,89 +77,99 @@ Item {
         }
     }
 
-    // The tool's controls: the brush size, or how to zoom and move.
-    Item {
+    Column {
         id: controls
-        anchors.top: viewingArea.bottom
-        anchors.topMargin: 30
-        width: parent.width
-        height: 200
+        x: root.landscape ? viewingArea.width : 0
+        y: root.landscape ? 160 : viewingArea.y + viewingArea.height
+        width: root.landscape ? root.sideWidth : root.width
+        height: root.height - y
+        // Upright, the controls sit at the bottom, in a thumb's reach.
+        topPadding: Math.max(0, height - root.controlsHeight) / (root.landscape ? 2 : 1)
 
-        Row {
-            anchors.centerIn: parent
-            spacing: 30
-            visible: root.screen.drawGroup.active
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: qsTr("Brush size")
-                font.pixelSize: 38
-            }
-            Slider {
-                id: brushSlider
-                objectName: "brushSize"
-                Accessible.name: qsTr("Brush size")
-                width: 600
-                height: 140
-                from: root.screen.brushSizeSlider.minimum
-                to: root.screen.brushSizeSlider.maximum
-                value: root.screen.brushSizeSlider.value
-                onMoved: root.screen.brushSizeSlider.value = value
-                background: Rectangle {
-                    x: brushSlider.leftPadding
-                    y: brushSlider.topPadding + brushSlider.availableHeight / 2 - height / 2
-                    width: brushSlider.availableWidth
-                    height: 10
-                    radius: 5
-                    color: "#55FFFFFF"
-                    Rectangle {
-                        width: brushSlider.visualPosition * parent.width
-                        height: parent.height
+        // The tool's controls: the brush size, or how to zoom and move.
+        Item {
+            width: parent.width
+            height: 200
+
+            Row {
+                anchors.centerIn: parent
+                spacing: 30
+                visible: root.screen.drawGroup.active
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Brush size")
+                    font.pixelSize: 38
+                }
+                Slider {
+                    id: brushSlider
+                    objectName: "brushSize"
+                    Accessible.name: qsTr("Brush size")
+                    width: Math.min(600, controls.width - 360)
+                    height: 140
+                    from: root.screen.brushSizeSlider.minimum
+                    to: root.screen.brushSizeSlider.maximum
+                    value: root.screen.brushSizeSlider.value
+                    onMoved: root.screen.brushSizeSlider.value = value
+                    background: Rectangle {
+                        x: brushSlider.leftPadding
+                        y: brushSlider.topPadding + brushSlider.availableHeight / 2 - height / 2
+                        width: brushSlider.availableWidth
+                        height: 10
                         radius: 5
+                        color: "#55FFFFFF"
+                        Rectangle {
+                            width: brushSlider.visualPosition * parent.width
+                            height: parent.height
+                            radius: 5
+                            color: Material.accent
+                        }
+                    }
+                    handle: Rectangle {
+                        x: brushSlider.leftPadding + brushSlider.visualPosition * (brushSlider.availableWidth - width)
+                        y: brushSlider.topPadding + brushSlider.availableHeight / 2 - height / 2
+                        width: 60
+                        height: 60
+                        radius: 30
                         color: Material.accent
                     }
                 }
-                handle: Rectangle {
-                    x: brushSlider.leftPadding + brushSlider.visualPosition * (brushSlider.availableWidth - width)
-                    y: brushSlider.topPadding + brushSlider.availableHeight / 2 - height / 2
-                    width: 60
-                    height: 60
-                    radius: 30
-                    color: Material.accent
-                }
+            }
+
+            Label {
+                anchors.centerIn: parent
+                visible: root.screen.navigationGroup.active
+                text: qsTr("Pinch to zoom, drag to move · %1×").arg(Number(root.screen.zoom).toLocaleString(Qt.locale(), "f", 1))
+                font.pixelSize: 38
+                opacity: 0.8
             }
         }
 
-        Label {
-            anchors.centerIn: parent
-            visible: root.screen.navigationGroup.active
-            text: qsTr("Pinch to zoom, drag to move · %1×").arg(Number(root.screen.zoom).toLocaleString(Qt.locale(), "f", 1))
-            font.pixelSize: 38
-            opacity: 0.8
+        // The tools.
+        Row {
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            // Narrower than the six tools: smaller, not clipped.
+            scale: Math.min(1, controls.width / Math.max(1, implicitWidth))
+            ManualTool { objectName: "toolDraw"; button: root.screen.selectorColor; iconSource: "qrc:/icons/brush.svg"; caption: qsTr("Draw") }
+            ManualTool { objectName: "toolErase"; button: root.screen.selectorErase; iconSource: "qrc:/icons/eraser.svg"; caption: qsTr("Erase") }
+            ManualTool { objectName: "toolMove"; button: root.screen.selectorMove; iconSource: "qrc:/icons/move.svg"; caption: qsTr("Move") }
+            ManualTool { objectName: "toolOriginal"; button: root.screen.selectorOriginal; iconSource: "qrc:/icons/eye.svg"; caption: qsTr("Original") }
+            ManualTool { objectName: "toolUndo"; button: root.screen.selectorUndo; iconSource: "qrc:/icons/undo.svg"; caption: qsTr("Undo"); action: true }
+            ManualTool { objectName: "toolRedo"; button: root.screen.selectorRedo; iconSource: "qrc:/icons/redo.svg"; caption: qsTr("Redo"); action: true }
         }
-    }
 
-    // The tools.
-    Row {
-        anchors.top: controls.bottom
-        anchors.topMargin: 40
-        anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 8
-        ManualTool { objectName: "toolDraw"; button: root.screen.selectorColor; iconSource: "qrc:/icons/brush.svg"; caption: qsTr("Draw") }
-        ManualTool { objectName: "toolErase"; button: root.screen.selectorErase; iconSource: "qrc:/icons/eraser.svg"; caption: qsTr("Erase") }
-        ManualTool { objectName: "toolMove"; button: root.screen.selectorMove; iconSource: "qrc:/icons/move.svg"; caption: qsTr("Move") }
-        ManualTool { objectName: "toolOriginal"; button: root.screen.selectorOriginal; iconSource: "qrc:/icons/eye.svg"; caption: qsTr("Original") }
-        ManualTool { objectName: "toolUndo"; button: root.screen.selectorUndo; iconSource: "qrc:/icons/undo.svg"; caption: qsTr("Undo"); action: true }
-        ManualTool { objectName: "toolRedo"; button: root.screen.selectorRedo; iconSource: "qrc:/icons/redo.svg"; caption: qsTr("Redo"); action: true }
-    }
-
-    IconButton {
-        objectName: "manualInfo"
-        Accessible.name: qsTr("Help")
-        anchors.right: parent.right
-        anchors.rightMargin: 20
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 30
-        button: root.screen.infoButton
-        iconSource: "qrc:/icons/info.svg"
+        Item {
+            width: parent.width
+            height: 170
+            IconButton {
+                objectName: "manualInfo"
+                Accessible.name: qsTr("Help")
+                anchors.right: parent.right
+                anchors.rightMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                button: root.screen.infoButton
+                iconSource: "qrc:/icons/info.svg"
+            }
+        }
     }
 }

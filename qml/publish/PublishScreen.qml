@@ -9,29 +9,36 @@ Item {
     id: root
     required property UIStudioPublish screen
     visible: screen.active
+    // Upright, the buttons go under the picture; turned, beside it.
+    readonly property bool landscape: width > height
+    readonly property real sideWidth: Math.min(1080, Math.round(width * 0.46))
+    readonly property real controlsHeight: 60 + 420 + 170
 
+    // The picture, fitted by C++ into all the room the top bar and the buttons leave.
     Item {
         id: pictureArea
-        anchors.top: parent.top
-        anchors.topMargin: 200
-        width: parent.width
-        height: 785
+        objectName: "photoArea"
+        x: root.landscape ? 0 : 20
+        y: 180
+        width: root.landscape ? root.width - root.sideWidth : root.width - 40
+        // Upright, no taller than the picture at this width: the buttons follow it.
+        height: root.landscape ? root.height - y - 20
+                               : Math.min(root.height - y - root.controlsHeight,
+                                          root.screen.photoAspect > 0 ? width * root.screen.photoAspect : root.height)
 
         RawImageView {
             id: publishView
             objectName: "publishView"
             Accessible.role: Accessible.Graphic
             Accessible.name: qsTr("Your edited photo")
-            anchors.centerIn: parent
             Component.onCompleted: Registry.attachView("publish", publishView)
         }
     }
 
     Column {
-        anchors.top: pictureArea.bottom
-        anchors.topMargin: 80
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: 900
+        x: root.landscape ? pictureArea.width + (root.sideWidth - width) / 2 : (root.width - width) / 2
+        y: root.landscape ? Math.max(180, (root.height - 170 - height) / 2 + 80) : pictureArea.y + pictureArea.height + 60
+        width: Math.min(900, (root.landscape ? root.sideWidth : root.width) - 80)
         spacing: 36
 
         // Before saving: with or without the logo.

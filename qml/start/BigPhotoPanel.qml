@@ -9,6 +9,9 @@ Rectangle {
     required property UIStudioStart_Gallery section
     visible: section.panelSeePhoto.active
     color: "#101014"
+    // Upright, the buttons go under the photo; turned, beside it.
+    readonly property bool landscape: width > height
+    readonly property real sideWidth: Math.min(1080, Math.round(width * 0.46))
 
     MouseArea {
         anchors.fill: parent
@@ -19,8 +22,10 @@ Rectangle {
         Accessible.role: Accessible.Graphic
         Accessible.name: qsTr("The photo")
         anchors.fill: parent
-        anchors.topMargin: 200
-        anchors.bottomMargin: root.section.editModePanel.active ? 800 : 360
+        anchors.topMargin: root.landscape ? 40 : 200
+        anchors.leftMargin: root.landscape ? 40 : 0
+        anchors.rightMargin: root.landscape ? root.sideWidth : 0
+        anchors.bottomMargin: root.landscape ? 40 : root.section.editModePanel.active ? 800 : 360
         fillMode: Image.PreserveAspectFit
         source: root.section.imagePhoto.source
         cache: false
@@ -40,7 +45,8 @@ Rectangle {
     // Edit again: the mode to edit the photo in, as on the start section.
     Column {
         objectName: "editModes"
-        anchors.horizontalCenter: parent.horizontalCenter
+        width: actions.width
+        anchors.horizontalCenter: actions.horizontalCenter
         anchors.bottom: actions.top
         anchors.bottomMargin: 30
         spacing: 20
@@ -54,7 +60,7 @@ Rectangle {
             delegate: Button {
                 required property var modelData
                 objectName: modelData.name
-                width: 900
+                width: parent ? parent.width : 0
                 height: 130
                 Material.elevation: 0
                 Material.background: "#2C2C33"
@@ -68,12 +74,14 @@ Rectangle {
         }
     }
 
-    Row {
+    Grid {
         id: actions
-        anchors.horizontalCenter: parent.horizontalCenter
+        x: root.landscape ? root.width - root.sideWidth / 2 - width / 2 : (root.width - width) / 2
         anchors.bottom: parent.bottom
-        anchors.bottomMargin: 120
-        spacing: 40
+        anchors.bottomMargin: root.landscape ? 60 : 120
+        // Turned, beside the photo and under each other when the side is narrow.
+        columns: root.landscape && root.sideWidth < 960 ? 1 : 2
+        spacing: root.landscape ? 30 : 40
         Button {
             objectName: "editPhoto"
             width: 430

@@ -21,8 +21,8 @@ Rectangle {
 
     Rectangle {
         objectName: "selectPhotoPanel"
-        anchors.left: parent.left
-        anchors.right: parent.right
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, 1280)
         anchors.bottom: parent.bottom
         height: 620
         radius: 40

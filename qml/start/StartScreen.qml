@@ -83,39 +83,44 @@ Item {
         }
     }
 
-    // The start section.
+    // The start section. Upright: the logo, the question and the mode cards, centred in the room
+    // above the links; turned: the logo, the question and the links on the left, the cards beside.
     Item {
+        id: startSection
+        readonly property bool landscape: width > height
         anchors.fill: parent
         anchors.bottomMargin: tabs.height
         visible: root.start.active
 
-        Image {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            anchors.topMargin: 150
-            source: "qrc:/start/logo.png"
-            Accessible.role: Accessible.Graphic
-            Accessible.name: qsTr("Halvane")
-            sourceSize.width: 720
-            sourceSize.height: 192
-        }
-
-        Text {
-            id: subtitle
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: parent.top
-            anchors.topMargin: 420
-            text: qsTr("How do you want to edit your photo?")
-            color: "white"
-            font.pixelSize: 44
-            opacity: 0.8
+        Column {
+            id: heading
+            x: startSection.landscape ? (startSection.width - modes.width - 80 - width) / 2 : (startSection.width - width) / 2
+            y: startSection.landscape ? Math.max(40, (links.y - height) / 2)
+                                      : Math.max(40, (links.y - height - 70 - modes.height) / 2)
+            spacing: 78
+            Image {
+                anchors.horizontalCenter: parent.horizontalCenter
+                source: "qrc:/start/logo.png"
+                Accessible.role: Accessible.Graphic
+                Accessible.name: qsTr("Halvane")
+                sourceSize.width: 720
+                sourceSize.height: 192
+            }
+            Text {
+                id: subtitle
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("How do you want to edit your photo?")
+                color: "white"
+                font.pixelSize: 44
+                opacity: 0.8
+            }
         }
 
         Column {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.top: subtitle.bottom
-            anchors.topMargin: 70
-            spacing: 40
+            id: modes
+            x: startSection.landscape ? startSection.width - width - 60 : (startSection.width - width) / 2
+            y: startSection.landscape ? Math.max(30, (startSection.height - height) / 2) : heading.y + heading.height + 70
+            spacing: startSection.landscape ? 30 : 40
             ModeCard {
                 objectName: "modeSplash"
                 button: root.start.editModeSplashButton
@@ -140,9 +145,9 @@ Item {
         }
 
         Row {
-            anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
-            anchors.bottomMargin: 40
+            id: links
+            x: startSection.landscape ? (startSection.width - modes.width - 80 - width) / 2 : (startSection.width - width) / 2
+            y: startSection.height - height - (startSection.landscape ? 30 : 40)
             spacing: 30
             RoundIconButton {
                 objectName: "startInfo"
@@ -209,7 +214,7 @@ Item {
                 function activate() { modelData.button.click() }
                 border.width: activeFocus ? 5 : 0
                 border.color: "#FF7043"
-                width: 360
+                width: parent ? parent.width / 3 : 0
                 height: 170
                 color: "#26262C"
                 Text {

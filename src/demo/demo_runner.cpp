@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QPainter>
 #include <QQuickWindow>
+#include <QThreadPool>
 
 #include "app/app_composition.h"
 #include "app/app_controller.h"
@@ -34,19 +35,77 @@
 
 namespace halvane {
 
-DemoRunner::DemoRunner(AppWindow& app, QString folder) : RoutineOwner(&app.Clock()), app_(app), folder_(std::move(folder)) {}
+DemoRunner::DemoRunner(AppWindow& app, QString folder) : app_(app), folder_(std::move(folder)) {
+  poll_.setInterval(10);
+  connect(&poll_, &QTimer::timeout, this, &DemoRunner::Poll);
+}
 
-void DemoRunner::Start() { StartRoutine(Walk(), "DemoWalk"); }
+void DemoRunner::Start() {
+  Begin(0);
+  poll_.start();
+}
 
-Routine DemoRunner::Walk() {
-  co_await NextFrame{};
-  for (std::size_t i = 0; i < steps_.size(); ++i) {
-    if (steps_[i].action) steps_[i].action();
-    co_await WaitSeconds{steps_[i].settleSeconds};
-    if (steps_[i].name.isEmpty()) continue;
-    if (!Shoot(++shots_, steps_[i].name)) failed_ = true;
+void DemoRunner::Begin(std::size_t step) {
+  current_ = step;
+  quiet_ = 0;
+  waited_.start();
+  if (current_ < steps_.size() && steps_[current_].action) steps_[current_].action();
+}
+
+QString DemoRunner::Busy() const {
+  if (app_.Clock().IsRunning()) return QStringLiteral("the frame clock runs");
+  if (QThreadPool::globalInstance()->activeThreadCount() > 0) return QStringLiteral("work on the worker pool");
+  if (app_.App().Splash().IsCleaningMask() || app_.App().Swap().IsCleaningMask())
+    return QStringLiteral("a clean-up of the mask");
+  if (app_.Ui().uiStudioPublish->saving()) return QStringLiteral("a save");
+  QQuickWindow* window = app_.Window();
+  if (!window) return QStringLiteral("no window");
+  for (const RawImageView* view : window->findChildren<RawImageView*>())
+    if (view->isVisible() && view->Target() && !view->hasPicture()) return QStringLiteral("a picture not drawn yet");
+  for (const QObject* o : window->findChildren<QObject*>()) {
+    const QMetaObject* meta = o->metaObject();
+    // A popup (a dialog) between shown and hidden, in its opening or closing transition.
+    const int opened = meta->indexOfProperty("opened");
+    if (opened >= 0 && meta->indexOfProperty("visible") >= 0 && o->property("visible").toBool() &&
+        !meta->property(opened).read(o).toBool())
+      return QStringLiteral("a popup opening or closing");
+    // Images, loaders and folder listings share Loading = 2.
+    const int status = meta->indexOfProperty("status");
+    if (status < 0) continue;
+    const QByteArray kind = meta->className();
+    if ((kind.contains("Image") || kind.contains("Loader") || kind.contains("FolderListModel")) &&
+        meta->property(status).read(o).toInt() == 2)
+      return QStringLiteral("%1 loading").arg(QString::fromLatin1(kind));
   }
-  QCoreApplication::exit(failed_ ? 1 : 0);
+  return {};
+}
+
+void DemoRunner::Poll() {
+  if (current_ >= steps_.size()) {
+    poll_.stop();
+    QCoreApplication::exit(failed_ ? 1 : 0);
+    return;
+  }
+  const Step& step = steps_[current_];
+  const bool done = !step.ready || step.ready();
+  const QString busy = done ? Busy() : QString();
+  if (!done || !busy.isEmpty()) {
+    quiet_ = 0;
+    if (waited_.elapsed() > kStepTimeoutMs) {
+      qCCritical(lcUi).noquote() << QStringLiteral("Demo step %1 (%2) did not finish in %3 s: %4")
+                                        .arg(current_ + 1)
+                                        .arg(step.name.isEmpty() ? QStringLiteral("no shot") : step.name)
+                                        .arg(kStepTimeoutMs / 1000)
+                                        .arg(done ? busy : QStringLiteral("its own condition never held"));
+      poll_.stop();
+      QCoreApplication::exit(1);
+    }
+    return;
+  }
+  // Three polls in a row: what the last one posted has landed.
+  if (++quiet_ < 3) return;
+  if (!step.name.isEmpty() && !Shoot(++shots_, step.name)) failed_ = true;
+  Begin(current_ + 1);
 }
 
 bool DemoRunner::Shoot(int index, const QString& name) {
@@ -74,7 +133,39 @@ bool DemoRunner::SavePicture(const QString& name, const QImage& picture) {
   return true;
 }
 
+DemoRunner::Ready Shown(AppWindow& app, AppState state) {
+  return [&app, state] { return app.Controller().GetAppState() == state && !app.Ui().loading->IsActive(); };
+}
+
 namespace {
+
+using Ready = DemoRunner::Ready;
+
+// The window at that size, and the scene laid out for it.
+Ready Sized(AppWindow& app, QSize size) {
+  return [&app, size] {
+    QQuickWindow* w = app.Window();
+    return w && w->size() == size && w->contentItem()->size() == QSizeF(size);
+  };
+}
+// The confirmation dialog asks.
+Ready Asking(AppWindow& app) {
+  return [&app] { return app.Ui().uiAlerts->IsShowingConfirmation(); };
+}
+// Every condition holds.
+Ready All(std::vector<Ready> all) {
+  return [all] { return std::all_of(all.begin(), all.end(), [](const Ready& r) { return r(); }); };
+}
+// The gallery section with every thumbnail in.
+Ready GalleryLoaded(AppWindow& app) {
+  return [&app] {
+    const UIStudioStart_Gallery& g = *app.Ui().uiStudioStart->gallerySection;
+    if (!g.IsActive()) return false;
+    for (int i = 0; i < g.boxes->rowCount(); ++i)
+      if (!g.Box(i)->loaded()) return false;
+    return true;
+  };
+}
 
 // The motorcycle splashed from one tap on its paint, by the plain rule and cleaned, as halvane-cli
 // makes them with and without --plain: 100% crops side by side, plain on the left.
@@ -155,6 +246,10 @@ void Mouse(QQuickWindow& window, QEvent::Type type, QPointF at, Qt::MouseButtons
 QPointF ManualPoint(AppWindow& app, int x, int y) {
   RawImageView* view = app.Ui().uiStudioManual->View();
   const ImagePtr photo = app.App().Splash().GetOriginalTexture();
+  if (!view || !photo) {
+    qCWarning(lcUi) << "Demo: the manual screen shows no photo to touch";
+    return {};
+  }
   return WindowPointOfPixel(*view, x, y, photo->Width(), photo->Height());
 }
 
@@ -190,15 +285,14 @@ void Wheel(QQuickWindow& window, QPointF at, int steps) {
 }  // namespace
 
 void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
-  demo.AddStep({QStringLiteral("start"), nullptr, 0.5});
+  demo.AddStep({QStringLiteral("start"), nullptr, [&app] { return app.Ui().uiStudioStart->IsDrawn(); }});
   demo.AddStep({QStringLiteral("start-settings"),
-                [&app] { app.Ui().uiStudioStart->settingsSectionButton->click(); }, 0.4});
+                [&app] { app.Ui().uiStudioStart->settingsSectionButton->click(); }});
   demo.AddStep({QStringLiteral("start-gallery-photo"),
                 [&app] {
                   app.Ui().uiStudioStart->gallerySectionButton->click();
                   app.Ui().uiStudioStart->gallerySection->ShowBigImage(QStringLiteral(":/TestImages/test_tavrinok.png"));
-                },
-                0.5});
+                }});
   demo.AddStep({QStringLiteral("start-select-photo"),
                 [&app] {
                   // Escape closes the big photo, as the back key does.
@@ -206,10 +300,9 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   QCoreApplication::sendEvent(app.Window(), &escape);
                   app.Ui().uiStudioStart->startSectionButton->click();
                   app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
-                },
-                0.4});
+                }});
   demo.AddStep({QStringLiteral("start-file-dialog"),
-                [&app] { app.Ui().uiStudioStart->startSection->pickGalleryButton->click(); }, 0.6});
+                [&app] { app.Ui().uiStudioStart->startSection->pickGalleryButton->click(); }});
   // A phone that has not yet been asked for the camera: the permission message.
   demo.AddStep({QStringLiteral("start-camera-permission"),
                 [&demo, &app] {
@@ -218,74 +311,64 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
                   demo.realCamera = std::exchange(app.App().PlatformServices().camera, &demo.askingCamera);
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
-                },
-                0.4});
+                }});
   demo.AddStep({QStringLiteral("splash"),
                 [&demo, &app] {
                   app.Ui().uiAlerts->confirmation->acceptButton->click();
                   app.App().PlatformServices().camera = demo.realCamera;
                   app.StartEditing(StudioEditMode::Splash);
-                },
-                0.6});
+                }, Shown(app, AppState::Studio)});
   // A touch on the red saucer fills the suggestions; the demo keeps three of them.
-  demo.AddStep({QStringLiteral("splash-touched"), [&app] { TapPixel(app, 100, 149); }, 0.3});
+  demo.AddStep({QStringLiteral("splash-touched"), [&app] { TapPixel(app, 100, 149); }});
   demo.AddStep({QStringLiteral("splash-three-filters"),
                 [&app] {
                   UIStudioSplash& s = *app.Ui().uiStudio;
                   for (int i : {0, 1, 3}) s.Preselect(i)->actionButton->click();
-                },
-                0.5});
+                }});
   demo.AddStep({QStringLiteral("splash-remove-question"),
-                [&app] { app.Ui().uiStudio->ColorBoxes().front()->removeButton->click(); }, 0.3});
+                [&app] { app.Ui().uiStudio->ColorBoxes().front()->removeButton->click(); }});
   demo.AddStep({QStringLiteral("splash-info"),
                 [&app] {
                   app.Ui().uiAlerts->confirmation->cancelButton->click();
                   app.Ui().uiStudio->infoButton->click();
-                },
-                0.3});
+                }});
   demo.AddStep({QStringLiteral("loading"),
                 [&app] {
                   app.Ui().uiInfo->closeButton->click();
                   app.Ui().loading->Show();
-                },
-                0.3});
+                }});
   demo.AddStep({QStringLiteral("manual"),
                 [&app] {
                   app.Ui().loading->Hide();
                   app.Ui().uiTopBar->nextButton->click();
-                },
-                0.6});
+                }, Shown(app, AppState::Manual)});
   // A band of grey erased across the saucer, then a stroke held down to show the cursor.
   demo.AddStep({QStringLiteral("manual-stroke"),
                 [&app] {
                   app.Ui().uiStudioManual->selectorErase->click();
                   Stroke(app, 110, 340, 105, true);
-                },
-                0.4});
+                }});
   // Undone, the band can come back: Redo is pressable. It comes back in the next step.
   demo.AddStep(
-      {QStringLiteral("manual-undone"), [&app] { app.Ui().uiStudioManual->selectorUndo->click(); }, 0.4});
+      {QStringLiteral("manual-undone"), [&app] { app.Ui().uiStudioManual->selectorUndo->click(); }});
   demo.AddStep({QStringLiteral("manual-cursor"),
                 [&app] {
                   app.Ui().uiStudioManual->selectorRedo->click();
                   app.Ui().uiStudioManual->selectorColor->click();
                   Stroke(app, 420, 470, 250, false);
-                },
-                0.4});
+                }});
   demo.AddStep({QStringLiteral("manual-move-zoomed"),
                 [&app] {
                   QQuickWindow& w = *app.Window();
                   Mouse(w, QEvent::MouseButtonRelease, ManualPoint(app, 470, 250), Qt::NoButton);
                   app.Ui().uiStudioManual->selectorMove->click();
                   Wheel(w, ManualPoint(app, 470, 300), 4);
-                },
-                0.4});
+                }});
   demo.AddStep({QStringLiteral("publish"),
                 [&app] {
                   Mouse(*app.Window(), QEvent::MouseButtonRelease, {0, 0}, Qt::NoButton);
                   app.Ui().uiTopBar->nextButton->click();
-                },
-                0.6});
+                }, Shown(app, AppState::Publish)});
   // The publish step when its mode gave no picture (a render the GPU refused, say), staged by asking
   // the swap studio, which has not run yet: the screen says so and offers no save.
   demo.AddStep({QStringLiteral("message-nothing-to-save"),
@@ -294,8 +377,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.App().Publish().End();
                   app.App().Publish().StartPhoto();
                   app.Ui().uiStudioPublish->Show();
-                },
-                0.4});
+                }});
   // Back to the manual step and on again, as a user would: the manual step made its picture and
   // handed it over once already, so only the flow's own steps make it again.
   demo.AddStep({{},
@@ -303,79 +385,71 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   Escape(app);
                   app.Controller().ChangeEditMode(StudioEditMode::Splash);
                   app.Controller().Back();
-                },
-                0.5});
-  demo.AddStep({{}, [&app] { app.Controller().Next(); }, 0.6});
-  demo.AddStep({QStringLiteral("publish-saved"), [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, 0.8});
+                }, Shown(app, AppState::Manual)});
+  demo.AddStep({{}, [&app] { app.Controller().Next(); }, Shown(app, AppState::Publish)});
+  demo.AddStep({QStringLiteral("publish-saved"), [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, [&app] { return app.Ui().uiStudioPublish->sharePanel->active(); }});
   demo.AddStep({QStringLiteral("publish-share-question"),
-                [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.3});
+                [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }});
   demo.AddStep({QStringLiteral("share-panel"),
-                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.5});
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }});
   demo.AddStep({QStringLiteral("publish-rate-question"),
                 [&app] {
                   app.Ui().sharePanel->close();
                   app.Ui().uiTopBar->nextButton->click();
-                },
-                0.3});
+                }, Asking(app)});
   // Declining the rating finishes: back to the start screen, then the swap mode on the same photo.
-  demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->cancelButton->click(); }, 0.4});
-  demo.AddStep({QStringLiteral("swap"), [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
+  demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->cancelButton->click(); }, Shown(app, AppState::Start)});
+  demo.AddStep({QStringLiteral("swap"), [&app] { app.StartEditing(StudioEditMode::SwapColor); }, Shown(app, AppState::Studio)});
   // The saucer turns blue (the first destination of a run), the table green. A tap is taken at the
   // next frame, so each gets its own step.
-  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 100, 149); }, 0.1});
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 100, 149); }});
   demo.AddStep({{},
                 [&app] {
                   app.Ui().uiStudioSwap->Preselect(0)->actionButton->click();
                   TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 42, 130);
-                },
-                0.1});
+                }});
   demo.AddStep({QStringLiteral("swap-two-colours"),
                 [&app] {
                   UIStudioSwap& s = *app.Ui().uiStudioSwap;
                   s.Preselect(0)->actionButton->click();
                   s.ColorBoxes().back()->colorButton2->click();
                   s.PickBox(8 * kSwapPaletteShades + 11)->mybutton->click();  // hue 1/3, value 3/4
-                },
-                0.5});
+                }});
   demo.AddStep({QStringLiteral("swap-picker"),
-                [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }, 0.4});
+                [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }});
   // The saucer turned white: the last of the neutrals; then the picker again, white ringed.
   demo.AddStep({QStringLiteral("swap-to-white"),
-                [&app] { app.Ui().uiStudioSwap->NeutralBox(kSwapPaletteNeutrals - 1)->mybutton->click(); }, 0.5});
+                [&app] { app.Ui().uiStudioSwap->NeutralBox(kSwapPaletteNeutrals - 1)->mybutton->click(); }});
   demo.AddStep({QStringLiteral("swap-picker-neutrals"),
-                [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }, 0.4});
+                [&app] { app.Ui().uiStudioSwap->ColorBoxes().front()->colorButton2->click(); }});
   demo.AddStep({{},
                 [&app] {
                   UIStudioSwap& s = *app.Ui().uiStudioSwap;
                   s.PickBox(16 * kSwapPaletteShades + 15)->mybutton->click();  // back to blue
-                },
-                0.2});
+                }});
   demo.AddStep({QStringLiteral("swap-info"),
                 [&app] {
                   app.Ui().uiStudioSwap->panelColorCloseButton->click();
                   app.Ui().uiStudioSwap->infoButton->click();
-                },
-                0.3});
+                }});
   demo.AddStep({QStringLiteral("swap-colour-rest"),
                 [&app] {
                   UIStudioSwap& s = *app.Ui().uiStudioSwap;
                   app.Ui().uiInfo->closeButton->click();
                   s.swapBlackAndWhiteMode->click();
-                },
-                0.4});
-  demo.AddStep({QStringLiteral("swap-publish"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
+                }});
+  demo.AddStep({QStringLiteral("swap-publish"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Publish)});
   // Finished without saving (yes to the question), then the frame mode on the same photo.
-  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.2});
-  demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.4});
-  demo.AddStep({QStringLiteral("frame"), [&app] { app.StartEditing(StudioEditMode::Frame); }, 0.6});
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Asking(app)});
+  demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, Shown(app, AppState::Start)});
+  demo.AddStep({QStringLiteral("frame"), [&app] { app.StartEditing(StudioEditMode::Frame); }, Shown(app, AppState::Studio)});
   // The heart, made larger with the wheel and dragged up and to the right with the mouse.
   demo.AddStep({{},
                 [&app] {
                   UIStudioFrame& s = *app.Ui().uiStudioFrame;
                   s.FrameBoxes().at(1)->actionButton->click();
                   Wheel(*app.Window(), ViewCentre(s), 2);
-                },
-                0.2});
+                }});
   demo.AddStep({QStringLiteral("frame-heart-moved-scaled"),
                 [&app] {
                   QQuickWindow& w = *app.Window();
@@ -384,29 +458,27 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   for (int i = 1; i <= 10; ++i)
                     Mouse(w, QEvent::MouseMove, from + QPointF(i * 6, -i * 4), Qt::LeftButton);
                   Mouse(w, QEvent::MouseButtonRelease, from + QPointF(60, -40), Qt::NoButton);
-                },
-                0.5});
+                }});
   demo.AddStep({QStringLiteral("frame-stripes-swapped"),
                 [&app] {
                   UIStudioFrame& s = *app.Ui().uiStudioFrame;
                   s.FrameBoxes().at(6)->actionButton->click();
                   s.SwapFrameColorAreasButton->click();
-                },
-                0.4});
-  demo.AddStep({QStringLiteral("frame-window"), [&app] { app.Ui().uiStudioFrame->FrameBoxes().at(3)->actionButton->click(); }, 0.4});
-  demo.AddStep({QStringLiteral("frame-info"), [&app] { app.Ui().uiStudioFrame->infoButton->click(); }, 0.3});
+                }});
+  demo.AddStep({QStringLiteral("frame-window"), [&app] { app.Ui().uiStudioFrame->FrameBoxes().at(3)->actionButton->click(); }});
+  demo.AddStep({QStringLiteral("frame-info"), [&app] { app.Ui().uiStudioFrame->infoButton->click(); }});
   demo.AddStep({QStringLiteral("frame-publish"),
                 [&app] {
                   app.Ui().uiInfo->closeButton->click();
                   app.Ui().uiTopBar->nextButton->click();
-                },
-                0.6});
+                }, Shown(app, AppState::Publish)});
+  // Finished without saving (yes to the question): the start screen.
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Asking(app)});
+  demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, Shown(app, AppState::Start)});
   // A red across hue 0: the flag's stripes run from hue 0.98 to 0.02; one colour picked on a stripe
   // keeps them whole. The picture comes from the tests' pictures, when the demo script names them.
   const QString photos = qEnvironmentVariable("HALVANE_DEMO_PHOTOS");
   if (!photos.isEmpty()) {
-    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.2});
-    demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.4});
     demo.AddStep({{},
                   [&app, photos] {
                     ImageLoadResult loaded = QtImageLoader().LoadFile(photos + QStringLiteral("/astronaut.png"), MAX_IMAGE_SIZE);
@@ -416,64 +488,84 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                     }
                     app.Controller().SetInitialTexture(loaded.image);
                     app.StartEditing(StudioEditMode::Splash);
-                  },
-                  0.6});
-    demo.AddStep({{}, [&app] { TapPixel(app, 10, 511 - 270); }, 0.3});
+                  }, Shown(app, AppState::Studio)});
+    demo.AddStep({{}, [&app] { TapPixel(app, 10, 511 - 270); }});
     demo.AddStep({QStringLiteral("splash-red-across-seam"),
-                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }, 0.5});
+                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }});
+    // A landscape window: the controls beside the photo.
+    demo.AddStep({QStringLiteral("landscape-960x540-splash"), [&app] { app.Window()->resize(960, 540); },
+                  Sized(app, {960, 540})});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
   }
-  // A landscape window: the portrait canvas letterboxed.
-  demo.AddStep({QStringLiteral("letterboxed"), [&app] { app.Window()->resize(960, 540); }, 0.5});
-  // Today's phones, 9:20: the canvas keeps its width and takes the whole height, the lists the
-  // extra. Back from publishing to the frame screen, then the start screen, then a splash edit.
-  demo.AddStep({QStringLiteral("tall-1080x2400-frame"),
-                [&app] {
-                  app.Window()->resize(1080, 2400);
-                  app.Controller().Back();
-                },
-                0.6});
-  demo.AddStep({QStringLiteral("tall-1080x2400-start"), [&app] { app.Controller().Back(); }, 0.6});
-  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, 0.6});
-  demo.AddStep({{}, [&app] { TapPixel(app, 100, 149); }, 0.3});
+  // Today's phones, 9:20: the photo takes the room the controls leave, the lists what the photo
+  // does not need. The start screen, a frame edit, then a splash edit.
+  demo.AddStep({QStringLiteral("tall-1080x2400-start"), [&app] { app.Window()->resize(1080, 2400); },
+                All({Sized(app, {1080, 2400}), Shown(app, AppState::Start)})});
+  demo.AddStep({QStringLiteral("tall-1080x2400-frame"), [&app] { app.StartEditing(StudioEditMode::Frame); },
+                Shown(app, AppState::Studio)});
+  demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, Shown(app, AppState::Studio)});
+  demo.AddStep({{}, [&app] { TapPixel(app, 100, 149); }});
   demo.AddStep({QStringLiteral("tall-1080x2400-splash"),
                 [&app] {
                   UIStudioSplash& s = *app.Ui().uiStudio;
                   for (int i : {0, 1, 3}) s.Preselect(i)->actionButton->click();
-                },
-                0.5});
-  demo.AddStep({QStringLiteral("tall-1080x2400-manual"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
-  demo.AddStep({QStringLiteral("tall-720x1600-manual"), [&app] { app.Window()->resize(720, 1600); }, 0.5});
-  demo.AddStep({QStringLiteral("tall-720x1600-splash"), [&app] { app.Controller().Back(); }, 0.6});
+                }});
+  demo.AddStep({QStringLiteral("tall-1080x2400-manual"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Manual)});
+  demo.AddStep({QStringLiteral("tall-720x1600-manual"), [&app] { app.Window()->resize(720, 1600); }, Sized(app, {720, 1600})});
+  demo.AddStep({QStringLiteral("tall-720x1600-splash"), [&app] { app.Controller().Back(); }, Shown(app, AppState::Studio)});
+  // A phone turned sideways: every screen, the controls beside the photo, nothing cut off.
+  const QSize turned(1560, 720);
+  demo.AddStep({QStringLiteral("landscape-1560x720-splash"), [&app, turned] { app.Window()->resize(turned); }, Sized(app, turned)});
+  demo.AddStep({QStringLiteral("landscape-1560x720-manual"), [&app] { app.Controller().Next(); }, Shown(app, AppState::Manual)});
+  demo.AddStep({QStringLiteral("landscape-1560x720-publish"), [&app] { app.Controller().Next(); }, Shown(app, AppState::Publish)});
+  demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Manual)});
+  demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Studio)});
+  demo.AddStep({QStringLiteral("landscape-1560x720-start"), [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
+  demo.AddStep({QStringLiteral("landscape-1560x720-gallery-photo"),
+                [&app] {
+                  app.Ui().uiStudioStart->gallerySectionButton->click();
+                  app.Ui().uiStudioStart->gallerySection->ShowBigImage(QStringLiteral(":/TestImages/test_tavrinok.png"));
+                }});
+  demo.AddStep({{},
+                [&app] {
+                  Escape(app);
+                  app.Ui().uiStudioStart->startSectionButton->click();
+                }});
+  demo.AddStep({QStringLiteral("landscape-1560x720-swap"), [&app] { app.StartEditing(StudioEditMode::SwapColor); },
+                Shown(app, AppState::Studio)});
+  demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
+  demo.AddStep({QStringLiteral("landscape-1560x720-frame"), [&app] { app.StartEditing(StudioEditMode::Frame); },
+                Shown(app, AppState::Studio)});
+  demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, Shown(app, AppState::Studio)});
 
   // Escape closes the topmost layer first: the help over the splash screen, then nothing else.
   demo.AddStep({QStringLiteral("escape-splash-info"),
                 [&app] {
                   app.Window()->resize(540, 960);
                   app.Ui().uiStudio->infoButton->click();
-                },
-                0.5});
-  demo.AddStep({QStringLiteral("escape-splash-info-closed"), [&app] { Escape(app); }, 0.3});
+                }, Sized(app, {540, 960})});
+  demo.AddStep({QStringLiteral("escape-splash-info-closed"), [&app] { Escape(app); }});
   // The 26th color says why nothing was added.
   demo.AddStep({QStringLiteral("message-26th-color"),
                 [&app] {
                   UIStudioSplash& s = *app.Ui().uiStudio;
                   for (int i = 0; i < MAX_COLORS + 1; ++i) s.AddNewColorBox({float(i + 1) / 30.f, 0.6f, 0.3f, 1.f});
-                },
-                0.4});
+                }});
   // Back to the start screen (Escape closes the message, the next goes back), then a swap edit
   // with its color picker open: Escape closes the picker, the swap screen stays.
-  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
-  demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
-  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::SwapColor); }, 0.6});
-  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 100, 149); }, 0.3});
-  demo.AddStep({{}, [&app] { app.Ui().uiStudioSwap->Preselect(0)->actionButton->click(); }, 0.3});
+  demo.AddStep({{}, [&app] { Escape(app); }});
+  demo.AddStep({{}, [&app] { Escape(app); }, Shown(app, AppState::Start)});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::SwapColor); }, Shown(app, AppState::Studio)});
+  demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 100, 149); }});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioSwap->Preselect(0)->actionButton->click(); }});
   demo.AddStep({QStringLiteral("escape-swap-picker"),
                 [&app] {
                   UIStudioSwap& s = *app.Ui().uiStudioSwap;
                   if (!s.ColorBoxes().empty()) s.ColorBoxes().front()->colorButton2->click();
-                },
-                0.4});
-  demo.AddStep({QStringLiteral("escape-swap-picker-closed"), [&app] { Escape(app); }, 0.3});
+                }});
+  demo.AddStep({QStringLiteral("escape-swap-picker-closed"), [&app] { Escape(app); }});
   // On to publishing with a gallery that is full and a share that fails.
   demo.AddStep({{},
                 [&demo, &app] {
@@ -482,27 +574,25 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   demo.realGallery = std::exchange(app.App().PlatformServices().gallery, &demo.failingGallery);
                   demo.realShare = std::exchange(app.App().PlatformServices().share, &demo.failingShare);
                   app.Ui().uiTopBar->nextButton->click();
-                },
-                0.6});
+                }, Shown(app, AppState::Publish)});
   demo.AddStep({QStringLiteral("message-save-failed"),
-                [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }, 0.6});
-  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
-  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }, 0.2});
+                [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }});
+  demo.AddStep({{}, [&app] { Escape(app); }});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }});
   demo.AddStep({QStringLiteral("message-share-failed"),
-                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.3});
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }});
   // Escape on the message closes it; the next asks whether to discard; Escape on that question is no.
-  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
-  demo.AddStep({QStringLiteral("escape-publish-discard-question"), [&app] { Escape(app); }, 0.3});
-  demo.AddStep({QStringLiteral("escape-publish-discard-question-closed"), [&app] { Escape(app); }, 0.3});
+  demo.AddStep({{}, [&app] { Escape(app); }});
+  demo.AddStep({QStringLiteral("escape-publish-discard-question"), [&app] { Escape(app); }});
+  demo.AddStep({QStringLiteral("escape-publish-discard-question-closed"), [&app] { Escape(app); }});
   // Back to the start screen, with the real services again.
   demo.AddStep({{},
                 [&demo, &app] {
                   app.App().PlatformServices().gallery = demo.realGallery;
                   app.App().PlatformServices().share = demo.realShare;
                   app.Controller().Back();
-                },
-                0.6});
-  demo.AddStep({{}, [&app] { Escape(app); }, 0.6});
+                }, Shown(app, AppState::Studio)});
+  demo.AddStep({{}, [&app] { Escape(app); }, Shown(app, AppState::Start)});
   // A device without a camera, then a camera whose permission the user refuses.
   demo.AddStep({QStringLiteral("message-no-camera"),
                 [&demo, &app] {
@@ -511,8 +601,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   demo.realCamera = std::exchange(app.App().PlatformServices().camera, &demo.askingCamera);
                   app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
-                },
-                0.4});
+                }});
   demo.AddStep({{},
                 [&demo, &app] {
                   Escape(app);
@@ -521,19 +610,17 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   demo.askingCamera.SetRequestAnswer(PermissionState::Denied);
                   app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   app.Ui().uiStudioStart->startSection->takePhotoButton->click();
-                },
-                0.3});
+                }});
   demo.AddStep({QStringLiteral("message-camera-refused"),
-                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, 0.4});
+                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }});
   // Escape with the info panel over the start screen closes it; the exit question comes only next.
   demo.AddStep({QStringLiteral("escape-start-info-closed"),
                 [&demo, &app] {
                   app.App().PlatformServices().camera = demo.realCamera;
                   Escape(app);
-                },
-                0.3});
-  demo.AddStep({QStringLiteral("escape-start-exit-question"), [&app] { Escape(app); }, 0.3});
-  demo.AddStep({QStringLiteral("escape-start-exit-question-closed"), [&app] { Escape(app); }, 0.3});
+                }});
+  demo.AddStep({QStringLiteral("escape-start-exit-question"), [&app] { Escape(app); }});
+  demo.AddStep({QStringLiteral("escape-start-exit-question-closed"), [&app] { Escape(app); }});
   // The settings' offset field: 500 typed shows and stores 100.
   // The stored offset is put back afterwards: the demo leaves the user's settings as they were.
   auto offsetBefore = std::make_shared<QString>();
@@ -543,139 +630,134 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   InputField& field = *app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField;
                   *offsetBefore = field.text();
                   field.setText(QStringLiteral("500"));
-                },
-                0.4});
+                }});
   demo.AddStep({{},
                 [&app, offsetBefore] {
                   app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField->setText(*offsetBefore);
-                },
-                0.1});
+                }});
   // "Save a copy…" from the share sheet: its dialog, then the copy written into the demo's gallery
   // folder, as the dialog's answer would.
   demo.AddStep({{},
                 [&app] {
                   app.Ui().uiStudioStart->gallerySectionButton->click();
                   app.Ui().uiStudioStart->gallerySection->ShowBigImage(QStringLiteral(":/TestImages/test_tavrinok.png"));
-                },
-                0.3});
-  demo.AddStep({{}, [&app] { app.Ui().uiStudioStart->gallerySection->shareButton->click(); }, 0.5});
+                }});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioStart->gallerySection->shareButton->click(); }});
   demo.AddStep({QStringLiteral("share-save-copy-dialog"),
                 [&app] {
                   if (QQuickItem* save = FindItem(app.Window()->contentItem(), QStringLiteral("shareSave")))
                     QMetaObject::invokeMethod(save, "clicked");
-                },
-                0.6});
+                }});
   demo.AddStep({QStringLiteral("share-saved-copy"),
                 [&app] {
                   Escape(app);  // the dialog closes first
                   if (auto* gallery = dynamic_cast<DesktopGalleryService*>(app.App().PlatformServices().gallery))
                     app.Ui().sharePanel->saveCopy(QUrl::fromLocalFile(gallery->RootFolder() + QStringLiteral("/copy.jpg")));
-                },
-                0.4});
-  demo.AddStep({{}, [&app] { Escape(app); }, 0.2});
+                }});
+  demo.AddStep({{}, [&app] { Escape(app); }});
   // Two more edits saved (a splash, then a frame), then the gallery section shows the album's
   // pictures, newest first; one opens large and goes back to the start to be edited again.
-  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, 0.6});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, Shown(app, AppState::Studio)});
   auto finish = [&app] {
     app.Ui().uiTopBar->nextButton->click();  // the rating question, if any, is declined next
   };
   auto declineQuestion = [&app] {
     if (app.Ui().uiAlerts->IsShowingConfirmation()) app.Ui().uiAlerts->confirmation->cancelButton->click();
   };
-  demo.AddStep({{}, [&app] { app.Window()->resize(540, 960); }, 0.3});
-  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
-  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
-  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }, 0.8});
-  demo.AddStep({{}, finish, 0.3});
-  demo.AddStep({{}, declineQuestion, 0.4});
-  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Frame); }, 0.6});
-  demo.AddStep({{}, [&app] { app.Ui().uiStudioFrame->FrameBoxes().at(1)->actionButton->click(); }, 0.3});
-  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.6});
-  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, 0.8});
-  demo.AddStep({{}, finish, 0.3});
-  demo.AddStep({{}, declineQuestion, 0.4});
+  demo.AddStep({{}, [&app] { app.Window()->resize(540, 960); }, Sized(app, {540, 960})});
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Manual)});
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Publish)});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }, [&app] { return app.Ui().uiStudioPublish->sharePanel->active(); }});
+  demo.AddStep({{}, finish});
+  demo.AddStep({{}, declineQuestion, Shown(app, AppState::Start)});
+  demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Frame); }, Shown(app, AppState::Studio)});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioFrame->FrameBoxes().at(1)->actionButton->click(); }});
+  demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Publish)});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoCancel->click(); }, [&app] { return app.Ui().uiStudioPublish->sharePanel->active(); }});
+  demo.AddStep({{}, finish});
+  demo.AddStep({{}, declineQuestion, Shown(app, AppState::Start)});
   demo.AddStep({QStringLiteral("start-gallery-edits"),
-                [&app] { app.Ui().uiStudioStart->gallerySectionButton->click(); }, 0.8});
+                [&app] { app.Ui().uiStudioStart->gallerySectionButton->click(); }, GalleryLoaded(app)});
   demo.AddStep({QStringLiteral("start-gallery-edit-open"),
                 [&app] {
                   UIStudioStart_Gallery& g = *app.Ui().uiStudioStart->gallerySection;
                   if (g.boxes->rowCount() > 0) g.Box(0)->openButton->click();
-                },
-                0.5});
+                }});
   demo.AddStep({QStringLiteral("start-gallery-edit-again"),
-                [&app] { app.Ui().uiStudioStart->gallerySection->editButton->click(); }, 0.4});
+                [&app] { app.Ui().uiStudioStart->gallerySection->editButton->click(); }});
   demo.AddStep({QStringLiteral("start-gallery-edit-again-swap"),
-                [&app] { app.Ui().uiStudioStart->gallerySection->editSwapButton->click(); }, 0.8});
+                [&app] { app.Ui().uiStudioStart->gallerySection->editSwapButton->click(); }, Shown(app, AppState::Studio)});
   // The motorcycle: plain and cleaned side by side at 100%, then one tap on its paint in the app,
   // the cleaned mask shown once the filters settle.
   if (!photos.isEmpty()) {
     demo.AddStep({{},
                   [&demo, photos] {
                     demo.SavePicture(QStringLiteral("splash-motorcycle-crops-plain-cleaned"), MotorcycleCrops(photos));
+                  }});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
+    // A 3:4 photo upright on a 9:20 phone: as wide as the screen, more than half of it.
+    demo.AddStep({QStringLiteral("tall-1080x2400-splash-portrait-photo"),
+                  [&app, photos] {
+                    app.Window()->resize(1080, 2400);
+                    app.StartEditing(StudioEditMode::Splash, photos + QStringLiteral("/rocket-portrait.jpg"));
                   },
-                  0.1});
-    demo.AddStep({{}, [&app] { app.Controller().Back(); }, 0.6});
+                  All({Sized(app, {1080, 2400}), Shown(app, AppState::Studio)})});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
     demo.AddStep({{},
                   [&app, photos] {
                     app.Window()->resize(540, 960);
                     app.StartEditing(StudioEditMode::Splash, photos + QStringLiteral("/motorcycle.png"));
-                  },
-                  1.0});
-    demo.AddStep({{}, [&app] { TapPixel(app, 600, 499 - 280); }, 0.3});
+                  }, All({Sized(app, {540, 960}), Shown(app, AppState::Studio)})});
+    demo.AddStep({{}, [&app] { TapPixel(app, 600, 499 - 280); }});
     demo.AddStep({QStringLiteral("splash-motorcycle-cleaned"),
-                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }, 1.0});
+                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }});
   }
   // A photo deleted while it is edited (a card taken out, a file removed elsewhere) still saves
   // at full size: the intake kept the file's bytes.
   if (!photos.isEmpty()) {
     auto scratch = std::make_shared<QTemporaryDir>();
     const QString gone = scratch->filePath(QStringLiteral("large-2400x1600.png"));
-    demo.AddStep({{}, [&app] { app.Controller().Back(); }, 0.6});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
     demo.AddStep({{},
                   [&app, photos, gone, scratch] {
                     QFile::copy(photos + QStringLiteral("/large-2400x1600.png"), gone);
                     app.StartEditing(StudioEditMode::Splash, gone);
-                  },
-                  1.5});
+                  }, Shown(app, AppState::Studio)});
     demo.AddStep({{},
                   [&app] {  // the red ball
                     if (const ImagePtr photo = app.App().Splash().GetOriginalTexture())
                       TapPixel(app, photo->Width() / 4, photo->Height() * 3 / 5);
-                  },
-                  0.5});
+                  }});
     demo.AddStep({QStringLiteral("photo-deleted-while-editing-splash"),
-                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }, 0.6});
-    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.8});
-    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.8});
+                  [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }});
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Manual)});
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Publish)});
     demo.AddStep({QStringLiteral("photo-deleted-while-editing-saved"),
                   [&app, gone] {
                     QFile::remove(gone);
                     app.Ui().uiStudioPublish->removeLogoButton->click();
-                  },
-                  1.0});
+                  }, [&app] { return !app.Ui().uiStudioPublish->saving() && app.Ui().uiStudioPublish->sharePanel->active(); }});
   }
   // Phones' photos: a HEIC turned by its own boxes opens upright, an AVIF shows in the gallery
   // section, and a damaged HEIC is refused in plain words with the app going on.
   if (!photos.isEmpty()) {
     auto scratch = std::make_shared<QTemporaryDir>();
-    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, 0.3});
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }});
     demo.AddStep({{},
                   [&app] {
                     if (app.Ui().uiAlerts->IsShowingConfirmation()) app.Ui().uiAlerts->confirmation->cancelButton->click();
-                  },
-                  0.5});
+                  }});
     demo.AddStep({QStringLiteral("heic-swap"),
                   [&app, photos] {
                     app.StartEditing(StudioEditMode::SwapColor, photos + QStringLiteral("/rocket-rotated.heic"));
                   },
-                  1.5});
-    demo.AddStep({{}, [&app] { app.Controller().Back(); }, 0.6});
+                  Shown(app, AppState::Studio)});
+    demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
     demo.AddStep({QStringLiteral("heic-gallery-avif"),
                   [&app, photos] {
                     app.Ui().uiStudioStart->gallerySectionButton->click();
                     app.Ui().uiStudioStart->gallerySection->ShowBigImage(photos + QStringLiteral("/chelsea-alpha.avif"));
-                  },
-                  1.0});
+                  }});
     demo.AddStep({QStringLiteral("heic-damaged-refused"),
                   [&app, photos, scratch] {
                     Escape(app);
@@ -688,8 +770,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                     if (out.open(QIODevice::WriteOnly)) out.write(bytes);
                     out.close();
                     app.StartEditing(StudioEditMode::SwapColor, damaged);
-                  },
-                  1.0});
+                  }});
   }
 }
 

@@ -1,6 +1,9 @@
 #include "platform/pointer_area.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QTouchEvent>
 #include <QWheelEvent>
 #include <algorithm>
@@ -59,8 +62,32 @@ void PointerArea::Up(QPointF scenePos, bool inside) {
   const PointerEvent e{pointerId_, pos, pos - lastPos_};
   IPointerHandler* h = Handler();
   if (h) h->OnPointerUp(e);
-  if (h && inside && !dragging_) h->OnPointerClick(e);
+  const bool click = inside && !dragging_;
   dragging_ = false;
+  if (click) Click(e);
+}
+
+namespace {
+qint64 NowMs() {
+  static const QElapsedTimer clock = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return clock.elapsed();
+}
+}  // namespace
+
+void PointerArea::Click(const PointerEvent& e) {
+  IPointerHandler* h = Handler();
+  if (h) h->OnPointerClick(e);
+  const qint64 now = NowMs();
+  const float near = float(dragThreshold_) * 4.f;
+  const bool second = lastClickMs_ >= 0 && now - lastClickMs_ <= QGuiApplication::styleHints()->mouseDoubleClickInterval() &&
+                      std::hypot(e.position.x - lastClickPos_.x, e.position.y - lastClickPos_.y) <= near;
+  lastClickMs_ = second ? -1 : now;
+  lastClickPos_ = e.position;
+  if (second && h) h->OnDoubleClick(e);
 }
 
 void PointerArea::mousePressEvent(QMouseEvent* event) {
@@ -95,6 +122,7 @@ float Distance(Vec2 a, Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 void PointerArea::BeginPinch() {
   Cancel();
+  lastClickMs_ = -1;
   pinching_ = true;
   pinchIds_[0] = fingers_[0].id;
   pinchIds_[1] = fingers_[1].id;

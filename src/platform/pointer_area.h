@@ -19,6 +19,9 @@ class IPointerHandler {
   virtual void OnPointerUp(const PointerEvent&) {}
   // Down and up on the element without a drag in between.
   virtual void OnPointerClick(const PointerEvent&) {}
+  // A click that follows a click within the platform's double-click time and near it (after the
+  // second's OnPointerClick).
+  virtual void OnDoubleClick(const PointerEvent&) {}
   // Two fingers moved; a one-finger press in progress has ended (OnPointerUp) before the first.
   virtual void OnPinch(const PinchEvent&) {}
   // A finger of the pinch lifted. The other gives no drags until it lifts too.
@@ -70,6 +73,8 @@ class PointerArea : public QQuickItem {
   void MovePinch();
   void EndPinch();
 
+  void Click(const PointerEvent& e);
+
   QPointer<QObject> handlerObject_;
   qreal dragThreshold_ = 10.0;
   bool pressed_ = false;
@@ -89,6 +94,10 @@ class PointerArea : public QQuickItem {
   int pinchIds_[2] = {0, 0};
   Vec2 pinchCentre_;
   float pinchDistance_ = 0.f;
+  // The last click, for a double click: when (ms of a monotonic clock) and where; a pinch or a
+  // double click forgets it.
+  qint64 lastClickMs_ = -1;
+  Vec2 lastClickPos_;
 };
 
 }  // namespace halvane

@@ -74,6 +74,8 @@ class PhotoStudio : public StudioObject {
   void ApplyColorsOnTextureAsync();
   // True from ApplyColorsOnTextureAsync until its bake landed or was dropped.
   bool IsBaking() const { return bake_.Busy(); }
+  // A clean-up of the mask is waiting for the filters to settle, or running.
+  bool IsCleaningMask() const { return settle_.isActive() || cleaning_.isRunning(); }
 
   const ImagePtr& WorkingImage() const { return workingImage; }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <cmath>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -128,19 +129,33 @@ TEST_F(AppWindowTest, TheSplashStudioShowsTheBuiltInPictureGreyThenInColourWhere
   }));
 }
 
-TEST_F(AppWindowTest, ResizingLetterboxesThePortraitCanvas) {
+// The canvas' shorter side is 1080 units and its longer one follows the window, upright or turned;
+// a window squarer than 9:16 letterboxes the canvas.
+TEST_F(AppWindowTest, TheCanvasTakesTheWindowsAspectAndLetterboxesOnlySquarerWindows) {
   QQuickWindow* w = app.Window();
-  w->resize(1000, 500);
-  ASSERT_TRUE(WaitFor([&] { return w->size() == QSize(1000, 500); }));
   QQuickItem* canvas = w->findChild<QQuickItem*>("canvas");
   ASSERT_NE(canvas, nullptr);
-  ASSERT_TRUE(WaitFor([&] { return canvas->scale() == 500.0 / 1920.0; }));
-  const QImage grab = w->grabWindow();
-  const qreal dpr = w->devicePixelRatio();
-  // Bars left and right of the canvas (1080 x 1920 at that scale is about 281 px wide).
-  EXPECT_EQ(Pixel(grab, {100, 250}, dpr), 0x000000u);
-  EXPECT_EQ(Pixel(grab, {900, 250}, dpr), 0x000000u);
-  EXPECT_NE(Pixel(grab, {500, 20}, dpr), 0x000000u);
+  struct Case {
+    QSize window;
+    double canvasW, canvasH;
+    bool bars;  // left and right, or above and below
+  };
+  const Case cases[] = {{{1000, 500}, 2160, 1080, false},
+                        {{1000, 800}, 1920, 1080, true},
+                        {{540, 1200}, 1080, 2400, false},
+                        {{540, 700}, 1080, 1920, true}};
+  for (const Case& c : cases) {
+    w->resize(c.window);
+    ASSERT_TRUE(WaitFor([&] { return w->size() == c.window && std::abs(canvas->width() - c.canvasW) < 1e-6 && std::abs(canvas->height() - c.canvasH) < 1e-6; }));
+    EXPECT_NEAR(canvas->height(), c.canvasH, 1e-6) << c.window.width() << "x" << c.window.height();
+    const double scale = std::min(c.window.width() / c.canvasW, c.window.height() / c.canvasH);
+    ASSERT_TRUE(WaitFor([&] { return std::abs(canvas->scale() - scale) < 1e-9; }));
+    const QImage grab = w->grabWindow();
+    const qreal dpr = w->devicePixelRatio();
+    const bool wide = c.window.width() > c.window.height();
+    const QPointF edge = wide ? QPointF(c.window.width() / 2.0, 3) : QPointF(3, c.window.height() / 2.0);
+    EXPECT_EQ(Pixel(grab, edge, dpr) == 0x000000u, c.bars) << c.window.width() << "x" << c.window.height();
+  }
 }
 
 namespace {

@@ -552,7 +552,8 @@ TEST_F(OutputTest, ARunKilledMidWriteLeavesATemporaryFileTheNextRunRemoves) {
   EXPECT_EQ(Leftovers(dir->path()), QStringList{live});
 }
 
-// Under a memory limit an allocation fails somewhere in a large picture's run: the CLI says so in
+// Under a memory limit (well below what the picture needs, whatever the worker threads take) an
+// allocation fails somewhere in a large picture's run: the CLI says so in
 // one line and exits 1, as for any failure, never dies on the exception; OUT is left as it was.
 TEST_F(OutputTest, RunningOutOfMemoryIsOneLine) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -566,7 +567,7 @@ TEST_F(OutputTest, RunningOutOfMemoryIsOneLine) {
   large.fill(QColor(128, 32, 32));
   ASSERT_TRUE(large.save(Path("large.png"), "png"));
   ASSERT_TRUE(WriteFile(Path("out.png"), "old"));
-  const ShellResult r = Shell(dir->path(), "ulimit -v 500000 && exec \"$0\" splash large.png out.png --filter 200,30,30");
+  const ShellResult r = Shell(dir->path(), "ulimit -v 350000 && exec \"$0\" splash large.png out.png --filter 200,30,30");
   EXPECT_EQ(r.status, kCliIoError) << r.err.toStdString();
   ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
   EXPECT_TRUE(r.err.trimmed().endsWith("memory")) << r.err.toStdString();

@@ -2,7 +2,9 @@
 // go through Qt Quick's delivery to the items a finger would reach.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QPointingDevice>
+#include <QStyleHints>
 #include <QQuickItem>
 #include <QTest>
 #include <cmath>
@@ -207,4 +209,71 @@ TEST_F(TouchTest, TwoFingersZoomAndPanTheManualScreenKeepingThePhotoUnderThem) {
   now = screen.GetImagePoint(screenPoint(c));
   EXPECT_NEAR(now.x, dragged.x, 3);
   EXPECT_NEAR(now.y, dragged.y, 3);
+}
+
+namespace {
+// Pixel (x, y) is (x, y, 90): where a colour came from can be read off it.
+ImagePtr Gradient(int w, int h) {
+  auto img = std::make_shared<Image>(w, h, "gradient");
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img->SetPixel32(x, y, {std::uint8_t(x), std::uint8_t(y), 90, 255});
+  img->Apply();
+  return img;
+}
+}  // namespace
+
+// On the splash and swap screens two fingers zoom and pan the photo, keeping the point between
+// them under them, and one finger pans the zoomed photo; neither changes the suggestions. A tap on
+// the zoomed photo suggests the colour under the finger; a double tap fits the photo again.
+TEST_F(TouchTest, FingersZoomAndPanTheSplashAndSwapPhotoAndATapStillPicksTheColourUnderIt) {
+  QQuickWindow* w = app.Window();
+  const qreal dpr = w->devicePixelRatio();
+  auto screenPoint = [&](QPointF p) { return Vec2{float(p.x() * dpr), float((w->height() - p.y()) * dpr)}; };
+  for (const StudioEditMode mode : {StudioEditMode::Splash, StudioEditMode::SwapColor}) {
+    if (app.Controller().GetAppState() != AppState::Start) {
+      app.Controller().Back();
+      ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Start && !app.Ui().loading->IsActive(); }));
+    }
+    app.Controller().SetInitialTexture(Gradient(240, 180));
+    Open(mode);
+    UIFilterScreen& screen = mode == StudioEditMode::Splash ? static_cast<UIFilterScreen&>(*app.Ui().uiStudio)
+                                                            : static_cast<UIFilterScreen&>(*app.Ui().uiStudioSwap);
+    PhotoViewport& viewport = screen.Viewport();
+    auto under = [&](QPointF p) {
+      Vec2 px;
+      viewport.PhotoPoint(screenPoint(p), &px);
+      return px;
+    };
+    auto swatch = [&] { return screen.Preselect(0)->colorImage->GetColor().To32(); };
+    const QPointF c = CentreOf(Find(w, "imagePointer")) + QPointF(-30, 20);
+    const Vec2 photoPoint = under(c);
+    const Color32 before = swatch();
+
+    TwoFingers(w, c - QPointF(40, 0), c - QPointF(80, 0), c + QPointF(40, 0), c + QPointF(80, 0));
+    EXPECT_NEAR(screen.zoom(), 2.0, 0.03);
+    EXPECT_NEAR(under(c).x, photoPoint.x, 2);
+    EXPECT_NEAR(under(c).y, photoPoint.y, 2);
+    const QPointF d(40, -30);
+    TwoFingers(w, c - QPointF(80, 0), c - QPointF(80, 0) + d, c + QPointF(80, 0), c + QPointF(80, 0) + d);
+    EXPECT_NEAR(under(c + d).x, photoPoint.x, 2);
+    EXPECT_NEAR(under(c + d).y, photoPoint.y, 2);
+    Drag(w, c + d, c);
+    EXPECT_NEAR(under(c).x, photoPoint.x, 2);
+    EXPECT_NEAR(under(c).y, photoPoint.y, 2);
+    EXPECT_EQ(swatch(), before) << "a gesture is not a touch";
+
+    // A tap: the colour of the pixel under the finger, at the zoom.
+    const QPointF p = c + QPointF(25, 15);
+    const Vec2 px = under(p);
+    Tap(w, p);
+    ASSERT_TRUE(WaitFor([&] { return swatch() != before; }));
+    EXPECT_NEAR(swatch().r, px.x, 1);
+    EXPECT_NEAR(swatch().g, px.y, 1);
+
+    QTest::qWait(QGuiApplication::styleHints()->mouseDoubleClickInterval() + 50);
+    Tap(w, p);
+    Tap(w, p);
+    EXPECT_EQ(screen.zoom(), 1.0) << "a double tap fits the photo again";
+    EXPECT_NEAR(screen.View()->width(), screen.Viewport().FittedSize().x, 1e-3);
+  }
 }

@@ -25,7 +25,8 @@ inline void Place(StudioLinks& links, StudioSwap* s) { links.swap = s; }
 inline void Place(StudioLinks& links, StudioFrame* s) { links.frame = s; }
 
 // An editing screen driven as its C++ objects, with its studio, scripted input, a hand-driven
-// clock and a view in a window the canvas' size (not shown). `Screen` is reached from the UI
+// clock and a view in an area 1080 x 950 under the top bar of a window the canvas' size (not
+// shown), so one canvas unit is one screen pixel. `Screen` is reached from the UI
 // controller through `member`.
 template <class StudioT, class ScreenT, ScreenT* UIController::*member>
 class EditScreenTest : public ::testing::Test {
@@ -41,7 +42,10 @@ class EditScreenTest : public ::testing::Test {
     links.ui = ui.get();
     ui->Init();
     window.resize(1080, 1920);
-    view = new RawImageView(window.contentItem());
+    area = new QQuickItem(window.contentItem());
+    area->setPosition({0, 160});
+    area->setSize({1080, 950});
+    view = new RawImageView(area);
     screen().SetView(view);
   }
   void TearDown() override {
@@ -56,7 +60,6 @@ class EditScreenTest : public ::testing::Test {
     flow.photo = std::move(photo);
     studio->StartPhoto();
     screen().Show();
-    view->setPosition({(1080 - view->width()) / 2, 160});  // the scene centres the view under the top bar
   }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) clock.Tick(1.0 / 30);
@@ -72,6 +75,7 @@ class EditScreenTest : public ::testing::Test {
   std::unique_ptr<StudioT> studio;
   std::unique_ptr<UIController> ui;
   QQuickWindow window;
+  QQuickItem* area = nullptr;
   RawImageView* view = nullptr;
 };
 

@@ -17,6 +17,8 @@ class IStudioParent {
   virtual void OnStudioPinch(const PinchEvent&) {}
   virtual void OnStudioPinchEnd() {}
   virtual void OnStudioWheel(const WheelEvent&) {}
+  // A second tap soon after the first, near it.
+  virtual void OnStudioDoubleTap(const PointerEvent&) {}
   // Sends the screen's filters to its studio.
   virtual void ProcessColors() = 0;
   virtual void AddNewColorBox(const Color& c) = 0;

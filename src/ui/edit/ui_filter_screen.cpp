@@ -31,7 +31,10 @@ UIFilterScreen::UIFilterScreen(const ScreenLinks& links, QObject* parent, const 
       imagePointer(new UIStudioImagePointer(this)),
       colorBoxesModel(new ObjectListModel(this)),
       preselectModel(new ObjectListModel(this)),
-      title_(title) {
+      title_(title),
+      viewport_(new PhotoViewport(this)) {
+  connect(viewport_, &PhotoViewport::fittedSizeChanged, this, &UIFilterScreen::imageSizeChanged);
+  connect(viewport_, &PhotoViewport::zoomChanged, this, &UIFilterScreen::zoomChanged);
   for (int i = 0; i < kPreselectCount; ++i) preselectModel->Append(new UIStudioPreselectColor(this));
 }
 
@@ -41,8 +44,6 @@ void UIFilterScreen::InitScreen(const std::function<void()>& between) {
   showOriginalToggle->onValueChanged().Add([this](bool on) { OnShowOriginalChange(on); });
   if (between) between();
   infoButton->onClick().Add([this] { OnInfoButton(); });
-  initialScrollSize = kInitialScrollSize;
-  initSize = {kScreenWidth, Max_Height};
   preselectColorBoxes.clear();
   for (int i = 0; i < preselectModel->rowCount(); ++i) {
     auto* swatch = static_cast<UIStudioPreselectColor*>(preselectModel->At(i));
@@ -65,12 +66,10 @@ void UIFilterScreen::ShowScreen() {
   const RenderTargetPtr target = studio ? studio->GetRenderTexture() : nullptr;
   imageWidth = target ? target->Width() : 0;
   imageHeight = target ? target->Height() : 0;
-
-  const Vec2 size = imageWidth > 0 && imageHeight > 0
-                         ? FitToWidth(float(imageWidth), float(imageHeight), initSize.x, Max_Height)
-                         : Vec2{initSize.x, 0.f};
-  imageSize_ = QSizeF(size.x, size.y);
-  emit imageSizeChanged();
+  emit photoAspectChanged();
+  // Fitted into the room the scene leaves the photo, at zoom 1.
+  viewport_->SetPhoto(imageWidth, imageHeight);
+  gesture_ = pinching_ = false;
   ShowStudioPicture();
 
   for (UIStudioPreselectColor* swatch : preselectColorBoxes) swatch->SetColor({1.f, 1.f, 1.f, 1.f});
@@ -107,30 +106,71 @@ void UIFilterScreen::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text());
 
 void UIFilterScreen::SetView(RawImageView* view) {
   imageRender = view;
-  if (imageRender) imageRender->setPivot({0.5, 1.0});  // local origin at the middle of the top edge
+  viewport_->SetView(view);
   ShowStudioPicture();
 }
 
 void UIFilterScreen::ShowStudioPicture() {
   PhotoStudio* studio = CurrentStudio();
   if (!imageRender || !studio) return;
-  imageRender->SetSize({float(imageSize_.width()), float(imageSize_.height())});
   imageRender->SetTarget(studio->GetRenderTexture());
   disconnect(rendered_);
   rendered_ = connect(studio, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
 }
 
 Vec2 UIFilterScreen::GetRealImagePoint(Vec2 screenPoint) const {
-  Vec2 local{0.f, 0.f};
-  if (!imageRender || !imageRender->ScreenPointToLocal(screenPoint, &local)) local = {0.f, 0.f};
-  const int lx = static_cast<int>(local.x), ly = static_cast<int>(local.y);
-  const float W = float(imageRender ? imageRender->width() : 0.0);
-  const float H = float(imageRender ? imageRender->height() : 0.0);
-  if (W <= 0.f) return {0.f, 0.f};
-  const float k = float(imageWidth) / W;
-  const int x = static_cast<int>(k * float(lx + static_cast<int>(W) / 2));
-  const int y = static_cast<int>(k * float(ly + static_cast<int>(H)));
-  return {float(x), float(y)};
+  Vec2 pixel;
+  viewport_->PhotoPoint(screenPoint, &pixel);
+  return pixel;
+}
+
+void UIFilterScreen::OnStudioPointerDown(const PointerEvent& e) {
+  gesture_ = false;
+  slotsBefore_ = preselectColors;
+  shownBefore_.clear();
+  for (UIStudioPreselectColor* swatch : preselectColorBoxes) shownBefore_.push_back(swatch->colorImage->GetColor());
+  SearchColorsInPoint(e.position);
+}
+
+void UIFilterScreen::OnStudioDrag(const PointerEvent& e) {
+  if (gesture_ || pinching_) {
+    if (!pinching_) viewport_->Pan(e.position - e.delta, e.position);
+    return;
+  }
+  // On the zoomed photo a drag pans it; on the fitted one it searches, as a touch does.
+  if (viewport_->Zoom() > 1.f) {
+    BeginGesture();
+    viewport_->Pan(e.position - e.delta, e.position);
+    return;
+  }
+  SearchColorsInPoint(e.position);
+}
+
+void UIFilterScreen::OnStudioPointerUp(const PointerEvent& e) {
+  if (!gesture_ && !pinching_) SearchColorsInPoint(e.position);
+}
+
+void UIFilterScreen::OnStudioPinch(const PinchEvent& e) {
+  if (!pinching_) BeginGesture();
+  pinching_ = true;
+  viewport_->ZoomAbout(e.previousCentre, e.centre, e.Ratio());
+}
+
+void UIFilterScreen::OnStudioWheel(const WheelEvent& e) {
+  viewport_->ZoomAbout(e.position, e.position, std::pow(PhotoViewport::kWheelZoomStep, e.steps));
+}
+
+void UIFilterScreen::OnStudioDoubleTap(const PointerEvent&) {
+  // Both taps searched where they landed: the swatches show that spot, which is what a tap does.
+  viewport_->Fit();
+}
+
+void UIFilterScreen::BeginGesture() {
+  if (gesture_) return;
+  gesture_ = true;
+  if (slotsBefore_.size() == preselectColors.size()) preselectColors = slotsBefore_;
+  for (std::size_t i = 0; i < shownBefore_.size() && i < preselectColorBoxes.size(); ++i)
+    preselectColorBoxes[i]->SetColor(shownBefore_[i]);
 }
 
 Color UIFilterScreen::GetColorFromImagePoint(int x, int y) const {

@@ -8,6 +8,7 @@
 #include "core/vec2.h"
 #include "render/raw_image_view.h"
 #include "ui/edit/i_studio_parent.h"
+#include "ui/edit/photo_viewport.h"
 #include "ui/scene_object.h"
 #include "ui/edit/ui_filter_row.h"
 #include "ui/edit/ui_studio_image_pointer.h"
@@ -23,8 +24,10 @@ namespace halvane {
 
 class PhotoStudio;
 
-// What the splash and swap screens share: their studio's picture, live; touches fill the suggestion
-// swatches; a swatch press adds a filter row; the compare toggle and the help button.
+// What the splash and swap screens share: their studio's picture, live, fitted into the room the
+// scene leaves it; touches fill the suggestion swatches; a swatch press adds a filter row; the
+// compare toggle and the help button. Two fingers zoom and pan the photo, one finger pans it while
+// it is zoomed, a double tap fits it again: a gesture leaves the swatches as they were before it.
 class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   Q_OBJECT
   QML_ELEMENT
@@ -38,18 +41,16 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::ObjectListModel* colorBoxesModel MEMBER colorBoxesModel CONSTANT)
   // The suggestion swatches, in order; the first holds the colour under the finger.
   Q_PROPERTY(halvane::ObjectListModel* preselectModel MEMBER preselectModel CONSTANT)
-  // The shown image's size in canvas units, set by Show.
+  // The shown image's size at zoom 1, in the units of the area it is fitted into.
   Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageSizeChanged)
-  // Height left for the filter list under the image.
-  Q_PROPERTY(double scrollHeight READ scrollHeight NOTIFY imageSizeChanged)
+  // The photo's height over its width (0 while there is none), for the scene's layout.
+  Q_PROPERTY(double photoAspect READ photoAspect NOTIFY photoAspectChanged)
+  // 1 fitted, more while zoomed in.
+  Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
   const ScreenLinks& links_;
  public:
   // The number of suggestion swatches.
   static constexpr int kPreselectCount = 5;
-  // The largest height of the shown image, in canvas units.
-  static constexpr float Max_Height = 650.f;
-  // The screen's width and the filter list's height as the layout gives them, in canvas units.
-  static constexpr float kInitialScrollSize = 1520.f;
 
   // `title` heads the top bar; `help` is the text the help button shows.
   explicit UIFilterScreen(const ScreenLinks& links, QObject* parent = nullptr, const QString& title = {}, const QString& help = {});
@@ -62,9 +63,14 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   void OnShowOriginalChange(bool newVal);
   void OnInfoButton();
 
-  void OnStudioPointerDown(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
-  void OnStudioDrag(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
-  void OnStudioPointerUp(const PointerEvent& e) override { SearchColorsInPoint(e.position); }
+  // A touch, and a drag on the fitted photo, search the colours under the finger.
+  void OnStudioPointerDown(const PointerEvent& e) override;
+  void OnStudioDrag(const PointerEvent& e) override;
+  void OnStudioPointerUp(const PointerEvent& e) override;
+  void OnStudioPinch(const PinchEvent& e) override;
+  void OnStudioPinchEnd() override { pinching_ = false; }
+  void OnStudioWheel(const WheelEvent& e) override;
+  void OnStudioDoubleTap(const PointerEvent&) override;
   void ProcessColors() override;
   // The flow, the studios and the screens, for the rows too.
   const ScreenLinks& Links() const { return links_; }
@@ -75,8 +81,10 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   void SetView(RawImageView* view);
   RawImageView* View() const { return imageRender; }
 
-  QSizeF imageSize() const { return imageSize_; }
-  double scrollHeight() const { return initialScrollSize - imageSize_.height(); }
+  QSizeF imageSize() const { return {viewport_->FittedSize().x, viewport_->FittedSize().y}; }
+  double photoAspect() const { return imageWidth > 0 ? double(imageHeight) / imageWidth : 0.0; }
+  double zoom() const { return viewport_->Zoom(); }
+  PhotoViewport& Viewport() const { return *viewport_; }
   UIStudioPreselectColor* Preselect(int i) const { return preselectColorBoxes.at(static_cast<std::size_t>(i)); }
 
   Toggle* const showOriginalToggle;
@@ -89,6 +97,8 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
 
  signals:
   void imageSizeChanged();
+  void photoAspectChanged();
+  void zoomChanged();
 
  protected:
   // Init's shared part: pointer, toggle, then `between` (a screen's own buttons), then help and
@@ -126,6 +136,8 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
  private:
   void ShowTopBar();
   void SearchColorsInPoint(Vec2 screenPoint);
+  // A gesture began: the swatches go back to what they showed before its touch.
+  void BeginGesture();
   Vec2 GetRealImagePoint(Vec2 screenPoint) const;  // integer pixel, as floats
   Color GetColorFromImagePoint(int x, int y) const;
   void ShowStudioPicture();
@@ -135,13 +147,17 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
 
   QString title_;
   QPointer<RawImageView> imageRender;
+  PhotoViewport* const viewport_;
   QMetaObject::Connection rendered_;
   std::vector<QPointer<UIFilterRow>> retired_;
-  float initialScrollSize = kInitialScrollSize;
-  Vec2 initSize{kScreenWidth, Max_Height};
   int imageWidth = 0;
   int imageHeight = 0;
-  QSizeF imageSize_;
+  // The current touch became a pan or a pinch; a pinch lasts.
+  bool gesture_ = false;
+  bool pinching_ = false;
+  // The suggestions as they were before the current touch: its slots and what the swatches showed.
+  std::vector<Color> slotsBefore_;
+  std::vector<Color> shownBefore_;
   std::vector<UIStudioPreselectColor*> preselectColorBoxes;
   int preselectDistance = 20;
   std::vector<Color> preselectColors;

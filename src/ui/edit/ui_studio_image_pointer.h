@@ -32,6 +32,9 @@ class UIStudioImagePointer : public QObject, public IPointerHandler {
   void OnPinchEnd() override {
     if (parent_) parent_->OnStudioPinchEnd();
   }
+  void OnDoubleClick(const PointerEvent& e) override {
+    if (parent_) parent_->OnStudioDoubleTap(e);
+  }
   void OnWheel(const WheelEvent& e) override {
     if (parent_) parent_->OnStudioWheel(e);
   }

@@ -45,7 +45,10 @@ UIStudioFrame::UIStudioFrame(const ScreenLinks& links, QObject* parent)
                                   "the color and the gray."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
-      framesContainer(new ObjectListModel(this)) {}
+      framesContainer(new ObjectListModel(this)),
+      viewport_(new PhotoViewport(this)) {
+  connect(viewport_, &PhotoViewport::fittedSizeChanged, this, &UIStudioFrame::imageSizeChanged);
+}
 
 UIStudioFrame::~UIStudioFrame() = default;
 
@@ -53,7 +56,6 @@ void UIStudioFrame::Init() {
   imagePointer->Init(this);
   infoButton->onClick().Add([this] { OnInfoButton(); });
   SwapFrameColorAreasButton->onClick().Add([this] { OnSwapFrameColorAreasButton(); });
-  initSize = {kScreenWidth, Max_Height};
   Hide();
 }
 
@@ -66,12 +68,8 @@ void UIStudioFrame::Show() {
   ShowTopBar();
   StudioFrame* studio = links_.frame;
   const RenderTargetPtr target = studio ? studio->GetRenderTexture() : nullptr;
-  const Vec2 size = target && target->Width() > 0 && target->Height() > 0
-                         ? FitToWidth(float(target->Width()), float(target->Height()), initSize.x, Max_Height)
-                         : Vec2{initSize.x, Max_Height};
-  baseWidth = size.x;
-  baseHeight = size.y;
-  emit imageSizeChanged();
+  viewport_->SetPhoto(target ? target->Width() : 0, target ? target->Height() : 0);
+  emit photoAspectChanged();
   SetView(imageRender);
 
   // Every photo starts on the first frame afresh, so its vertical scale follows this photo's aspect.
@@ -103,10 +101,10 @@ void UIStudioFrame::OnSwapFrameColorAreasButton() {
 void UIStudioFrame::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIStudioFrame::SetView(RawImageView* view) {
+  if (view != viewport_->View()) viewport_->SetView(view);
   imageRender = view;
   StudioFrame* studio = links_.frame;
   if (!imageRender || !studio) return;
-  imageRender->SetSize({baseWidth, baseHeight});
   imageRender->SetTarget(studio->GetRenderTexture());
   disconnect(rendered_);
   rendered_ = connect(studio, &StudioObject::rendered, imageRender, &RawImageView::Refresh);
@@ -161,7 +159,7 @@ void UIStudioFrame::OnStudioDrag(const PointerEvent& e) {
   Vec2 from, to;
   if (!ViewFraction(e.position - e.delta, &from) || !ViewFraction(e.position, &to)) return;
   const float z = currentZoomPercentage;
-  const float zy = z * baseHeight / baseWidth;
+  const float zy = z * Aspect();
   currentOffset.x -= (to.x - from.x) * z;
   currentOffset.y -= (to.y - from.y) * zy;
   CheckImageLimits();
@@ -169,7 +167,7 @@ void UIStudioFrame::OnStudioDrag(const PointerEvent& e) {
 
 void UIStudioFrame::ScaleAbout(Vec2 from, Vec2 to, float factor) {
   if (!currentFrame || !currentFrame->CanChangeScale || factor <= 0.f) return;
-  const float aspect = baseHeight / baseWidth;
+  const float aspect = Aspect();
   const float z0 = currentZoomPercentage;
   // A larger picture is sampled with a smaller scale factor.
   const float z1 = std::clamp(z0 / factor, MIN_ZOOM, MAX_ZOOM);
@@ -194,6 +192,11 @@ void UIStudioFrame::OnStudioWheel(const WheelEvent& e) {
   Vec2 at;
   if (!ViewFraction(e.position, &at)) return;
   ScaleAbout(at, at, std::pow(kWheelZoomStep, e.steps));
+}
+
+float UIStudioFrame::Aspect() const {
+  const Vec2 fitted = viewport_->FittedSize();
+  return fitted.x > 0.f && fitted.y > 0.f ? fitted.y / fitted.x : 1.f;
 }
 
 void UIStudioFrame::CheckImageLimits() {

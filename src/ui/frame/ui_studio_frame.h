@@ -9,6 +9,7 @@
 #include "render/raw_image_view.h"
 #include "studios/frame_definition.h"
 #include "ui/edit/i_studio_parent.h"
+#include "ui/edit/photo_viewport.h"
 #include "ui/scene_object.h"
 #include "ui/edit/ui_studio_image_pointer.h"
 #include "ui/widgets/button.h"
@@ -76,13 +77,14 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
   // The frame buttons, in frame order.
   Q_PROPERTY(halvane::ObjectListModel* framesContainer MEMBER framesContainer CONSTANT)
-  // The shown image's size in canvas units, set by Show.
+  // The shown image's size, fitted into the area the scene gives it.
   Q_PROPERTY(QSizeF imageSize READ imageSize NOTIFY imageSizeChanged)
+  // The photo's height over its width (0 while there is none), for the scene's layout.
+  Q_PROPERTY(double photoAspect READ photoAspect NOTIFY photoAspectChanged)
   // What the fingers can do with the frame applied; empty when nothing.
   Q_PROPERTY(QString gestureHint READ gestureHint NOTIFY frameChanged)
   const ScreenLinks& links_;
  public:
-  static constexpr float Max_Height = 950.f;
   static constexpr float MIN_ZOOM = kFrameMinScale;
   static constexpr float MAX_ZOOM = kFrameMaxScale;
   static constexpr float MAX_OFFSET = kFrameMaxOffset;
@@ -117,7 +119,10 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   void SetView(RawImageView* view);
   RawImageView* View() const { return imageRender; }
 
-  QSizeF imageSize() const { return {baseWidth, baseHeight}; }
+  QSizeF imageSize() const { return {viewport_->FittedSize().x, viewport_->FittedSize().y}; }
+  double photoAspect() const {
+    return viewport_->PhotoWidth() > 0 ? double(viewport_->PhotoHeight()) / viewport_->PhotoWidth() : 0.0;
+  }
   QString gestureHint() const;
   const std::vector<UIStudioFrame_FrameBox*>& FrameBoxes() const { return allFrameBoxes; }
   const FrameDefinitionPtr& CurrentFrame() const { return currentFrame; }
@@ -133,6 +138,7 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
 
  signals:
   void imageSizeChanged();
+  void photoAspectChanged();
   void frameChanged();
 
  private:
@@ -146,14 +152,16 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   // `from` under `to` (fractions of the view); the limits then apply.
   void ScaleAbout(Vec2 from, Vec2 to, float factor);
 
+  // The photo's height over its width: the frame's picture is sampled square on it.
+  float Aspect() const;
+
   QPointer<RawImageView> imageRender;
+  // Fits the view into its area; the view itself never zooms or moves here.
+  PhotoViewport* const viewport_;
   QMetaObject::Connection rendered_;
   std::vector<UIStudioFrame_FrameBox*> allFrameBoxes;
   std::vector<QPointer<UIStudioFrame_FrameBox>> retired_;
   FrameDefinitionPtr currentFrame;
-  float baseWidth = kScreenWidth;
-  float baseHeight = Max_Height;
-  Vec2 initSize{kScreenWidth, Max_Height};
   float currentZoomPercentage = 1.f;
   Vec2 currentOffset{0.f, 0.f};
   bool hasZoomedRecently = false;

@@ -34,7 +34,9 @@ UIStudioManual::UIStudioManual(const ScreenLinks& links, QObject* parent)
                              "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
                              "the last stroke, one at a time; <b>Redo</b> puts it back."))),
       infoButton(new Button(this)),
-      imagePointer(new UIStudioImagePointer(this)) {
+      imagePointer(new UIStudioImagePointer(this)),
+      viewport_(new PhotoViewport(this)) {
+  connect(viewport_, &PhotoViewport::zoomChanged, this, &UIStudioManual::zoomChanged);
   cursorImage->SetActive(false);
   brushSizeIndicator->SetActive(false);
 }
@@ -53,8 +55,6 @@ void UIStudioManual::Init() {
   brushSizeSlider->SetMinimum(StudioManual::MinBrushSize);
   brushSizeSlider->SetMaximum(StudioManual::MaxBrushSize);
   brushSizeSlider->onValueChanged().Add([this](float v) { OnBrushSizeChanged(v); });
-  initPosition = {0.f, 0.f};
-  initSize = {kScreenWidth, Max_Height};
   CursorVerticalCorrection =
       float(links_.settings->GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   Hide();
@@ -67,19 +67,12 @@ void UIStudioManual::Show() {
   const RenderTargetPtr target = links_.manual ? links_.manual->GetRenderTexture() : nullptr;
   if (imageRender) imageRender->SetTarget(target);
   brushSizeSlider->setValue(40);
-  const float tw = target ? float(target->Width()) : initSize.x;
-  const float th = target ? float(target->Height()) : Max_Height;
-  imageSizePotential = tw / initSize.x;
   HideBrushIndicator();
-  const Vec2 size = FitToWidth(tw, th, initSize.x, Max_Height);
-  baseWidth = size.x;
-  baseHeight = size.y;
-  currentSize = {baseWidth, baseHeight};
-  SetViewSize(currentSize);
-  imageRatioWH = baseWidth / baseHeight;
+  // Fitted to the viewing area, at zoom 1.
+  viewport_->SetPhoto(target ? target->Width() : 0, target ? target->Height() : 0);
+  emit photoAspectChanged();
   OnSelectColor();
   cursorImage->SetActive(false);
-  SetZoomZero();
   SetActive(true);
   links_.ui->blocker->Hide();
 }
@@ -104,10 +97,8 @@ void UIStudioManual::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text());
 
 void UIStudioManual::SetView(RawImageView* view) {
   imageRender = view;
+  viewport_->SetView(view);
   if (!imageRender) return;
-  imageRender->setPivot({0.5, 0.5});
-  SetViewSize(currentSize);
-  SetViewPosition({float(imageRender->localPosition().x()), float(imageRender->localPosition().y())});
   if (StudioManual* studio = links_.manual) {
     imageRender->SetTarget(studio->GetRenderTexture());
     disconnect(rendered_);
@@ -167,7 +158,11 @@ Routine UIStudioManual::DoHideBrushIndicatorRoutine() {
 }
 
 int UIStudioManual::BrushDiameter() const {
-  return static_cast<int>(imageSizePotential * float(brushSize) / currentZoomPercentage);
+  // The brush size is in the area's units, as the cursor shows it: photo pixels per unit of the
+  // fitted view, less as the zoom grows.
+  const Vec2 fitted = viewport_->FittedSize();
+  const float perUnit = fitted.x > 0.f ? float(viewport_->PhotoWidth()) / fitted.x : 1.f;
+  return static_cast<int>(perUnit * float(brushSize) / viewport_->Zoom());
 }
 
 void UIStudioManual::Paint(const PointerEvent& e, bool first) {
@@ -197,15 +192,9 @@ void UIStudioManual::OnStudioPointerDown(const PointerEvent& e) {
 void UIStudioManual::OnStudioDrag(const PointerEvent& e) {
   if (editMode == EditMode::Draw || editMode == EditMode::Erase) {
     Paint(e, false);
-  } else if (editMode == EditMode::Move && currentZoomPercentage > 1.f && !hasZoomedRecently && imageRender) {
-    // The finger's movement in the view's own units, as the view is on screen now: the photo
-    // point under the finger stays under it.
-    Vec2 from, to;
-    if (!imageRender->ScreenPointToLocal(e.position - e.delta, &from) || !imageRender->ScreenPointToLocal(e.position, &to))
-      return;
-    const QPointF lp = imageRender->localPosition();
-    SetViewPosition({float(lp.x()) + to.x - from.x, float(lp.y()) + to.y - from.y});
-    LimitImagePosition();
+  } else if (editMode == EditMode::Move && !hasZoomedRecently) {
+    // The photo point under the finger stays under it.
+    viewport_->Pan(e.position - e.delta, e.position);
   }
 }
 
@@ -219,42 +208,9 @@ void UIStudioManual::SetCursorPosition(Vec2 p) {
 }
 
 Vec2 UIStudioManual::GetImagePoint(Vec2 p) const {
-  Vec2 L;
-  if (!imageRender || !imageRender->ScreenPointToLocal(p, &L)) return L;
-  const RenderTargetPtr& T = imageRender->Target();
-  const float rw = float(imageRender->width()), rh = float(imageRender->height());
-  if (!T || rw <= 0.f) return L;
-  const int ix = static_cast<int>(L.x), iy = static_cast<int>(L.y);
-  const int hw = static_cast<int>(rw) / 2, hh = static_cast<int>(rh) / 2;
-  // Both axes use the width's ratio: the view keeps the photo's proportions.
-  const float s = float(T->Width()) / rw;
-  return {float(static_cast<int>(s * float(ix + hw))), float(static_cast<int>(s * float(iy + hh)))};
-}
-
-void UIStudioManual::SetViewSize(Vec2 size) {
-  currentSize = size;
-  if (imageRender) imageRender->SetSize(size);
-}
-
-void UIStudioManual::SetViewPosition(Vec2 position) {
-  if (imageRender) imageRender->setLocalPosition({position.x, position.y});
-}
-
-void UIStudioManual::SetZoomZero() {
-  SetViewSize({baseWidth, baseHeight});
-  currentZoomPercentage = 1.f;
-  emit zoomChanged();
-  SetViewPosition(initPosition);
-  LimitImagePosition();
-}
-
-void UIStudioManual::LimitImagePosition() {
-  if (!imageRender) return;
-  const float ex = (currentSize.x - baseWidth) / 2.f, ey = (currentSize.y - baseHeight) / 2.f;
-  const QPointF lp = imageRender->localPosition();
-  const float x = std::max(-ex, std::min(float(lp.x()), ex));
-  const float y = std::max(-ey, std::min(float(lp.y()), ey));
-  SetViewPosition({x, y});
+  Vec2 pixel;
+  viewport_->PhotoPoint(p, &pixel);
+  return pixel;
 }
 
 void UIStudioManual::OnStudioPinch(const PinchEvent& e) {
@@ -267,23 +223,6 @@ void UIStudioManual::OnStudioWheel(const WheelEvent& e) {
   ZoomAbout(e.position, std::pow(kWheelZoomStep, e.steps));
 }
 
-void UIStudioManual::ZoomAbout(Vec2 from, Vec2 to, float factor) {
-  if (!imageRender || !imageRender->parentItem() || factor <= 0.f) return;
-  const float zoom = std::clamp(currentZoomPercentage * factor, MIN_ZOOM, MAX_ZOOM);
-  // Both points in the view's local coordinates before the change (origin at its pivot, y up).
-  Vec2 a, b;
-  if (!imageRender->ScreenPointToLocal(from, &a) || !imageRender->ScreenPointToLocal(to, &b)) return;
-  if (zoom == currentZoomPercentage && a == b) return;
-  const QPointF lp = imageRender->localPosition();
-  const float k = zoom / currentZoomPercentage;
-  SetViewSize({baseWidth * zoom, baseHeight * zoom});
-  if (zoom != currentZoomPercentage) {
-    currentZoomPercentage = zoom;
-    emit zoomChanged();
-  }
-  // The photo point at `a` from the pivot is k times as far from it now, and lands on `b`.
-  SetViewPosition({float(lp.x()) + b.x - a.x * k, float(lp.y()) + b.y - a.y * k});
-  LimitImagePosition();
-}
+void UIStudioManual::ZoomAbout(Vec2 from, Vec2 to, float factor) { viewport_->ZoomAbout(from, to, factor); }
 
 }  // namespace halvane

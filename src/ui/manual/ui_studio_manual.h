@@ -5,6 +5,7 @@
 #include "core/vec2.h"
 #include "render/raw_image_view.h"
 #include "ui/edit/i_studio_parent.h"
+#include "ui/edit/photo_viewport.h"
 #include "ui/scene_object.h"
 #include "ui/edit/ui_studio_image_pointer.h"
 #include "ui/widgets/button.h"
@@ -40,14 +41,15 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
   // The zoom factor, 1 to 10; changes with pinches and the wheel.
   Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
+  // The photo's height over its width (0 while there is none), for the scene's layout.
+  Q_PROPERTY(double photoAspect READ photoAspect NOTIFY photoAspectChanged)
   const ScreenLinks& links_;
  public:
   enum class EditMode { Draw = 0, Erase = 1, Move = 2, Undo = 3, Original = 4 };
-  static constexpr float MIN_ZOOM = 1.f;
-  static constexpr float MAX_ZOOM = 10.f;
-  static constexpr float Max_Height = 950.f;
+  static constexpr float MIN_ZOOM = PhotoViewport::kMinZoom;
+  static constexpr float MAX_ZOOM = PhotoViewport::kMaxZoom;
   // Zoom factor of one wheel step on a desktop.
-  static constexpr float kWheelZoomStep = 1.25f;
+  static constexpr float kWheelZoomStep = PhotoViewport::kWheelZoomStep;
 
   explicit UIStudioManual(const ScreenLinks& links, QObject* parent = nullptr);
   ~UIStudioManual() override;
@@ -76,6 +78,8 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void OnStudioPinch(const PinchEvent& e) override;
   void OnStudioPinchEnd() override { hasZoomedRecently = false; }
   void OnStudioWheel(const WheelEvent& e) override;
+  // Fits the photo again.
+  void OnStudioDoubleTap(const PointerEvent&) override { viewport_->Fit(); }
   void ProcessColors() override {}
   void AddNewColorBox(const Color&) override {}
 
@@ -88,7 +92,10 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   RawImageView* View() const { return imageRender; }
   EditMode Mode() const { return editMode; }
   int BrushSize() const { return brushSize; }
-  double zoom() const { return currentZoomPercentage; }
+  double zoom() const { return viewport_->Zoom(); }
+  double photoAspect() const {
+    return viewport_->PhotoWidth() > 0 ? double(viewport_->PhotoHeight()) / viewport_->PhotoWidth() : 0.0;
+  }
   // The screen point in image pixels under the current zoom and pan.
   Vec2 GetImagePoint(Vec2 p) const;
   // The brush diameter in image pixels.
@@ -111,6 +118,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
 
  signals:
   void zoomChanged();
+  void photoAspectChanged();
 
  private:
   void SelectTool(EditMode mode, Button* selected);
@@ -118,27 +126,16 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void RefreshRedo();
   void Paint(const PointerEvent& e, bool first);
   void SetCursorPosition(Vec2 p);
-  void SetZoomZero();
-  void SetViewSize(Vec2 size);
-  void SetViewPosition(Vec2 position);
-  void LimitImagePosition();
   void ShowBrushIndicator();
   void HideBrushIndicator();
   Routine DoHideBrushIndicatorRoutine();
 
   QPointer<RawImageView> imageRender;
+  PhotoViewport* const viewport_;
   QMetaObject::Connection rendered_;
   int brushSize = 40;
-  float imageRatioWH = 1.f;
-  float imageSizePotential = 1.f;
   float CursorVerticalCorrection = 0.f;
-  float baseWidth = kScreenWidth;
-  float baseHeight = Max_Height;
-  Vec2 currentSize{kScreenWidth, Max_Height};
-  Vec2 initPosition{0.f, 0.f};
-  Vec2 initSize{kScreenWidth, Max_Height};
   EditMode editMode = EditMode::Draw;
-  float currentZoomPercentage = 1.f;
   bool hasZoomedRecently = false;
   RoutineOwner::Id hideRoutine_ = 0;
 };

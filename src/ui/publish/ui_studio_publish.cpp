@@ -26,7 +26,6 @@ void UIStudioPublish::Init() {
   removeLogoCancel->onClick().Add([this] { OnButtonRemoveCancel(); });
   instagramButton->onClick().Add([this] { OnButtonInstagram(); });
   infoButton->onClick().Add([this] { OnInfoButton(); });
-  initWidth = kScreenWidth;
   Hide();
 }
 
@@ -63,12 +62,14 @@ void UIStudioPublish::PlacePicture(const RenderTargetPtr& target) {
     imageRender->SetTarget(nullptr);  // never an earlier picture in this one's place
     return;
   }
-  imageRender->SetSize(FitToWidth(float(target->Width()), float(target->Height()), initWidth, Max_Height));
+  viewport_->SetPhoto(target->Width(), target->Height());
+  emit photoAspectChanged();
   imageRender->SetTarget(target);
 }
 
 void UIStudioPublish::SetView(RawImageView* view) {
   imageRender = view;
+  viewport_->SetView(view);
   if (!imageRender || !links_.publish) return;
   disconnect(rendered_);
   rendered_ = connect(links_.publish, &StudioObject::rendered, imageRender, &RawImageView::Refresh);

@@ -4,6 +4,7 @@
 
 #include "platform/gallery_service.h"
 #include "render/raw_image_view.h"
+#include "ui/edit/photo_viewport.h"
 #include "ui/scene_object.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/label.h"
@@ -27,10 +28,10 @@ class UIStudioPublish : public halvane::SceneObject {
   Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
   // True from a save's start until its outcome is known.
   Q_PROPERTY(bool saving READ saving NOTIFY savingChanged)
+  // The picture's height over its width (0 while there is none), for the scene's layout.
+  Q_PROPERTY(double photoAspect READ photoAspect NOTIFY photoAspectChanged)
   const ScreenLinks& links_;
  public:
-  static constexpr float Max_Height = 785.f;
-
   explicit UIStudioPublish(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
@@ -49,6 +50,9 @@ class UIStudioPublish : public halvane::SceneObject {
   RawImageView* View() const { return imageRender; }
   bool SavedOrPublished() const { return savedOrPublished; }
   bool saving() const { return saving_; }
+  double photoAspect() const {
+    return viewport_->PhotoWidth() > 0 ? double(viewport_->PhotoHeight()) / viewport_->PhotoWidth() : 0.0;
+  }
   // The plain reason a save failed, as the dialog says it.
   static QString SaveFailureMessage(const GallerySaveResult& result);
   // What the info overlay says when the save's picture could not be rendered (nothing was saved).
@@ -64,6 +68,7 @@ class UIStudioPublish : public halvane::SceneObject {
 
  signals:
   void savingChanged();
+  void photoAspectChanged();
 
  private:
   // The publish studio's picture in the view, sized to fit; an empty view when there is none.
@@ -73,7 +78,8 @@ class UIStudioPublish : public halvane::SceneObject {
 
   QPointer<RawImageView> imageRender;
   QMetaObject::Connection rendered_;
-  float initWidth = kScreenWidth;
+  // Fits the picture into the room the scene gives it.
+  PhotoViewport* const viewport_ = new PhotoViewport(this);
   bool savedOrPublished = false;
   bool saving_ = false;
   bool loadingShown_ = false;  // the loading overlay is up for a save's render

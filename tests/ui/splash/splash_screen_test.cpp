@@ -37,18 +37,28 @@ TEST_F(SplashScreenTest, ShowStartsCleanAndSetsTheTopBar) {
   EXPECT_EQ(flow.backCount, 1);
 }
 
-TEST_F(SplashScreenTest, TheImageFillsTheWidthUnlessThatMakesIt650High) {
+// The photo fills its area as far as its proportions let it, centred, and follows the area's size.
+TEST_F(SplashScreenTest, TheImageFitsItsAreaCentredAndFollowsItsSize) {
   struct Case {
     int w, h;
+    double areaW, areaH;
     double viewW, viewH;
   };
-  const Case cases[] = {{1080, 540, 1080, 540}, {600, 400, 975, 650}, {400, 1200, 650.0 / 3, 650}, {1080, 649, 1080, 649}};
+  const Case cases[] = {{1080, 540, 1080, 950, 1080, 540}, {600, 400, 1080, 950, 1080, 720},
+                        {400, 1200, 1080, 950, 950.0 / 3, 950}, {300, 400, 1080, 1440, 1080, 1440},
+                        {400, 300, 1320, 920, 1226.667, 920}, {300, 400, 1320, 920, 690, 920}};
   for (const Case& c : cases) {
+    area->setSize({c.areaW, c.areaH});
     Open(Uniform(c.w, c.h, {10, 200, 10, 255}));
     EXPECT_NEAR(view->width(), c.viewW, 1e-3) << c.w << "x" << c.h;
     EXPECT_NEAR(view->height(), c.viewH, 1e-3) << c.w << "x" << c.h;
-    EXPECT_NEAR(screen().scrollHeight(), UIStudioSplash::kInitialScrollSize - c.viewH, 1e-3);
+    EXPECT_NEAR(view->x() + view->width() / 2, c.areaW / 2, 1e-3);
+    EXPECT_NEAR(view->y() + view->height() / 2, c.areaH / 2, 1e-3);
   }
+  // A turn of the phone: the same photo fitted into the new area.
+  area->setSize({1080, 950});
+  EXPECT_NEAR(view->height(), 950, 1e-3);
+  EXPECT_NEAR(view->width(), 712.5, 1e-3);
 }
 
 TEST_F(SplashScreenTest, ATouchFillsTheSwatchesWithTheColourThereAndDistinctOnesAround) {
