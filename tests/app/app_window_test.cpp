@@ -214,10 +214,11 @@ TEST_F(AppWindowTest, TheManualScreensUndoAndRedoStepThroughTheStrokes) {
   QQuickItem* redo = Find(w, "toolRedo");
   ASSERT_TRUE(photo && undo && redo);
   EXPECT_LT(redo->opacity(), 0.5);
-  EXPECT_DOUBLE_EQ(undo->opacity(), 1.0);
+  EXPECT_LT(undo->opacity(), 0.5);  // nothing to undo yet: greyed out
 
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(photo));  // a stroke of one dab
   ASSERT_TRUE(WaitFor([&] { return studio.CanUndoMove(); }));
+  EXPECT_DOUBLE_EQ(undo->opacity(), 1.0);
   const auto stroked = studio.WorkingImage()->Pixels32();
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(redo));  // nothing to redo: no effect
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(undo));
