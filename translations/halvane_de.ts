@@ -590,6 +590,10 @@
         <source>Are you sure to exit from Halvane?</source>
         <translation>Möchtest du Halvane wirklich beenden?</translation>
     </message>
+    <message>
+        <source>Discard your edit?</source>
+        <translation>Deine Bearbeitung verwerfen?</translation>
+    </message>
 </context>
 <context>
     <name>halvane::StudioPublish</name>
@@ -788,6 +792,10 @@
     <message>
         <source>Don&apos;t forget to mention us on instagram &lt;b&gt;@Halvane&lt;/b&gt; and you can be featured on our page!</source>
         <translation>Vergiss nicht, uns auf Instagram zu erwähnen: &lt;b&gt;@Halvane&lt;/b&gt;. Vielleicht zeigen wir dein Bild dann auf unserer Seite!</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved: the folder %1 could not be made.</source>
+        <translation>Das Bild konnte nicht gespeichert werden: Der Ordner %1 konnte nicht angelegt werden.</translation>
     </message>
 </context>
 <context>

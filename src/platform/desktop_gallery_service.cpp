@@ -211,7 +211,11 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   if (root_.isEmpty()) return Fail(Failure::Other, QStringLiteral("there is no Pictures folder"));
 
   const QString folder = album.isEmpty() ? root_ : root_ + u'/' + album;
-  if (const int err = MakeFolders(folder)) return FailFromErrno(err, folder);
+  if (const int err = MakeFolders(folder)) {
+    GallerySaveResult result = FailFromErrno(err, folder);
+    result.folder = folder;
+    return result;
+  }
 
   const QByteArray bytes = Encode(image, jpeg, metadata);
   if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));

@@ -17,6 +17,7 @@ struct GallerySaveResult {
   Failure failure = Failure::None;
   QString savedPath;  // where the file landed, on success
   QString error;      // a plain reason, on failure
+  QString folder;     // the album's folder, when it could not be made
 
   bool Ok() const { return failure == Failure::None; }
 };

@@ -40,7 +40,7 @@ GallerySaveResult SaveAndWait(DesktopGalleryService& gallery, const Image& image
   gallery.SaveImage(image, album, name, [&](const GallerySaveResult& r) { result = r; });
   EXPECT_FALSE(result) << "the report must be queued";
   EXPECT_TRUE(WaitFor(result));
-  return result.value_or(GallerySaveResult{Failure::Other, {}, "no answer"});
+  return result.value_or(GallerySaveResult{Failure::Other, {}, "no answer", {}});
 }
 
 // 16 x 16, red above and blue below, so a flip shows (large enough for JPEG's 8 x 8 blocks).

@@ -167,7 +167,8 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   // Down again when the share is done, and also when hiding the section stops it half way.
   std::optional<UILoading::Cover> cover(std::in_place, *links_.ui->loading);
   co_await NextFrame{};
-  const bool shared = bigPhoto && Platform().share && Platform().share->ShareImage(*bigPhoto);
+  // The file itself, at its full size: the big photo is only the screen's copy of it.
+  const bool shared = bigPhoto && Platform().share && Platform().share->ShareFile(bigPhotoPath_);
   co_await NextFrame{};
   cover.reset();
   ClosePhotoPanel();
