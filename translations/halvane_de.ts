@@ -296,6 +296,45 @@
     </message>
 </context>
 <context>
+    <name>SaveCopySheet</name>
+    <message>
+        <source>Choose a folder</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Kopie speichern</translation>
+    </message>
+    <message>
+        <source>Saved as a JPEG picture; “.jpg” is added when the name has none.</source>
+        <translation>Gespeichert als JPEG-Bild; ohne Endung wird „.jpg“ angehängt.</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>Ändern…</translation>
+    </message>
+    <message>
+        <source>Change the folder</source>
+        <translation>Den Ordner ändern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Name of the copy</source>
+        <translation>Name der Kopie</translation>
+    </message>
+</context>
+<context>
     <name>SettingsSection</name>
     <message>
         <source>Settings</source>
@@ -353,14 +392,6 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>Save a copy</source>
-        <translation>Kopie speichern</translation>
-    </message>
-    <message>
-        <source>JPEG pictures (*.jpg *.jpeg)</source>
-        <translation>JPEG-Bilder (*.jpg *.jpeg)</translation>
-    </message>
-    <message>
         <source>Share</source>
         <translation>Teilen</translation>
     </message>
@@ -375,14 +406,6 @@
     <message>
         <source>Save a copy…</source>
         <translation>Kopie speichern…</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -675,18 +698,18 @@
     </message>
 </context>
 <context>
-    <name>halvane::UISharePanel</name>
+    <name>halvane::UISaveCopySheet</name>
     <message>
-        <source>The picture could not be copied.</source>
-        <translation>Das Bild konnte nicht kopiert werden.</translation>
+        <source>Type a name for the copy.</source>
+        <translation>Gib einen Namen für die Kopie ein.</translation>
     </message>
     <message>
-        <source>Copied to the clipboard.</source>
-        <translation>In die Zwischenablage kopiert.</translation>
+        <source>A name cannot hold / or \ or begin with a dot.</source>
+        <translation>Ein Name darf kein / oder \ enthalten und nicht mit einem Punkt beginnen.</translation>
     </message>
     <message>
-        <source>No viewer could open the picture.</source>
-        <translation>Kein Bildbetrachter konnte das Bild öffnen.</translation>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 gibt es schon. Ersetzen?</translation>
     </message>
     <message>
         <source>The copy could not be saved: there is no space left there.</source>
@@ -699,6 +722,21 @@
     <message>
         <source>The copy could not be saved. Please try again or choose another folder.</source>
         <translation>Die Kopie konnte nicht gespeichert werden. Bitte versuch es noch einmal oder wähle einen anderen Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>halvane::UISharePanel</name>
+    <message>
+        <source>The picture could not be copied.</source>
+        <translation>Das Bild konnte nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Copied to the clipboard.</source>
+        <translation>In die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>No viewer could open the picture.</source>
+        <translation>Kein Bildbetrachter konnte das Bild öffnen.</translation>
     </message>
     <message>
         <source>Saved a copy as %1.</source>

@@ -568,9 +568,12 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 0.6});
   demo.AddStep({QStringLiteral("share-saved-copy"),
                 [&app] {
-                  Escape(app);  // the dialog closes first
+                  // A name typed without ".jpg", into the demo's own folder.
+                  UISaveCopySheet& sheet = *app.Ui().sharePanel->saveSheet;
                   if (auto* gallery = dynamic_cast<DesktopGalleryService*>(Platform().gallery))
-                    app.Ui().sharePanel->saveCopy(QUrl::fromLocalFile(gallery->RootFolder() + QStringLiteral("/copy.jpg")));
+                    sheet.SetFolder(gallery->RootFolder());
+                  sheet.nameField->setText(QStringLiteral("my copy"));
+                  sheet.saveButton->click();
                 },
                 0.4});
   demo.AddStep({{}, [&app] { Escape(app); }, 0.2});

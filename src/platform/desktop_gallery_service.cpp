@@ -147,9 +147,24 @@ GallerySaveResult DesktopGalleryService::SaveCopyAt(const Image& image, const QS
     finalPath += QStringLiteral(".jpg");
     mayReplace = false;
   }
-  const QString folder = QFileInfo(finalPath).absolutePath();
   const QByteArray bytes = Encode(image, true, metadata);
   if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));
+  return PlaceAt(bytes, finalPath, mayReplace);
+}
+
+GallerySaveResult DesktopGalleryService::CopyFileAt(const QString& from, const QString& path, bool mayReplace) {
+  if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) return Fail(Failure::Other, QStringLiteral("no file name"));
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly))
+    return Fail(Failure::Other, QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+  const QByteArray bytes = source.readAll();
+  if (bytes.isEmpty() || source.error() != QFileDevice::NoError)
+    return Fail(Failure::Other, QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+  return PlaceAt(bytes, QFileInfo(path).absoluteFilePath(), mayReplace);
+}
+
+GallerySaveResult DesktopGalleryService::PlaceAt(const QByteArray& bytes, const QString& finalPath, bool mayReplace) {
+  const QString folder = QFileInfo(finalPath).absolutePath();
   QByteArray temp;
   if (GallerySaveResult written = WriteTemporary(folder, bytes, &temp); !written.Ok()) return written;
   const int err = mayReplace ? (::rename(temp.constData(), Native(finalPath).constData()) == 0 ? 0 : errno)

@@ -52,8 +52,14 @@ class DesktopGalleryService : public IGalleryService {
   // without ".jpg"/".jpeg" gains ".jpg", and that name is never replaced. Failures as SaveImage's.
   static GallerySaveResult SaveCopyAt(const Image& image, const QString& path, bool mayReplace,
                                       const SaveMetadata& metadata = {});
+  // A copy of a picture file's bytes as they are (a saved JPEG: its full size and metadata kept) at
+  // `path`, by the same rules: through a temporary name in the same folder, replacing a file only
+  // when `mayReplace`; a failure leaves nothing behind.
+  static GallerySaveResult CopyFileAt(const QString& from, const QString& path, bool mayReplace);
 
  private:
+  // Writes `bytes` at finalPath through a temporary file beside it (see SaveCopyAt).
+  static GallerySaveResult PlaceAt(const QByteArray& bytes, const QString& finalPath, bool mayReplace);
   Picker picker_;
   GallerySaveResult Save(const Image& image, const QString& album, const QString& fileName,
                          const SaveMetadata& metadata);

@@ -394,12 +394,12 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
        [](FlowWorld& w) { return w.ui->uiAlerts->IsShowingConfirmation(); }, true},
       {"info panel", [](FlowWorld& w) { w.ui->uiInfo->Show("Help"); },
        [](FlowWorld& w) { return w.ui->uiInfo->IsActive(); }, true},
-      {"share sheet's save dialog",
+      {"share sheet's save sheet",
        [](FlowWorld& w) {
          w.ui->sharePanel->Open("picture.png");
-         w.ui->sharePanel->setSaveDialogOpen(true);
+         w.ui->sharePanel->openSaveSheet();
        },
-       [](FlowWorld& w) { return w.ui->sharePanel->saveDialogOpen() || !w.ui->sharePanel->IsActive(); },
+       [](FlowWorld& w) { return w.ui->sharePanel->saveSheet->IsActive() || !w.ui->sharePanel->IsActive(); },
        true},
       {"share sheet", [](FlowWorld& w) { w.ui->sharePanel->Open("picture.png"); },
        [](FlowWorld& w) { return w.ui->sharePanel->IsActive(); }, true},
