@@ -261,6 +261,37 @@
     </message>
 </context>
 <context>
+    <name>PhotoPicker</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Select a Photo</source>
+        <translation>Foto auswählen</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Ordner: %1</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>%1 öffnen</translation>
+    </message>
+    <message>
+        <source>No photos were found here. Browse files to open one from anywhere.</source>
+        <translation>Hier wurden keine Fotos gefunden. Durchsuche die Dateien, um eins von anderswo zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Browse files…</source>
+        <translation>Dateien durchsuchen…</translation>
+    </message>
+</context>
+<context>
     <name>PublishScreen</name>
     <message>
         <source>Your edited photo</source>
@@ -695,6 +726,13 @@
     <message>
         <source>You can pick up to %1 colors. Remove one to add another.</source>
         <translation>Du kannst bis zu %1 Farben wählen. Entferne eine, um eine neue hinzuzufügen.</translation>
+    </message>
+</context>
+<context>
+    <name>halvane::UIPhotoPicker</name>
+    <message>
+        <source>All photos</source>
+        <translation>Alle Fotos</translation>
     </message>
 </context>
 <context>

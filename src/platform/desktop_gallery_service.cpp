@@ -182,6 +182,41 @@ GallerySaveResult DesktopGalleryService::PlaceAt(const QByteArray& bytes, const 
 
 DesktopGalleryService::DesktopGalleryService(QString rootFolder) : root_(std::move(rootFolder)) {
   if (root_.isEmpty()) root_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  cameraFolders_ = {QDir::homePath() + QStringLiteral("/DCIM")};
+}
+
+std::vector<QString> DesktopGalleryService::PhotoFolders() {
+  std::vector<QString> folders;
+  auto add = [&folders](const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    const QString clean = QFileInfo(folder).canonicalFilePath();
+    for (const QString& f : folders)
+      // One already listed holds it (or is it): its photos are listed there.
+      if (clean == f || clean.startsWith(f + u'/')) return;
+    folders.push_back(clean);
+  };
+  add(root_);
+  for (const QString& f : cameraFolders_) add(f);
+  return folders;
+}
+
+std::vector<GalleryPicture> DesktopGalleryService::ListPhotos(const QString& folder, int limit) {
+  std::vector<GalleryPicture> pictures;
+  if (folder.isEmpty() || limit <= 0) return pictures;
+  // Our own temporary files of a save in progress start with a dot: hidden, left out with the rest.
+  QDirIterator it(folder, PhotoFilePatterns(), QDir::Files | QDir::Readable,
+                  QDirIterator::Subdirectories);
+  int scanned = 0;
+  while (it.hasNext() && scanned++ < kMaxScanned) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    pictures.push_back({info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch()});
+  }
+  std::sort(pictures.begin(), pictures.end(), [](const GalleryPicture& a, const GalleryPicture& b) {
+    return a.modified != b.modified ? a.modified > b.modified : a.path < b.path;
+  });
+  if (pictures.size() > std::size_t(limit)) pictures.resize(std::size_t(limit));
+  return pictures;
 }
 
 PermissionState DesktopGalleryService::CheckPermission(GalleryAccess) { return PermissionState::Granted; }

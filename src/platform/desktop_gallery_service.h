@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "platform/gallery_service.h"
 #include "platform/qt_image_loader.h"
@@ -43,6 +44,13 @@ class DesktopGalleryService : public IGalleryService {
   // that is not one plain name lists nothing.
   std::vector<GalleryPicture> ListAlbum(const QString& album) override;
   ImageLoadResult LoadThumbnail(const QString& path, int maxSide) override;
+  // The root folder, then the camera folders (home's DCIM unless set) that exist, each once.
+  std::vector<QString> PhotoFolders() override;
+  // Every file the image loader reads by its extension, symbolic links not followed; a tree of more
+  // than kMaxScanned files is read no further.
+  std::vector<GalleryPicture> ListPhotos(const QString& folder, int limit) override;
+  void SetCameraFolders(std::vector<QString> folders) { cameraFolders_ = std::move(folders); }
+  static constexpr int kMaxScanned = 20000;
 
   const QString& RootFolder() const { return root_; }
 
@@ -65,6 +73,7 @@ class DesktopGalleryService : public IGalleryService {
                          const SaveMetadata& metadata);
 
   QString root_;
+  std::vector<QString> cameraFolders_;
   QtImageLoader loader_;
 };
 

@@ -19,6 +19,7 @@ UIController::UIController(const ScreenLinks& links, QObject* parent)
       blocker(new UIBlocker(this)),
       sharePanel(new UISharePanel(links, this)),
       filePicker(new UIFilePicker(this)),
+      photoPicker(new UIPhotoPicker(links, this)),
       cameraCapture(new UICameraCapture(links, this)) {
   SetMessageSink([this](const QString& text, std::function<void(bool)> callback) {
     uiAlerts->ShowConfirmation(text, std::move(callback), false);
@@ -48,6 +49,7 @@ bool UIController::CloseTopLayer() {
     filePicker->Close();
     return true;
   }
+  if (photoPicker->CloseTop()) return true;
   if (cameraCapture->active()) {
     cameraCapture->cancelled();
     return true;
