@@ -40,8 +40,13 @@ void UISaveCopySheet::folderChosen(const QUrl& folder) {
 }
 
 void UISaveCopySheet::SetFolder(const QString& folder) {
-  folder_ = QDir::cleanPath(folder);
-  folderText->SetText(QDir::toNativeSeparators(folder_));
+  folder_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  // As the user knows it: under home as "~/…".
+  const QString home = QDir::homePath();
+  QString shown = QDir::toNativeSeparators(folder_);
+  if (folder_ == home) shown = QStringLiteral("~");
+  else if (folder_.startsWith(home + u'/')) shown = QStringLiteral("~") + QDir::toNativeSeparators(folder_.mid(home.size()));
+  folderText->SetText(shown);
   emit folderChanged();
 }
 
