@@ -14,6 +14,7 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
@@ -182,7 +183,6 @@ GallerySaveResult DesktopGalleryService::PlaceAt(const QByteArray& bytes, const 
 
 DesktopGalleryService::DesktopGalleryService(QString rootFolder) : root_(std::move(rootFolder)) {
   if (root_.isEmpty()) root_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-  cameraFolders_ = {QDir::homePath() + QStringLiteral("/DCIM")};
 }
 
 std::vector<QString> DesktopGalleryService::PhotoFolders() {
@@ -196,7 +196,15 @@ std::vector<QString> DesktopGalleryService::PhotoFolders() {
     folders.push_back(clean);
   };
   add(root_);
-  for (const QString& f : cameraFolders_) add(f);
+  if (cameraFolders_) {
+    for (const QString& f : *cameraFolders_) add(f);
+    return folders;
+  }
+  // The usual camera folders: home's, and those of a camera's card or a phone plugged in.
+  add(QDir::homePath() + QStringLiteral("/DCIM"));
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+    if (volume.isValid() && volume.isReady() && volume.rootPath() != u"/")
+      add(volume.rootPath() + QStringLiteral("/DCIM"));
   return folders;
 }
 

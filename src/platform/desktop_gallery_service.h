@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/gallery_service.h"
@@ -44,7 +45,8 @@ class DesktopGalleryService : public IGalleryService {
   // that is not one plain name lists nothing.
   std::vector<GalleryPicture> ListAlbum(const QString& album) override;
   ImageLoadResult LoadThumbnail(const QString& path, int maxSide) override;
-  // The root folder, then the camera folders (home's DCIM unless set) that exist, each once.
+  // The root folder, then the camera folders that exist, each once: unless set, home's DCIM and the
+  // DCIM of each mounted volume but the root (a camera's card, a phone).
   std::vector<QString> PhotoFolders() override;
   // Every file the image loader reads by its extension, symbolic links not followed; a tree of more
   // than kMaxScanned files is read no further.
@@ -73,7 +75,7 @@ class DesktopGalleryService : public IGalleryService {
                          const SaveMetadata& metadata);
 
   QString root_;
-  std::vector<QString> cameraFolders_;
+  std::optional<std::vector<QString>> cameraFolders_;
   QtImageLoader loader_;
 };
 

@@ -57,7 +57,8 @@ class IGalleryService {
   // The pictures in an album, newest first (ties by path); none when the album does not exist.
   // Read permission is the caller's to check.
   virtual std::vector<GalleryPicture> ListAlbum(const QString& album) = 0;
-  // Where a photo picker looks: the Pictures folder and the camera folders (DCIM) that exist.
+  // Where a photo picker looks: the Pictures folder and the camera folders (DCIM) that exist. Safe
+  // to call from any thread (a mounted card can be slow to answer).
   virtual std::vector<QString> PhotoFolders() { return {}; }
   // The photos in `folder` and its subfolders (hidden ones left out), newest first (ties by path),
   // at most `limit`. Safe to call from any thread; read permission is the caller's to check.

@@ -50,13 +50,17 @@ void UIPhotoPicker::Open(std::function<void(const QString&)> done) {
   emptyMessage->SetActive(false);
   SetActive(true);
   IGalleryService* gallery = Platform().gallery;
-  const std::vector<QString> roots = gallery ? gallery->PhotoFolders() : std::vector<QString>{};
+  if (!gallery) {
+    Listed({});
+    return;
+  }
   QPointer<UIPhotoPicker> self(this);
-  // A large Pictures tree takes longer than a frame to read: on a worker, under the grid's spinner.
+  // A large Pictures tree takes longer than a frame to read (and a mounted card may be slow to
+  // answer): on a worker, under the grid's spinner.
   listing_.Run(
-      [gallery, roots] {
+      [gallery] {
         std::vector<GalleryPicture> all;
-        for (const QString& root : roots) {
+        for (const QString& root : gallery->PhotoFolders()) {
           std::vector<GalleryPicture> some = gallery->ListPhotos(root, kMaxPhotos);
           all.insert(all.end(), some.begin(), some.end());
         }
@@ -67,16 +71,16 @@ void UIPhotoPicker::Open(std::function<void(const QString&)> done) {
         if (all.size() > std::size_t(kMaxPhotos)) all.resize(std::size_t(kMaxPhotos));
         return all;
       },
-      [self, roots](std::vector<GalleryPicture> photos) {
-        if (self) self->Listed(std::move(photos), roots);
+      [self](std::vector<GalleryPicture> photos) {
+        if (self) self->Listed(std::move(photos));
       },
       [self] {
-        if (self) self->Listed({}, {});
+        if (self) self->Listed({});
       });
   emit listingChanged();
 }
 
-void UIPhotoPicker::Listed(std::vector<GalleryPicture> photos, const std::vector<QString>& roots) {
+void UIPhotoPicker::Listed(std::vector<GalleryPicture> photos) {
   emit listingChanged();
   photos_ = std::move(photos);
   ClearRows(folders);
@@ -96,7 +100,6 @@ void UIPhotoPicker::Listed(std::vector<GalleryPicture> photos, const std::vector
     row->chooseButton->onClick().Add([this, folder] { ChooseFolder(folder); });
     folders->Append(row);
   }
-  (void)roots;
   ChooseFolder(folder_);
 }
 

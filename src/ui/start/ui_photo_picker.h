@@ -83,7 +83,7 @@ class UIPhotoPicker : public halvane::SceneObject {
 
  private:
   void Answer(const QString& path);
-  void Listed(std::vector<GalleryPicture> photos, const std::vector<QString>& roots);
+  void Listed(std::vector<GalleryPicture> photos);
   void FillCells();
   void ClearRows(ObjectListModel* model);
 
