@@ -45,7 +45,9 @@ endif
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the app and what it is made of: the tests and benchmarks wait for `make test` and `make bench`.
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target halvane
 	@scripts/run-app $(BUILD)/src/app/halvane
 
 test: build

@@ -122,6 +122,12 @@ T.ApplicationWindow {
             onWantedChanged: if (wanted && !item) setSource("SharePanel.qml", { panel: Registry.ui.sharePanel })
         }
 
+        Loader {
+            anchors.fill: parent
+            readonly property bool wanted: Registry.ui.photoPicker.active
+            onWantedChanged: if (wanted && !item) setSource("PhotoPicker.qml", { picker: Registry.ui.photoPicker })
+        }
+
         CameraCapture {
             anchors.fill: parent
             capture: Registry.ui.cameraCapture

@@ -261,6 +261,37 @@
     </message>
 </context>
 <context>
+    <name>PhotoPicker</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Select a Photo</source>
+        <translation>Foto auswählen</translation>
+    </message>
+    <message>
+        <source>Folder: %1</source>
+        <translation>Ordner: %1</translation>
+    </message>
+    <message>
+        <source>Photos</source>
+        <translation>Fotos</translation>
+    </message>
+    <message>
+        <source>Open %1</source>
+        <translation>%1 öffnen</translation>
+    </message>
+    <message>
+        <source>No photos were found here. Browse files to open one from anywhere.</source>
+        <translation>Hier wurden keine Fotos gefunden. Durchsuche die Dateien, um eins von anderswo zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Browse files…</source>
+        <translation>Dateien durchsuchen…</translation>
+    </message>
+</context>
+<context>
     <name>PublishScreen</name>
     <message>
         <source>Your edited photo</source>
@@ -293,6 +324,45 @@
     <message>
         <source>Help</source>
         <translation>Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>SaveCopySheet</name>
+    <message>
+        <source>Choose a folder</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Save a copy</source>
+        <translation>Kopie speichern</translation>
+    </message>
+    <message>
+        <source>Saved as a JPEG picture; “.jpg” is added when the name has none.</source>
+        <translation>Gespeichert als JPEG-Bild; ohne Endung wird „.jpg“ angehängt.</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Change…</source>
+        <translation>Ändern…</translation>
+    </message>
+    <message>
+        <source>Change the folder</source>
+        <translation>Den Ordner ändern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Name of the copy</source>
+        <translation>Name der Kopie</translation>
     </message>
 </context>
 <context>
@@ -353,14 +423,6 @@
         <translation>Schließen</translation>
     </message>
     <message>
-        <source>Save a copy</source>
-        <translation>Kopie speichern</translation>
-    </message>
-    <message>
-        <source>JPEG pictures (*.jpg *.jpeg)</source>
-        <translation>JPEG-Bilder (*.jpg *.jpeg)</translation>
-    </message>
-    <message>
         <source>Share</source>
         <translation>Teilen</translation>
     </message>
@@ -375,14 +437,6 @@
     <message>
         <source>Save a copy…</source>
         <translation>Kopie speichern…</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
     </message>
 </context>
 <context>
@@ -590,6 +644,10 @@
         <source>Are you sure to exit from Halvane?</source>
         <translation>Möchtest du Halvane wirklich beenden?</translation>
     </message>
+    <message>
+        <source>Discard your edit?</source>
+        <translation>Deine Bearbeitung verwerfen?</translation>
+    </message>
 </context>
 <context>
     <name>halvane::StudioPublish</name>
@@ -671,18 +729,25 @@
     </message>
 </context>
 <context>
-    <name>halvane::UISharePanel</name>
+    <name>halvane::UIPhotoPicker</name>
     <message>
-        <source>The picture could not be copied.</source>
-        <translation>Das Bild konnte nicht kopiert werden.</translation>
+        <source>All photos</source>
+        <translation>Alle Fotos</translation>
+    </message>
+</context>
+<context>
+    <name>halvane::UISaveCopySheet</name>
+    <message>
+        <source>Type a name for the copy.</source>
+        <translation>Gib einen Namen für die Kopie ein.</translation>
     </message>
     <message>
-        <source>Copied to the clipboard.</source>
-        <translation>In die Zwischenablage kopiert.</translation>
+        <source>A name cannot hold / or \ or begin with a dot.</source>
+        <translation>Ein Name darf kein / oder \ enthalten und nicht mit einem Punkt beginnen.</translation>
     </message>
     <message>
-        <source>No viewer could open the picture.</source>
-        <translation>Kein Bildbetrachter konnte das Bild öffnen.</translation>
+        <source>%1 already exists. Replace it?</source>
+        <translation>%1 gibt es schon. Ersetzen?</translation>
     </message>
     <message>
         <source>The copy could not be saved: there is no space left there.</source>
@@ -695,6 +760,21 @@
     <message>
         <source>The copy could not be saved. Please try again or choose another folder.</source>
         <translation>Die Kopie konnte nicht gespeichert werden. Bitte versuch es noch einmal oder wähle einen anderen Ordner.</translation>
+    </message>
+</context>
+<context>
+    <name>halvane::UISharePanel</name>
+    <message>
+        <source>The picture could not be copied.</source>
+        <translation>Das Bild konnte nicht kopiert werden.</translation>
+    </message>
+    <message>
+        <source>Copied to the clipboard.</source>
+        <translation>In die Zwischenablage kopiert.</translation>
+    </message>
+    <message>
+        <source>No viewer could open the picture.</source>
+        <translation>Kein Bildbetrachter konnte das Bild öffnen.</translation>
     </message>
     <message>
         <source>Saved a copy as %1.</source>
@@ -788,6 +868,10 @@
     <message>
         <source>Don&apos;t forget to mention us on instagram &lt;b&gt;@Halvane&lt;/b&gt; and you can be featured on our page!</source>
         <translation>Vergiss nicht, uns auf Instagram zu erwähnen: &lt;b&gt;@Halvane&lt;/b&gt;. Vielleicht zeigen wir dein Bild dann auf unserer Seite!</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved: the folder %1 could not be made.</source>
+        <translation>Das Bild konnte nicht gespeichert werden: Der Ordner %1 konnte nicht angelegt werden.</translation>
     </message>
 </context>
 <context>

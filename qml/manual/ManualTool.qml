@@ -57,7 +57,7 @@ Item {
     MouseArea {
         id: area
         anchors.fill: parent
-        // A selected tool or a greyed-out action takes no press; Undo is always pressable.
+        // A selected tool or a greyed-out action takes no press.
         onClicked: root.button.click()
     }
 }

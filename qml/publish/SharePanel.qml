@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Dialogs
 import Halvane
 
 // The desktop's share sheet: a panel from the bottom with what a computer can do with a picture.
@@ -16,24 +15,6 @@ Rectangle {
         Accessible.role: Accessible.Button
         Accessible.name: qsTr("Close")
         onClicked: root.panel.close()
-    }
-
-    FileDialog {
-        id: saveDialog
-        title: qsTr("Save a copy")
-        fileMode: FileDialog.SaveFile
-        nameFilters: [qsTr("JPEG pictures (*.jpg *.jpeg)")]
-        defaultSuffix: "jpg"
-        acceptLabel: qsTr("Save")
-        rejectLabel: qsTr("Cancel")
-        currentFolder: root.panel.saveFolder()
-        onAccepted: root.panel.saveCopy(selectedFile)
-        onVisibleChanged: root.panel.saveDialogOpen = visible
-    }
-
-    Connections {
-        target: root.panel
-        function onCloseSaveDialogRequested() { saveDialog.close() }
     }
 
     Rectangle {
@@ -89,15 +70,18 @@ Rectangle {
                     onClicked: {
                         if (modelData.name === "shareCopy") root.panel.copyToClipboard()
                         else if (modelData.name === "shareOpen") root.panel.openInViewer()
-                        else if (modelData.name === "shareSave") {
-                            // A name is offered; the dialog asks before it replaces a file.
-                            saveDialog.selectedFile = root.panel.saveFolder() + "/" + root.panel.suggestedName()
-                            saveDialog.open()
-                        }
+                        else if (modelData.name === "shareSave") root.panel.openSaveSheet()
                         else root.panel.close()
                     }
                 }
             }
         }
+    }
+
+    // Over the sheet; made the first time it opens.
+    Loader {
+        anchors.fill: parent
+        readonly property bool wanted: root.panel.saveSheet.active
+        onWantedChanged: if (wanted && !item) setSource("SaveCopySheet.qml", { sheet: root.panel.saveSheet })
     }
 }

@@ -41,6 +41,34 @@ void AppController::Start() {
 void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
 void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
 
+bool AppController::HasEditToLose() const {
+  if (_appState != AppState::Studio) return false;
+  switch (_editMode) {
+    case StudioEditMode::Splash:
+      // Strokes made in the manual step and kept for this photo count as much as the colours.
+      return !links_.splash->LastRemoveColors().empty() ||
+             (links_.manual && links_.manual->HasStrokesOn(links_.splash->GetOriginalTexture()));
+    case StudioEditMode::SwapColor:
+      return !links_.swap->LastRemoveColors().empty();
+    case StudioEditMode::Frame:
+      return false;
+  }
+  return false;
+}
+
+void AppController::GoBack() {
+  if (!HasEditToLose()) {
+    Back();
+    return;
+  }
+  links_.ui->uiAlerts->ShowConfirmation(
+      tr("Discard your edit?"),
+      [this](bool yes) {
+        if (yes) Back();
+      },
+      true);
+}
+
 bool AppController::CleanEdges() const {
   return links_.settings->IsOn(SettingsManager::SettingType::CleanEdges, true);
 }
@@ -223,16 +251,17 @@ void AppController::OnEscape() {
   if (ui.CloseTopLayer()) return;
   switch (_appState) {
     case AppState::Publish:
+      // As the question says: the edit goes and the start screen shows (Exit without its questions).
       ui.uiAlerts->ShowConfirmation(
           tr("Are you sure to discard last edits?"),
           [this](bool yes) {
-            if (yes) Back();
+            if (yes && _appState == AppState::Publish) Next();
           },
           true);
       break;
     case AppState::Studio:
     case AppState::Manual:
-      Back();
+      GoBack();
       break;
     case AppState::Start:
       if (ui.uiStudioStart->startSection->IsLoadingPhoto()) {

@@ -41,6 +41,9 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   int SaveMaxSide() const override;
   void Next() override;
   void Back() override;
+  // Leaving the first edit step with filters or strokes in it asks "Discard your edit?" first;
+  // every other step goes back at once.
+  void GoBack() override;
   bool HasRatedApp() const override;
   void SetHasRatedApp(bool value) override;
 
@@ -48,6 +51,8 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   void OnEscape();
 
  private:
+  // Whether the first edit step holds work that going back to the start would lose.
+  bool HasEditToLose() const;
   Routine NextRoutine();
   Routine BackRoutine();
   // The studio's bake on a worker, waited for frame by frame.

@@ -44,7 +44,7 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
   // The desktop's own pickers, capture view and share sheet are screens of the app.
   UIController* ui = &root_->Ui();
   share_->SetPanel([ui](const QString& path) { ui->sharePanel->Open(path); });
-  gallery_->SetPicker([ui](std::function<void(const QString&)> done) { ui->filePicker->Open(std::move(done)); });
+  gallery_->SetPicker([ui](std::function<void(const QString&)> done) { ui->photoPicker->Open(std::move(done)); });
   camera_->SetCapture([ui](std::function<void(const QString&)> done) { ui->cameraCapture->Open(std::move(done)); });
 }
 

@@ -66,12 +66,14 @@ void ReplayRows(std::span<const BrushStroke> strokes, int strokeWidth, int strok
     const std::uint8_t alpha = BrushAlpha(stroke.mode);
     // A disc reaches c rows either way of its centre: skip those that miss the rows here.
     const int reach = d / 2 + 1;
-    BrushJumpRule jumps;
+    BrushPath path;
     for (const PointI p : stroke.points) {
-      if (!jumps.Accept(p) || !BrushInPhoto(p, strokeWidth, strokeHeight)) continue;
-      const PointI q = scale.Point(p);
-      if (q.y + reach < firstRow || q.y - reach >= endRow) continue;
-      StampBrush(pixels, width, height, d, q, alpha, firstRow, endRow);
+      path.Next(p, stroke.size, [&](PointI centre) {
+        if (!BrushInPhoto(centre, strokeWidth, strokeHeight)) return;
+        const PointI q = scale.Point(centre);
+        if (q.y + reach < firstRow || q.y - reach >= endRow) return;
+        StampBrush(pixels, width, height, d, q, alpha, firstRow, endRow);
+      });
     }
   }
 }

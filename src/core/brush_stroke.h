@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -16,8 +18,8 @@ struct PointI {
   friend constexpr bool operator==(PointI, PointI) = default;
 };
 
-// One stroke of the manual brush, from finger down to finger up: a disc stamped at each point, in
-// the order drawn; nothing is drawn between two points.
+// One stroke of the manual brush, from finger down to finger up: the points in the order drawn. The
+// brush is continuous: between two points it lays discs close enough to leave no gap (BrushPath).
 struct BrushStroke {
   enum class Mode : std::uint8_t {
     Paint,  // the Draw tool: the photo's colour shows (alpha 0)
@@ -41,10 +43,47 @@ inline constexpr int kBrushJump = 200;
 class BrushJumpRule {
  public:
   bool Accept(PointI p);
+  // The last point that passed; meaningful once Started().
+  PointI Last() const { return last_; }
+  bool Started() const { return started_; }
 
  private:
   PointI last_;
   bool started_ = false;
+};
+
+// How far apart, at most, the discs of a brush of diameter d lie along a stroke: a quarter of the
+// diameter, so a fast swipe (points 25 pixels apart, say) paints a line, not a row of dots. The
+// smallest brushes step a pixel at a time.
+inline double BrushSpacing(int d) { return d / 4.0; }
+
+// Calls stamp(centre) for each disc the segment from `from` to `to` lays, `from` excluded and `to`
+// last: centres on the segment, rounded to pixels, with no two consecutive ones more than
+// BrushSpacing(d) apart (one pixel's diagonal for brushes under 10 pixels). from == to lays `to` alone.
+template <class F>
+void ForEachSegmentStamp(PointI from, PointI to, int d, F&& stamp);
+
+// A stroke's path as the brush follows it: the jump rule, then the segment from the last point that
+// passed it to the new one. The first point lays one disc; a jump lays none. Live painting and the
+// replay both walk a stroke through this, so they stamp the same discs.
+class BrushPath {
+ public:
+  // Calls stamp(centre) for every disc point p adds to a stroke of diameter d (in the stroke's own
+  // pixels); the caller decides which centres land on the photo (BrushInPhoto).
+  template <class F>
+  void Next(PointI p, int d, F&& stamp) {
+    const bool started = jumps_.Started();
+    const PointI from = jumps_.Last();
+    if (!jumps_.Accept(p)) return;
+    if (!started) {
+      stamp(p);
+      return;
+    }
+    ForEachSegmentStamp(from, p, d, stamp);
+  }
+
+ private:
+  BrushJumpRule jumps_;
 };
 
 // Whether a stamp centred on p lands on a width x height photo at all: 0..width and 0..height, the
@@ -71,11 +110,27 @@ inline RectI StampBrush(std::span<Color32> pixels, int width, int height, int d,
 }
 
 // Replays strokes drawn on a photo of strokeWidth x strokeHeight onto the alpha of `pixels`, a mask
-// of width x height, in order. The mask may have any size: points and brush scale by the ratio of
-// the widths (the heights for y); which points stamp is decided at the strokes' own size, so every
-// size stamps the same points. At the strokes' own size this is exactly what painting them live
+// of width x height, in order, each along its BrushPath. The mask may have any size: points and
+// brush scale by the ratio of the widths (the heights for y); which discs stamp is decided at the
+// strokes' own size, so every size stamps the same discs. At the strokes' own size this is exactly what painting them live
 // gave. Rows are split across up to `threads` threads (0: one a usable CPU).
 void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight,
                    std::span<Color32> pixels, int width, int height, int threads = 0);
+
+template <class F>
+void ForEachSegmentStamp(PointI from, PointI to, int d, F&& stamp) {
+  const double dx = double(to.x) - from.x, dy = double(to.y) - from.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  // Rounding moves each centre by up to half a pixel on each axis, so the exact steps are shorter by
+  // that much twice.
+  const double step = std::max(1.0, BrushSpacing(d) - 1.5);
+  const int n = std::max(1, static_cast<int>(std::ceil(length / step)));
+  for (int i = 1; i < n; ++i) {
+    const double t = double(i) / n;
+    stamp(PointI{static_cast<int>(std::floor(from.x + dx * t + 0.5)),
+                 static_cast<int>(std::floor(from.y + dy * t + 0.5))});
+  }
+  stamp(to);
+}
 
 }  // namespace halvane

@@ -1,6 +1,8 @@
 #include "demo/demo_runner.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <cmath>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -19,11 +21,13 @@
 #include "core/splash_grey_reference.h"
 #include "platform/qimage_convert.h"
 #include "platform/desktop_gallery_service.h"
+#include "platform/preference_store.h"
 #include "platform/services.h"
 #include "core/swap_palette.h"
 #include "studios/studio_splash.h"
 #include "studios/studio_publish.h"
 #include "studios/studio_swap.h"
+#include "ui/publish/publish_questions.h"
 #include "ui/ui_controller.h"
 #include <QMouseEvent>
 #include <QKeyEvent>
@@ -285,6 +289,24 @@ void Wheel(QQuickWindow& window, QPointF at, int steps) {
 }  // namespace
 
 void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
+  // The publish screen's questions are asked once in a while; each walk (English, then German)
+  // meets them afresh, and the user's own answers come back at the end.
+  struct Asked {
+    QString ratingAt;
+    int mention = -1;  // -1: not set
+  };
+  auto asked = std::make_shared<Asked>();
+  const QString ratingKey = QString::fromLatin1(PublishQuestions::kRatingAskedKey);
+  const QString mentionKey = QString::fromLatin1(PublishQuestions::kMentionAskedKey);
+  demo.AddStep({{},
+                [&app, asked, ratingKey, mentionKey] {
+                  IPreferenceStore* p = app.App().PlatformServices().preferences;
+                  if (!p) return;
+                  asked->ratingAt = p->GetString(ratingKey);
+                  if (p->HasKey(mentionKey)) asked->mention = p->GetInt(mentionKey);
+                  p->DeleteKey(ratingKey);
+                  p->DeleteKey(mentionKey);
+                }});
   demo.AddStep({QStringLiteral("start"), nullptr, [&app] { return app.Ui().uiStudioStart->IsDrawn(); }});
   demo.AddStep({QStringLiteral("start-settings"),
                 [&app] { app.Ui().uiStudioStart->settingsSectionButton->click(); }});
@@ -301,12 +323,12 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.Ui().uiStudioStart->startSectionButton->click();
                   app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                 }});
-  demo.AddStep({QStringLiteral("start-file-dialog"),
+  demo.AddStep({QStringLiteral("start-photo-picker"),
                 [&app] { app.Ui().uiStudioStart->startSection->pickGalleryButton->click(); }});
   // A phone that has not yet been asked for the camera: the permission message.
   demo.AddStep({QStringLiteral("start-camera-permission"),
                 [&demo, &app] {
-                  app.Ui().filePicker->Close();
+                  app.Ui().photoPicker->Cancel();
                   app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
                   demo.askingCamera.SetPermission(PermissionState::ShouldAsk);
                   demo.realCamera = std::exchange(app.App().PlatformServices().camera, &demo.askingCamera);
@@ -555,8 +577,12 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 }});
   // Back to the start screen (Escape closes the message, the next goes back), then a swap edit
   // with its color picker open: Escape closes the picker, the swap screen stays.
+  auto escapeDiscarding = [&app] {
+    Escape(app);  // leaving an edit asks first: yes
+    if (app.Ui().uiAlerts->IsShowingConfirmation()) app.Ui().uiAlerts->confirmation->acceptButton->click();
+  };
   demo.AddStep({{}, [&app] { Escape(app); }});
-  demo.AddStep({{}, [&app] { Escape(app); }, Shown(app, AppState::Start)});
+  demo.AddStep({{}, escapeDiscarding, Shown(app, AppState::Start)});
   demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::SwapColor); }, Shown(app, AppState::Studio)});
   demo.AddStep({{}, [&app] { TapPixel(app, *app.Ui().uiStudioSwap, app.App().Swap(), 100, 149); }});
   demo.AddStep({{}, [&app] { app.Ui().uiStudioSwap->Preselect(0)->actionButton->click(); }});
@@ -578,9 +604,9 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({QStringLiteral("message-save-failed"),
                 [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }});
   demo.AddStep({{}, [&app] { Escape(app); }});
-  demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }});
+  // The mention-us question was asked once already: straight to the share, which fails.
   demo.AddStep({QStringLiteral("message-share-failed"),
-                [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }});
+                [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }});
   // Escape on the message closes it; the next asks whether to discard; Escape on that question is no.
   demo.AddStep({{}, [&app] { Escape(app); }});
   demo.AddStep({QStringLiteral("escape-publish-discard-question"), [&app] { Escape(app); }});
@@ -592,7 +618,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   app.App().PlatformServices().share = demo.realShare;
                   app.Controller().Back();
                 }, Shown(app, AppState::Studio)});
-  demo.AddStep({{}, [&app] { Escape(app); }, Shown(app, AppState::Start)});
+  demo.AddStep({{}, escapeDiscarding, Shown(app, AppState::Start)});
   // A device without a camera, then a camera whose permission the user refuses.
   demo.AddStep({QStringLiteral("message-no-camera"),
                 [&demo, &app] {
@@ -635,8 +661,8 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 [&app, offsetBefore] {
                   app.Ui().uiStudioStart->settingsSection->verticalOffsetInputField->setText(*offsetBefore);
                 }});
-  // "Save a copy…" from the share sheet: its dialog, then the copy written into the demo's gallery
-  // folder, as the dialog's answer would.
+  // "Save a copy…" from the share sheet: its sheet, then the copy written into the demo's gallery
+  // folder under a typed name.
   demo.AddStep({{},
                 [&app] {
                   app.Ui().uiStudioStart->gallerySectionButton->click();
@@ -650,9 +676,12 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                 }});
   demo.AddStep({QStringLiteral("share-saved-copy"),
                 [&app] {
-                  Escape(app);  // the dialog closes first
+                  // A name typed without ".jpg", into the demo's own folder.
+                  UISaveCopySheet& sheet = *app.Ui().sharePanel->saveSheet;
                   if (auto* gallery = dynamic_cast<DesktopGalleryService*>(app.App().PlatformServices().gallery))
-                    app.Ui().sharePanel->saveCopy(QUrl::fromLocalFile(gallery->RootFolder() + QStringLiteral("/copy.jpg")));
+                    sheet.SetFolder(gallery->RootFolder());
+                  sheet.nameField->setText(QStringLiteral("my copy"));
+                  sheet.saveButton->click();
                 }});
   demo.AddStep({{}, [&app] { Escape(app); }});
   // Two more edits saved (a splash, then a frame), then the gallery section shows the album's
@@ -772,6 +801,84 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                     app.StartEditing(StudioEditMode::SwapColor, damaged);
                   }});
   }
+
+  // At 1080 x 2400: the photo picker on a camera folder of photos, its folders, a photo picked;
+  // a fast swipe in the manual step paints a smooth line; the copy of the full-size save typed a name.
+  auto toStart = [&app] {
+    if (app.Controller().GetAppState() == AppState::Publish) app.Controller().Next();
+    else if (app.Controller().GetAppState() != AppState::Start) app.Controller().Back();
+  };
+  demo.AddStep({{}, [&app] { app.Window()->resize(1080, 2400); },
+                [&app] { return app.Window()->width() == 1080 && app.Window()->height() == 2400; }});
+  demo.AddStep({{}, toStart});
+  demo.AddStep({{}, toStart});
+  if (!photos.isEmpty()) {
+    demo.AddStep({QStringLiteral("tall-1080x2400-photo-picker"),
+                  [&app, photos] {
+                    auto* gallery = dynamic_cast<DesktopGalleryService*>(app.App().PlatformServices().gallery);
+                    const QString camera = gallery ? gallery->RootFolder() + QStringLiteral("/Camera") : QString();
+                    QDir().mkpath(camera);
+                    int minute = 0;
+                    for (const char* name : {"rocket.jpg", "coffee.png", "chelsea.png", "astronaut.png", "motorcycle.png",
+                                             "hubble-deep-field.jpg", "rocket-portrait.jpg"}) {
+                      QFile::copy(photos + u'/' + QLatin1String(name), camera + u'/' + QLatin1String(name));
+                      QFile f(camera + u'/' + QLatin1String(name));
+                      if (f.open(QIODevice::ReadWrite))
+                        f.setFileTime(QDateTime(QDate(2026, 6, 1), QTime(9, minute += 7)), QFileDevice::FileModificationTime);
+                    }
+                    app.Ui().uiStudioStart->startSection->editModeSplashButton->click();
+                    app.Ui().uiStudioStart->startSection->pickGalleryButton->click();
+                  },
+                  [&app] { return app.Ui().photoPicker->IsActive() && !app.Ui().photoPicker->listing(); }});
+    demo.AddStep({QStringLiteral("tall-1080x2400-photo-picker-folders"),
+                  [&app] { app.Ui().photoPicker->folderButton->click(); }});
+    demo.AddStep({{},
+                  [&app] {
+                    UIPhotoPicker& p = *app.Ui().photoPicker;
+                    p.folderButton->click();
+                    for (int i = 0; i < p.cells->rowCount(); ++i)
+                      if (p.Cell(i)->fileName() == QLatin1String("coffee")) p.Cell(i)->openButton->click();
+                  }});
+    demo.AddStep({{}, [&app] { TapPixel(app, 100, 149); }});
+    demo.AddStep({{}, [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }});
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }});
+    // A quick swipe of grey round the red saucer's rim: a touch point every 25 photo pixels.
+    demo.AddStep({QStringLiteral("tall-1080x2400-manual-fast-line"),
+                  [&app] {
+                    QQuickWindow& w = *app.Window();
+                    app.Ui().uiStudioManual->selectorErase->click();
+                    const auto at = [&app](double t) {
+                      return ManualPoint(app, int(276 + 165 * std::cos(t)), int(178 + 130 * std::sin(t)));
+                    };
+                    const double from = 1.75, to = 5.6, step = 25.0 / 148.0;
+                    Mouse(w, QEvent::MouseButtonPress, at(from), Qt::LeftButton);
+                    for (double t = from + step; t < to; t += step) Mouse(w, QEvent::MouseMove, at(t), Qt::LeftButton);
+                    Mouse(w, QEvent::MouseButtonRelease, at(to), Qt::NoButton);
+                  }});
+    demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }});
+    demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }});
+    demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }});
+    demo.AddStep({QStringLiteral("tall-1080x2400-save-copy-sheet"),
+                  [&app] {
+                    if (QQuickItem* save = FindItem(app.Window()->contentItem(), QStringLiteral("shareSave")))
+                      QMetaObject::invokeMethod(save, "clicked");
+                    UISaveCopySheet& sheet = *app.Ui().sharePanel->saveSheet;
+                    if (auto* gallery = dynamic_cast<DesktopGalleryService*>(app.App().PlatformServices().gallery))
+                      sheet.SetFolder(gallery->RootFolder());
+                    sheet.nameField->setText(QStringLiteral("Coffee with a grey wave"));
+                  }});
+    demo.AddStep({QStringLiteral("tall-1080x2400-save-copy-saved"),
+                  [&app] { app.Ui().sharePanel->saveSheet->saveButton->click(); }});
+  }
+  demo.AddStep({{},
+                [&app, asked, ratingKey, mentionKey] {
+                  IPreferenceStore* p = app.App().PlatformServices().preferences;
+                  if (!p) return;
+                  p->DeleteKey(ratingKey);
+                  p->DeleteKey(mentionKey);
+                  if (!asked->ratingAt.isEmpty()) p->SetString(ratingKey, asked->ratingAt);
+                  if (asked->mention >= 0) p->SetInt(mentionKey, asked->mention);
+                }});
 }
 
 }  // namespace halvane

@@ -15,6 +15,7 @@
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
@@ -172,9 +173,24 @@ GallerySaveResult DesktopGalleryService::SaveCopyAt(const Image& image, const QS
     finalPath += QStringLiteral(".jpg");
     mayReplace = false;
   }
-  const QString folder = QFileInfo(finalPath).absolutePath();
   const QByteArray bytes = Encode(image, true, metadata);
   if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));
+  return PlaceAt(bytes, finalPath, mayReplace);
+}
+
+GallerySaveResult DesktopGalleryService::CopyFileAt(const QString& from, const QString& path, bool mayReplace) {
+  if (path.isEmpty() || QFileInfo(path).fileName().isEmpty()) return Fail(Failure::Other, QStringLiteral("no file name"));
+  QFile source(from);
+  if (!source.open(QIODevice::ReadOnly))
+    return Fail(Failure::Other, QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+  const QByteArray bytes = source.readAll();
+  if (bytes.isEmpty() || source.error() != QFileDevice::NoError)
+    return Fail(Failure::Other, QStringLiteral("cannot read %1: %2").arg(from, source.errorString()));
+  return PlaceAt(bytes, QFileInfo(path).absoluteFilePath(), mayReplace);
+}
+
+GallerySaveResult DesktopGalleryService::PlaceAt(const QByteArray& bytes, const QString& finalPath, bool mayReplace) {
+  const QString folder = QFileInfo(finalPath).absolutePath();
   QByteArray temp;
   if (GallerySaveResult written = WriteTemporary(folder, bytes, &temp); !written.Ok()) return written;
   const int err = mayReplace ? (::rename(temp.constData(), Native(finalPath).constData()) == 0 ? 0 : errno)
@@ -193,6 +209,48 @@ GallerySaveResult DesktopGalleryService::SaveCopyAt(const Image& image, const QS
 DesktopGalleryService::DesktopGalleryService(QString rootFolder) : root_(std::move(rootFolder)) {
   if (root_.isEmpty()) root_ = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
   RemoveDeadSaves(root_);
+}
+
+std::vector<QString> DesktopGalleryService::PhotoFolders() {
+  std::vector<QString> folders;
+  auto add = [&folders](const QString& folder) {
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) return;
+    const QString clean = QFileInfo(folder).canonicalFilePath();
+    for (const QString& f : folders)
+      // One already listed holds it (or is it): its photos are listed there.
+      if (clean == f || clean.startsWith(f + u'/')) return;
+    folders.push_back(clean);
+  };
+  add(root_);
+  if (cameraFolders_) {
+    for (const QString& f : *cameraFolders_) add(f);
+    return folders;
+  }
+  // The usual camera folders: home's, and those of a camera's card or a phone plugged in.
+  add(QDir::homePath() + QStringLiteral("/DCIM"));
+  for (const QStorageInfo& volume : QStorageInfo::mountedVolumes())
+    if (volume.isValid() && volume.isReady() && volume.rootPath() != u"/")
+      add(volume.rootPath() + QStringLiteral("/DCIM"));
+  return folders;
+}
+
+std::vector<GalleryPicture> DesktopGalleryService::ListPhotos(const QString& folder, int limit) {
+  std::vector<GalleryPicture> pictures;
+  if (folder.isEmpty() || limit <= 0) return pictures;
+  // Our own temporary files of a save in progress start with a dot: hidden, left out with the rest.
+  QDirIterator it(folder, PhotoFilePatterns(), QDir::Files | QDir::Readable,
+                  QDirIterator::Subdirectories);
+  int scanned = 0;
+  while (it.hasNext() && scanned++ < kMaxScanned) {
+    it.next();
+    const QFileInfo info = it.fileInfo();
+    pictures.push_back({info.absoluteFilePath(), info.lastModified().toMSecsSinceEpoch()});
+  }
+  std::sort(pictures.begin(), pictures.end(), [](const GalleryPicture& a, const GalleryPicture& b) {
+    return a.modified != b.modified ? a.modified > b.modified : a.path < b.path;
+  });
+  if (pictures.size() > std::size_t(limit)) pictures.resize(std::size_t(limit));
+  return pictures;
 }
 
 PermissionState DesktopGalleryService::CheckPermission(GalleryAccess) { return PermissionState::Granted; }
@@ -237,7 +295,11 @@ GallerySaveResult DesktopGalleryService::Save(const Image& image, const QString&
   if (root_.isEmpty()) return Fail(Failure::Other, QStringLiteral("there is no Pictures folder"));
 
   const QString folder = album.isEmpty() ? root_ : root_ + u'/' + album;
-  if (const int err = MakeFolders(folder)) return FailFromErrno(err, folder);
+  if (const int err = MakeFolders(folder)) {
+    GallerySaveResult result = FailFromErrno(err, folder);
+    result.folder = folder;
+    return result;
+  }
 
   const QByteArray bytes = Encode(image, jpeg, metadata);
   if (bytes.isEmpty()) return Fail(Failure::Other, QStringLiteral("the picture could not be encoded"));

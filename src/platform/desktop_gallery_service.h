@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
 
 #include "platform/gallery_service.h"
 #include "platform/qt_image_loader.h"
@@ -45,6 +47,14 @@ class DesktopGalleryService : public IGalleryService {
   // that is not one plain name lists nothing.
   std::vector<GalleryPicture> ListAlbum(const QString& album) override;
   ImageLoadResult LoadThumbnail(const QString& path, int maxSide) override;
+  // The root folder, then the camera folders that exist, each once: unless set, home's DCIM and the
+  // DCIM of each mounted volume but the root (a camera's card, a phone).
+  std::vector<QString> PhotoFolders() override;
+  // Every file the image loader reads by its extension, symbolic links not followed; a tree of more
+  // than kMaxScanned files is read no further.
+  std::vector<GalleryPicture> ListPhotos(const QString& folder, int limit) override;
+  void SetCameraFolders(std::vector<QString> folders) { cameraFolders_ = std::move(folders); }
+  static constexpr int kMaxScanned = 20000;
 
   const QString& RootFolder() const { return root_; }
 
@@ -54,13 +64,20 @@ class DesktopGalleryService : public IGalleryService {
   // without ".jpg"/".jpeg" gains ".jpg", and that name is never replaced. Failures as SaveImage's.
   static GallerySaveResult SaveCopyAt(const Image& image, const QString& path, bool mayReplace,
                                       const SaveMetadata& metadata = {});
+  // A copy of a picture file's bytes as they are (a saved JPEG: its full size and metadata kept) at
+  // `path`, by the same rules: through a temporary name in the same folder, replacing a file only
+  // when `mayReplace`; a failure leaves nothing behind.
+  static GallerySaveResult CopyFileAt(const QString& from, const QString& path, bool mayReplace);
 
  private:
+  // Writes `bytes` at finalPath through a temporary file beside it (see SaveCopyAt).
+  static GallerySaveResult PlaceAt(const QByteArray& bytes, const QString& finalPath, bool mayReplace);
   Picker picker_;
   GallerySaveResult Save(const Image& image, const QString& album, const QString& fileName,
                          const SaveMetadata& metadata);
 
   QString root_;
+  std::optional<std::vector<QString>> cameraFolders_;
   QtImageLoader loader_;
 };
 

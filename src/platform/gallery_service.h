@@ -17,6 +17,7 @@ struct GallerySaveResult {
   Failure failure = Failure::None;
   QString savedPath;  // where the file landed, on success
   QString error;      // a plain reason, on failure
+  QString folder;     // the album's folder, when it could not be made
 
   bool Ok() const { return failure == Failure::None; }
 };
@@ -56,6 +57,16 @@ class IGalleryService {
   // The pictures in an album, newest first (ties by path); none when the album does not exist.
   // Read permission is the caller's to check.
   virtual std::vector<GalleryPicture> ListAlbum(const QString& album) = 0;
+  // Where a photo picker looks: the Pictures folder and the camera folders (DCIM) that exist. Safe
+  // to call from any thread (a mounted card can be slow to answer).
+  virtual std::vector<QString> PhotoFolders() { return {}; }
+  // The photos in `folder` and its subfolders (hidden ones left out), newest first (ties by path),
+  // at most `limit`. Safe to call from any thread; read permission is the caller's to check.
+  virtual std::vector<GalleryPicture> ListPhotos(const QString& folder, int limit) {
+    (void)folder;
+    (void)limit;
+    return {};
+  }
   // A small copy of a picture for a thumbnail, at most maxSide on the longer side. Safe to call
   // from any thread at the same time as other calls: the gallery section decodes off the UI thread.
   virtual ImageLoadResult LoadThumbnail(const QString& path, int maxSide) = 0;

@@ -35,6 +35,8 @@ class IAppController {
   virtual int SaveMaxSide() const { return 0; }
   virtual void Next() = 0;
   virtual void Back() = 0;
+  // The user's back (a screen's back button): as Back, but leaving an edit asks first.
+  virtual void GoBack() { Back(); }
   virtual bool HasRatedApp() const = 0;
   virtual void SetHasRatedApp(bool value) = 0;
 };

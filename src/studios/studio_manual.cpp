@@ -92,7 +92,7 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
   // A point with no stroke open (the first after an undo, say) begins one.
   if (isFirstPoint || !strokeOpen_) {
     pending_ = {erase ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, cursorSize, offset, {}};
-    jumps_ = {};
+    path_ = {};
     strokeOpen_ = true;
     strokeInEdit_ = false;
   }
@@ -100,19 +100,26 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
     edit_.ExtendLast(p);
   else
     pending_.points.push_back(p);
-  // The live dab is the replay's own: the same rule decides what stamps, the same stamp draws it.
-  if (!jumps_.Accept(p)) return;
+  // The live dabs are the replay's own: the same path decides what stamps, the same stamp draws it.
   const int W = workingImage->Width(), H = workingImage->Height();
   const BrushStroke& stroke = strokeInEdit_ ? edit_.Applied().back() : pending_;
-  // A brush of no pixels (a small photo at a high zoom) paints nothing and is no undo step.
-  if (!BrushInPhoto(p, W, H) || stroke.size <= 0) return;
-  const RectI square = StampBrush(workingImage->PixelsInPlace(), W, H, stroke.size, p, BrushAlpha(stroke.mode));
+  const int size = stroke.size;
+  const std::uint8_t alpha = BrushAlpha(stroke.mode);
+  RectI square;
+  bool stamped = false;
+  path_.Next(p, size, [&](PointI centre) {
+    // A brush of no pixels (a small photo at a high zoom) paints nothing and is no undo step.
+    if (!BrushInPhoto(centre, W, H) || size <= 0) return;
+    stamped = true;
+    square = square.United(StampBrush(workingImage->PixelsInPlace(), W, H, size, centre, alpha));
+  });
+  if (!stamped) return;
   if (!strokeInEdit_) {
     edit_.Add(std::move(pending_));
     pending_ = {};
     strokeInEdit_ = true;
   }
-  // Only the dab's square is uploaded again, so a dab costs O(d^2) whatever the photo's size.
+  // Only the dabs' squares are uploaded again, so a dab costs O(d^2) whatever the photo's size.
   if (!square.IsEmpty()) workingImage->MarkWritten(square);
   workingImage->Apply();
 }

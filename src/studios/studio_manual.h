@@ -37,7 +37,8 @@ class StudioManual : public StudioObject {
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
 
-  // Stamps one brush disc of diameter cursorSize image pixels at (posx, posy): erase true sets
+  // Paints the brush, of diameter cursorSize image pixels, along from the stroke's last point to
+  // (posx, posy) (a first point: there alone), with no gap between the discs: erase true sets
   // alpha 0 (the colour shows), false alpha 1 (grey covers). isFirstPoint begins a stroke, which
   // keeps the brush (erase, cursorSize, offset) of its first point; later points only add to it. A
   // stroke becomes an undo step, and drops what could be redone, once it has stamped.
@@ -59,6 +60,10 @@ class StudioManual : public StudioObject {
   const ImagePtr& WorkingImage() const { return workingImage; }
   // The strokes, in the working image's pixels; ReplayEdit draws them onto a mask of any size.
   const ManualEdit& Edit() const { return edit_; }
+  // Whether strokes in effect were drawn on `photo` (kept for it across Back to the splash step).
+  bool HasStrokesOn(const ImagePtr& photo) const {
+    return photo && edit_.CanUndo() && editPhoto_.lock() == photo;
+  }
 
  private:
   static constexpr int kColourLayer = 0;
@@ -81,7 +86,7 @@ class StudioManual : public StudioObject {
   BrushStroke pending_;
   bool strokeOpen_ = false;
   bool strokeInEdit_ = false;
-  BrushJumpRule jumps_;
+  BrushPath path_;
   std::vector<std::uint8_t> bakedAlpha_;
 };
 

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include <QFileInfo>
+#include <QPointer>
+
 #include "core/recipe_render.h"
 #include "platform/app_services.h"
 #include "platform/background_task.h"
@@ -58,6 +61,7 @@ void StudioPublish::PlaceLogo() {
 }
 
 void StudioPublish::StartPhoto() {
+  lastSave_ = {};
   const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::Splash;
   ImagePtr picture;
   // The mode's render is handed over on the GPU: no read-back and no upload of a copy.
@@ -190,7 +194,14 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
       const SaveMetadata metadata = SaveMetadataForPhoto();
       // The render and the encode take seconds at 50 megapixels: both run on a worker; the gallery
       // answers on the main thread, where `done` hears the outcome.
-      auto answered = std::make_shared<std::function<void(const PublishSaveResult&)>>(std::move(done));
+      // The album's file is what a share then hands on, while the logo stays as it was saved.
+      QPointer<StudioPublish> self(this);
+      const bool logoShown = recipe.edit.logo.shown;
+      auto answered = std::make_shared<std::function<void(const PublishSaveResult&)>>(
+          [self, logoShown, done = std::move(done)](const PublishSaveResult& r) {
+            if (self && r.Ok()) self->lastSave_ = {r.saved.savedPath, logoShown};
+            if (done) done(r);
+          });
       saveTask_->Run(
           [recipe = std::move(recipe), metadata, base, gallery, images = Links().services.images, answered]() -> QString {
             PublishRender render = RenderForSave(recipe, images);
@@ -250,12 +261,38 @@ SaveMetadata StudioPublish::SaveMetadataForPhoto() const {
   return metadata;
 }
 
-void StudioPublish::PublishOnInstagram() {
-  const ImagePtr image = GetFinalTexture();
+bool StudioPublish::PublishOnInstagram(std::function<void(bool shared)> done) {
   IShareService* share = Links().services.share;
-  if (!share) return;
-  if (!image || !share->ShareImage(*image))
-    ShowMessage(tr("The picture could not be shared. Please try again."), nullptr);
+  auto answer = [this, done](bool shared) {
+    if (!shared) ShowMessage(tr("The picture could not be shared. Please try again."), nullptr);
+    if (done) done(shared);
+  };
+  if (!share) return false;
+  // The picture as the album got it: at its full size, with the metadata the save kept.
+  if (!lastSave_.path.isEmpty() && lastSave_.logoShown == IsLogoShown() && QFileInfo::exists(lastSave_.path)) {
+    answer(share->ShareFile(lastSave_.path));
+    return true;
+  }
+  // Not saved as it is now: rendered at the save's size on a worker, as a save renders it.
+  if (!realTexture || IsSaving()) {
+    answer(false);
+    return false;
+  }
+  PublishRecipe recipe = recipe_;
+  recipe.edit.logo.shown = IsLogoShown();
+  auto rendered = std::make_shared<ImagePtr>();
+  saveTask_->Run(
+      [recipe = std::move(recipe), rendered, images = Links().services.images]() -> QString {
+        PublishRender render = RenderForSave(recipe, images);
+        *rendered = std::move(render.image);
+        return render.error;
+      },
+      [rendered, answer, share](const QString& error) {
+        if (!*rendered) qCWarning(lcStudio).noquote() << "StudioPublish: the share could not be rendered:" << error;
+        answer(*rendered && share && share->ShareImage(**rendered));
+        rendered->reset();
+      });
+  return true;
 }
 
 }  // namespace halvane

@@ -80,7 +80,12 @@ class StudioPublish : public StudioObject {
   // The save's picture for a recipe, on the calling thread: decoded again at full size (or
   // edit.maxSide) and drawn in place by RenderRecipeInPlace, the logo over it when shown.
   static PublishRender RenderForSave(const PublishRecipe& recipe, IImageLoader* images);
-  void PublishOnInstagram();
+  // Opens the share sheet with the picture at its full size: the album's file when the picture was
+  // saved as it is now, else rendered as a save renders it, on a worker. `done` hears on the main
+  // thread whether it was handed on (a message says when not). False when nothing was started.
+  bool PublishOnInstagram(std::function<void(bool shared)> done = {});
+  // Where the last save of this picture landed, and whether it had the logo; empty before one.
+  const QString& LastSavedPath() const { return lastSave_.path; }
 
   // The name the next save uses, before its extension: photo name ("Halvane" for a photo with no
   // name of its own), "_", local time.
@@ -107,6 +112,11 @@ class StudioPublish : public StudioObject {
   RenderTargetPtr realTexture;
   PublishRecipe recipe_;
   std::unique_ptr<BackgroundTask> saveTask_;
+  struct SavedFile {
+    QString path;
+    bool logoShown = false;
+  };
+  SavedFile lastSave_;
 };
 
 }  // namespace halvane

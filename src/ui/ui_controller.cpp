@@ -17,6 +17,7 @@ UIController::UIController(const ScreenLinks& links, QObject* parent)
       blocker(new UIBlocker(this)),
       sharePanel(new UISharePanel(links, this)),
       filePicker(new UIFilePicker(this)),
+      photoPicker(new UIPhotoPicker(links, this)),
       cameraCapture(new UICameraCapture(links, this)) {}
 
 UIController::~UIController() = default;
@@ -42,6 +43,7 @@ bool UIController::CloseTopLayer() {
     filePicker->Close();
     return true;
   }
+  if (photoPicker->CloseTop()) return true;
   if (cameraCapture->active()) {
     cameraCapture->cancelled();
     return true;

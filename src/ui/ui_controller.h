@@ -11,6 +11,7 @@
 #include "ui/frame/ui_studio_frame.h"
 #include "ui/manual/ui_studio_manual.h"
 #include "ui/publish/ui_studio_publish.h"
+#include "ui/start/ui_photo_picker.h"
 #include "ui/start/ui_studio_start.h"
 #include "ui/overlays/ui_camera_capture.h"
 #include "ui/overlays/ui_file_picker.h"
@@ -40,6 +41,7 @@ class UIController : public QObject {
   Q_PROPERTY(halvane::UIBlocker* blocker MEMBER blocker CONSTANT)
   Q_PROPERTY(halvane::UISharePanel* sharePanel MEMBER sharePanel CONSTANT)
   Q_PROPERTY(halvane::UIFilePicker* filePicker MEMBER filePicker CONSTANT)
+  Q_PROPERTY(halvane::UIPhotoPicker* photoPicker MEMBER photoPicker CONSTANT)
   Q_PROPERTY(halvane::UICameraCapture* cameraCapture MEMBER cameraCapture CONSTANT)
  public:
   explicit UIController(const ScreenLinks& links, QObject* parent = nullptr);
@@ -49,7 +51,7 @@ class UIController : public QObject {
   void Init();
 
   // The back key closes the topmost open layer first: the confirmation dialog, the file dialog, the
-  // camera, the share sheet, the info panel, then the swap screen's color picker. True when a layer
+  // photo picker (its folder list first), the camera, the share sheet, the info panel, then the swap screen's color picker. True when a layer
   // took the key (the loading overlay takes it and stays, since the work under it cannot be
   // cancelled); false when none is open and the flow's own back rule applies.
   bool CloseTopLayer();
@@ -67,8 +69,10 @@ class UIController : public QObject {
   UIBlocker* blocker;
   // The desktop's share sheet.
   UISharePanel* sharePanel;
-  // The desktop's photo picker.
+  // The system's file dialog for one photo ("Browse files…").
   UIFilePicker* filePicker;
+  // The photo picker of the app's own: the gallery's photos as a grid.
+  UIPhotoPicker* photoPicker;
   // The desktop's capture view.
   UICameraCapture* cameraCapture;
 };

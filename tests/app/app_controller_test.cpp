@@ -274,19 +274,30 @@ TEST_F(AppControllerTest, EscapeByState) {
   alerts.OnAcceptConfirmation();
   EXPECT_EQ(w.app.quitCount, 1);
 
-  // StudioSplash and Manual: back at once, in the frame of the key.
+  // Manual: back at once, in the frame of the key; the strokes stay for the photo.
   DriveTo(w, StudioEditMode::Splash, AppState::Manual);
+  w.manual->ChangeVisibility(true, 30, 100, 100, true);
   escape();
   EXPECT_TRUE(w.ui->loading->IsActive());
   EXPECT_FALSE(alerts.IsShowingConfirmation());
   w.Tick();
   EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
   w.Tick();
+  // The first edit step with an edit in it: asked first; no keeps it, yes goes to the start.
   escape();
+  ASSERT_TRUE(alerts.IsShowingConfirmation());
+  EXPECT_EQ(alerts.ConfirmationText(), "Discard your edit?");
+  EXPECT_TRUE(alerts.confirmation->cancelButton->active());
+  alerts.OnCancelConfirmation();
+  w.Tick(3);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
+  EXPECT_TRUE(w.manual->HasStrokesOn(w.studio->GetOriginalTexture()));
+  escape();
+  alerts.OnAcceptConfirmation();
   w.Tick(2);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
 
-  // Publish: asks first; no stays, yes goes back.
+  // Publish: asks first; no stays, yes discards the edit, as it says: the start screen.
   DriveTo(w, StudioEditMode::Frame, AppState::Publish);
   escape();
   ASSERT_TRUE(alerts.IsShowingConfirmation());
@@ -296,8 +307,60 @@ TEST_F(AppControllerTest, EscapeByState) {
   EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
   escape();
   alerts.OnAcceptConfirmation();
-  w.Tick(2);
-  EXPECT_EQ(w.controller->GetAppState(), AppState::Studio);
+  w.Tick(3);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_FALSE(alerts.IsShowingConfirmation());  // no rating or not-saved question on the way
+}
+
+// The back button and key on the first edit step: with no edit it goes at once; with colours (or
+// strokes kept from the manual step) it asks "Discard your edit?"; a frame has nothing to lose.
+TEST(AppControllerBackTest, LeavingTheFirstStepAsksOnlyWhenAnEditWouldBeLost) {
+  struct Case {
+    const char* name;
+    StudioEditMode mode;
+    std::function<void(FlowWorld&)> edit;
+    bool asks;
+  };
+  const Case cases[] = {
+      {"splash, untouched", StudioEditMode::Splash, [](FlowWorld&) {}, false},
+      {"splash with a colour", StudioEditMode::Splash,
+       [](FlowWorld& w) { w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149)); }, true},
+      {"splash, its colour removed again", StudioEditMode::Splash,
+       [](FlowWorld& w) {
+         w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(100, 149));
+         w.ui->uiStudio->ColorBoxes().front()->OnRemoveButton();
+         w.ui->uiAlerts->OnAcceptConfirmation();
+       },
+       false},
+      {"splash with strokes kept from the manual step", StudioEditMode::Splash,
+       [](FlowWorld& w) {
+         w.ui->uiTopBar->nextButton->click();
+         w.Tick(4);
+         w.manual->ChangeVisibility(true, 30, 100, 100, true);
+         w.ui->uiTopBar->backButton->click();
+         w.Tick(3);
+       },
+       true},
+      {"swap with a colour", StudioEditMode::SwapColor,
+       [](FlowWorld& w) { w.ui->uiStudioSwap->AddNewColorBox(w.swap->GetColorAtPosition(100, 149)); }, true},
+      {"frame", StudioEditMode::Frame, [](FlowWorld&) {}, false},
+  };
+  for (const Case& c : cases) {
+    FlowWorld w;
+    w.controller->ChangeEditMode(c.mode);
+    w.controller->Next();
+    w.Tick(3);
+    c.edit(w);
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Studio) << c.name;
+    w.ui->uiTopBar->backButton->click();
+    EXPECT_EQ(w.ui->uiAlerts->IsShowingConfirmation(), c.asks) << c.name;
+    if (c.asks) {
+      EXPECT_EQ(w.ui->uiAlerts->ConfirmationText(), "Discard your edit?") << c.name;
+      w.ui->uiAlerts->OnAcceptConfirmation();
+    }
+    w.Tick(3);
+    EXPECT_EQ(w.controller->GetAppState(), AppState::Start) << c.name;
+  }
 }
 
 // Escape with a layer open on each step: the layer closes (the loading overlay stays and takes the
@@ -319,12 +382,12 @@ TEST(AppControllerEscapeTest, EscapeClosesTheTopLayerFirstOnEveryStep) {
        [](FlowWorld& w) { return w.ui->uiAlerts->IsShowingConfirmation(); }, true},
       {"info panel", [](FlowWorld& w) { w.ui->uiInfo->Show("Help"); },
        [](FlowWorld& w) { return w.ui->uiInfo->IsActive(); }, true},
-      {"share sheet's save dialog",
+      {"share sheet's save sheet",
        [](FlowWorld& w) {
          w.ui->sharePanel->Open("picture.png");
-         w.ui->sharePanel->setSaveDialogOpen(true);
+         w.ui->sharePanel->openSaveSheet();
        },
-       [](FlowWorld& w) { return w.ui->sharePanel->saveDialogOpen() || !w.ui->sharePanel->IsActive(); },
+       [](FlowWorld& w) { return w.ui->sharePanel->saveSheet->IsActive() || !w.ui->sharePanel->IsActive(); },
        true},
       {"share sheet", [](FlowWorld& w) { w.ui->sharePanel->Open("picture.png"); },
        [](FlowWorld& w) { return w.ui->sharePanel->IsActive(); }, true},

@@ -229,10 +229,11 @@ TEST_F(AppWindowTest, TheManualScreensUndoAndRedoStepThroughTheStrokes) {
   QQuickItem* redo = Find(w, "toolRedo");
   ASSERT_TRUE(photo && undo && redo);
   EXPECT_LT(redo->opacity(), 0.5);
-  EXPECT_DOUBLE_EQ(undo->opacity(), 1.0);
+  EXPECT_LT(undo->opacity(), 0.5);  // nothing to undo yet: greyed out
 
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(photo));  // a stroke of one dab
   ASSERT_TRUE(WaitFor([&] { return studio.CanUndoMove(); }));
+  EXPECT_DOUBLE_EQ(undo->opacity(), 1.0);
   const auto stroked = studio.WorkingImage()->Pixels32();
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(redo));  // nothing to redo: no effect
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(undo));
@@ -385,9 +386,10 @@ TEST_F(AppWindowTest, ThePublishScreenBuiltOnItsFirstShowShowsThePicture) {
   EXPECT_GT(view->height(), 0);
 }
 
-// The start screen's QML: a mode card opens the panel, its gallery button opens the file dialog,
-// and the picked file (here accepted in the picker's place) becomes the photo of the edit.
-TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
+// The start screen's QML: a mode card opens the panel, its gallery button opens the photo picker,
+// whose "Browse files…" opens the file dialog, and the picked file (here accepted in the dialog's
+// place) becomes the photo of the edit.
+TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughThePickerAndTheFileDialog) {
   QQuickWindow* w = app.Window();
   QQuickItem* card = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (card = Find(w, "modeSplash")) != nullptr; }));
@@ -397,7 +399,12 @@ TEST_F(AppWindowTest, TheStartScreenPicksAPhotoThroughTheFileDialog) {
   ASSERT_TRUE(WaitFor([&] { return (pick = Find(w, "pickGallery")) != nullptr; }));
   QSignalSpy opened(app.Ui().filePicker, &UIFilePicker::openRequested);
   QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(pick));
+  QQuickItem* browse = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (browse = Find(w, "pickerBrowse")) != nullptr && browse->isVisible(); }));
+  ASSERT_TRUE(app.Ui().photoPicker->IsOpen());
+  QTest::mouseClick(w, Qt::LeftButton, {}, CentreOf(browse));
   ASSERT_TRUE(WaitFor([&] { return opened.count() == 1; }));
+  EXPECT_FALSE(app.Ui().photoPicker->IsActive());
   app.Ui().filePicker->accepted(QUrl::fromLocalFile(PhotoPath("chelsea.png")));
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Studio; }));
   ASSERT_NE(app.Controller().GetInitialTexture(), nullptr);

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include "../support/test_paths.h"
 #include "flow_world.h"
@@ -244,4 +246,112 @@ TEST_F(FullSizeSaveTest, LeavingDuringASaveTakesItsOverlayAlongAndTheFileStillLa
   w.Tick(2);
   ASSERT_EQ(Saved().size(), 1);
   EXPECT_EQ(SavedPicture()->Width(), kFull.width());
+}
+
+// After a save the share sheet gets the album's own file, at the photo's full size (not the
+// preview's 1920); "Save a copy" writes those bytes under a typed name, with or without ".jpg", and
+// asks before it replaces a file.
+TEST_F(FullSizeSaveTest, TheSharedPictureAndItsSavedCopyAreTheFullSizeFileTheAlbumGot) {
+  DriveSplash();
+  screen().removeLogoButton->click();
+  w.TickUntilSaved();
+  ASSERT_EQ(Saved().size(), 1);
+  const QString album = w.albums.path() + "/Halvane/" + Saved()[0];
+  screen().instagramButton->click();
+  w.ui->uiAlerts->confirmation->acceptButton->click();  // the mention-us question, once
+  w.Tick(2);
+  ASSERT_EQ(w.share.SharedFiles(), std::vector<QString>{album});
+  EXPECT_EQ(QImage(w.share.SharedFiles()[0]).size(), kFull);
+
+  // The desktop's share sheet on that file, and its save sheet.
+  QTemporaryDir out;
+  UISharePanel& panel = *w.ui->sharePanel;
+  panel.Open(album);
+  panel.openSaveSheet();
+  UISaveCopySheet& sheet = *panel.saveSheet;
+  ASSERT_TRUE(sheet.IsActive());
+  EXPECT_EQ(sheet.nameField->text(), w.publish->SaveBaseName());  // the suggested name, filled in
+  sheet.SetFolder(out.path());
+  QFile albumFile(album);
+  ASSERT_TRUE(albumFile.open(QIODevice::ReadOnly));
+  const QByteArray albumBytes = albumFile.readAll();
+  const auto bytes = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+
+  struct Case {
+    const char* typed;
+    const char* file;
+  };
+  for (const Case c : {Case{"holiday", "holiday.jpg"}, Case{" beach.JPG ", "beach.JPG"}, Case{"night.jpeg", "night.jpeg"}}) {
+    panel.openSaveSheet();
+    sheet.SetFolder(out.path());
+    sheet.nameField->setText(c.typed);
+    EXPECT_TRUE(sheet.Save()) << c.typed;
+    EXPECT_FALSE(sheet.IsActive());
+    EXPECT_EQ(bytes(out.filePath(c.file)), albumBytes) << c.file;
+    EXPECT_EQ(panel.status(), QString("Saved a copy as %1.").arg(c.file));
+  }
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 3);
+
+  // A name that is taken: asked first; no keeps the file, yes replaces it.
+  QFile taken(out.filePath("holiday.jpg"));
+  ASSERT_TRUE(taken.open(QIODevice::WriteOnly));
+  taken.write("not a picture");
+  taken.close();
+  panel.openSaveSheet();
+  sheet.SetFolder(out.path());
+  sheet.nameField->setText("holiday");
+  EXPECT_FALSE(sheet.Save());
+  EXPECT_EQ(w.ui->uiAlerts->ConfirmationText(), "holiday.jpg already exists. Replace it?");
+  w.ui->uiAlerts->confirmation->cancelButton->click();
+  EXPECT_EQ(bytes(out.filePath("holiday.jpg")), "not a picture");
+  EXPECT_TRUE(sheet.IsActive());  // the user may type another name
+  sheet.Save();
+  w.ui->uiAlerts->confirmation->acceptButton->click();
+  EXPECT_EQ(bytes(out.filePath("holiday.jpg")), albumBytes);
+  EXPECT_FALSE(sheet.IsActive());
+
+  // No name, or one that leads out of the folder: said so, nothing written.
+  for (const char* bad : {"", "   ", ".jpg", "../elsewhere", "a/b", ".hidden"}) {
+    panel.openSaveSheet();
+    sheet.SetFolder(out.path());
+    sheet.nameField->setText(bad);
+    EXPECT_FALSE(sheet.Save()) << bad;
+    EXPECT_FALSE(sheet.problem().isEmpty()) << bad;
+    EXPECT_FALSE(w.ui->uiAlerts->IsShowingConfirmation()) << bad;
+  }
+  EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+  EXPECT_EQ(QDir(out.path() + "/..").entryList({"elsewhere*"}).size(), 0);
+}
+
+// Shared before any save, the picture is rendered at full size as the save would make it.
+TEST_F(FullSizeSaveTest, AnUnsavedShareIsRenderedAtFullSize) {
+  DriveSwap();
+  screen().instagramButton->click();
+  w.ui->uiAlerts->confirmation->acceptButton->click();
+  for (int i = 0; i < 200 && w.share.SharedImages().empty(); ++i) {
+    QThread::msleep(5);
+    w.Tick();
+  }
+  ASSERT_EQ(w.share.SharedImages().size(), 1u);
+  EXPECT_EQ(w.share.SharedImages()[0]->Width(), kFull.width());
+  EXPECT_EQ(w.share.SharedImages()[0]->Height(), kFull.height());
+  EXPECT_TRUE(w.share.SharedFiles().empty());
+}
+
+// A gallery folder that cannot be made (a file where it would go) is named in the message.
+TEST_F(FullSizeSaveTest, AnAlbumFolderThatCannotBeMadeIsNamed) {
+  QFile blocker(w.albums.path() + "/Halvane");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  DriveFrame();
+  screen().removeLogoCancel->click();
+  w.TickUntilSaved();
+  ASSERT_TRUE(w.ui->uiAlerts->IsShowingConfirmation());
+  EXPECT_EQ(w.ui->uiAlerts->ConfirmationText(),
+            QString("The picture could not be saved: the folder %1 could not be made.")
+                .arg(QDir::toNativeSeparators(w.albums.path() + "/Halvane")));
+  EXPECT_TRUE(screen().removeLogoPanel->active());
 }

@@ -147,7 +147,9 @@ TEST_F(PublishTest, TheSwapRoadSavesWhatTheSwapScreenShowed) {
   EXPECT_LT(Difference(*again, *shown).first, 1.0);
   w.ui->uiTopBar->backButton->click();
   w.Tick(3);
-  w.ui->uiTopBar->backButton->click();
+  w.ui->uiTopBar->backButton->click();  // the colour would be lost: asked first
+  EXPECT_EQ(alerts().ConfirmationText(), "Discard your edit?");
+  alerts().confirmation->acceptButton->click();
   w.Tick(3);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
   EXPECT_TRUE(w.ui->uiStudioStart->IsActive());
@@ -324,6 +326,7 @@ TEST_F(PublishTest, AShareOrAPermissionThatFailsSaysSo) {
   w.share.SetFails(true);
   screen().instagramButton->click();
   alerts().confirmation->acceptButton->click();
+  w.Tick(2);  // rendered on a worker first
   ASSERT_TRUE(alerts().IsShowingConfirmation());  // the follow-up message stays up
   EXPECT_EQ(alerts().ConfirmationText(), "The picture could not be shared. Please try again.");
   alerts().confirmation->acceptButton->click();
@@ -376,7 +379,8 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
   w.Tick(4);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Publish);
 
-  // Saved, not rated: the rating question; no still leaves, and it comes again next time.
+  // Saved, not rated: the rating question; no still leaves.
+  w.app.now = QDateTime(QDate(2026, 3, 1), QTime(9, 0));
   screen().removeLogoCancel->click();
   w.TickUntilSaved(4);
   w.ui->uiTopBar->nextButton->click();
@@ -391,41 +395,71 @@ TEST_F(PublishTest, ExitAsksFirstWhenNothingWasSavedAndForARatingOnce) {
   EXPECT_FALSE(w.ui->uiStudioStart->startSection->selectPhotoPanel->active());
   EXPECT_FALSE(w.ui->uiStudioPublish->IsActive());
 
-  DriveToPublish(w);
-  screen().removeLogoCancel->click();
-  w.TickUntilSaved(4);
-  w.ui->uiTopBar->nextButton->click();
+  // Then at most once in 14 days: the same day and 13 days on Exit leaves at once; on day 14 it asks.
+  const auto saveAndExit = [&](QDateTime at) {
+    w.app.now = at;
+    DriveToPublish(w);
+    screen().removeLogoCancel->click();
+    w.TickUntilSaved(4);
+    w.ui->uiTopBar->nextButton->click();
+    const bool asked = alerts().IsShowingConfirmation();
+    if (!asked) w.Tick(4);
+    return asked;
+  };
+  EXPECT_FALSE(saveAndExit(QDateTime(QDate(2026, 3, 1), QTime(18, 0))));
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_FALSE(saveAndExit(QDateTime(QDate(2026, 3, 15), QTime(8, 59))));
+  ASSERT_TRUE(saveAndExit(QDateTime(QDate(2026, 3, 15), QTime(9, 0))));
   alerts().confirmation->acceptButton->click();  // yes: the store page opens, once
   w.Tick(4);
   EXPECT_EQ(w.app.openedUrls.size(), 1);
   EXPECT_TRUE(w.controller->HasRatedApp());
+  EXPECT_EQ(w.preferences.GetInt("HLV-HasValoratedApp"), 1);
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
-
-  DriveToPublish(w);
-  screen().removeLogoCancel->click();
-  w.TickUntilSaved(4);
-  w.ui->uiTopBar->nextButton->click();  // rated: leaves at once
-  EXPECT_FALSE(alerts().IsShowingConfirmation());
-  w.Tick(4);
+  // Rated: never again, however long after.
+  EXPECT_FALSE(saveAndExit(QDateTime(QDate(2027, 6, 1), QTime(9, 0))));
   EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
 }
 
-TEST_F(PublishTest, SharingGivesThePictureAsItIsAndCancelSharesNothing) {
+TEST_F(PublishTest, ADamagedOrFutureTimeOfTheRatingQuestionAsksAgainAndIsWrittenAfresh) {
+  for (const QString& stored : {QStringLiteral("yesterday-ish"), QStringLiteral("2031-01-01T00:00:00Z")}) {
+    w.preferences.SetString("HLV-RatingAskedAt", stored);
+    DriveToPublish(w);
+    screen().removeLogoCancel->click();
+    w.TickUntilSaved(4);
+    w.ui->uiTopBar->nextButton->click();
+    EXPECT_EQ(alerts().ConfirmationText(), "Do you love Halvane? Give us 5 stars!") << stored.toStdString();
+    alerts().confirmation->cancelButton->click();
+    w.Tick(4);
+    EXPECT_EQ(QDateTime::fromString(w.preferences.GetString("HLV-RatingAskedAt"), Qt::ISODate),
+              w.app.now.toUTC());
+  }
+}
+
+// Unsaved, the share renders the picture as a save would (here the built-in picture's own size);
+// the mention-us question comes once per install, and its Cancel shares nothing.
+TEST_F(PublishTest, SharingGivesThePictureAsItIsAndAsksToMentionUsOnce) {
   DriveToPublish(w);
   w.publish->HideLogo();
   const ImagePtr expected = w.publish->GetFinalTexture();
   screen().instagramButton->click();
   EXPECT_TRUE(alerts().ConfirmationText().contains("<b>@Halvane</b>"));
   alerts().confirmation->cancelButton->click();  // Cancel shares nothing
+  w.Tick(2);
   EXPECT_TRUE(w.share.SharedImages().empty());
   EXPECT_FALSE(screen().SavedOrPublished());
-  screen().instagramButton->click();
-  alerts().confirmation->acceptButton->click();
+  screen().instagramButton->click();  // asked once: straight to the share sheet
+  EXPECT_FALSE(alerts().IsShowingConfirmation());
+  EXPECT_TRUE(w.ui->loading->IsActive());  // rendered on a worker
+  w.Tick(2);
+  EXPECT_FALSE(w.ui->loading->IsActive());
   ASSERT_EQ(w.share.SharedImages().size(), 1u);
-  EXPECT_EQ(w.share.SharedImages()[0]->Pixels32(), expected->Pixels32());
+  const auto [mean, worst] = Difference(*w.share.SharedImages()[0], *expected);
+  EXPECT_LT(mean, 0.5) << "worst " << worst;
   EXPECT_TRUE(screen().SavedOrPublished());  // Exit now asks for the rating, not the not-saved question
   w.ui->uiTopBar->nextButton->click();
   EXPECT_EQ(alerts().ConfirmationText(), "Do you love Halvane? Give us 5 stars!");
+  EXPECT_EQ(w.preferences.GetInt("HLV-MentionAsked"), 1);
 }
 
 TEST_F(PublishTest, APhotoBroughtInSavesUprightAsHalvaneDateWithItsDateAndCameraAndNoLocationUnlessKept) {

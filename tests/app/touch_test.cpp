@@ -137,8 +137,7 @@ TEST_F(TouchTest, ADragMovesTheFrameAsFarAsTheFingerAtAnyWindowSize) {
   ASSERT_EQ(app.App().Frame().CurrentFrame()->FrameName, "Circle");
   for (const QSize size : {QSize(540, 960), QSize(1080, 2400), QSize(960, 540)}) {
     Resize(size);
-    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(1));  // afresh: offset (0, 0)
-    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(0));
+    screen.Show();  // the first frame afresh: offset (0, 0)
     RawImageView* view = screen.View();
     // The studio's latest picture drawn and the clock at rest: what the window shows is current.
     auto drawn = [&] { return !app.App().Frame().NeedsRender() && !app.Clock().IsRunning(); };
@@ -161,8 +160,7 @@ TEST_F(TouchTest, APinchToTwiceTheDistanceDoublesTheFrameAtThirtyAndAHundredAndT
   UIStudioFrame& screen = *app.Ui().uiStudioFrame;
   for (int fps : {30, 120}) {
     app.Clock().SetFrameRate(fps);
-    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(1));
-    screen.SetNewFrame(app.App().Frame().AvailableFrames().at(0));
+    screen.Show();  // the first frame afresh: scale 1
     ASSERT_FLOAT_EQ(screen.Zoom(), 1.f);
     const QPointF c = CentreOf(Find(w, "framePointer"));
     TwoFingers(w, c - QPointF(50, 0), c - QPointF(100, 0), c + QPointF(50, 0), c + QPointF(100, 0));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <utility>
 
 #include "core/manual_edit.h"
 
@@ -21,27 +23,43 @@ std::vector<Color32> Mask(int w, int h) {
   return m;
 }
 
-// The brush as the studio's definition has it, one dab at a time: the jump test against the last
-// accepted point, the bounds test, then the d x d square walked in row order, the inside path as
-// a block and the edge path pixel by pixel, clipped to the picture.
+// One disc as the studio's definition has it: the bounds test, then the d x d square walked in row
+// order, the inside path as a block and the edge path pixel by pixel, clipped to the picture.
+void DefinedDab(std::vector<Color32>& px, int W, int H, int d, PointI p, std::uint8_t t) {
+  if (p.x < 0 || p.y < 0 || p.x > W || p.y > H) return;
+  const int c = d / 2, x0 = p.x - c, y0 = p.y - c;
+  const bool inside = x0 >= 0 && y0 >= 0 && p.x + c <= W - 1 && p.y + c <= H - 1;
+  for (int i = 0; i < (d > 0 ? d * d : 0); ++i) {
+    const int f = i % d, h = i / d, x = x0 + f, y = y0 + h;
+    if (!inside && (x < 0 || x > W - 1 || y < 0 || y > H - 1)) continue;
+    if ((f - c) * (f - c) + (h - c) * (h - c) <= c * c) px[static_cast<std::size_t>(y) * W + x].a = t;
+  }
+}
+
+// A stroke as defined: the jump test against the last accepted point, then the discs of the segment
+// from that point to this one (the first point alone), each a dab.
 void DefinedStroke(std::vector<Color32>& px, int W, int H, const BrushStroke& s) {
   float lastX = 0, lastY = 0;
   bool first = true;
   const std::uint8_t t = s.mode == BrushStroke::Mode::Paint ? 0 : 255;
   for (const PointI p : s.points) {
     if (!first && (std::fabs(lastX - float(p.x)) > 200.f || std::fabs(lastY - float(p.y)) > 200.f)) continue;
-    first = false;
+    const PointI from{int(lastX), int(lastY)};
     lastX = float(p.x);
     lastY = float(p.y);
-    if (p.x < 0 || p.y < 0 || p.x > W || p.y > H) continue;
-    const int d = s.size, c = d / 2, x0 = p.x - c, y0 = p.y - c;
-    const bool inside = x0 >= 0 && y0 >= 0 && p.x + c <= W - 1 && p.y + c <= H - 1;
-    for (int i = 0; i < (d > 0 ? d * d : 0); ++i) {
-      const int f = i % d, h = i / d, x = x0 + f, y = y0 + h;
-      if (!inside && (x < 0 || x > W - 1 || y < 0 || y > H - 1)) continue;
-      if ((f - c) * (f - c) + (h - c) * (h - c) <= c * c) px[static_cast<std::size_t>(y) * W + x].a = t;
+    if (std::exchange(first, false)) {
+      DefinedDab(px, W, H, s.size, p, t);
+      continue;
     }
+    ForEachSegmentStamp(from, p, s.size, [&](PointI q) { DefinedDab(px, W, H, s.size, q, t); });
   }
+}
+
+// The distance from p to the segment a-b.
+double SegmentDistance(double px, double py, PointI a, PointI b) {
+  const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+  const double t = len2 > 0 ? std::clamp(((px - a.x) * dx + (py - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+  return std::hypot(px - (a.x + t * dx), py - (a.y + t * dy));
 }
 
 // Strokes of every kind: sizes 0 to 40 (odd and even), both modes, points past every edge and
@@ -146,17 +164,75 @@ TEST(BrushStrokeTest, ReplayAtTwiceTheSizeIsTheMaskScaledUp) {
       sum += std::abs(a / 4.0 - small[static_cast<std::size_t>(y) * W + x].a);
     }
   EXPECT_LT(sum / (W * H), 4.0) << "mean difference " << sum / (W * H);
-  // And every pixel that differs has a neighbour, at the small size, of the other alpha.
+  // And every pixel that differs lies on an edge: it has a neighbour of the other alpha at the small
+  // size, or of the small mask's alpha at the large size (where two strokes' scalloped edges meet).
   for (int y = 2; y < 2 * H - 2; ++y)
     for (int x = 2; x < 2 * W - 2; ++x) {
       const std::uint8_t a = large[static_cast<std::size_t>(y) * 2 * W + x].a;
-      if (a == small[static_cast<std::size_t>(y / 2) * W + x / 2].a) continue;
+      const std::uint8_t b = small[static_cast<std::size_t>(y / 2) * W + x / 2].a;
+      if (a == b) continue;
       bool edge = false;
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
-          edge |= small[static_cast<std::size_t>(y / 2 + dy) * W + x / 2 + dx].a == a;
+          edge |= small[static_cast<std::size_t>(y / 2 + dy) * W + x / 2 + dx].a == a ||
+                  large[static_cast<std::size_t>(y + dy) * 2 * W + x + dx].a == b;
       EXPECT_TRUE(edge) << x << "," << y;
     }
+}
+
+TEST(BrushStrokeTest, TheDiscsAlongASegmentAreAtMostAQuarterOfTheBrushApart) {
+  struct Case {
+    PointI from, to;
+    int d;
+  };
+  for (const Case c : {Case{{0, 0}, {25, 0}, 40}, Case{{10, 10}, {60, 47}, 24}, Case{{5, 90}, {-3, 2}, 100},
+                       Case{{0, 0}, {7, 7}, 3}, Case{{3, 3}, {3, 3}, 40}, Case{{0, 0}, {199, -199}, 10}}) {
+    std::vector<PointI> centres;
+    ForEachSegmentStamp(c.from, c.to, c.d, [&](PointI p) { centres.push_back(p); });
+    ASSERT_FALSE(centres.empty());
+    EXPECT_EQ(centres.back(), c.to);
+    const double most = std::max(c.d / 4.0, std::sqrt(2.0));
+    PointI last = c.from;
+    for (const PointI p : centres) {
+      EXPECT_LE(std::hypot(p.x - last.x, p.y - last.y), most + 1e-9) << c.d << ": " << p.x << "," << p.y;
+      last = p;
+    }
+    // Not many more than the spacing needs.
+    const double length = std::hypot(c.to.x - c.from.x, c.to.y - c.from.y);
+    EXPECT_LE(double(centres.size()), std::ceil(length / std::max(1.0, c.d / 4.0 - 1.5)) + 1) << c.d;
+  }
+}
+
+// A fast swipe on a large photo: touch points 25 pixels apart under a brush of 40 (and 60 apart under
+// 24). Replayed at the strokes' size and at three times it (a full-size save), every pixel within
+// the brush's radius of the path is painted: a line, not a row of dots.
+TEST(BrushStrokeTest, AFastStrokeReplayedPaintsALineAtEverySize) {
+  const int W = 900, H = 300;
+  struct Case {
+    int d, gap;
+  };
+  for (const Case c : {Case{40, 25}, Case{24, 60}}) {
+    BrushStroke stroke{BrushStroke::Mode::Paint, c.d, 0.f, {}};
+    for (int x = 30; x < W - 30; x += c.gap)
+      stroke.points.push_back({x, int(150 + 90 * std::sin(x / 120.0))});
+    for (const int k : {1, 3}) {
+      std::vector<Color32> m(static_cast<std::size_t>(k * W) * k * H, Color32{1, 2, 3, 255});
+      ReplayStrokes(std::span(&stroke, 1), W, H, m, k * W, k * H);
+      int gaps = 0;
+      const double reach = k * (c.d / 2 - 1);
+      for (int y = 0; y < k * H; ++y)
+        for (int x = 0; x < k * W; ++x) {
+          double nearest = 1e9;
+          for (std::size_t i = 1; i < stroke.points.size(); ++i) {
+            const PointI a{stroke.points[i - 1].x * k + k / 2, stroke.points[i - 1].y * k + k / 2};
+            const PointI b{stroke.points[i].x * k + k / 2, stroke.points[i].y * k + k / 2};
+            nearest = std::min(nearest, SegmentDistance(x, y, a, b));
+          }
+          if (nearest <= reach && m[static_cast<std::size_t>(y) * k * W + x].a != 0) ++gaps;
+        }
+      EXPECT_EQ(gaps, 0) << "brush " << c.d << ", points " << c.gap << " apart, at " << k << "x";
+    }
+  }
 }
 
 TEST(ManualEditTest, UndoAndRedoStepThroughTheStrokesAndANewStrokeDropsWhatWasUndone) {

@@ -42,7 +42,7 @@ GallerySaveResult SaveAndWait(DesktopGalleryService& gallery, const Image& image
   gallery.SaveImage(image, album, name, [&](const GallerySaveResult& r) { result = r; });
   EXPECT_FALSE(result) << "the report must be queued";
   EXPECT_TRUE(WaitFor(result));
-  return result.value_or(GallerySaveResult{Failure::Other, {}, "no answer"});
+  return result.value_or(GallerySaveResult{Failure::Other, {}, "no answer", {}});
 }
 
 // 16 x 16, red above and blue below, so a flip shows (large enough for JPEG's 8 x 8 blocks).
@@ -332,6 +332,29 @@ TEST(DesktopGalleryService, ACopyAtAChosenPathIsTheAlbumsJpegAndReplacesOnlyWhat
   // A folder that does not exist is a failure, not a crash or a file elsewhere.
   EXPECT_FALSE(
       DesktopGalleryService::SaveCopyAt(TwoRows(), root.filePath("no/such/folder/x.jpg"), true).Ok());
+}
+
+// A copy of a file's bytes lands whole or not at all, and replaces only when allowed.
+TEST(DesktopGallerySaveCopy, CopiesAFileByteForByteAndReplacesOnlyWhenAllowed) {
+  QTemporaryDir root;
+  const auto write = [&](const QString& name, const QByteArray& bytes) {
+    QFile f(root.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+  };
+  write("album.jpg", "the album's picture");
+  write("taken.jpg", "earlier");
+  const GallerySaveResult fresh = DesktopGalleryService::CopyFileAt(root.filePath("album.jpg"), root.filePath("copy.jpg"), false);
+  ASSERT_TRUE(fresh.Ok()) << fresh.error.toStdString();
+  EXPECT_EQ(ReadAll(root.filePath("copy.jpg")), "the album's picture");
+  EXPECT_FALSE(DesktopGalleryService::CopyFileAt(root.filePath("album.jpg"), root.filePath("taken.jpg"), false).Ok());
+  EXPECT_EQ(ReadAll(root.filePath("taken.jpg")), "earlier");
+  EXPECT_TRUE(DesktopGalleryService::CopyFileAt(root.filePath("album.jpg"), root.filePath("taken.jpg"), true).Ok());
+  EXPECT_EQ(ReadAll(root.filePath("taken.jpg")), "the album's picture");
+  EXPECT_FALSE(DesktopGalleryService::CopyFileAt(root.filePath("gone.jpg"), root.filePath("x.jpg"), true).Ok());
+  EXPECT_FALSE(QFile::exists(root.filePath("x.jpg")));
+  EXPECT_FALSE(DesktopGalleryService::CopyFileAt(root.filePath("album.jpg"), root.filePath("no/such/x.jpg"), true).Ok());
+  EXPECT_EQ(QDir(root.path()).entryList({".halvane-save-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 // The album as the gallery section lists it: its JPEG, PNG, HEIC and AVIF files, newest first, nothing else.

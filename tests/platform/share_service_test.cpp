@@ -103,3 +103,33 @@ TEST(DesktopShareService, TheCacheKeepsOnlyTheLastFewShares) {
   EXPECT_TRUE(QDir(folder).entryList({"halvane-share-*.png"}, QDir::Files).isEmpty());
   EXPECT_TRUE(other.exists());
 }
+
+// A file is handed on as a copy of its bytes under a new name with its own extension, so whoever
+// receives it never touches the album's file; a missing file or another kind of file shares nothing.
+TEST(DesktopShareService, SharesAFileAsACopyOfItsBytes) {
+  QTemporaryDir dir;
+  DesktopShareService share(dir.filePath("share"));
+  const QString album = dir.filePath("Album.JPG");
+  QFile f(album);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  const QByteArray bytes(3 << 20, 'j');  // more than one piece of the copy
+  f.write(bytes);
+  f.close();
+  ASSERT_TRUE(share.ShareFile(album));
+  const QString copy = share.LastSharedPath();
+  EXPECT_NE(copy, album);
+  EXPECT_TRUE(copy.endsWith(".jpg"));
+  EXPECT_EQ(QFileInfo(copy).absolutePath(), QDir(dir.filePath("share")).absolutePath());
+  QFile c(copy);
+  ASSERT_TRUE(c.open(QIODevice::ReadOnly));
+  EXPECT_EQ(c.readAll(), bytes);
+
+  LogCapture log;
+  EXPECT_FALSE(share.ShareFile(dir.filePath("gone.jpg")));
+  EXPECT_TRUE(share.LastSharedPath().isEmpty());
+  EXPECT_FALSE(share.ShareFile(dir.filePath("notes.txt")));
+  EXPECT_FALSE(log.Errors().isEmpty());
+  // Old shares of either kind are cleared as before: the last few stay.
+  for (int i = 0; i < DesktopShareService::kKeptShares + 2; ++i) ASSERT_TRUE(share.ShareFile(album));
+  EXPECT_EQ(QDir(dir.filePath("share")).entryList(QDir::Files).size(), DesktopShareService::kKeptShares);
+}

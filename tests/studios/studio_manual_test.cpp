@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <random>
 #include <set>
@@ -198,6 +199,34 @@ TEST_F(StudioManualTest, LivePaintingIsTheReplayOfTheStrokesItKeeps) {
   const BrushStroke& last = edit.Applied().back();
   EXPECT_EQ(last.points, (std::vector<PointI>{{150, 120}, {160, 120}}));
   EXPECT_EQ(last.mode, BrushStroke::Mode::Paint);
+}
+
+// A quick swipe: touch points 25 pixels apart under a brush of 40. Live, the stroke is a line with no
+// gap along its path, one undo step that takes all of it back.
+TEST_F(StudioManualTest, AFastSwipePaintsALineLiveAndUndoesAsOneStroke) {
+  Open(Gradient(700, 200));
+  const auto bake = manual->WorkingImage()->Pixels32();
+  std::vector<PointI> points;
+  for (int x = 40; x <= 660; x += 25) points.push_back({x, int(100 + 50 * std::sin(x / 90.0))});
+  for (std::size_t i = 0; i < points.size(); ++i) Dab(40, points[i].x, points[i].y, i == 0);
+  const auto cleared = Cleared(*manual->WorkingImage());
+  int gaps = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const PointI a = points[i - 1], b = points[i];
+    // Along the segment and across it, within the brush's radius less rounding and the even disc's
+    // lost row (one disc per point, 25 apart, leaves gaps at 17 across).
+    for (int s = 0; s <= 50; ++s)
+      for (int across = -17; across <= 17; across++) {
+        const double t = s / 50.0, dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+        const int x = int(std::lround(a.x + dx * t - dy / len * across));
+        const int y = int(std::lround(a.y + dy * t + dx / len * across));
+        gaps += !cleared.count({x, y});
+      }
+  }
+  EXPECT_EQ(gaps, 0);
+  EXPECT_EQ(manual->Edit().AppliedCount(), 1u);
+  manual->UndoLastMove();
+  EXPECT_EQ(manual->WorkingImage()->Pixels32(), bake);
 }
 
 TEST_F(StudioManualTest, UndoAlsoRestoresGreyBlackAndWhitePixels) {

@@ -6,7 +6,7 @@
 
 namespace halvane {
 
-// Records each shared picture as a copy taken at the call.
+// Records each shared picture as a copy taken at the call, and each shared file's path.
 class FakeShareService : public IShareService {
  public:
   // Fails, sharing nothing, while SetFails(true).
@@ -15,11 +15,18 @@ class FakeShareService : public IShareService {
     shared_.push_back(image.Copy());
     return true;
   }
+  bool ShareFile(const QString& path) override {
+    if (fails_) return false;
+    sharedFiles_.push_back(path);
+    return true;
+  }
   void SetFails(bool fails) { fails_ = fails; }
   const std::vector<ImagePtr>& SharedImages() const { return shared_; }
+  const std::vector<QString>& SharedFiles() const { return sharedFiles_; }
 
  private:
   std::vector<ImagePtr> shared_;
+  std::vector<QString> sharedFiles_;
   bool fails_ = false;
 };
 

@@ -89,7 +89,7 @@ void UIFilterScreen::ShowFromBack() {
 }
 
 void UIFilterScreen::OnBack() {
-  if (links_.flow) links_.flow->Back();
+  if (links_.flow) links_.flow->GoBack();  // asks first when the edit would be lost
 }
 
 void UIFilterScreen::OnNext() {

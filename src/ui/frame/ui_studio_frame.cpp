@@ -112,10 +112,14 @@ void UIStudioFrame::SetView(RawImageView* view) {
 
 void UIStudioFrame::SetNewFrame(const FrameDefinitionPtr& frame) {
   if (!frame || frame == currentFrame) return;
+  // Another shape takes the place and size of the one before, as far as it may be moved and sized;
+  // a photo's first frame starts centred at its own size.
+  const bool followsOne = currentFrame != nullptr;
   currentFrame = frame;
-  currentZoomPercentage = 1.f;
-  currentOffset = {0.f, 0.f};
+  if (!followsOne || !frame->CanChangeScale) currentZoomPercentage = 1.f;
+  if (!followsOne || !frame->CanChangeOffset) currentOffset = {0.f, 0.f};
   if (links_.frame) links_.frame->InitNewFrame(frame);
+  CheckImageLimits();
   for (UIStudioFrame_FrameBox* box : allFrameBoxes) box->SetSelected(box->Frame() == currentFrame);
   emit frameChanged();
 }

@@ -111,7 +111,6 @@ void UIStudioManual::SelectTool(EditMode mode, Button* selected) {
   drawGroup->SetActive(mode == EditMode::Draw || mode == EditMode::Erase);
   navigationGroup->SetActive(mode == EditMode::Move);
   for (Button* b : {selectorColor, selectorErase, selectorMove, selectorOriginal}) b->SetInteractable(b != selected);
-  selectorUndo->SetInteractable(true);
   RefreshRedo();
   if (links_.manual) links_.manual->ShowOriginal(mode == EditMode::Original);
 }
@@ -129,8 +128,9 @@ void UIStudioManual::OnSelectRedo() {
 }
 
 void UIStudioManual::RefreshRedo() {
-  selectorRedo->SetInteractable((editMode == EditMode::Draw || editMode == EditMode::Erase) &&
-                                links_.manual && links_.manual->CanRedoMove());
+  const bool brush = editMode == EditMode::Draw || editMode == EditMode::Erase;
+  selectorUndo->SetInteractable(brush && links_.manual && links_.manual->CanUndoMove());
+  selectorRedo->SetInteractable(brush && links_.manual && links_.manual->CanRedoMove());
 }
 
 void UIStudioManual::OnBrushSizeChanged(float v) {

@@ -29,7 +29,8 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::Button* selectorMove MEMBER selectorMove CONSTANT)
   Q_PROPERTY(halvane::Button* selectorOriginal MEMBER selectorOriginal CONSTANT)
   Q_PROPERTY(halvane::Button* selectorUndo MEMBER selectorUndo CONSTANT)
-  // Interactable only while a stroke undone can be put back and the tool is Draw or Erase.
+  // Undo and Redo: interactable only while there is a stroke to take back or put back and the tool
+  // is Draw or Erase.
   Q_PROPERTY(halvane::Button* selectorRedo MEMBER selectorRedo CONSTANT)
   Q_PROPERTY(halvane::Panel* drawGroup MEMBER drawGroup CONSTANT)
   Q_PROPERTY(halvane::Panel* navigationGroup MEMBER navigationGroup CONSTANT)
@@ -122,7 +123,7 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
 
  private:
   void SelectTool(EditMode mode, Button* selected);
-  // Redo is pressable only when it would do something.
+  // Undo and Redo are pressable only when they would do something.
   void RefreshRedo();
   void Paint(const PointerEvent& e, bool first);
   void SetCursorPosition(Vec2 p);

@@ -1,10 +1,15 @@
 #include "ui/publish/ui_studio_publish.h"
 
+#include <optional>
+
+#include <QDir>
+
 #include "platform/app_services.h"
 #include "platform/services.h"
 #include "studios/app_controller_interface.h"
 #include "studios/studio_publish.h"
 #include "ui/locales.h"
+#include "ui/publish/publish_questions.h"
 #include "ui/ui_controller.h"
 
 namespace halvane {
@@ -92,7 +97,9 @@ void UIStudioPublish::OnNext() {
           if (yes) flow->Next();
         },
         true);
-  } else if (!flow->HasRatedApp()) {
+  } else if (PublishQuestions questions(links_.services.preferences, links_.services.app);
+             questions.ShouldAskRating(flow->HasRatedApp())) {
+    questions.RatingAsked();
     alerts.ShowConfirmation(
         tr("Do you love Halvane? Give us 5 stars!"),
         [flow, app = links_.services.app](bool yes) {
@@ -129,14 +136,28 @@ void UIStudioPublish::OnButtonRemoveCancel() {
 }
 
 void UIStudioPublish::OnButtonInstagram() {
+  PublishQuestions questions(links_.services.preferences, links_.services.app);
+  if (!questions.ShouldAskMention()) {
+    Share();
+    return;
+  }
+  // Once per install: the next shares go straight to the share sheet.
+  questions.MentionAsked();
   links_.ui->uiAlerts->ShowConfirmation(
       tr("Don't forget to mention us on instagram <b>@Halvane</b> and you can be featured on our page!"),
       [this](bool yes) {
-        if (!yes) return;  // Cancel shares nothing
-        savedOrPublished = true;
-        if (links_.publish) links_.publish->PublishOnInstagram();
+        if (yes) Share();  // Cancel shares nothing
       },
       true);
+}
+
+void UIStudioPublish::Share() {
+  if (!links_.publish) return;
+  savedOrPublished = true;
+  // A picture not saved as it is now renders at full size first: the loading overlay covers it.
+  auto cover = std::make_shared<std::optional<UILoading::Cover>>();
+  cover->emplace(*links_.ui->loading);
+  if (!links_.publish->PublishOnInstagram([cover](bool) { cover->reset(); })) cover->reset();
 }
 
 void UIStudioPublish::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
@@ -148,6 +169,10 @@ void UIStudioPublish::SetSaving(bool on) {
 }
 
 QString UIStudioPublish::SaveFailureMessage(const GallerySaveResult& result) {
+  // The user can mend this one (a file in the folder's place, a drive not there): it says where.
+  if (!result.folder.isEmpty())
+    return tr("The picture could not be saved: the folder %1 could not be made.")
+        .arg(QDir::toNativeSeparators(result.folder).toHtmlEscaped());
   switch (result.failure) {
     case GallerySaveResult::Failure::NoSpace:
       return tr("The picture could not be saved: there is no space left on this device.");

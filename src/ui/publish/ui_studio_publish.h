@@ -74,6 +74,8 @@ class UIStudioPublish : public halvane::SceneObject {
   // The publish studio's picture in the view, sized to fit; an empty view when there is none.
   void PlacePicture(const RenderTargetPtr& target);
   Routine SaveAsync();
+  // Hands the picture, at its full size, to the share sheet.
+  void Share();
   void SetSaving(bool on);
 
   QPointer<RawImageView> imageRender;

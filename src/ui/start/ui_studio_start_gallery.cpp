@@ -166,8 +166,9 @@ Routine UIStudioStart_Gallery::OnSharePhotoRoutine() {
   // Down again when the share is done, and also when hiding the section stops it half way.
   std::optional<UILoading::Cover> cover(std::in_place, *links_.ui->loading);
   co_await NextFrame{};
+  // The file itself, at its full size: the big photo is only the screen's copy of it.
   IShareService* share = links_.services.share;
-  const bool shared = bigPhoto && share && share->ShareImage(*bigPhoto);
+  const bool shared = bigPhoto && share && share->ShareFile(bigPhotoPath_);
   co_await NextFrame{};
   cover.reset();
   ClosePhotoPanel();

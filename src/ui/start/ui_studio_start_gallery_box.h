@@ -35,11 +35,16 @@ class UIStudioStart_GalleryBox : public halvane::Panel {
     emit loadedChanged();
   }
 
+  // The scene shows the cell (a grid makes cells only as they come into view): its owner may then
+  // decode its thumbnail.
+  Q_INVOKABLE void shown() { emit thumbnailWanted(); }
+
   ImageView* const thumbnail;
   Button* const openButton;
 
  signals:
   void loadedChanged();
+  void thumbnailWanted();
 
  private:
   GalleryPicture picture_;

@@ -73,16 +73,24 @@ TEST_F(FrameScreenTest, ADragMovesTheFrameWithTheFingerWithinHalfAScale) {
   EXPECT_FLOAT_EQ(screen().Offset().x, 0.5f);
   EXPECT_FLOAT_EQ(screen().Offset().y, -0.5f);
 
-  // Choosing another frame starts it plain; its own button again changes nothing.
+  // Another shape keeps the place and size of the one before; its own button again changes nothing.
+  Pinch(200, 300);
+  Lift();
+  const Vec2 offset = screen().Offset();
+  const float zoom = screen().Zoom();
+  ASSERT_LT(zoom, 1.f);
   UIStudioFrame_FrameBox* heart = Box("Heart");
   heart->actionButton->click();
   EXPECT_EQ(studio->CurrentFrame(), heart->Frame());
   EXPECT_TRUE(heart->selected());
   EXPECT_FALSE(screen().FrameBoxes().front()->selected());
-  EXPECT_EQ(screen().Offset(), (Vec2{0, 0}));
+  EXPECT_EQ(screen().Offset(), offset);
+  EXPECT_EQ(studio->Offset(), offset);
+  EXPECT_FLOAT_EQ(screen().Zoom(), zoom);
+  EXPECT_FLOAT_EQ(studio->Size().x, zoom);
   Drag(108, 0);
   heart->actionButton->click();
-  EXPECT_NEAR(studio->Offset().x, -0.1f, 1e-6);
+  EXPECT_NEAR(studio->Offset().x, offset.x - 0.1f * zoom, 1e-6);
 
   // A frame that stays put ignores drags.
   Box("Squares")->actionButton->click();

@@ -173,7 +173,7 @@ TEST_F(ManualScreenTest, DrawClearsEraseCoversAndUndoTakesBackTheStrokeOnlyInTho
   EXPECT_TRUE(manual->CanUndoMove());
 }
 
-TEST_F(ManualScreenTest, RedoIsPressableOnlyWhenAnUndoneStrokeCanComeBack) {
+TEST_F(ManualScreenTest, UndoAndRedoArePressableOnlyWhenAStrokeCanGoOrComeBack) {
   Open(Photo(540, 360));
   const Vec2 at = AreaPoint(0, 0);  // the photo's centre, (270, 180)
   const auto stroke = [&](float dx) {
@@ -181,12 +181,15 @@ TEST_F(ManualScreenTest, RedoIsPressableOnlyWhenAnUndoneStrokeCanComeBack) {
     screen().imagePointer->OnPointerUp({0, AreaPoint(dx, 0), {}});
   };
   EXPECT_FALSE(screen().selectorRedo->interactable());
+  EXPECT_FALSE(screen().selectorUndo->interactable());  // nothing to undo: it looks disabled
   stroke(0);
+  EXPECT_TRUE(screen().selectorUndo->interactable());
   stroke(200);
   EXPECT_FALSE(screen().selectorRedo->interactable());
   screen().selectorUndo->click();
   EXPECT_TRUE(screen().selectorRedo->interactable());
   screen().selectorUndo->click();
+  EXPECT_FALSE(screen().selectorUndo->interactable());
   EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 255);
   screen().selectorRedo->click();
   EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 0);
@@ -208,6 +211,7 @@ TEST_F(ManualScreenTest, RedoIsPressableOnlyWhenAnUndoneStrokeCanComeBack) {
 
   Open(Photo(540, 360));  // a new photo: no strokes at all
   EXPECT_FALSE(screen().selectorRedo->interactable());
+  EXPECT_FALSE(screen().selectorUndo->interactable());
   EXPECT_FALSE(manual->CanUndoMove());
 }
 

@@ -150,10 +150,10 @@ TEST_F(OverlaysTest, TheFileDialogOpensInPicturesWithPicturesFirst) {
     return;
   }
   EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(QDir::homePath()));
-  EXPECT_EQ(ui->sharePanel->saveFolder(), QUrl::fromLocalFile(QDir::homePath()));
+  EXPECT_EQ(ui->sharePanel->SaveFolder(), QDir::homePath());
   ASSERT_TRUE(QDir().mkpath(pictures));
   EXPECT_EQ(picker.startFolder(), QUrl::fromLocalFile(pictures));
-  EXPECT_EQ(ui->sharePanel->saveFolder(), QUrl::fromLocalFile(pictures));
+  EXPECT_EQ(ui->sharePanel->SaveFolder(), pictures);
   QDir().rmdir(pictures);
 }
 

@@ -87,10 +87,11 @@ TEST_F(GallerySectionTest, APickShowsThePhotoLargeAndSharingClosesIt) {
 
   section().shareButton->click();
   EXPECT_TRUE(ui->loading->IsActive());
-  EXPECT_TRUE(share.SharedImages().empty());
+  EXPECT_TRUE(share.SharedFiles().empty());
   Tick();
-  ASSERT_EQ(share.SharedImages().size(), 1u);
-  EXPECT_EQ(share.SharedImages()[0]->Width(), 1920);
+  // The file itself, at its full size, not the panel's copy of it.
+  EXPECT_EQ(share.SharedFiles(), std::vector<QString>{"/photos/big.jpg"});
+  EXPECT_TRUE(share.SharedImages().empty());
   EXPECT_TRUE(section().IsPhotoPanelOpen());
   Tick();
   EXPECT_FALSE(ui->loading->IsActive());
@@ -153,7 +154,7 @@ TEST_F(GallerySectionTest, HidingStopsAShareHalfWay) {
   section().shareButton->click();
   ui->uiStudioStart->startSectionButton->click();
   Tick(3);
-  EXPECT_TRUE(share.SharedImages().empty());
+  EXPECT_TRUE(share.SharedFiles().empty());
   EXPECT_FALSE(ui->loading->IsActive());  // the overlay came down with the stopped share
 }
 
