@@ -94,10 +94,10 @@ TEST(Soak, RandomActionsLeaveNoBrokenPictureAndNoTemporaryFile) {
         }
         break;
       case 5:
-        if (w.controller->GetAppState() == AppState::Studio && w.ui->uiStudio->active()) {
-          const Image& photo = *w.controller->GetInitialTexture();
-          w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(pick(photo.Width()), pick(photo.Height())));
-        }
+        // On the splash screen, once its photo is there (not while a step is still opening).
+        if (const ImagePtr photo = w.controller->GetInitialTexture();
+            photo && w.controller->GetAppState() == AppState::Studio && w.ui->uiStudio->active())
+          w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(pick(photo->Width()), pick(photo->Height())));
         break;
       case 6:
         w.ui->uiTopBar->nextButton->click();
