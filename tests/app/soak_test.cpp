@@ -35,6 +35,7 @@ QStringList PhotoPool(const QTemporaryDir& dir) {
   const QString sparse = write("sparse.jpg", QByteArray("\xFF\xD8\xFF\xE0", 4));
   (void)::truncate(QFile::encodeName(sparse).constData(), 3LL << 30);
   return {PhotoPath("coffee.png"),
+          PhotoPath("large-2400x1600.png"),  // a save of some megabytes, long enough to be killed in
           PhotoPath("rocket.jpg"),
           PhotoPath("rocket-exif-rotated.jpg"),
           PhotoPath("broken-truncated.jpg"),
