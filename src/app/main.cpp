@@ -7,6 +7,7 @@
 #include "app/app_translation.h"
 #include "app/app_window.h"
 #include "platform/first_frame_probe.h"
+#include "platform/native_path.h"
 
 int main(int argc, char** argv) {
   const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
@@ -34,7 +35,10 @@ int main(int argc, char** argv) {
                                QStringLiteral("A photo to edit: in the --mode given, or on the start screen with "
                                               "the first mode chosen."),
                                QStringLiteral("[photo]"));
-  parser.process(app);
+  // A photo's name as the system gave it: arguments() turns bytes that are not UTF-8 into U+FFFD.
+  QStringList args;
+  for (int i = 0; i < argc; ++i) args << halvane::PathFromNative(argv[i]);
+  parser.process(args);
 
   const QString where = parser.value(mode);
   const QStringList modes{QStringLiteral("start"), QStringLiteral("splash"), QStringLiteral("swap"),

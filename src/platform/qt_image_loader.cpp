@@ -173,7 +173,10 @@ Inspection InspectBmp(QByteArrayView d) {
     return {};
   }
   height = std::abs(height);
-  if (width <= 0 || height <= 0 || offset > n) return offset > n ? CutShort() : Inspection{};
+  // A size past any photo's is left to the decoder's own refusal, and keeps the sums below in range.
+  if (width <= 0 || height <= 0 || width > kMaxPhotoPixels || height > kMaxPhotoPixels) return {};
+  if (offset > n) return CutShort();
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return {};
   if (compression == 0 || compression == 3 || compression == 6) {
     const qint64 stride = (width * bits + 31) / 32 * 4;
     if (n - offset < stride * height) return CutShort();
