@@ -842,11 +842,12 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
     demo.AddStep({{}, [&app] { TapPixel(app, 100, 149); }});
     demo.AddStep({{}, [&app] { app.Ui().uiStudio->Preselect(0)->actionButton->click(); }});
     demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }});
-    // A quick swipe of grey round the red saucer's rim: a touch point every 25 photo pixels.
+    // A quick swipe that paints the colour back round the saucer's rim: a touch point every 25
+    // photo pixels, one unbroken line.
     demo.AddStep({QStringLiteral("tall-1080x2400-manual-fast-line"),
                   [&app] {
                     QQuickWindow& w = *app.Window();
-                    app.Ui().uiStudioManual->selectorErase->click();
+                    app.Ui().uiStudioManual->selectorColor->click();
                     const auto at = [&app](double t) {
                       return ManualPoint(app, int(276 + 165 * std::cos(t)), int(178 + 130 * std::sin(t)));
                     };
