@@ -23,7 +23,7 @@ const char kUsage[] =
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--plain] [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
        halvane-cli apply RECIPE IN OUT
-splash, swap and frame take [--save-recipe FILE] too.
+Every command takes [--format png|jpeg]; splash, swap and frame take [--save-recipe FILE] too.
 
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
 colours a filter matches into its destination colour, keeping their shading, and the rest grey;
@@ -32,9 +32,10 @@ apply makes the edit a recipe file holds (one of the three, as --save-recipe wro
 app would save it, but without the app's logo; the format is in docs/recipe.md). All write OUT as
 PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
 
-  IN                      picture to read (PNG, JPEG, ...), turned upright by its EXIF
-                          orientation, at its full size; one of more than 50 megapixels is
-                          refused
+  IN                      picture to read, a regular file in a photo format (JPEG, PNG, HEIC,
+                          AVIF, WebP, TIFF, BMP, GIF, TGA or PBM, PGM and PPM) told by its
+                          content, turned upright, in sRGB, at its full size; one of more than
+                          50 megapixels, a file cut short and a FIFO or device are refused
   OUT                     picture to write: a .jpg or .jpeg name gets the app's JPEG (quality
                           100, no chroma subsampling, upright, IN's date and camera kept, its
                           location left out), any other a PNG; written through a temporary
