@@ -35,10 +35,10 @@ arm64-root:
 # QProcess uses: "fork failure: Invalid argument"), the install check (it starts the installed
 # arm64 programs straight, outside the emulator's library paths), and the whole-app window suites,
 # which wait for frames a fixed time the emulated software renderer does not keep to.
-ARM64_LEAVE_OUT := ^(golden\.[0-9].*|cli_tests|install\.layout|(app_window|touch|accessibility|keyboard|translation)_tests\..*)$$
+ARM64_LEAVE_OUT := ^(golden\.[0-9].*|cli_tests|install\.layout|(app_window|touch|accessibility|keyboard|translation|layout)_tests\..*)$$
 ARM64_LEAVE_OUT_WHY := the golden CLI cases and cli_tests (qemu cannot start QProcess's child), install.layout \
   (it runs the installed arm64 programs outside qemu's library paths), and the whole-app window suites \
-  app_window, touch, accessibility, keyboard, translation (frames waited for a fixed time)
+  app_window, touch, accessibility, keyboard, translation, layout (frames waited for a fixed time)
 CTEST_ARGS := -E '$(ARM64_LEAVE_OUT)' --timeout 900
 endif
 

@@ -270,6 +270,8 @@ TEST(DecodeHelper, ACrashAHangOrAKillIsARefusalAndTheCallerGoesOn) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.memory && kSanitized) continue;  // the helper sets no memory limit under the sanitizer
+    // qemu-user keeps the emulated program's memory limit to itself: nothing to starve there.
+    if (c.memory && qEnvironmentVariableIsSet("QEMU_LD_PREFIX")) continue;
     DecodeLimits limits;
     limits.seconds = c.seconds;
     limits.helper = c.helper;
