@@ -772,6 +772,27 @@ TEST_F(CliTest, StrokesOutOfShapeOrOutsideInAreOneLineErrors) {
   }
 }
 
+// A HEIC's size is known only once the decode helper has read it: its strokes are placed then, in
+// the picture as shown (stored 640 x 427, turned upright to 427 x 640), and checked against it.
+TEST_F(CliTest, AStrokeOnAHeicIsPlacedInThePictureAsShown) {
+  const QString out = Path("mask.png");
+  const CliResult r = Cli({"splash", PhotoPath("rocket-rotated.heic"), out, "--filter", "0,255,0:0.05", "--plain",
+                           "--mask", "--stroke", "paint:41:100,500"});
+  ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+  const ImagePtr mask = ReadPng(out);
+  ASSERT_TRUE(mask);
+  ASSERT_EQ(QSize(mask->Width(), mask->Height()), QSize(427, 640));
+  const auto at = [&](int x, int y) { return mask->GetPixel32(x, mask->Height() - 1 - y).a; };
+  EXPECT_EQ(at(100, 500), 0);    // painted back
+  EXPECT_EQ(at(100, 100), 255);  // nothing where y would count from the bottom
+  EXPECT_EQ(at(300, 500), 255);
+  const CliResult outside = Cli({"splash", PhotoPath("rocket-rotated.heic"), Path("x.png"), "--filter", "0,255,0",
+                                 "--stroke", "paint:10:500,100"});
+  EXPECT_EQ(outside.status, kCliUsage);
+  EXPECT_TRUE(outside.err.contains("lies outside IN (427 x 640)")) << outside.err.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("x.png")));
+}
+
 TEST_F(CliTest, AStrokePaintsTheMaskOverTheBakeInInsOwnPixelsFromTheTopLeft) {
   // IN over 1920 on a side, so the CLI may work on it smaller: the stroke scales with it.
   QImage large(2400, 1600, QImage::Format_RGB32);

@@ -174,28 +174,42 @@ struct CliStrokes {
   QSize in;
 };
 
-// Every --stroke, and each point checked against IN's size (left to the load when IN is unreadable).
-bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes* out, QString* error) {
-  if (texts.isEmpty()) return true;
-  out->in = ShownSize(inPath);
+// Every --stroke, and each point checked against IN's size as shown (`in`; invalid: not known yet).
+bool ParseCliStrokesAt(const QStringList& texts, QSize in, CliStrokes* out, QString* error) {
+  out->in = in;
   for (const QString& text : texts) {
     std::optional<BrushStroke> stroke = ParseCliStroke(text, error);
     if (!stroke) return false;
     for (PointI& p : stroke->points) {
-      if (out->in.isValid() && (p.x >= out->in.width() || p.y >= out->in.height())) {
+      if (!in.isValid()) continue;
+      if (p.x >= in.width() || p.y >= in.height()) {
         *error = QStringLiteral("bad --stroke '%1': point %2,%3 lies outside IN (%4 x %5)")
                      .arg(text)
                      .arg(p.x)
                      .arg(p.y)
-                     .arg(out->in.width())
-                     .arg(out->in.height());
+                     .arg(in.width())
+                     .arg(in.height());
         return false;
       }
-      p.y = out->in.height() - 1 - p.y;
+      p.y = in.height() - 1 - p.y;
     }
     out->strokes.push_back(std::move(*stroke));
   }
   return true;
+}
+
+// The strokes into the recipe, relative to IN as shown, which they were given in.
+void AddCliStrokes(const CliStrokes& strokes, Recipe& recipe) {
+  if (strokes.strokes.empty() || strokes.in.isEmpty()) return;
+  recipe.strokes.drawnWidth = strokes.in.width();
+  recipe.strokes.drawnHeight = strokes.in.height();
+  for (const BrushStroke& s : strokes.strokes)
+    recipe.strokes.list.push_back(RelativeStroke(s, strokes.in.width(), strokes.in.height()));
+}
+
+bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes* out, QString* error) {
+  if (texts.isEmpty()) return true;
+  return ParseCliStrokesAt(texts, ShownSize(inPath), out, error);
 }
 
 // `text` broken into lines at most `width` wide after the first, the later ones indented by `indent`.
@@ -427,14 +441,9 @@ std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const
   }
   CliStrokes strokes;
   if (!ParseCliStrokes(parser.values(o.stroke), inPath, &strokes, error)) return std::nullopt;
-  // The strokes are held relative to IN as shown, which they were given in; an unreadable IN
-  // fails at its load.
-  if (!strokes.strokes.empty() && !strokes.in.isEmpty()) {
-    recipe.strokes.drawnWidth = strokes.in.width();
-    recipe.strokes.drawnHeight = strokes.in.height();
-    for (const BrushStroke& s : strokes.strokes)
-      recipe.strokes.list.push_back(RelativeStroke(s, strokes.in.width(), strokes.in.height()));
-  }
+  // Where IN's size is known only once it is decoded (HEIC and AVIF, whose bytes no reader sees
+  // before the decode helper; or an unreadable IN, which fails at its load) the runner places them.
+  AddCliStrokes(strokes, recipe);
   return recipe;
 }
 
@@ -502,7 +511,15 @@ std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& 
   std::optional<Recipe> recipe = EditRecipe(o, command, r.inPath, &error);
   if (!recipe) return stop(Usage(err, error));
   r.recipe = std::move(*recipe);
+  if (r.recipe.strokes.list.empty()) r.pendingStrokes = o.parser.values(o.stroke);
   return r;
+}
+
+bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error) {
+  CliStrokes strokes;
+  if (!ParseCliStrokesAt(texts, shown, &strokes, error)) return false;
+  AddCliStrokes(strokes, recipe);
+  return true;
 }
 
 }  // namespace halvane

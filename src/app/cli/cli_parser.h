@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -19,7 +20,13 @@ struct CliRequest {
   QString saveRecipePath;  // --save-recipe, empty when not given
   Recipe recipe;           // the edit; apply: read from recipePath by the runner
   bool jpeg = false;       // OUT's format: by its name, or --format
+  // The --stroke options when IN's size is known only once it is decoded: PlaceCliStrokes then.
+  QStringList pendingStrokes;
 };
+
+// The --stroke texts checked against IN's size as shown and added to the recipe, relative to it;
+// false with the reason in `error`.
+bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error);
 
 // OUT named .jpg or .jpeg gets the app's JPEG unless --format says otherwise.
 bool IsJpegPath(const QString& path);

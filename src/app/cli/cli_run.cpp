@@ -124,7 +124,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!read) return status;
     r.recipe = std::move(*read);
   }
-  const Recipe& recipe = r.recipe;
+  Recipe& recipe = r.recipe;
   const std::optional<Assets> assets = FindAssets(recipe, err, status);
   if (!assets) return status;
 
@@ -142,6 +142,14 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   }
   const ImageLoadResult loaded = QtImageLoader().LoadFile(r.inPath, recipe.maxSide);
   if (!loaded.Ok()) return CliFail(err, kCliIoError, loaded.error);
+  if (!r.pendingStrokes.isEmpty()) {
+    const QSize shown = loaded.source && loaded.source->size.isValid()
+                            ? loaded.source->size
+                            : QSize(loaded.image->Width(), loaded.image->Height());
+    QString error;
+    if (!PlaceCliStrokes(r.pendingStrokes, shown, recipe, &error))
+      return CliFail(err, kCliUsage, error + QStringLiteral(" (see --help)"));
+  }
   if (recipe.maxSide == 0) {
     const QString e = TooLarge(r.inPath, QSize(loaded.image->Width(), loaded.image->Height()));
     if (!e.isEmpty()) return CliFail(err, kCliIoError, e);
