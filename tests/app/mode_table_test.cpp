@@ -88,26 +88,30 @@ TEST(ModeTableTest, EachUnitsRecipePartRoundTripsThroughTheRecipeJson) {
     StudioEditMode mode;
     AppState editIn;  // the step the edit is made in
     std::function<void(FlowWorld&)> edit;
+    std::function<bool(const Recipe&)> holdsTheEdit;
   };
   const Case cases[] = {
       {StudioEditMode::Splash, AppState::Manual,
        [](FlowWorld& w) {
          for (int i = 0; i < 6; ++i) w.manual->ChangeVisibility(i % 2 == 0, 30, 80 + 9 * i, 120 + 5 * i, i == 0);
          for (int i = 0; i < 4; ++i) w.manual->ChangeVisibility(false, 12, 200 - 7 * i, 60, i == 0);
-       }},
+       },
+       [](const Recipe& e) { return e.mode == RecipeMode::Splash && e.filters.size() == 1 && e.strokes.list.size() == 2; }},
       {StudioEditMode::SwapColor, AppState::Studio,
        [](FlowWorld& w) {
          w.swap->SetBlackAndWhiteMode(false);
          w.swap->PrepareColorsAsync({Filter(w.swap->GetColorAtPosition(100, 149), 0.3f, Color(0.1f, 0.8f, 0.2f, 1.f)),
                                      Filter(w.swap->GetColorAtPosition(10, 10), 0.15f, Color(1.f, 0.f, 0.5f, 1.f))});
-       }},
+       },
+       [](const Recipe& e) { return e.mode == RecipeMode::Swap && e.filters.size() == 2 && !e.blackAndWhite; }},
       {StudioEditMode::Frame, AppState::Studio,
        [](FlowWorld& w) {
          w.frame->InitNewFrame(w.frame->AvailableFrames().at(1));
          w.frame->SetOffset({0.125f, -0.3f});
          w.frame->SetScale(1.7f);
          w.frame->SetSwapColorAreas(true);
-       }},
+       },
+       [](const Recipe& e) { return e.mode == RecipeMode::Frame && e.frame.swapped && !e.frame.name.empty(); }},
   };
   for (const Case& c : cases) {
     FlowWorld w;
@@ -128,7 +132,7 @@ TEST(ModeTableTest, EachUnitsRecipePartRoundTripsThroughTheRecipeJson) {
     row->unit->TakeRecipe(part);
     ASSERT_NE(part.heldPhoto, nullptr) << row->name;
     const Recipe& edit = part.edit;
-    EXPECT_FALSE(edit.filters.empty() && edit.strokes.list.empty() && edit.frame.name.empty()) << row->name;
+    EXPECT_TRUE(c.holdsTheEdit(edit)) << row->name;
     QString error;
     const std::optional<Recipe> back = RecipeFromJson(RecipeToJson(edit), &error);
     ASSERT_TRUE(back) << row->name << ": " << error.toStdString();
