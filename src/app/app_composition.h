@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 #include "platform/services.h"
 #include "ui/screen_links.h"
@@ -9,7 +10,10 @@
 namespace halvane {
 
 class AppController;
+class EditMode;
+class ModeTable;
 class Registry;
+class StepScreen;
 class SettingsManager;
 class ViewPictures;
 class StudioSplash;
@@ -45,6 +49,8 @@ class AppComposition {
   StudioManual& Manual() { return *manual_; }
   StudioPublish& Publish() { return *publish_; }
   UIController& Ui() { return *ui_; }
+  // The edit modes, each registered once.
+  const ModeTable& Modes() const { return *modes_; }
   AppController& Controller() { return *controller_; }
 
  private:
@@ -58,6 +64,10 @@ class AppComposition {
   std::unique_ptr<StudioManual> manual_;
   std::unique_ptr<StudioPublish> publish_;
   std::unique_ptr<UIController> ui_;
+  // Each mode's unit and its step's screen, and the table that names them.
+  std::vector<std::unique_ptr<EditMode>> units_;
+  std::vector<std::unique_ptr<StepScreen>> screens_;
+  std::unique_ptr<ModeTable> modes_;
   std::unique_ptr<AppController> controller_;
   std::unique_ptr<Registry> registry_;
 };

@@ -9,11 +9,10 @@
 #include "platform/log.h"
 #include "platform/preference_store.h"
 #include "platform/services.h"
+#include "studios/mode_table.h"
 #include "studios/studio_splash.h"
-#include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_publish.h"
-#include "studios/studio_swap.h"
 #include "ui/ui_controller.h"
 
 namespace halvane {
@@ -38,22 +37,19 @@ void AppController::Start() {
   links_.ui->uiStudioStart->Show();
 }
 
+const ModeRow* AppController::Mode() const {
+  const ModeRow* row = links_.modes ? links_.modes->Find(_editMode) : nullptr;
+  if (!row) qCWarning(lcUi) << "AppController: no edit mode" << int(_editMode) << "in the table";
+  return row;
+}
+
 void AppController::Next() { StartRoutine(NextRoutine(), "NextRoutine"); }
 void AppController::Back() { StartRoutine(BackRoutine(), "BackRoutine"); }
 
 bool AppController::HasEditToLose() const {
   if (_appState != AppState::Studio) return false;
-  switch (_editMode) {
-    case StudioEditMode::Splash:
-      // Strokes made in the manual step and kept for this photo count as much as the colours.
-      return !links_.splash->LastRemoveColors().empty() ||
-             (links_.manual && links_.manual->HasStrokesOn(links_.splash->GetOriginalTexture()));
-    case StudioEditMode::SwapColor:
-      return !links_.swap->LastRemoveColors().empty();
-    case StudioEditMode::Frame:
-      return false;
-  }
-  return false;
+  const ModeRow* row = links_.modes ? links_.modes->Find(_editMode) : nullptr;
+  return row && row->unit && row->unit->HasEditToLose();
 }
 
 void AppController::GoBack() {
@@ -115,54 +111,35 @@ Routine AppController::NextRoutine() {
 
   // Each step acts on the state it finds when it runs: the row is chosen here, in step 1.
   const AppState from = _appState;
-  const StudioEditMode mode = _editMode;
+  const ModeRow* mode = Mode();
+  if (!mode) co_return;  // no such mode in the table: nothing opens
   std::function<void()> close;
   switch (from) {
     case AppState::Start:
       _appState = AppState::Studio;
-      if (mode == StudioEditMode::Splash) {
-        links_.splash->StartPhoto();
-        ui.uiStudio->Show();
-      } else if (mode == StudioEditMode::SwapColor) {
-        links_.swap->StartPhoto();
-        ui.uiStudioSwap->Show();
-      } else {
-        links_.frame->StartPhoto();
-        ui.uiStudioFrame->Show();
-      }
+      mode->unit->StartPhoto();
+      mode->screen->Show();
       ui.uiStudioStart->Hide();
       break;
     case AppState::Studio:
-      if (mode == StudioEditMode::Splash) {
-        // The bake runs on a worker under the overlay, which keeps its frames meanwhile.
+      // The bake runs on a worker under the overlay, which keeps its frames meanwhile.
+      if (PhotoStudio* baking = mode->unit->BakeOnNext()) {
         step.emplace(stepping_);
-        co_await BakeRoutine(links_.splash);
+        co_await BakeRoutine(baking);
+      }
+      if (mode->unit->HasManualStep()) {
         _appState = AppState::Manual;
         links_.manual->StartPhoto();
         ui.uiStudioManual->Show();
-        close = [this, &ui] {
-          links_.splash->End();
-          ui.uiStudio->Hide();
-        };
-      } else if (mode == StudioEditMode::SwapColor) {
-        step.emplace(stepping_);
-        co_await BakeRoutine(links_.swap);
-        _appState = AppState::Publish;
-        links_.publish->StartPhoto();
-        ui.uiStudioPublish->Show();
-        close = [this, &ui] {
-          links_.swap->End();
-          ui.uiStudioSwap->Hide();
-        };
       } else {
         _appState = AppState::Publish;
         links_.publish->StartPhoto();
         ui.uiStudioPublish->Show();
-        close = [this, &ui] {
-          links_.frame->End();
-          ui.uiStudioFrame->Hide();
-        };
       }
+      close = [mode] {
+        mode->unit->End();
+        mode->screen->Hide();
+      };
       break;
     case AppState::Manual:
       _appState = AppState::Publish;
@@ -198,43 +175,32 @@ Routine AppController::BackRoutine() {
   co_await NextFrame{};
   co_await WaitForStepRoutine();
 
-  const StudioEditMode mode = _editMode;
+  const ModeRow* mode = Mode();
+  if (!mode) co_return;
   switch (_appState) {
     case AppState::Publish:
       links_.publish->End();
       ui.uiStudioPublish->Hide();
-      if (mode == StudioEditMode::Splash) {
+      if (mode->unit->HasManualStep()) {
         _appState = AppState::Manual;
         links_.manual->StartFromBack();
         ui.uiStudioManual->ShowFromBack();
-      } else if (mode == StudioEditMode::SwapColor) {
-        _appState = AppState::Studio;
-        links_.swap->StartFromBack();
-        ui.uiStudioSwap->ShowFromBack();
       } else {
         _appState = AppState::Studio;
-        links_.frame->StartFromBack();
-        ui.uiStudioFrame->ShowFromBack();
+        mode->unit->StartFromBack();
+        mode->screen->ShowFromBack();
       }
       break;
     case AppState::Manual:
       links_.manual->EndForBack();
       ui.uiStudioManual->Hide();
       _appState = AppState::Studio;
-      links_.splash->StartFromBack();
-      ui.uiStudio->ShowFromBack();
+      mode->unit->StartFromBack();
+      mode->screen->ShowFromBack();
       break;
     case AppState::Studio:
-      if (mode == StudioEditMode::Splash) {
-        links_.splash->End();
-        ui.uiStudio->Hide();
-      } else if (mode == StudioEditMode::SwapColor) {
-        links_.swap->End();
-        ui.uiStudioSwap->Hide();
-      } else {
-        links_.frame->End();
-        ui.uiStudioFrame->Hide();
-      }
+      mode->unit->End();
+      mode->screen->Hide();
       _appState = AppState::Start;
       ui.uiStudioStart->Show();
       break;

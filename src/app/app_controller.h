@@ -10,6 +10,7 @@ namespace halvane {
 
 class FrameClock;
 class PhotoStudio;
+struct ModeRow;
 
 // The flow: the step the user is on, the edit mode, the photo brought in, and the two routines that
 // move between steps one frame at a time. It also turns the Escape (back) key into a step back,
@@ -53,6 +54,8 @@ class AppController : public QObject, public IAppController, public RoutineOwner
  private:
   // Whether the first edit step holds work that going back to the start would lose.
   bool HasEditToLose() const;
+  // The row of the mode the user chose; null, with a log line, when the table has none.
+  const ModeRow* Mode() const;
   Routine NextRoutine();
   Routine BackRoutine();
   // The studio's bake on a worker, waited for frame by frame.

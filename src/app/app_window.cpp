@@ -50,6 +50,7 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
 
 AppController& AppWindow::Controller() { return root_->Controller(); }
 UIController& AppWindow::Ui() { return root_->Ui(); }
+const ModeTable& AppWindow::Modes() const { return root_->Modes(); }
 
 AppWindow::~AppWindow() {
   // A decode on the pool reads through the gallery service, which goes below: let it end first.

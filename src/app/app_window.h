@@ -19,6 +19,7 @@ class DesktopCameraService;
 class DesktopGalleryService;
 class DesktopShareService;
 class FrameClock;
+class ModeTable;
 class QtInput;
 class UIController;
 
@@ -48,6 +49,8 @@ class AppWindow : public QObject {
   AppComposition& App() { return *root_; }
   AppController& Controller();
   UIController& Ui();
+  // The edit modes, for the command line's --mode.
+  const ModeTable& Modes() const;
 
  private:
   Routine OnToManualRoutine();

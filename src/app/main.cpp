@@ -8,6 +8,7 @@
 #include "app/app_window.h"
 #include "platform/first_frame_probe.h"
 #include "platform/native_path.h"
+#include "studios/mode_table.h"
 
 int main(int argc, char** argv) {
   const bool platformChosen = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
@@ -41,12 +42,6 @@ int main(int argc, char** argv) {
   parser.process(args);
 
   const QString where = parser.value(mode);
-  const QStringList modes{QStringLiteral("start"), QStringLiteral("splash"), QStringLiteral("swap"),
-                          QStringLiteral("frame"), QStringLiteral("manual")};
-  if (!modes.contains(where)) {
-    std::fprintf(stderr, "halvane: unknown --mode '%s' (start, splash, swap, frame or manual)\n", qPrintable(where));
-    return 2;
-  }
   if (parser.positionalArguments().size() > 1) {
     std::fprintf(stderr, "halvane: one photo at a time\n");
     return 2;
@@ -56,6 +51,12 @@ int main(int argc, char** argv) {
   halvane::AppTranslation::Install(parser.value(common.lang));
 
   halvane::AppWindow window(parser.value(common.galleryDir));
+  // "start" and "manual" are places; the rest are the edit modes' own names.
+  const halvane::ModeRow* editMode = window.Modes().Find(where);
+  if (!editMode && where != QLatin1String("start") && where != QLatin1String("manual")) {
+    std::fprintf(stderr, "halvane: unknown --mode '%s' (start, splash, swap, frame or manual)\n", qPrintable(where));
+    return 2;
+  }
   if (!window.Start()) return 1;
   // The start-up benchmark's probe: says when the first frame was on screen, and quits.
   if (qEnvironmentVariableIsSet("HALVANE_QUIT_AFTER_FIRST_FRAME")) halvane::QuitAfterFirstFrame(window.Window());
@@ -65,10 +66,7 @@ int main(int argc, char** argv) {
   } else if (where == QLatin1String("manual")) {
     window.StartManualEditing(photo);
   } else {
-    const auto editMode = where == QLatin1String("splash") ? halvane::StudioEditMode::Splash
-                          : where == QLatin1String("swap") ? halvane::StudioEditMode::SwapColor
-                                                           : halvane::StudioEditMode::Frame;
-    window.StartEditing(editMode, photo);
+    window.StartEditing(editMode->id, photo);
   }
   return app.exec();
 }

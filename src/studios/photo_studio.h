@@ -89,7 +89,7 @@ class PhotoStudio : public StudioObject {
 
   // How long the filters must rest before the clean-up starts on a worker.
   static constexpr int kCleanMaskSettleMs = 250;
-  const FilterList& LastRemoveColors() const { return _lastKeptColors; }
+  const FilterList& LastKeptColors() const { return _lastKeptColors; }
 
  private:
   // The filters leave the list (the shader keeps them) and the working image is unmasked again:

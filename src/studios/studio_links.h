@@ -6,6 +6,7 @@
 namespace halvane {
 
 class IAppController;
+class ModeTable;
 class StudioSplash;
 class StudioFrame;
 class StudioManual;
@@ -22,6 +23,8 @@ struct StudioLinks {
   // Puts a message in front of the user; with none, a message is logged and dropped.
   MessageSink messages;
   IAppController* flow = nullptr;
+  // The edit modes, each with its unit.
+  const ModeTable* modes = nullptr;
   StudioSplash* splash = nullptr;
   StudioSwap* swap = nullptr;
   StudioFrame* frame = nullptr;

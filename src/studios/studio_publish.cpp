@@ -1,6 +1,7 @@
 #include "studios/studio_publish.h"
 
 #include <new>
+#include <utility>
 
 #include <QFileInfo>
 #include <QPointer>
@@ -17,10 +18,8 @@
 #include "render/render_context.h"
 #include "render/texture_cache.h"
 #include "studios/app_controller_interface.h"
-#include "studios/studio_splash.h"
-#include "studios/studio_frame.h"
-#include "studios/studio_manual.h"
-#include "studios/studio_swap.h"
+#include "studios/edit_mode.h"
+#include "studios/mode_table.h"
 
 namespace halvane {
 
@@ -62,12 +61,10 @@ void StudioPublish::PlaceLogo() {
 
 void StudioPublish::StartPhoto() {
   lastSave_ = {};
-  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::Splash;
+  EditMode* mode = CurrentMode();
   ImagePtr picture;
   // The mode's render is handed over on the GPU: no read-back and no upload of a copy.
-  if (mode == StudioEditMode::Splash && Links().manual) picture = Links().manual->HandOverFinalPicture();
-  else if (mode == StudioEditMode::SwapColor && Links().swap) picture = Links().swap->HandOverFinalPicture();
-  else if (mode == StudioEditMode::Frame && Links().frame) picture = Links().frame->HandOverFinalPicture();
+  if (mode) picture = mode->HandOverFinalPicture();
   if (!picture || picture->IsEmpty()) {
     qCWarning(lcStudio) << "StudioPublish: the mode's studio gave no picture";
     // Nothing of an earlier picture may stay to be saved in this one's place.
@@ -89,12 +86,13 @@ void StudioPublish::StartPhoto() {
 
 
 QString StudioPublish::SaveBaseName() const {
-  QString name;
-  const StudioEditMode mode = Links().flow ? Links().flow->EditMode() : StudioEditMode::Splash;
-  if (mode == StudioEditMode::Splash && Links().splash) name = Links().splash->GetOriginalPhotoName();
-  else if (mode == StudioEditMode::SwapColor && Links().swap) name = Links().swap->GetOriginalPhotoName();
-  else if (mode == StudioEditMode::Frame && Links().frame) name = Links().frame->GetOriginalPhotoName();
-  return DatedSaveName(name, Links().services.app);
+  const EditMode* mode = CurrentMode();
+  return DatedSaveName(mode ? mode->PhotoName() : QString(), Links().services.app);
+}
+
+EditMode* StudioPublish::CurrentMode() const {
+  const StudioEditMode id = Links().flow ? Links().flow->EditMode() : StudioEditMode::Splash;
+  return Links().modes ? Links().modes->Unit(id) : nullptr;
 }
 
 QString StudioPublish::DatedSaveName(QString name, IAppServices* app) {
@@ -104,7 +102,7 @@ QString StudioPublish::DatedSaveName(QString name, IAppServices* app) {
   return name + QLatin1Char('_') + now.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
 }
 
-void StudioPublish::TakeRecipe(StudioEditMode mode) {
+void StudioPublish::TakeRecipe(const EditMode* mode) {
   PublishRecipe r;
   halvane::Recipe& e = r.edit;
   if (const IAppController* app = Links().flow) {
@@ -112,40 +110,8 @@ void StudioPublish::TakeRecipe(StudioEditMode mode) {
     e.maxSide = app->SaveMaxSide();
   }
   e.logo = {true, LogoCorner::BottomRight};
-  ImagePtr held;
-  if (mode == StudioEditMode::Splash && Links().splash) {
-    e.mode = RecipeMode::Splash;
-    held = Links().splash->GetOriginalTexture();
-    e.cleanEdges = Links().splash->CleanEdges();
-    e.filters = Links().splash->LastRemoveColors();
-    if (Links().manual) {
-      const ManualEdit& edit = Links().manual->Edit();
-      e.strokes.drawnWidth = edit.Width();
-      e.strokes.drawnHeight = edit.Height();
-      for (const BrushStroke& s : edit.Applied())
-        e.strokes.list.push_back(RelativeStroke(s, edit.Width(), edit.Height()));
-    }
-  } else if (mode == StudioEditMode::SwapColor && Links().swap) {
-    e.mode = RecipeMode::Swap;
-    held = Links().swap->GetOriginalTexture();
-    e.cleanEdges = Links().swap->CleanEdges();
-    e.filters = Links().swap->LastRemoveColors();
-    if (e.filters.size() > std::size_t(MAX_COLORS)) e.filters.resize(std::size_t(MAX_COLORS));
-    e.blackAndWhite = Links().swap->IsBlackAndWhiteMode();
-  } else if (mode == StudioEditMode::Frame && Links().frame) {
-    const StudioFrame& frame = *Links().frame;
-    e.mode = RecipeMode::Frame;
-    e.cleanEdges = false;
-    held = frame.Photo();
-    if (const FrameDefinitionPtr& current = frame.CurrentFrame()) {
-      r.framePicture = current->FrameTexture();
-      r.frameRepeat = current->Repeats;
-      e.frame.name = current->FrameName.toStdString();
-    }
-    e.frame.offset = frame.Offset();
-    e.frame.scale = frame.Size().x;
-    e.frame.swapped = frame.IsSwapped();
-  }
+  if (mode) mode->TakeRecipe(r);
+  ImagePtr held = std::exchange(r.heldPhoto, nullptr);
   // Only without a source is the held photo rendered; a private copy, so no studio can change it
   // while the worker reads it.
   if (!r.source && held) r.heldPhoto = held->Copy();

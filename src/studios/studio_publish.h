@@ -13,6 +13,8 @@
 
 namespace halvane {
 
+class EditMode;
+
 // What a save renders, taken from the studios when the publish step opens, so the render can run
 // on a worker while the studios change: the photo to decode again (or, with no source, a copy of the
 // held one), the edit as one value, and the pictures it names.
@@ -101,8 +103,10 @@ class StudioPublish : public StudioObject {
   // Decodes the logo the first time a picture comes, and lays it on its layer.
   void LoadLogoOnce();
   void PlaceLogo();
-  // Takes the recipe from the mode's studio and the flow.
-  void TakeRecipe(StudioEditMode mode);
+  // Takes the recipe from the mode's unit and the flow.
+  void TakeRecipe(const EditMode* mode);
+  // The unit of the mode the flow is in; null with no table or no such mode.
+  EditMode* CurrentMode() const;
 
   MaterialPtr pictureMaterial_;
   MaterialPtr logoMaterial_;

@@ -123,7 +123,7 @@ TEST_F(StudioTest, SoftMatchAndCleanedMaskMatchTheirReferencesWithin1Over255) {
   Render();
   studio->ShowOriginal(false);
   EXPECT_EQ(Render()->Pixels32(), cleaned->Pixels32());
-  studio->PrepareColorsAsync(FilterList(studio->LastRemoveColors()));
+  studio->PrepareColorsAsync(FilterList(studio->LastKeptColors()));
   EXPECT_EQ(studio->ShownCleanMask(), mask);
 
   // The bake for the brush step is the cleaned mask's.

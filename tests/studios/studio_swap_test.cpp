@@ -148,6 +148,6 @@ TEST_F(StudioSwapTest, TheBakeChangesOnlyAlpha) {
   EXPECT_EQ(swap->WorkingImage()->GetPixel32(1, 0).a, 0);    // matched and transparent: stays
   EXPECT_EQ(swap->WorkingImage()->GetPixel32(2, 0).a, 255);  // unmatched and transparent: alpha 1
   swap->StartFromBack();  // the filters are gone from the studio's list
-  EXPECT_TRUE(swap->LastRemoveColors().empty());
+  EXPECT_TRUE(swap->LastKeptColors().empty());
   EXPECT_EQ(swap->SwapMaterial()->GetInt("_ColorFilterCount"), 1);  // the shader keeps them
 }

@@ -108,7 +108,7 @@ TEST_F(SplashScreenTest, FiltersAddNewestFirstUpToTwentyFiveAndThenTouchesChange
   EXPECT_FALSE(screen().addColorHintBox->active());
   // The list shows the newest first; the studio gets them oldest first.
   EXPECT_EQ(screen().colorBoxesModel->At(0), screen().ColorBoxes().back());
-  EXPECT_EQ(studio->LastRemoveColors().front(), *screen().ColorBoxes().front()->Pack());
+  EXPECT_EQ(studio->LastKeptColors().front(), *screen().ColorBoxes().front()->Pack());
   EXPECT_FALSE(ui->uiInfo->IsActive());
   screen().AddNewColorBox({0.9f, 0.1f, 0.1f, 1.f});
   EXPECT_EQ(screen().ColorBoxes().size(), 25u);
@@ -161,7 +161,7 @@ TEST_F(SplashScreenTest, NextResendsTheFiltersBeforeTheFlowBakes) {
   screen().AddNewColorBox(studio->GetColorAtPosition(100, 149));
   studio->PrepareColorsAsync({});  // as after a return from the manual step
   ui->uiTopBar->nextButton->click();
-  EXPECT_EQ(studio->LastRemoveColors().size(), 1u);
+  EXPECT_EQ(studio->LastKeptColors().size(), 1u);
   EXPECT_EQ(flow.nextCount, 1);
 
   // Back from the manual step: the rows are kept.

@@ -171,7 +171,7 @@ TEST_F(SwapScreenTest, ChangesAndNextTurnTheCompareToggleOff) {
   studio->PrepareColorsAsync({});
   ui->uiTopBar->nextButton->click();
   EXPECT_EQ(flow.nextCount, 1);
-  EXPECT_TRUE(studio->LastRemoveColors().empty());
+  EXPECT_TRUE(studio->LastKeptColors().empty());
   EXPECT_FALSE(screen().showOriginalToggle->isOn());
   EXPECT_TRUE(studio->Canvas().Layer(1).active);
 
