@@ -18,9 +18,10 @@ namespace {
 
 // %1: the app's frames, wrapped to the description's column.
 const char kUsage[] =
-    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD][@X,Y...]]... [--stroke STROKE]... [--mask] [--plain]
-                         [--max-side N]
-       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD][@X,Y...]=R,G,B]... [--color-rest] [--plain] [--max-side N]
+    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD][@X,Y...]]... [--stroke STROKE]... [--mask]
+                         [--plain] [--max-side N]
+       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD][@X,Y...]=R,G,B]... [--color-rest] [--plain]
+                       [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
        halvane-cli apply RECIPE IN OUT
 splash, swap and frame take [--save-recipe FILE] too.
