@@ -437,66 +437,83 @@ void KeepRegionsAt(std::span<std::uint8_t> weight, int width, int height, std::s
       rootKept[i][static_cast<std::size_t>(root)] = 1;
     }
   }
-  // The touched components' pixels, and the grey pixels beside them where their soft edge begins.
-  std::vector<std::uint8_t> keep(n, 0);
+  auto selected = [&](std::size_t i, std::int32_t k) {
+    const StripRuns& strip = strips[i];
+    const std::int32_t root = strip.parent[static_cast<std::size_t>(k)];
+    return strip.node[root] >= 0
+               ? nodeKept[static_cast<std::size_t>(
+                     nodes.parent[nodes.base[i] + static_cast<std::size_t>(strip.node[root])])] != 0
+               : !rootKept[i].empty() && rootKept[i][static_cast<std::size_t>(root)];
+  };
+  // The grey pixels beside the touched components, where their soft edge begins.
   std::vector<std::vector<std::int32_t>> edges(strips.size());
   auto edge = [&](std::vector<std::int32_t>& into, std::size_t j) {
     if (weight[j] > 0 && weight[j] < kHalf) into.push_back(static_cast<std::int32_t>(j));
   };
-  ParallelRows(
-      static_cast<int>(strips.size()),
-      [&](int first, int end) {
-        for (std::size_t i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i) {
-          const StripRuns& strip = strips[i];
-          for (int y = strip.y0; y < strip.y1; ++y)
-            for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
-              if (!(strip.flags[static_cast<std::size_t>(k)] & mask_stages::kRunKept)) continue;
-              const std::int32_t root = strip.parent[static_cast<std::size_t>(k)];
-              const bool kept =
-                  strip.node[root] >= 0
-                      ? nodeKept[static_cast<std::size_t>(
-                            nodes.parent[nodes.base[i] + static_cast<std::size_t>(strip.node[root])])] != 0
-                      : !rootKept[i].empty() && rootKept[i][static_cast<std::size_t>(root)];
-              if (!kept) continue;
-              const std::size_t row = static_cast<std::size_t>(y) * w;
-              const std::int32_t x0 = strip.x0[k], x1 = strip.End(k, y, w);
-              std::fill(keep.begin() + static_cast<std::ptrdiff_t>(row + x0),
-                        keep.begin() + static_cast<std::ptrdiff_t>(row + x1), 1);
-              if (x0 > 0) edge(edges[i], row + x0 - 1);
-              if (x1 < w) edge(edges[i], row + x1);
-              for (const int ny : {y - 1, y + 1})
-                if (ny >= 0 && ny < h)
-                  for (std::int32_t x = x0; x < x1; ++x) edge(edges[i], static_cast<std::size_t>(ny) * w + x);
-            }
+  auto eachStrip = [&](auto&& body) {
+    ParallelRows(
+        static_cast<int>(strips.size()),
+        [&](int first, int end) {
+          for (std::size_t i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i) body(i);
+        },
+        1, mask_stages::Threads(threads));
+  };
+  eachStrip([&](std::size_t i) {
+    const StripRuns& strip = strips[i];
+    for (int y = strip.y0; y < strip.y1; ++y)
+      for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
+        if (!(strip.flags[static_cast<std::size_t>(k)] & mask_stages::kRunKept) || !selected(i, k)) continue;
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        const std::int32_t x0 = strip.x0[k], x1 = strip.End(k, y, w);
+        if (x0 > 0) edge(edges[i], row + x0 - 1);
+        if (x1 < w) edge(edges[i], row + x1);
+        for (const int ny : {y - 1, y + 1}) {
+          if (ny < 0 || ny >= h) continue;
+          const std::size_t other = static_cast<std::size_t>(ny) * w;
+          std::int32_t x = x0;
+          // Inside a component the rows either side are kept too: eight at a time by their high bits.
+          for (; x + 8 <= x1; x += 8)
+            if ((mask_stages::Load8(weight.data() + other + x) & mask_stages::kHighBits) != mask_stages::kHighBits)
+              for (int b = 0; b < 8; ++b) edge(edges[i], other + x + b);
+          for (; x < x1; ++x) edge(edges[i], other + x);
         }
-      },
-      1, mask_stages::Threads(threads));
+      }
+  });
   // The soft edge: grey pixels reached from a touched component by a path that never climbs, so a
-  // soft bridge to another component keeps its fall from this one but not the other's rise.
+  // soft bridge to another component keeps its fall from this one but not the other's rise. A grey
+  // pixel reached is marked by its high bit (its weight is below 1/2, so the bit is free).
+  constexpr std::uint8_t kReached = 0x80;
   std::vector<std::int32_t> stack;
   for (const auto& list : edges)
     for (const std::int32_t j : list)
-      if (!keep[static_cast<std::size_t>(j)]) keep[static_cast<std::size_t>(j)] = 1, stack.push_back(j);
+      if (weight[static_cast<std::size_t>(j)] < kHalf) weight[static_cast<std::size_t>(j)] |= kReached, stack.push_back(j);
   while (!stack.empty()) {
     const std::int32_t i = stack.back();
     stack.pop_back();
+    const std::uint8_t v = weight[static_cast<std::size_t>(i)] & ~kReached;
     const int x = i % w, y = i / w;
     const std::int32_t around[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
                                     y + 1 < h ? i + w : -1};
     for (const std::int32_t j : around) {
       if (j < 0) continue;
-      const std::size_t u = static_cast<std::size_t>(j);
-      if (!keep[u] && weight[u] > 0 && weight[u] < kHalf && weight[u] <= weight[static_cast<std::size_t>(i)])
-        keep[u] = 1, stack.push_back(j);
+      std::uint8_t& u = weight[static_cast<std::size_t>(j)];
+      if (u > 0 && u <= v) u |= kReached, stack.push_back(j);  // u <= v < 1/2: grey, not reached yet
     }
   }
-  ParallelRows(
-      h,
-      [&](int y0, int y1) {
-        for (std::size_t i = static_cast<std::size_t>(y0) * w; i < static_cast<std::size_t>(y1) * w; ++i)
-          if (!keep[i]) weight[i] = 0;
-      },
-      64, mask_stages::Threads(threads));
+  // The cut, run by run: touched components stay, others go; a grey pixel stays if reached.
+  eachStrip([&](std::size_t i) {
+    const StripRuns& strip = strips[i];
+    for (int y = strip.y0; y < strip.y1; ++y)
+      for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
+        std::uint8_t* p = weight.data() + static_cast<std::size_t>(y) * w;
+        const std::int32_t x0 = strip.x0[k], x1 = strip.End(k, y, w);
+        if (strip.flags[static_cast<std::size_t>(k)] & mask_stages::kRunKept) {
+          if (!selected(i, k)) std::fill(p + x0, p + x1, std::uint8_t{0});
+        } else {
+          for (std::int32_t x = x0; x < x1; ++x) p[x] = (p[x] & kReached) ? p[x] & ~kReached : 0;
+        }
+      }
+  });
 }
 
 MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height,
