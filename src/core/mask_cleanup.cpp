@@ -81,7 +81,7 @@ MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height
   } else {
     out = maskOf(everywhere);
   }
-  out.strong.clear();
+  std::vector<std::uint8_t>().swap(out.strong);  // not read: its memory back before the next mask
   if (out.weight.empty()) return out;
   for (std::size_t i = 0; i < count; ++i) {
     const Filter& f = filters[i];
@@ -96,6 +96,7 @@ MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height
     }
     if (seeds.empty()) continue;
     MatchMask own = maskOf(std::span<const Filter>(&f, 1));
+    std::vector<std::uint8_t>().swap(own.strong);
     KeepRegionsAt(own.weight, width, height, seeds, threads);
     for (std::size_t k = 0; k < out.weight.size(); ++k) out.weight[k] = std::max(out.weight[k], own.weight[k]);
   }
