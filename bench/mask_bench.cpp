@@ -68,6 +68,30 @@ BENCHMARK(BM_CleanMaskFullSize)->Apply(bench::Measured);
 void BM_CleanMaskOneThread(benchmark::State& state) { RunClean(state, Screen(), 1); }
 BENCHMARK(BM_CleanMaskOneThread)->Apply(bench::Measured);
 
+// A scoped filter's regions (KeepRegionsAt) in the cup's cleaned mask, tapped on the cup: the
+// labelling, the soft edge's walk and the cut, against the clean-up on the same threads.
+void BM_ScopedRegions(benchmark::State& state) {
+  const Fixture& f = Screen();
+  if (!f.photo) {
+    state.SkipWithError("coffee.png not found");
+    return;
+  }
+  std::vector<std::uint8_t> cleaned = f.soft.weight;
+  CleanMask(cleaned, f.soft.strong, f.photo->Pixels32(), f.soft.width, f.soft.height, Cores());
+  const std::size_t seed = static_cast<std::size_t>(
+      std::find(cleaned.begin() + static_cast<std::ptrdiff_t>(cleaned.size() / 2), cleaned.end(), 255) - cleaned.begin());
+  const std::size_t seeds[] = {seed};
+  std::vector<std::uint8_t> weight(cleaned.size());
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::copy(cleaned.begin(), cleaned.end(), weight.begin());
+    state.ResumeTiming();
+    KeepRegionsAt(weight, f.soft.width, f.soft.height, seeds, Cores());
+    benchmark::DoNotOptimize(weight.data());
+  }
+}
+BENCHMARK(BM_ScopedRegions)->Apply(bench::Measured);
+
 // What a pass split across every core costs beyond its work: ParallelRows on its kept threads,
 // against starting a thread a chunk and joining them, as each pass once did.
 void TinyPass(int first, int end) { benchmark::DoNotOptimize(first + end); }
@@ -143,6 +167,8 @@ void Notes(const bench::Times& times) {
   bench::AddSection({"Mask clean-up, 1920 x 1920, on " + std::to_string(Cores()) + " threads:",
                      {{bench::Median("BM_CleanMask"), bake, "splash bake of 25 filters", false, 3.0},
                       {bench::Median("BM_CleanMatchMask"), bake, "splash bake of 25 filters (soft match included)"},
+                      {bench::Median("BM_ScopedRegions"), bench::Median("BM_CleanMask"),
+                       "the clean-up on the same threads (a scoped filter's regions)", false, 1.0},
                       {bench::Median("BM_CleanMaskOneThread"), bench::Median("BM_SplashBake/threads:1"),
                        "splash bake of 25 filters, both on 1 thread"},
                       {bench::Median("BM_PassOnKeptThreads"), bench::Median("BM_PassOnFreshThreads"),

@@ -19,6 +19,8 @@ inline constexpr float MaxSpread = 0.4f;
 inline constexpr int MAX_COLORS = 25;         // most filters at once; length of every shader filter array
 inline constexpr int MAX_IMAGE_SIZE = 1920;   // largest side of a photo brought in
 
+inline constexpr int kMaxFilterPoints = 64;  // most touched points a filter holds
+
 // Where a filter applies: everywhere in the photo, or only in the regions of its touched points.
 enum class FilterScope : std::uint8_t { Everywhere, OnlyHere };
 

@@ -55,6 +55,54 @@ MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height,
   return mask;
 }
 
+bool AnyOnlyHere(std::span<const Filter> filters) {
+  const std::size_t count = std::min(filters.size(), static_cast<std::size_t>(MAX_COLORS));
+  return std::any_of(filters.begin(), filters.begin() + static_cast<std::ptrdiff_t>(count),
+                     [](const Filter& f) { return f.scope == FilterScope::OnlyHere; });
+}
+
+MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
+                          bool cleanEdges, int threads) {
+  const std::size_t count = std::min(filters.size(), static_cast<std::size_t>(MAX_COLORS));
+  auto maskOf = [&](std::span<const Filter> some) {
+    if (cleanEdges) return CleanMatchMask(pixels, width, height, some, threads);
+    MatchMask plain;
+    plain.width = width, plain.height = height;
+    plain.weight = PlainMatchMask(pixels, width, height, some, threads);
+    return plain;
+  };
+  FilterList everywhere;
+  for (std::size_t i = 0; i < count; ++i)
+    if (filters[i].scope != FilterScope::OnlyHere) everywhere.push_back(filters[i]);
+  MatchMask out;
+  if (everywhere.empty()) {
+    out.width = width, out.height = height;
+    out.weight.assign(static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height)), 0);
+  } else {
+    out = maskOf(everywhere);
+  }
+  std::vector<std::uint8_t>().swap(out.strong);  // not read: its memory back before the next mask
+  if (out.weight.empty()) return out;
+  for (std::size_t i = 0; i < count; ++i) {
+    const Filter& f = filters[i];
+    if (f.scope != FilterScope::OnlyHere) continue;
+    std::vector<std::size_t> seeds;
+    for (std::size_t p = 0; p < std::min(f.points.size(), static_cast<std::size_t>(kMaxFilterPoints)); ++p) {
+      // Relative points to this size's pixels, from the top-left (pixel centres, as PixelPoint).
+      const double x = std::floor(double(f.points[p].x) * width), y = std::floor(double(f.points[p].y) * height);
+      if (!(x >= 0. && x < width && y >= 0. && y < height)) continue;
+      seeds.push_back(static_cast<std::size_t>(height - 1 - int(y)) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(x));
+    }
+    if (seeds.empty()) continue;
+    MatchMask own = maskOf(std::span<const Filter>(&f, 1));
+    std::vector<std::uint8_t>().swap(own.strong);
+    KeepRegionsAt(own.weight, width, height, seeds, threads);
+    for (std::size_t k = 0; k < out.weight.size(); ++k) out.weight[k] = std::max(out.weight[k], own.weight[k]);
+  }
+  return out;
+}
+
 void SplashBakeByMask(std::span<Color32> pixels, const MatchMask& mask) {
   const std::size_t n = std::min(pixels.size(), mask.weight.size());
   for (std::size_t i = 0; i < n; ++i) pixels[i].a = static_cast<std::uint8_t>(255 - mask.weight[i]);

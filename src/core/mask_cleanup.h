@@ -48,6 +48,24 @@ void CleanMask(std::span<std::uint8_t> weight, std::span<const std::uint8_t> str
 MatchMask CleanMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
                          int threads = 0);
 
+// Keeps only the components (4-connected) of the mask cut at 1/2 that hold one of `seeds` (pixel
+// indices), found by the clean-up's labelling, with the soft edge that falls away from them: the
+// grey pixels (weight below 1/2) reached from them by a path whose weight never rises. Every other
+// weight becomes 0, so a soft bridge below 1/2 joins nothing. A seed on a weight below 1/2, or
+// outside the picture, keeps nothing. O(pixels); the labelling on `threads` threads (0: every core).
+void KeepRegionsAt(std::span<std::uint8_t> weight, int width, int height, std::span<const std::size_t> seeds,
+                   int threads = 0);
+
+// Whether one of the first MAX_COLORS filters applies only at its touched points.
+bool AnyOnlyHere(std::span<const Filter> filters);
+
+// The mask of the filters with their scopes: the Everywhere filters' mask (cleaned, or with
+// `cleanEdges` false the plain rule's 0 or 255), and each OnlyHere filter's own mask cut to the
+// regions of its points (KeepRegionsAt, each mask alone, so one filter's colour never joins another's
+// regions); each pixel the largest of them. `strong` is not filled.
+MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
+                          bool cleanEdges, int threads = 0);
+
 // The plain rule's mask: 255 where some filter matches, else 0 (what a bake without the clean-up
 // keeps), to compare the cleaned mask against.
 std::vector<std::uint8_t> PlainMatchMask(std::span<const Color32> pixels, int width, int height,

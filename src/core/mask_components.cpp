@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "core/mask_cleanup.h"
+#include "core/parallel_rows.h"
 
 namespace halvane {
 
@@ -398,6 +399,122 @@ Stars DecideSmallComponents(std::span<std::uint8_t> weight, std::span<const std:
 }  // namespace mask_stages
 
 using mask_stages::kHalf;
+
+void KeepRegionsAt(std::span<std::uint8_t> weight, int width, int height, std::span<const std::size_t> seeds,
+                   int threads) {
+  using mask_stages::StripRuns;
+  const int w = width, h = height;
+  if (w <= 0 || h <= 0) return;
+  const std::size_t n = static_cast<std::size_t>(w) * h;
+  if (weight.size() < n || n > std::size_t(INT32_MAX)) return;
+  // The clean-up's labelling: runs strip by strip, joined across the strip borders. A limit of 0
+  // finds no small component, so the strong flags (here the weights) are never read.
+  std::vector<StripRuns> strips;
+  std::mutex m;
+  mask_stages::Strips(h, threads, [&](int y0, int y1) {
+    StripRuns strip = mask_stages::FindRuns(weight, weight, w, h, y0, y1, 0);
+    std::lock_guard lock(m);
+    strips.push_back(std::move(strip));
+  });
+  std::sort(strips.begin(), strips.end(), [](const StripRuns& a, const StripRuns& b) { return a.y0 < b.y0; });
+  const mask_stages::Nodes nodes = mask_stages::JoinNodes(strips, w);
+  // The touched components: by their node across strips where they reach a strip's first or last
+  // row, else by their root in the strip.
+  std::vector<std::uint8_t> nodeKept(nodes.parent.size(), 0);
+  std::vector<std::vector<std::uint8_t>> rootKept(strips.size());
+  for (const std::size_t seed : seeds) {
+    if (seed >= n || weight[seed] < kHalf) continue;
+    const int y = static_cast<int>(seed / std::size_t(w)), x = static_cast<int>(seed % std::size_t(w));
+    const std::size_t i = static_cast<std::size_t>(
+        std::upper_bound(strips.begin(), strips.end(), y, [](int v, const StripRuns& s) { return v < s.y0; }) -
+        strips.begin() - 1);
+    const StripRuns& strip = strips[i];
+    const std::int32_t root = strip.parent[static_cast<std::size_t>(strip.At(y, x))];
+    if (strip.node[root] >= 0) {
+      nodeKept[static_cast<std::size_t>(nodes.parent[nodes.base[i] + static_cast<std::size_t>(strip.node[root])])] = 1;
+    } else {
+      rootKept[i].resize(strip.x0.size(), 0);
+      rootKept[i][static_cast<std::size_t>(root)] = 1;
+    }
+  }
+  auto selected = [&](std::size_t i, std::int32_t k) {
+    const StripRuns& strip = strips[i];
+    const std::int32_t root = strip.parent[static_cast<std::size_t>(k)];
+    return strip.node[root] >= 0
+               ? nodeKept[static_cast<std::size_t>(
+                     nodes.parent[nodes.base[i] + static_cast<std::size_t>(strip.node[root])])] != 0
+               : !rootKept[i].empty() && rootKept[i][static_cast<std::size_t>(root)];
+  };
+  // The grey pixels beside the touched components, where their soft edge begins.
+  std::vector<std::vector<std::int32_t>> edges(strips.size());
+  auto edge = [&](std::vector<std::int32_t>& into, std::size_t j) {
+    if (weight[j] > 0 && weight[j] < kHalf) into.push_back(static_cast<std::int32_t>(j));
+  };
+  auto eachStrip = [&](auto&& body) {
+    ParallelRows(
+        static_cast<int>(strips.size()),
+        [&](int first, int end) {
+          for (std::size_t i = static_cast<std::size_t>(first); i < static_cast<std::size_t>(end); ++i) body(i);
+        },
+        1, mask_stages::Threads(threads));
+  };
+  eachStrip([&](std::size_t i) {
+    const StripRuns& strip = strips[i];
+    for (int y = strip.y0; y < strip.y1; ++y)
+      for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
+        if (!(strip.flags[static_cast<std::size_t>(k)] & mask_stages::kRunKept) || !selected(i, k)) continue;
+        const std::size_t row = static_cast<std::size_t>(y) * w;
+        const std::int32_t x0 = strip.x0[k], x1 = strip.End(k, y, w);
+        if (x0 > 0) edge(edges[i], row + x0 - 1);
+        if (x1 < w) edge(edges[i], row + x1);
+        for (const int ny : {y - 1, y + 1}) {
+          if (ny < 0 || ny >= h) continue;
+          const std::size_t other = static_cast<std::size_t>(ny) * w;
+          std::int32_t x = x0;
+          // Inside a component the rows either side are kept too: eight at a time by their high bits.
+          for (; x + 8 <= x1; x += 8)
+            if ((mask_stages::Load8(weight.data() + other + x) & mask_stages::kHighBits) != mask_stages::kHighBits)
+              for (int b = 0; b < 8; ++b) edge(edges[i], other + x + b);
+          for (; x < x1; ++x) edge(edges[i], other + x);
+        }
+      }
+  });
+  // The soft edge: grey pixels reached from a touched component by a path that never climbs, so a
+  // soft bridge to another component keeps its fall from this one but not the other's rise. A grey
+  // pixel reached is marked by its high bit (its weight is below 1/2, so the bit is free).
+  constexpr std::uint8_t kReached = 0x80;
+  std::vector<std::int32_t> stack;
+  for (const auto& list : edges)
+    for (const std::int32_t j : list)
+      if (weight[static_cast<std::size_t>(j)] < kHalf) weight[static_cast<std::size_t>(j)] |= kReached, stack.push_back(j);
+  while (!stack.empty()) {
+    const std::int32_t i = stack.back();
+    stack.pop_back();
+    const std::uint8_t v = weight[static_cast<std::size_t>(i)] & ~kReached;
+    const int x = i % w, y = i / w;
+    const std::int32_t around[4] = {x > 0 ? i - 1 : -1, x + 1 < w ? i + 1 : -1, y > 0 ? i - w : -1,
+                                    y + 1 < h ? i + w : -1};
+    for (const std::int32_t j : around) {
+      if (j < 0) continue;
+      std::uint8_t& u = weight[static_cast<std::size_t>(j)];
+      if (u > 0 && u <= v) u |= kReached, stack.push_back(j);  // u <= v < 1/2: grey, not reached yet
+    }
+  }
+  // The cut, run by run: touched components stay, others go; a grey pixel stays if reached.
+  eachStrip([&](std::size_t i) {
+    const StripRuns& strip = strips[i];
+    for (int y = strip.y0; y < strip.y1; ++y)
+      for (std::int32_t k = strip.First(y); k < strip.Last(y); ++k) {
+        std::uint8_t* p = weight.data() + static_cast<std::size_t>(y) * w;
+        const std::int32_t x0 = strip.x0[k], x1 = strip.End(k, y, w);
+        if (strip.flags[static_cast<std::size_t>(k)] & mask_stages::kRunKept) {
+          if (!selected(i, k)) std::fill(p + x0, p + x1, std::uint8_t{0});
+        } else {
+          for (std::int32_t x = x0; x < x1; ++x) p[x] = (p[x] & kReached) ? p[x] & ~kReached : 0;
+        }
+      }
+  });
+}
 
 MaskSpecks CountMaskSpecks(std::span<const std::uint8_t> weight, int width, int height,
                            std::span<const std::uint8_t> strong) {

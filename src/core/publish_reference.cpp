@@ -13,7 +13,10 @@ namespace halvane {
 void BakeSplashInPlace(Image& photo, std::span<const Filter> filters, std::span<const BrushStroke> strokes,
                        int strokeWidth, int strokeHeight, bool cleanEdges) {
   if (photo.IsEmpty()) return;
-  if (cleanEdges)
+  if (AnyOnlyHere(filters))
+    SplashBakeByMask(photo.WritePixels32(),
+                     ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters, cleanEdges));
+  else if (cleanEdges)
     SplashBakeByMask(photo.WritePixels32(),
                      CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters));
   else
@@ -32,6 +35,13 @@ void RenderSplashInPlace(Image& photo, std::span<const Filter> filters, const Ma
 void CompositeSplashInPlace(Image& photo) { SplashCompositeInPlace(photo); }
 
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges) {
+  if (AnyOnlyHere(inputs.filters)) {
+    // The filters' regions as the soft texel's weight (with the plain rule 0 or 255).
+    const MatchMask mask =
+        ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters, cleanEdges);
+    SwapMaskedInPlace(photo, inputs, mask.weight);
+    return;
+  }
   if (cleanEdges) {
     // The soft texel needs every pixel's weight first: the mask, a byte a pixel, then the pixels.
     const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters);

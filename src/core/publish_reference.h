@@ -24,6 +24,9 @@ void CompositeSplashInPlace(Image& photo);
 // The splash road: BakeSplashInPlace with the manual edit's strokes, then CompositeSplashInPlace.
 void RenderSplashInPlace(Image& photo, std::span<const Filter> filters, const ManualEdit& edit, bool cleanEdges = false);
 
+// With an OnlyHere filter both roads take ScopedMatchMask (mask_cleanup.h) instead, at this size,
+// so a filter keeps only the regions of its points; swap then draws SwapSoftTexel by that mask.
+
 // The swap road: every pixel as SwapTexel draws it, or with `cleanEdges` as SwapSoftTexel by the
 // cleaned mask made at this size (SwapMaskedReference).
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges = false);

@@ -217,6 +217,8 @@ class Reader {
     if (o.contains(QStringLiteral("points")) &&
         !PointList(o[QStringLiteral("points")], where + QStringLiteral(".points"), &f->points))
       return false;
+    if (f->points.size() > static_cast<std::size_t>(kMaxFilterPoints))
+      return Fail(where + QStringLiteral(".points"), QStringLiteral("holds more than %1 points").arg(kMaxFilterPoints));
     return true;
   }
 

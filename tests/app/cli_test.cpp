@@ -883,6 +883,96 @@ TEST_F(CliTest, ApplyOfASavedRecipeMakesTheSamePicture) {
   }
 }
 
+// --filter's points: the form, the limits and what they are held as (relative to IN, from its top-left).
+TEST_F(CliTest, FilterPointsAndTheirLimits) {
+  const QSize in(160, 100);
+  struct Case {
+    const char* text;
+    bool swap;
+    std::vector<Vec2> points;  // empty: fails
+  } cases[] = {
+      {"200,30,30@40,50", false, {{40.5f / 160, 50.5f / 100}}},
+      {"200,30,30:0.3@0,0;159,99", false, {{0.5f / 160, 0.5f / 100}, {159.5f / 160, 99.5f / 100}}},
+      {"200,30,30@40,50=0,0,255", true, {{40.5f / 160, 50.5f / 100}}},
+      {"200,30,30@", false, {}},
+      {"200,30,30@40", false, {}},
+      {"200,30,30@40,50;", false, {}},
+      {"200,30,30@-1,5", false, {}},
+      {"200,30,30@40.5,5", false, {}},
+      {"200,30,30@160,5", false, {}},
+      {"200,30,30@5,100", false, {}},
+      {"200,30,30@40,50 ", false, {}},
+      {"200,30,30@40,50", true, {}},
+      {"200,30,30=0,0,255@40,50", true, {}},
+      {"200,30,30@40,50:0.3", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QString error;
+    const std::optional<Filter> f = c.swap ? ParseCliSwapFilter(QLatin1String(c.text), &error, in)
+                                           : ParseCliFilter(QLatin1String(c.text), &error, in);
+    if (c.points.empty()) {
+      EXPECT_FALSE(f);
+      EXPECT_TRUE(error.startsWith(QStringLiteral("bad --filter '"))) << error.toStdString();
+      continue;
+    }
+    ASSERT_TRUE(f) << error.toStdString();
+    EXPECT_EQ(f->scope, FilterScope::OnlyHere);
+    ASSERT_EQ(f->points.size(), c.points.size());
+    for (std::size_t i = 0; i < c.points.size(); ++i) {
+      EXPECT_FLOAT_EQ(f->points[i].x, c.points[i].x);
+      EXPECT_FLOAT_EQ(f->points[i].y, c.points[i].y);
+    }
+  }
+  QString many = QStringLiteral("200,30,30@0,0");
+  for (int i = 1; i < kMaxFilterPoints; ++i) many += QStringLiteral(";%1,0").arg(i);
+  QString error;
+  EXPECT_TRUE(ParseCliFilter(many, &error, in)) << error.toStdString();
+  EXPECT_FALSE(ParseCliFilter(many + QStringLiteral(";1,1"), &error, in));
+  const std::optional<Filter> plain = ParseCliFilter(QStringLiteral("200,30,30"), &error, in);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->scope, FilterScope::Everywhere);
+  EXPECT_TRUE(plain->points.empty());
+}
+
+// Two red discs on grey: a point keeps its disc and greys the other, in splash and swap; without a
+// point both stay; a point outside IN is refused; the saved recipe applies to the same pixels.
+TEST_F(CliTest, FilterPointsKeepOnlyTheirRegions) {
+  const QString in = PhotoPath("two-red-discs.png");
+  const QString out = Path("out.png"), recipe = Path("scope.json"), applied = Path("applied.png");
+  struct Case {
+    QStringList args;
+    bool leftKept, rightKept;
+  } cases[] = {
+      {{"splash", in, out, "--filter", "200,30,30:0.3@40,50"}, true, false},
+      {{"splash", in, out, "--filter", "200,30,30:0.3@120,50"}, false, true},
+      {{"splash", in, out, "--filter", "200,30,30:0.3@40,50;120,50"}, true, true},
+      {{"splash", in, out, "--filter", "200,30,30:0.3"}, true, true},
+      {{"splash", in, out, "--filter", "200,30,30:0.3@5,5"}, false, false},
+      {{"swap", in, out, "--filter", "200,30,30:0.3@120,50=30,30,220"}, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliResult r = Cli(c.args + QStringList{"--save-recipe", recipe});
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    const ImagePtr picture = ReadPng(out);
+    ASSERT_TRUE(picture);
+    // Rows from the bottom in the picture; the discs lie on IN's row 50 from the top.
+    const int y = picture->Height() - 1 - 50;
+    for (const auto& [x, kept] : {std::pair{40, c.leftKept}, std::pair{120, c.rightKept}}) {
+      const Color32 p = picture->GetPixel32(x, y);
+      EXPECT_EQ(p.r != p.g || p.g != p.b, kept) << x << ": " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+    const CliResult a = Cli({"apply", recipe, in, applied});
+    ASSERT_EQ(a.status, kCliOk) << a.err.toStdString();
+    EXPECT_EQ(ReadAll(applied), ReadAll(out));
+  }
+  const CliResult outside = Cli({"splash", in, Path("no.png"), "--filter", "200,30,30@160,50"});
+  EXPECT_EQ(outside.status, kCliUsage);
+  EXPECT_TRUE(outside.err.contains(QStringLiteral("lies outside IN (160 x 100)"))) << outside.err.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("no.png")));
+}
+
 TEST_F(CliTest, ARecipeThatCannotBeAppliedIsOneLineAndNoOutput) {
   const QString out = Path("out.png");
   const QString damaged = Path("damaged.json"), newer = Path("newer.json"), unknownFrame = Path("frame.json");

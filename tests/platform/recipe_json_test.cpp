@@ -107,6 +107,23 @@ TEST(RecipeJson, ADamagedOrNewerRecipeIsRefusedWithOneMessage) {
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"size\": 0}",
        "the recipe is damaged: size must be \"full\" or a whole number of pixels from 1"},
   };
+  std::string manyPoints = R"({"halvane-recipe": 1, "mode": "splash", "filters": [{"color": [1, 0, 0], "points": [)";
+  for (int i = 0; i <= kMaxFilterPoints; ++i) manyPoints += i ? ", [0.5, 0.5]" : "[0.5, 0.5]";
+  manyPoints += "]}]}";
+  const std::string badPoint =
+      R"({"halvane-recipe": 1, "mode": "splash", "filters": [{"color": [1, 0, 0], "points": [[0.5, 3]]}]})";
+  const struct {
+    std::string json;
+    const char* message;
+  } pointCases[] = {
+      {manyPoints, "the recipe is damaged: filters[0].points holds more than 64 points"},
+      {badPoint, "the recipe is damaged: filters[0].points[0][1] must be a number from -1 to 2"},
+  };
+  for (const auto& c : pointCases) {
+    QString error;
+    EXPECT_FALSE(RecipeFromJson(QByteArray::fromStdString(c.json), &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String(c.message))) << error.toStdString();
+  }
   for (const auto& c : cases) {
     QString error;
     EXPECT_FALSE(RecipeFromJson(c.json, &error)) << c.json;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
@@ -46,11 +47,13 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
 // RunCli would go on to load IN, else the status and message RunCli gives.
 int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err);
 
-// "R,G,B" or "R,G,B:SPREAD" as a splash filter; nullopt with the reason in `error` otherwise.
-std::optional<Filter> ParseCliFilter(const QString& text, QString* error);
+// "R,G,B[:SPREAD][@X,Y[;X,Y]...]" as a splash filter; nullopt with the reason in `error` otherwise.
+// With '@' the filter applies only at those points (FilterScope::OnlyHere), pixels of a picture of
+// size `in` from its top-left, held relative to it; with `in` not valid they are checked for form only.
+std::optional<Filter> ParseCliFilter(const QString& text, QString* error, QSize in = {});
 
-// "R,G,B[:SPREAD]=R,G,B" as a swap filter with its destination.
-std::optional<Filter> ParseCliSwapFilter(const QString& text, QString* error);
+// "R,G,B[:SPREAD][@X,Y[;X,Y]...]=R,G,B" as a swap filter with its destination.
+std::optional<Filter> ParseCliSwapFilter(const QString& text, QString* error, QSize in = {});
 
 // "paint|erase:SIZE:X,Y[;X,Y]..." as a brush stroke, its points as given: IN's pixels counted
 // from the top-left, y down. nullopt with the reason in `error` otherwise.

@@ -18,9 +18,10 @@ namespace {
 
 // %1: the app's frames, wrapped to the description's column.
 const char kUsage[] =
-    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD]]... [--stroke STROKE]... [--mask] [--plain]
-                         [--max-side N]
-       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD]=R,G,B]... [--color-rest] [--plain] [--max-side N]
+    R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD][@X,Y...]]... [--stroke STROKE]... [--mask]
+                         [--plain] [--max-side N]
+       halvane-cli swap IN OUT [--filter R,G,B[:SPREAD][@X,Y...]=R,G,B]... [--color-rest] [--plain]
+                       [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
        halvane-cli apply RECIPE IN OUT
 Every command takes [--format png|jpeg]; splash, swap and frame take [--save-recipe FILE] too.
@@ -45,11 +46,17 @@ PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
                           folder, FIFO, device, read-only file or a link to any of them;
                           - writes to standard output
   --format png|jpeg       OUT's format whatever its name; PNG for - when left out
-  --filter R,G,B[:SPREAD] splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
-                          decimal number in (0, 1], 0.2 when left out; at most 25 filters
-  --filter R,G,B[:SPREAD]=R,G,B
-                          swap: a colour to change, as for splash, and after '=' the colour
-                          it becomes; at most 25 filters, the first that matches wins
+  --filter R,G,B[:SPREAD][@X,Y[;X,Y]...]
+                          splash: a colour to keep: R, G and B are integers 0..255, SPREAD a
+                          decimal number in (0, 1], 0.2 when left out; at most 25 filters.
+                          With '@' only the regions of the colour connected to the points
+                          (at most 64; in IN's pixels from its top-left pixel, X to the right
+                          and Y down, inside IN, as for --stroke; quote it for the shell);
+                          without, the colour everywhere
+  --filter R,G,B[:SPREAD][@X,Y[;X,Y]...]=R,G,B
+                          swap: a colour to change, as for splash (its points before the
+                          '='), and after '=' the colour it becomes; at most 25 filters,
+                          the first that matches wins
   --stroke paint|erase:SIZE:X,Y[;X,Y]...
                           splash: a stroke of the manual brush over the bake, in the order
                           given: paint brings the colour back, erase greys it again. SIZE
@@ -93,6 +100,7 @@ or refused, 2 bad arguments.
 const QRegularExpression& FilterPattern() {
   static const QRegularExpression re(QRegularExpression::anchoredPattern(
       QStringLiteral(R"(([0-9]+),([0-9]+),([0-9]+)(?::([0-9]+(?:\.[0-9]*)?|\.[0-9]+))?)"
+                     R"((?:@([0-9]{1,9},[0-9]{1,9}(?:;[0-9]{1,9},[0-9]{1,9})*))?)"
                      R"((?:=([0-9]+),([0-9]+),([0-9]+))?)")));
   return re;
 }
@@ -137,16 +145,18 @@ bool CapturedRgb(const QRegularExpressionMatch& m, int first, Color* colour) {
   return true;
 }
 
-std::optional<Filter> ParseFilter(const QString& text, bool withDestination, QString* error) {
+// With '@' the filter applies only at its points, given in IN's pixels from the top-left (IN is
+// `in` as shown) and held relative to it; an unknown `in` (IN unreadable) leaves them to the load.
+std::optional<Filter> ParseFilter(const QString& text, bool withDestination, QSize in, QString* error) {
   const QRegularExpressionMatch m = FilterPattern().match(text);
-  if (!m.hasMatch() || m.hasCaptured(5) != withDestination) {
+  if (!m.hasMatch() || m.hasCaptured(6) != withDestination) {
     *error = withDestination
-                 ? QStringLiteral("bad --filter '%1': expected R,G,B=R,G,B or R,G,B:SPREAD=R,G,B").arg(text)
-                 : QStringLiteral("bad --filter '%1': expected R,G,B or R,G,B:SPREAD").arg(text);
+                 ? QStringLiteral("bad --filter '%1': expected R,G,B[:SPREAD][@X,Y[;X,Y]...]=R,G,B").arg(text)
+                 : QStringLiteral("bad --filter '%1': expected R,G,B[:SPREAD][@X,Y[;X,Y]...]").arg(text);
     return std::nullopt;
   }
   Color colour, destination;
-  if (!CapturedRgb(m, 1, &colour) || (withDestination && !CapturedRgb(m, 5, &destination))) {
+  if (!CapturedRgb(m, 1, &colour) || (withDestination && !CapturedRgb(m, 6, &destination))) {
     *error = QStringLiteral("bad --filter '%1': R, G and B must be integers 0..255").arg(text);
     return std::nullopt;
   }
@@ -161,7 +171,31 @@ std::optional<Filter> ParseFilter(const QString& text, bool withDestination, QSt
       return std::nullopt;
     }
   }
-  return Filter(colour, spread, destination);
+  Filter filter(colour, spread, destination);
+  if (m.hasCaptured(5)) {
+    filter.scope = FilterScope::OnlyHere;
+    const QStringList points = m.captured(5).split(u';');
+    if (points.size() > kMaxFilterPoints) {
+      *error = QStringLiteral("bad --filter '%1': %2 points, at most %3").arg(text).arg(points.size()).arg(kMaxFilterPoints);
+      return std::nullopt;
+    }
+    for (const QString& point : points) {
+      const QStringList xy = point.split(u',');
+      const int x = xy[0].toInt(), y = xy[1].toInt();  // at most nine digits: no overflow
+      if (!in.isValid()) continue;
+      if (x >= in.width() || y >= in.height()) {
+        *error = QStringLiteral("bad --filter '%1': point %2,%3 lies outside IN (%4 x %5)")
+                     .arg(text)
+                     .arg(x)
+                     .arg(y)
+                     .arg(in.width())
+                     .arg(in.height());
+        return std::nullopt;
+      }
+      filter.points.push_back({float((double(x) + 0.5) / in.width()), float((double(y) + 0.5) / in.height())});
+    }
+  }
+  return filter;
 }
 
 // IN's size as shown (EXIF turns applied), which --stroke's points refer to; invalid when unreadable.
@@ -341,12 +375,12 @@ std::optional<FrameSettings> ParseFrameSettings(const QCommandLineParser& parser
 
 }  // namespace
 
-std::optional<Filter> ParseCliFilter(const QString& text, QString* error) {
-  return ParseFilter(text, false, error);
+std::optional<Filter> ParseCliFilter(const QString& text, QString* error, QSize in) {
+  return ParseFilter(text, false, in, error);
 }
 
-std::optional<Filter> ParseCliSwapFilter(const QString& text, QString* error) {
-  return ParseFilter(text, true, error);
+std::optional<Filter> ParseCliSwapFilter(const QString& text, QString* error, QSize in) {
+  return ParseFilter(text, true, in, error);
 }
 
 std::optional<BrushStroke> ParseCliStroke(const QString& text, QString* error) {
@@ -431,7 +465,8 @@ std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const
       return *error = QStringLiteral("%1 filters given, at most %2").arg(filterTexts.size()).arg(MAX_COLORS),
              std::nullopt;
     for (const QString& text : filterTexts) {
-      std::optional<Filter> filter = ParseFilter(text, swapping, error);
+      std::optional<Filter> filter =
+          ParseFilter(text, swapping, text.contains(u'@') ? ShownSize(inPath) : QSize(), error);
       if (!filter) return std::nullopt;
       recipe.filters.push_back(*filter);
     }
