@@ -647,12 +647,15 @@ TEST_F(CliTest, AJpegOutIsTheFileTheAppWouldSave) {
     EXPECT_EQ(exif.model, "Six TL");
     EXPECT_EQ(exif.gpsEntries, 0);
 
-    // The same picture as PNG, saved the way the gallery saves: byte for byte the same JPEG.
-    ASSERT_EQ(Cli({"splash", in, Path("out.png"), "--filter", "200,30,30"}).status, kCliOk);
+    // The same picture as PNG, saved the way the gallery saves with its recipe: byte for byte the
+    // same JPEG.
+    ASSERT_EQ(Cli({"splash", in, Path("out.png"), "--filter", "200,30,30", "--save-recipe", Path("r.json")}).status,
+              kCliOk);
     const ImagePtr picture = ReadPng(Path("out.png"));
     ASSERT_TRUE(picture);
     QString error;
-    EXPECT_EQ(bytes, EncodeSaveJpeg(*picture, {ReadAll(in).mid(6, test::CameraExif(6, true).size()), false},
+    EXPECT_EQ(bytes, EncodeSaveJpeg(*picture,
+                                    {ReadAll(in).mid(6, test::CameraExif(6, true).size()), false, ReadAll(Path("r.json"))},
                                     &error));
   }
 }

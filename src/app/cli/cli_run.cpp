@@ -31,9 +31,11 @@ QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
 
 // Exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules, the location left out
 // as by default), through a temporary file as for PNG.
-QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const QString& path) {
+// The recipe goes into its XMP, as the app's save puts it there.
+QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const Recipe& recipe, const QString& path) {
   SaveMetadata metadata;
   if (loaded.source) metadata.sourceExif = loaded.source->exif;
+  metadata.recipeJson = RecipeToJson(recipe);
   QString error;
   const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
   if (bytes.isEmpty()) return error;
@@ -149,7 +151,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   // The loaded picture is this call's own: the edit goes straight into it, by the save's road.
   Image& picture = *loaded.image;
   RenderRecipeInPlace(picture, recipe, {assets->framePicture.get(), assets->frameRepeats, nullptr});
-  const QString writeError = r.jpeg ? WriteJpeg(picture, loaded, r.outPath)
+  const QString writeError = r.jpeg ? WriteJpeg(picture, loaded, recipe, r.outPath)
                                                    : WritePng(picture, recipe.alphaMask, r.outPath);
   if (!writeError.isEmpty())
     return CliFail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.outPath, writeError));
