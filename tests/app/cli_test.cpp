@@ -865,6 +865,54 @@ TEST_F(CliTest, ApplyOfASavedRecipeMakesTheSamePicture) {
   }
 }
 
+// A JPEG the CLI writes carries its recipe: `recipe` prints it, apply takes it from the picture,
+// and a picture without one (or with a damaged one) is one line and status 1.
+TEST_F(CliTest, TheRecipeOfASavedJpegPrintsAndApplies) {
+  const QString saved = Path("saved.jpg"), json = Path("edit.json");
+  ASSERT_EQ(Cli({"splash", PhotoPath("coffee.png"), saved, "--filter", FilterArg(coffee.cup, "0.25"), "--stroke",
+                 "paint:40:30,350;80,350", "--save-recipe", json})
+                .status,
+            kCliOk);
+  const CliResult printed = Cli({"recipe", saved});
+  ASSERT_EQ(printed.status, kCliOk) << printed.err.toStdString();
+  EXPECT_EQ(printed.out.toUtf8(), ReadAll(json));
+  EXPECT_TRUE(printed.err.isEmpty());
+
+  // Taken from the picture, by its bytes: the same pixels as from the file.
+  ASSERT_EQ(Cli({"apply", json, PhotoPath("chelsea.png"), Path("from-json.png")}).status, kCliOk);
+  QFile::copy(saved, Path("saved-renamed.picture"));
+  for (const char* recipe : {"saved.jpg", "saved-renamed.picture"}) {
+    SCOPED_TRACE(recipe);
+    const CliResult r = Cli({"apply", Path(recipe), PhotoPath("chelsea.png"), Path("from-jpeg.png")});
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    EXPECT_EQ(ReadAll(Path("from-jpeg.png")), ReadAll(Path("from-json.png")));
+  }
+
+  QByteArray damaged = ReadAll(saved);
+  damaged.replace("\"mode\": \"splash\"", "\"mode\": \"splosh\"");
+  WriteFile(Path("damaged.jpg"), damaged);
+  const struct {
+    QStringList args;
+    const char* says;
+  } cases[] = {
+      {{"recipe", PhotoPath("rocket.jpg")}, "there is no recipe in it"},
+      {{"recipe", Path("damaged.jpg")}, "the recipe is damaged: mode"},
+      {{"recipe", Path("none.jpg")}, "cannot read"},
+      {{"apply", PhotoPath("rocket.jpg"), PhotoPath("coffee.png"), Path("out.png")}, "there is no recipe in it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliResult r = Cli(c.args);
+    EXPECT_EQ(r.status, kCliIoError);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(Path("out.png")));
+  EXPECT_EQ(Cli({"recipe"}).status, kCliUsage);
+  EXPECT_EQ(Cli({"recipe", saved, "--plain"}).status, kCliUsage);
+}
+
 TEST_F(CliTest, ARecipeThatCannotBeAppliedIsOneLineAndNoOutput) {
   const QString out = Path("out.png");
   const QString damaged = Path("damaged.json"), newer = Path("newer.json"), unknownFrame = Path("frame.json");

@@ -25,6 +25,9 @@ inline constexpr float kCliMaxSpread = 1.f;
 // The largest picture IN may be, as the app's intake takes it: 50 megapixels.
 inline constexpr qint64 kCliMaxPixels = 50'000'000;
 
+// The most photos apply --out-dir renders at once, whatever --jobs asks.
+inline constexpr int kCliMaxJobs = 64;
+
 // The largest --stroke SIZE, in IN's pixels: past what the app's brush reaches on a 50-megapixel photo.
 inline constexpr int kCliMaxStrokeSize = 1000;
 

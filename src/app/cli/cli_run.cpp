@@ -11,6 +11,7 @@
 #include "platform/jpeg_codec.h"
 #include "platform/qt_image_loader.h"
 #include "platform/recipe_json.h"
+#include "platform/recipe_xmp.h"
 
 namespace halvane {
 
@@ -57,18 +58,34 @@ QString TooLarge(const QString& path, QSize size) {
       .arg(kCliMaxPixels / 1'000'000);
 }
 
-// apply: the recipe file, read whole; nullopt with the message said on `err` otherwise.
-std::optional<Recipe> ReadRecipeFile(const QString& path, QTextStream& err, int& status) {
+// The largest file `recipe` and apply's RECIPE read: a JPEG at the largest size a photo may have,
+// with room to spare.
+constexpr qint64 kMaxRecipeSourceBytes = 512LL * 1024 * 1024;
+
+bool LooksLikeJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8"); }
+
+// apply's RECIPE and `recipe`'s FILE: a recipe file read whole, or the recipe a saved JPEG
+// carries (by its bytes, whatever its name); nullopt with the message said on `err` otherwise.
+std::optional<Recipe> ReadRecipeFile(const QString& path, QTextStream& err, int& status, const char* verb = "apply") {
   status = kCliIoError;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     CliFail(err, kCliIoError, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     return std::nullopt;
   }
-  const QByteArray bytes = file.read(kMaxRecipeBytes + 1);
+  const QByteArray head = file.peek(2);
+  const QByteArray bytes = file.read(LooksLikeJpeg(head) ? kMaxRecipeSourceBytes + 1 : kMaxRecipeBytes + 1);
   QString error;
-  std::optional<Recipe> recipe = RecipeFromJson(bytes, &error);
-  if (!recipe) CliFail(err, kCliIoError, QStringLiteral("cannot apply %1: %2").arg(path, error));
+  std::optional<Recipe> recipe;
+  if (LooksLikeJpeg(bytes)) {
+    if (bytes.size() > kMaxRecipeSourceBytes)
+      error = QStringLiteral("the file is larger than a saved picture may be");
+    else
+      recipe = ReadJpegRecipe(bytes, &error);
+  } else {
+    recipe = RecipeFromJson(bytes, &error);
+  }
+  if (!recipe) CliFail(err, kCliIoError, QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(verb), path, error));
   return recipe;
 }
 
@@ -121,6 +138,12 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   std::optional<CliRequest> request = ParseCliRequest(args, out, err, status);
   if (!request) return status;
   CliRequest& r = *request;
+  if (r.command == QLatin1String("recipe")) {
+    const std::optional<Recipe> read = ReadRecipeFile(r.inPath, err, status, "read the recipe of");
+    if (!read) return status;
+    out << RecipeToJson(*read) << Qt::flush;
+    return kCliOk;
+  }
   if (!r.recipePath.isEmpty()) {
     std::optional<Recipe> read = ReadRecipeFile(r.recipePath, err, status);
     if (!read) return status;
