@@ -913,6 +913,51 @@ TEST_F(CliTest, TheRecipeOfASavedJpegPrintsAndApplies) {
   EXPECT_EQ(Cli({"recipe", saved, "--plain"}).status, kCliUsage);
 }
 
+// One recipe over many photos: each written in DIR under its IN's name, the same file one apply
+// makes; a damaged photo is one line and status 1, the others done all the same.
+TEST_F(CliTest, ApplyOverManyPhotosDoesTheOthersWhenOneIsDamaged) {
+  const QString json = Path("edit.json"), outDir = Path("out");
+  ASSERT_TRUE(QDir().mkpath(outDir));
+  ASSERT_EQ(Cli({"splash", PhotoPath("coffee.png"), Path("made.png"), "--filter", FilterArg(coffee.cup, "0.25"),
+                 "--save-recipe", json})
+                .status,
+            kCliOk);
+  const QStringList good{PhotoPath("coffee.png"), PhotoPath("chelsea.png"), PhotoPath("rocket.jpg")};
+  const CliResult r = Cli({"apply", json, good[0], PhotoPath("broken-truncated.jpg"), good[1], good[2], "--out-dir",
+                           outDir, "--jobs", "2"});
+  EXPECT_EQ(r.status, kCliIoError);
+  ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("broken-truncated.jpg")) << r.err.toStdString();
+  EXPECT_EQ(Lines(r.out).size(), 3) << r.out.toStdString();
+  EXPECT_EQ(Entries(outDir), QStringList({"chelsea.png", "coffee.png", "rocket.jpg"}));
+  for (const char* name : {"coffee.png", "rocket.jpg"}) {
+    SCOPED_TRACE(name);
+    const QString single = Path(QByteArray("single-").append(name).constData());
+    ASSERT_EQ(Cli({"apply", json, PhotoPath(name), single}).status, kCliOk);
+    EXPECT_EQ(ReadAll(outDir + "/" + name), ReadAll(single));
+  }
+
+  // Never over an IN, nor twice to one name: those refused, the rest done.
+  const QString inside = outDir + "/coffee.png", elsewhere = Path("coffee.jpg");
+  ASSERT_TRUE(QFile::copy(PhotoPath("coffee.png"), Path("coffee.png")));
+  const QByteArray before = ReadAll(inside);
+  WriteFile(elsewhere, ReadAll(PhotoPath("rocket.jpg")));
+  const CliResult refused = Cli({"apply", json, inside, good[1], "--out-dir", outDir});
+  EXPECT_EQ(refused.status, kCliIoError);
+  ASSERT_EQ(Lines(refused.err).size(), 1) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains("it is an IN")) << refused.err.toStdString();
+  EXPECT_EQ(ReadAll(inside), before);
+  const QString other = Path("other");
+  ASSERT_TRUE(QDir().mkpath(other));
+  const CliResult same = Cli({"apply", json, Path("coffee.png"), elsewhere, "--out-dir", other, "--format", "png"});
+  EXPECT_EQ(same.status, kCliIoError);
+  ASSERT_EQ(Lines(same.err).size(), 1) << same.err.toStdString();
+  EXPECT_TRUE(same.err.contains("an earlier IN has the same name")) << same.err.toStdString();
+  EXPECT_EQ(Entries(other), QStringList({"coffee.png"}));
+  EXPECT_EQ(Cli({"apply", json, good[0], "--out-dir", Path("missing")}).status, kCliIoError);
+  EXPECT_EQ(Cli({"apply", json, good[0], Path("o.png"), "--jobs", "2"}).status, kCliUsage);
+}
+
 TEST_F(CliTest, ARecipeThatCannotBeAppliedIsOneLineAndNoOutput) {
   const QString out = Path("out.png");
   const QString damaged = Path("damaged.json"), newer = Path("newer.json"), unknownFrame = Path("frame.json");

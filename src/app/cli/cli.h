@@ -41,9 +41,11 @@ inline constexpr int kCliMaxStrokeSize = 1000;
 //   frame   what the frame studio renders: one of the app's frames (core/frame_reference.h) laid
 //           over IN at --offset and --scale, its areas exchanged with --swap;
 //   apply   the edit of a recipe file (docs/recipe.md), as --save-recipe writes it.
-// Success prints nothing; a failure prints one "halvane-cli: ..." line on `err`; --help prints the
-// usage on `out`. Returns the exit status.
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
+//   recipe  prints the recipe a saved JPEG carries.
+// Success prints nothing (apply --out-dir: a line a photo, or on a `terminal` a progress line); a
+// failure prints one "halvane-cli: ..." line on `err`; --help prints the usage on `out`. Returns
+// the exit status.
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool terminal = false);
 
 // RunCli's argument checks alone: reads at most IN's header, loads and writes nothing. kCliOk when
 // RunCli would go on to load IN, else the status and message RunCli gives.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/cli/cli.h"
+#include "app/cli/cli_batch.h"
 #include "app/cli/cli_frames.h"
 #include "app/cli/cli_parser.h"
 #include "app/cli_output.h"
@@ -125,6 +126,23 @@ bool SameFile(const QString& a, const QString& b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// IN loaded, the recipe rendered into it by the save's road, written to OUT; the one-line reason
+// it failed, or empty. Holds nothing shared, so several run at once.
+QString ApplyTo(const Recipe& recipe, const Assets& assets, const QString& in, const QString& out, bool jpeg) {
+  const ImageLoadResult loaded = QtImageLoader().LoadFile(in, recipe.maxSide);
+  if (!loaded.Ok()) return loaded.error;
+  if (recipe.maxSide == 0) {
+    const QString e = TooLarge(in, QSize(loaded.image->Width(), loaded.image->Height()));
+    if (!e.isEmpty()) return e;
+  }
+  // The loaded picture is this call's own: the edit goes straight into it.
+  Image& picture = *loaded.image;
+  RenderRecipeInPlace(picture, recipe, {assets.framePicture.get(), assets.frameRepeats, nullptr});
+  const QString writeError = jpeg ? WriteJpeg(picture, loaded, recipe, out) : WritePng(picture, recipe.alphaMask, out);
+  if (!writeError.isEmpty()) return QStringLiteral("cannot write %1: %2").arg(out, writeError);
+  return {};
+}
+
 }  // namespace
 
 int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -133,7 +151,7 @@ int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& er
   return status;
 }
 
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool terminal) {
   int status = kCliOk;
   std::optional<CliRequest> request = ParseCliRequest(args, out, err, status);
   if (!request) return status;
@@ -152,6 +170,10 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   const Recipe& recipe = r.recipe;
   const std::optional<Assets> assets = FindAssets(recipe, err, status);
   if (!assets) return status;
+  if (!r.outDir.isEmpty())
+    return RunApplyMany(
+        r, [&](const QString& in, const QString& out, bool jpeg) { return ApplyTo(recipe, *assets, in, out, jpeg); },
+        terminal, out, err);
 
   if (const QString refused = RefuseOutput(r.inPath, r.outPath); !refused.isEmpty())
     return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.outPath, refused));
@@ -165,19 +187,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!refused.isEmpty())
       return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.saveRecipePath, refused));
   }
-  const ImageLoadResult loaded = QtImageLoader().LoadFile(r.inPath, recipe.maxSide);
-  if (!loaded.Ok()) return CliFail(err, kCliIoError, loaded.error);
-  if (recipe.maxSide == 0) {
-    const QString e = TooLarge(r.inPath, QSize(loaded.image->Width(), loaded.image->Height()));
-    if (!e.isEmpty()) return CliFail(err, kCliIoError, e);
-  }
-  // The loaded picture is this call's own: the edit goes straight into it, by the save's road.
-  Image& picture = *loaded.image;
-  RenderRecipeInPlace(picture, recipe, {assets->framePicture.get(), assets->frameRepeats, nullptr});
-  const QString writeError = r.jpeg ? WriteJpeg(picture, loaded, recipe, r.outPath)
-                                                   : WritePng(picture, recipe.alphaMask, r.outPath);
-  if (!writeError.isEmpty())
-    return CliFail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.outPath, writeError));
+  if (const QString e = ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg); !e.isEmpty())
+    return CliFail(err, kCliIoError, e);
   if (!r.saveRecipePath.isEmpty()) {
     const QByteArray json = RecipeToJson(recipe);
     const QString e = WriteOutputFile(r.saveRecipePath, [&](const ByteSink& sink) {
