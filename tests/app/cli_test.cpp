@@ -954,6 +954,13 @@ TEST_F(CliTest, ApplyOverManyPhotosDoesTheOthersWhenOneIsDamaged) {
   ASSERT_EQ(Lines(same.err).size(), 1) << same.err.toStdString();
   EXPECT_TRUE(same.err.contains("an earlier IN has the same name")) << same.err.toStdString();
   EXPECT_EQ(Entries(other), QStringList({"coffee.png"}));
+  // A name with a line break is still one line a photo.
+  const QString odd = Path("two\nlines.png"), oddDir = Path("odd");
+  ASSERT_TRUE(QFile::copy(PhotoPath("coffee.png"), odd) && QDir().mkpath(oddDir));
+  const CliResult oddRun = Cli({"apply", json, odd, "--out-dir", oddDir});
+  EXPECT_EQ(oddRun.status, kCliOk) << oddRun.err.toStdString();
+  EXPECT_EQ(Lines(oddRun.out).size(), 1) << oddRun.out.toStdString();
+  EXPECT_EQ(Entries(oddDir), QStringList({"two\nlines.png"}));
   EXPECT_EQ(Cli({"apply", json, good[0], "--out-dir", Path("missing")}).status, kCliIoError);
   EXPECT_EQ(Cli({"apply", json, good[0], Path("o.png"), "--jobs", "2"}).status, kCliUsage);
 }

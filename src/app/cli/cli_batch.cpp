@@ -17,6 +17,7 @@
 #include "app/cli/cli.h"
 #include "app/cli_output.h"
 #include "core/cpu_count.h"
+#include "platform/native_path.h"
 
 namespace halvane {
 
@@ -61,6 +62,19 @@ QString Duration(double seconds) {
   const qint64 s = qint64(seconds + 0.5);
   return s >= 3600 ? QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'))
                    : QStringLiteral("%1:%2").arg(s / 60).arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+// A path as a line of output: as a failure's line says it, control characters escaped, so a
+// name cannot break the one line a photo or drive the terminal.
+QString Shown(const QString& path) {
+  QString line;
+  for (const QChar c : PathForMessage(path)) {
+    if (c.category() == QChar::Other_Control)
+      line += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    else
+      line += c;
+  }
+  return line;
 }
 
 bool SameFileAs(const QString& a, const QString& b) {
@@ -180,7 +194,7 @@ int RunApplyMany(const CliRequest& r, const CliApplyOne& applyOne, bool terminal
           CliFail(err, kCliIoError, error);
         } else {
           ++rendered;
-          if (!terminal) out << d.job->in << " -> " << d.job->out << Qt::endl;
+          if (!terminal) out << Shown(d.job->in) << " -> " << Shown(d.job->out) << Qt::endl;
         }
         if (terminal) progress();
         lock.lock();
