@@ -103,6 +103,7 @@ bench: configure
 	@scripts/with-display $(BUILD)/bench/halvane-bench
 	@scripts/with-display $(BUILD)/bench/halvane-flow-bench
 	@bench/cli_bench $(BUILD)
+	@bench/apply_bench $(BUILD)
 
 # libFuzzer targets under the sanitizers, built with clang in build/fuzz; each runs FUZZ_RUNS
 # executions or FUZZ_SECONDS seconds, whichever ends first.

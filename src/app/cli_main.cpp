@@ -4,6 +4,7 @@
 #include <tiffio.h>
 
 #include <cstdio>
+#include <unistd.h>
 #include <new>
 #include <system_error>
 
@@ -34,7 +35,7 @@ int main(int argc, char** argv) {
   QStringList args;
   for (int i = 1; i < argc; ++i) args << halvane::PathFromNative(argv[i]);
   try {
-    return halvane::RunCli(args, out, err);
+    return halvane::RunCli(args, out, err, ::isatty(STDOUT_FILENO) == 1);
   } catch (const std::bad_alloc&) {
     // Past what the loader catches itself (an edit's own buffers): one line, as for any failure.
     std::fputs("halvane-cli: not enough memory\n", stderr);

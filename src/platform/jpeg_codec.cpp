@@ -16,6 +16,7 @@
 
 #include "platform/exif_metadata.h"
 #include "platform/log.h"
+#include "platform/recipe_xmp.h"
 
 namespace halvane {
 
@@ -200,21 +201,25 @@ QSize FitLonger(QSize size, int maxSide) {
   return {side(size.width()), side(size.height())};
 }
 
-QByteArray WithExif(const unsigned char* jpeg, unsigned long size, QByteArrayView exif) {
+// The APP1 payloads (EXIF first, then XMP) put after the start of image and TurboJPEG's JFIF segment.
+QByteArray WithSegments(const unsigned char* jpeg, unsigned long size, const QList<QByteArray>& app1) {
   QByteArray out;
-  if (exif.isEmpty() || exif.size() > kMaxExifBytes || size < 4) {
+  if (app1.isEmpty() || size < 4) {
     out = QByteArray(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
     return out;
   }
-  // After the start of image and TurboJPEG's JFIF segment.
   qsizetype at = 2;
   if (jpeg[2] == 0xFF && jpeg[3] == 0xE0 && size >= 6) at = 4 + ((jpeg[4] << 8) | jpeg[5]);
   if (at > static_cast<qsizetype>(size)) at = 2;
-  const qsizetype length = exif.size() + 2;
-  out.reserve(static_cast<qsizetype>(size) + length + 2);
+  qsizetype total = static_cast<qsizetype>(size);
+  for (const QByteArray& s : app1) total += s.size() + 4;
+  out.reserve(total);
   out.append(reinterpret_cast<const char*>(jpeg), at);
-  out.append(char(0xFF)).append(char(0xE1)).append(char(length >> 8)).append(char(length & 0xFF));
-  out.append(exif.data(), exif.size());
+  for (const QByteArray& s : app1) {
+    const qsizetype length = s.size() + 2;
+    out.append(char(0xFF)).append(char(0xE1)).append(char(length >> 8)).append(char(length & 0xFF));
+    out.append(s);
+  }
   out.append(reinterpret_cast<const char*>(jpeg) + at, static_cast<qsizetype>(size) - at);
   return out;
 }
@@ -225,7 +230,11 @@ QByteArray Encode(const unsigned char* pixels, int width, int height, int pitch,
     *error = QStringLiteral("the picture is empty");
     return {};
   }
-  const QByteArray exif = ExifForSave(metadata.sourceExif, metadata.keepLocation);
+  QList<QByteArray> app1;
+  if (const QByteArray exif = ExifForSave(metadata.sourceExif, metadata.keepLocation);
+      !exif.isEmpty() && exif.size() <= kMaxExifBytes)
+    app1.append(exif);
+  app1.append(RecipeXmpSegments(metadata.recipeJson));
   tjhandle handle = tjInitCompress();
   if (!handle) {
     *error = QStringLiteral("the JPEG encoder could not start: %1")
@@ -237,7 +246,7 @@ QByteArray Encode(const unsigned char* pixels, int width, int height, int pitch,
   QByteArray out;
   if (tjCompress2(handle, pixels, width, pitch, height, TJPF_RGBX, &jpeg, &size, TJSAMP_444, 100,
                   bottomUp ? TJFLAG_BOTTOMUP : 0) == 0) {
-    out = WithExif(jpeg, size, exif);
+    out = WithSegments(jpeg, size, app1);
     if (out.isEmpty()) *error = QStringLiteral("out of memory");
   } else {
     *error = QStringLiteral("the picture could not be encoded: %1")

@@ -53,8 +53,8 @@ inline bool TurnsAQuarter(int orientation) { return orientation >= 5; }
 QImage ApplyOrientation(QImage picture, int orientation);
 
 // The JPEG a save writes, through TurboJPEG: quality 100, no chroma subsampling (4:4:4), baseline
-// (not progressive), and the EXIF block ExifForSave makes of `metadata`. Empty, with `error` set,
-// on failure.
+// (not progressive), the EXIF block ExifForSave makes of `metadata`, and its recipe in XMP
+// (RecipeXmpSegments; ReadJpegRecipe reads it back). Empty, with `error` set, on failure.
 QByteArray EncodeSaveJpeg(const Image& image, const SaveMetadata& metadata, QString* error);
 QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QString* error);
 

@@ -20,6 +20,7 @@ struct PhotoSource {
 struct SaveMetadata {
   QByteArray sourceExif;      // the source photo's EXIF payload, empty when it had none
   bool keepLocation = false;  // carry the source's GPS entries
+  QByteArray recipeJson;      // the edit the picture was rendered from (RecipeToJson), kept in its XMP; empty: none
 };
 
 }  // namespace halvane

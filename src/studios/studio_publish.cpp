@@ -13,6 +13,7 @@
 #include "platform/log.h"
 #include "platform/memory_trim.h"
 #include "platform/post.h"
+#include "platform/recipe_json.h"
 #include "platform/services.h"
 #include "platform/share_service.h"
 #include "render/render_context.h"
@@ -157,7 +158,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
     case PermissionState::Granted: {
       PublishRecipe recipe = recipe_;
       recipe.edit.logo.shown = IsLogoShown();
-      const SaveMetadata metadata = SaveMetadataForPhoto();
+      SaveMetadata metadata = SaveMetadataForPhoto();
+      metadata.recipeJson = RecipeToJson(recipe.edit);  // the edit travels inside the picture
       // The render and the encode take seconds at 50 megapixels: both run on a worker; the gallery
       // answers on the main thread, where `done` hears the outcome.
       // The album's file is what a share then hands on, while the logo stays as it was saved.

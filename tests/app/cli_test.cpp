@@ -647,12 +647,15 @@ TEST_F(CliTest, AJpegOutIsTheFileTheAppWouldSave) {
     EXPECT_EQ(exif.model, "Six TL");
     EXPECT_EQ(exif.gpsEntries, 0);
 
-    // The same picture as PNG, saved the way the gallery saves: byte for byte the same JPEG.
-    ASSERT_EQ(Cli({"splash", in, Path("out.png"), "--filter", "200,30,30"}).status, kCliOk);
+    // The same picture as PNG, saved the way the gallery saves with its recipe: byte for byte the
+    // same JPEG.
+    ASSERT_EQ(Cli({"splash", in, Path("out.png"), "--filter", "200,30,30", "--save-recipe", Path("r.json")}).status,
+              kCliOk);
     const ImagePtr picture = ReadPng(Path("out.png"));
     ASSERT_TRUE(picture);
     QString error;
-    EXPECT_EQ(bytes, EncodeSaveJpeg(*picture, {ReadAll(in).mid(6, test::CameraExif(6, true).size()), false},
+    EXPECT_EQ(bytes, EncodeSaveJpeg(*picture,
+                                    {ReadAll(in).mid(6, test::CameraExif(6, true).size()), false, ReadAll(Path("r.json"))},
                                     &error));
   }
 }
@@ -971,6 +974,106 @@ TEST_F(CliTest, FilterPointsKeepOnlyTheirRegions) {
   EXPECT_EQ(outside.status, kCliUsage);
   EXPECT_TRUE(outside.err.contains(QStringLiteral("lies outside IN (160 x 100)"))) << outside.err.toStdString();
   EXPECT_FALSE(QFile::exists(Path("no.png")));
+}
+
+// A JPEG the CLI writes carries its recipe: `recipe` prints it, apply takes it from the picture,
+// and a picture without one (or with a damaged one) is one line and status 1.
+TEST_F(CliTest, TheRecipeOfASavedJpegPrintsAndApplies) {
+  const QString saved = Path("saved.jpg"), json = Path("edit.json");
+  ASSERT_EQ(Cli({"splash", PhotoPath("coffee.png"), saved, "--filter", FilterArg(coffee.cup, "0.25"), "--stroke",
+                 "paint:40:30,350;80,350", "--save-recipe", json})
+                .status,
+            kCliOk);
+  const CliResult printed = Cli({"recipe", saved});
+  ASSERT_EQ(printed.status, kCliOk) << printed.err.toStdString();
+  EXPECT_EQ(printed.out.toUtf8(), ReadAll(json));
+  EXPECT_TRUE(printed.err.isEmpty());
+
+  // Taken from the picture, by its bytes: the same pixels as from the file.
+  ASSERT_EQ(Cli({"apply", json, PhotoPath("chelsea.png"), Path("from-json.png")}).status, kCliOk);
+  QFile::copy(saved, Path("saved-renamed.picture"));
+  for (const char* recipe : {"saved.jpg", "saved-renamed.picture"}) {
+    SCOPED_TRACE(recipe);
+    const CliResult r = Cli({"apply", Path(recipe), PhotoPath("chelsea.png"), Path("from-jpeg.png")});
+    ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+    EXPECT_EQ(ReadAll(Path("from-jpeg.png")), ReadAll(Path("from-json.png")));
+  }
+
+  QByteArray damaged = ReadAll(saved);
+  damaged.replace("\"mode\": \"splash\"", "\"mode\": \"splosh\"");
+  WriteFile(Path("damaged.jpg"), damaged);
+  const struct {
+    QStringList args;
+    const char* says;
+  } cases[] = {
+      {{"recipe", PhotoPath("rocket.jpg")}, "there is no recipe in it"},
+      {{"recipe", Path("damaged.jpg")}, "the recipe is damaged: mode"},
+      {{"recipe", Path("none.jpg")}, "cannot read"},
+      {{"apply", PhotoPath("rocket.jpg"), PhotoPath("coffee.png"), Path("out.png")}, "there is no recipe in it"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliResult r = Cli(c.args);
+    EXPECT_EQ(r.status, kCliIoError);
+    EXPECT_TRUE(r.out.isEmpty());
+    EXPECT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains(QLatin1String(c.says))) << r.err.toStdString();
+  }
+  EXPECT_FALSE(QFile::exists(Path("out.png")));
+  EXPECT_EQ(Cli({"recipe"}).status, kCliUsage);
+  EXPECT_EQ(Cli({"recipe", saved, "--plain"}).status, kCliUsage);
+}
+
+// One recipe over many photos: each written in DIR under its IN's name, the same file one apply
+// makes; a damaged photo is one line and status 1, the others done all the same.
+TEST_F(CliTest, ApplyOverManyPhotosDoesTheOthersWhenOneIsDamaged) {
+  const QString json = Path("edit.json"), outDir = Path("out");
+  ASSERT_TRUE(QDir().mkpath(outDir));
+  ASSERT_EQ(Cli({"splash", PhotoPath("coffee.png"), Path("made.png"), "--filter", FilterArg(coffee.cup, "0.25"),
+                 "--save-recipe", json})
+                .status,
+            kCliOk);
+  const QStringList good{PhotoPath("coffee.png"), PhotoPath("chelsea.png"), PhotoPath("rocket.jpg")};
+  const CliResult r = Cli({"apply", json, good[0], PhotoPath("broken-truncated.jpg"), good[1], good[2], "--out-dir",
+                           outDir, "--jobs", "2"});
+  EXPECT_EQ(r.status, kCliIoError);
+  ASSERT_EQ(Lines(r.err).size(), 1) << r.err.toStdString();
+  EXPECT_TRUE(r.err.contains("broken-truncated.jpg")) << r.err.toStdString();
+  EXPECT_EQ(Lines(r.out).size(), 3) << r.out.toStdString();
+  EXPECT_EQ(Entries(outDir), QStringList({"chelsea.png", "coffee.png", "rocket.jpg"}));
+  for (const char* name : {"coffee.png", "rocket.jpg"}) {
+    SCOPED_TRACE(name);
+    const QString single = Path(QByteArray("single-").append(name).constData());
+    ASSERT_EQ(Cli({"apply", json, PhotoPath(name), single}).status, kCliOk);
+    EXPECT_EQ(ReadAll(outDir + "/" + name), ReadAll(single));
+  }
+
+  // Never over an IN, nor twice to one name: those refused, the rest done.
+  const QString inside = outDir + "/coffee.png", elsewhere = Path("coffee.jpg");
+  ASSERT_TRUE(QFile::copy(PhotoPath("coffee.png"), Path("coffee.png")));
+  const QByteArray before = ReadAll(inside);
+  WriteFile(elsewhere, ReadAll(PhotoPath("rocket.jpg")));
+  const CliResult refused = Cli({"apply", json, inside, good[1], "--out-dir", outDir});
+  EXPECT_EQ(refused.status, kCliIoError);
+  ASSERT_EQ(Lines(refused.err).size(), 1) << refused.err.toStdString();
+  EXPECT_TRUE(refused.err.contains("it is an IN")) << refused.err.toStdString();
+  EXPECT_EQ(ReadAll(inside), before);
+  const QString other = Path("other");
+  ASSERT_TRUE(QDir().mkpath(other));
+  const CliResult same = Cli({"apply", json, Path("coffee.png"), elsewhere, "--out-dir", other, "--format", "png"});
+  EXPECT_EQ(same.status, kCliIoError);
+  ASSERT_EQ(Lines(same.err).size(), 1) << same.err.toStdString();
+  EXPECT_TRUE(same.err.contains("an earlier IN has the same name")) << same.err.toStdString();
+  EXPECT_EQ(Entries(other), QStringList({"coffee.png"}));
+  // A name with a line break is still one line a photo.
+  const QString odd = Path("two\nlines.png"), oddDir = Path("odd");
+  ASSERT_TRUE(QFile::copy(PhotoPath("coffee.png"), odd) && QDir().mkpath(oddDir));
+  const CliResult oddRun = Cli({"apply", json, odd, "--out-dir", oddDir});
+  EXPECT_EQ(oddRun.status, kCliOk) << oddRun.err.toStdString();
+  EXPECT_EQ(Lines(oddRun.out).size(), 1) << oddRun.out.toStdString();
+  EXPECT_EQ(Entries(oddDir), QStringList({"two\nlines.png"}));
+  EXPECT_EQ(Cli({"apply", json, good[0], "--out-dir", Path("missing")}).status, kCliIoError);
+  EXPECT_EQ(Cli({"apply", json, good[0], Path("o.png"), "--jobs", "2"}).status, kCliUsage);
 }
 
 TEST_F(CliTest, ARecipeThatCannotBeAppliedIsOneLineAndNoOutput) {

@@ -11,6 +11,7 @@
 #include "platform/background_task.h"
 #include "platform/qimage_convert.h"
 #include "platform/recipe_json.h"
+#include "platform/recipe_xmp.h"
 
 using namespace halvane;
 using halvane::test::FlowWorld;
@@ -121,6 +122,13 @@ TEST_F(FullSizeSaveTest, EachModeSavesAtThePhotosOwnSizeWhatThePreviewShows) {
 
     PublishRecipe recipe = w.publish->Recipe();
     recipe.edit.logo.shown = true;
+    // The file carries the edit it was rendered from.
+    QFile saved(w.albums.path() + "/Halvane/" + Saved().at(0));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    QString why;
+    const std::optional<Recipe> carried = ReadJpegRecipe(saved.readAll(), &why);
+    ASSERT_TRUE(carried) << why.toStdString();
+    EXPECT_EQ(*carried, recipe.edit);
     const PublishRender reference = StudioPublish::RenderForSave(recipe, &w.images);
     ASSERT_NE(reference.image, nullptr) << reference.error.toStdString();
     EXPECT_LT(MeanDifference(*file, *reference.image), 1.0);  // JPEG at quality 100, 4:4:4

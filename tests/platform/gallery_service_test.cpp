@@ -239,7 +239,7 @@ TEST(DesktopGalleryService, ASavedJpegCarriesWhatTheMetadataKeeps) {
   DesktopGalleryService gallery(root.path());
   std::optional<GallerySaveResult> result;
   gallery.SaveImage(TwoRows(), "Halvane", "kept.jpg", [&](const GallerySaveResult& r) { result = r; },
-                    {test::CameraExif(8, true), false});
+                    {test::CameraExif(8, true), false, {}});
   ASSERT_TRUE(WaitFor(result));
   ASSERT_TRUE(result->Ok()) << result->error.toStdString();
   const test::JpegInfo info = test::InspectJpeg(ReadAll(result->savedPath));
@@ -313,7 +313,7 @@ TEST(DesktopGalleryService, ACopyAtAChosenPathIsTheAlbumsJpegAndReplacesOnlyWhat
   for (const Case& c : cases) {
     if (c.existing) write(c.name, "earlier");
     const GallerySaveResult r = DesktopGalleryService::SaveCopyAt(
-        TwoRows(), root.filePath(c.name), c.mayReplace, {test::CameraExif(1, true), false});
+        TwoRows(), root.filePath(c.name), c.mayReplace, {test::CameraExif(1, true), false, {}});
     EXPECT_EQ(r.Ok(), c.ok) << c.name << ": " << r.error.toStdString();
     if (c.ok) {
       EXPECT_EQ(r.savedPath, root.filePath(c.landsAs)) << c.name;

@@ -181,7 +181,7 @@ TEST(HeifFiles, TheSaveKeepsDateAndCameraAndTheLocationOnlyWhenAsked) {
     ASSERT_TRUE(full.Ok());
     for (const bool keepLocation : {false, true}) {
       QString error;
-      const QByteArray jpeg = EncodeSaveJpeg(*full.image, {preview.source->exif, keepLocation}, &error);
+      const QByteArray jpeg = EncodeSaveJpeg(*full.image, {preview.source->exif, keepLocation, {}}, &error);
       ASSERT_FALSE(jpeg.isEmpty()) << error.toStdString();
       const JpegInfo info = InspectJpeg(jpeg);
       EXPECT_EQ(QSize(info.width, info.height), preview.source->size);

@@ -98,7 +98,7 @@ TEST(JpegSave, QualityHundredNoChromaSubsamplingBaselineWithTheKeptExif) {
       SCOPED_TRACE(testing::Message() << "keepLocation " << keepLocation << " order " << order);
       QString error;
       const QByteArray jpeg =
-          EncodeSaveJpeg(image, {CameraExif(6, true, "Pentacon", order), keepLocation}, &error);
+          EncodeSaveJpeg(image, {CameraExif(6, true, "Pentacon", order), keepLocation, {}}, &error);
       ASSERT_FALSE(jpeg.isEmpty()) << error.toStdString();
       const JpegInfo info = InspectJpeg(jpeg);
       ASSERT_TRUE(info.ok);
@@ -130,7 +130,7 @@ TEST(JpegSave, QualityHundredNoChromaSubsamplingBaselineWithTheKeptExif) {
 TEST(JpegSave, AQImageSavesAsTheSameImageDoes) {
   // The CLI saves a QImage, the app an Image: one encoder, the same file.
   const Image image = Ramps(40, 24);
-  const SaveMetadata metadata{CameraExif(1, false), false};
+  const SaveMetadata metadata{CameraExif(1, false), false, {}};
   QString e1, e2;
   EXPECT_EQ(EncodeSaveJpeg(image, metadata, &e1), EncodeSaveJpeg(QImageFromImage(image), metadata, &e2));
   const QByteArray plain = EncodeSaveJpeg(image, {}, &e1);
@@ -161,7 +161,7 @@ TEST(JpegSave, ADamagedOrHugeExifBlockIsDroppedWithALogLineAndTheSaveGoesOn) {
     SCOPED_TRACE(c.what);
     LogCapture log;
     QString error;
-    const QByteArray jpeg = EncodeSaveJpeg(image, {c.exif, true}, &error);
+    const QByteArray jpeg = EncodeSaveJpeg(image, {c.exif, true, {}}, &error);
     ASSERT_FALSE(jpeg.isEmpty()) << error.toStdString();
     const JpegInfo info = InspectJpeg(jpeg);
     ASSERT_TRUE(info.ok);

@@ -26,6 +26,9 @@ inline constexpr float kCliMaxSpread = 1.f;
 // The largest picture IN may be, as the app's intake takes it: 50 megapixels.
 inline constexpr qint64 kCliMaxPixels = 50'000'000;
 
+// The most photos apply --out-dir renders at once, whatever --jobs asks.
+inline constexpr int kCliMaxJobs = 64;
+
 // The largest --stroke SIZE, in IN's pixels: past what the app's brush reaches on a 50-megapixel photo.
 inline constexpr int kCliMaxStrokeSize = 1000;
 
@@ -39,9 +42,11 @@ inline constexpr int kCliMaxStrokeSize = 1000;
 //   frame   what the frame studio renders: one of the app's frames (core/frame_reference.h) laid
 //           over IN at --offset and --scale, its areas exchanged with --swap;
 //   apply   the edit of a recipe file (docs/recipe.md), as --save-recipe writes it.
-// Success prints nothing; a failure prints one "halvane-cli: ..." line on `err`; --help prints the
-// usage on `out`. Returns the exit status.
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err);
+//   recipe  prints the recipe a saved JPEG carries.
+// Success prints nothing (apply --out-dir: a line a photo, or on a `terminal` a progress line); a
+// failure prints one "halvane-cli: ..." line on `err`; --help prints the usage on `out`. Returns
+// the exit status.
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool terminal = false);
 
 // RunCli's argument checks alone: reads at most IN's header, loads and writes nothing. kCliOk when
 // RunCli would go on to load IN, else the status and message RunCli gives.

@@ -24,14 +24,19 @@ const char kUsage[] =
                        [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
        halvane-cli apply RECIPE IN OUT
-Every command takes [--format png|jpeg]; splash, swap and frame take [--save-recipe FILE] too.
+       halvane-cli apply RECIPE IN... --out-dir DIR [--jobs N]
+       halvane-cli recipe FILE
+Every command that writes takes [--format png|jpeg]; splash, swap and frame take [--save-recipe FILE]
+too.
 
 splash keeps the colours of IN that a filter matches and turns the rest grey; swap turns the
 colours a filter matches into its destination colour, keeping their shading, and the rest grey;
 frame lays one of the app's frames over IN: IN in colour inside the frame, grey outside.
 apply makes the edit a recipe file holds (one of the three, as --save-recipe wrote it or as the
-app would save it, but without the app's logo; the format is in docs/recipe.md). All write OUT as
-PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
+app would save it, but without the app's logo; the format is in docs/recipe.md), with --out-dir
+over every IN, several at once. All write OUT as PNG, or as the app saves a JPEG when OUT ends in
+.jpg or .jpeg; every JPEG carries its recipe in its XMP. recipe prints the recipe a saved JPEG
+carries.
 
   IN                      picture to read, a regular file in a photo format (JPEG, PNG, HEIC,
                           AVIF, WebP, TIFF, BMP, GIF, TGA or PBM, PGM and PPM) told by its
@@ -85,14 +90,26 @@ PNG, or as the app saves a JPEG when OUT ends in .jpg or .jpeg.
   --save-recipe FILE      splash, swap, frame: also write the edit as a recipe file, which
                           apply makes again (the same pixels from the same IN); written as OUT
                           is, and after it; FILE may not be IN or OUT
-  RECIPE                  apply: the recipe file to read; one that is damaged or of a newer
-                          version is refused, with what is wrong in one line
+  RECIPE                  apply: the recipe file to read, or a JPEG the app or halvane-cli
+                          saved, whose recipe is taken; one that is damaged or of a newer
+                          version, or a JPEG without a recipe, is refused, with what is wrong
+                          in one line
+  --out-dir DIR           apply: every IN written into DIR (which must exist) under its own
+                          name, as a PNG (a JPEG IN or --format jpeg: as a JPEG, .jpg); never
+                          over an IN, nor over the output of an earlier IN of the same name;
+                          an existing file is replaced as OUT is. An IN that cannot be done is
+                          said in one line and the others are done all the same. A progress
+                          line on a terminal, else one line a photo on standard output
+  --jobs N                apply --out-dir: photos at once, 1..64; by default one a usable CPU,
+                          fewer when the photos would not fit in the memory available
+  FILE                    recipe: the JPEG whose recipe to print (its JSON, docs/recipe.md); a
+                          picture without one is one line and status 1
   -h, --help              print this and exit
   --                      what follows is IN and OUT, even when it starts with '-'
 
 A frame the app does not let you scale or move takes only --scale 1 or --offset 0,0.
 Exit status: 0 done, 1 IN or RECIPE unreadable, refused or too large, or OUT (or FILE) unwritable
-or refused, 2 bad arguments.
+or refused (with --out-dir: any IN not done), 2 bad arguments.
 )";
 
 // Plain decimals only: no sign, exponent, "inf" or "nan", which toFloat() would take. Anchored
@@ -422,19 +439,25 @@ struct Options {
   QCommandLineOption maxSide{QStringLiteral("max-side"), QString(), QStringLiteral("N")};
   QCommandLineOption saveRecipe{QStringLiteral("save-recipe"), QString(), QStringLiteral("FILE")};
   QCommandLineOption format{QStringLiteral("format"), QString(), QStringLiteral("FORMAT")};
+  QCommandLineOption outDir{QStringLiteral("out-dir"), QString(), QStringLiteral("DIR")};
+  QCommandLineOption jobs{QStringLiteral("jobs"), QString(), QStringLiteral("N")};
   QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
   QCommandLineParser parser;
 
   Options() {
-    parser.addOptions({filter, stroke, mask, colorRest, frame, offset, scale, swap, maxSide, plain, saveRecipe, format, help});
+    parser.addOptions(
+        {filter, stroke, mask, colorRest, frame, offset, scale, swap, maxSide, plain, saveRecipe, format, outDir, jobs, help});
   }
   // The options of the other commands that `command` refuses.
   QList<const QCommandLineOption*> Foreign(const QString& command) const {
+    if (command == QLatin1String("recipe"))
+      return {&filter, &stroke, &mask, &colorRest, &plain, &frame, &offset, &scale, &swap, &maxSide, &saveRecipe,
+              &format, &outDir, &jobs};
     if (command == QLatin1String("apply"))
       return {&filter, &stroke, &mask, &colorRest, &plain, &frame, &offset, &scale, &swap, &maxSide, &saveRecipe};
-    if (command == QLatin1String("frame")) return {&filter, &stroke, &mask, &colorRest, &plain};
-    if (command == QLatin1String("swap")) return {&stroke, &mask, &frame, &offset, &scale, &swap};
-    return {&colorRest, &frame, &offset, &scale, &swap};
+    if (command == QLatin1String("frame")) return {&filter, &stroke, &mask, &colorRest, &plain, &outDir, &jobs};
+    if (command == QLatin1String("swap")) return {&stroke, &mask, &frame, &offset, &scale, &swap, &outDir, &jobs};
+    return {&colorRest, &frame, &offset, &scale, &swap, &outDir, &jobs};
   }
 };
 
@@ -482,6 +505,60 @@ std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const
   return recipe;
 }
 
+// recipe FILE: the one positional argument.
+std::optional<CliRequest> ParseRecipeCommand(const QStringList& positional, QTextStream& err, int& status) {
+  status = kCliUsage;
+  if (positional.size() < 2) return Usage(err, QStringLiteral("recipe needs FILE")), std::nullopt;
+  if (positional.size() > 2)
+    return Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[2])), std::nullopt;
+  CliRequest r;
+  r.command = positional[0];
+  r.inPath = positional[1];
+  status = kCliOk;
+  return r;
+}
+
+// apply RECIPE IN... --out-dir DIR [--jobs N] [--format png|jpeg].
+std::optional<CliRequest> ParseApplyMany(const Options& o, const QStringList& positional, QTextStream& err,
+                                         int& status) {
+  status = kCliUsage;
+  const auto single = [&](const QCommandLineOption& option) -> std::optional<QString> {
+    const QStringList values = o.parser.values(option);
+    if (values.size() > 1) {
+      Usage(err, QStringLiteral("--%1 given more than once").arg(option.names().constFirst()));
+      return std::nullopt;
+    }
+    return values.value(0);
+  };
+  if (positional.size() < 3) return Usage(err, QStringLiteral("apply needs RECIPE and at least one IN")), std::nullopt;
+  CliRequest r;
+  r.command = positional[0];
+  r.recipePath = positional[1];
+  r.inPaths = positional.mid(2);
+  const std::optional<QString> dir = single(o.outDir);
+  if (!dir) return std::nullopt;
+  if (dir->isEmpty()) return Usage(err, QStringLiteral("--out-dir needs a folder")), std::nullopt;
+  r.outDir = *dir;
+  if (o.parser.isSet(o.jobs)) {
+    const std::optional<QString> jobs = single(o.jobs);
+    if (!jobs) return std::nullopt;
+    const std::optional<int> n = ParseMaxSide(*jobs);  // an integer from 1
+    if (!n || *n > kCliMaxJobs)
+      return Usage(err, QStringLiteral("bad --jobs '%1': N must be an integer from 1 to %2").arg(*jobs).arg(kCliMaxJobs)),
+             std::nullopt;
+    r.jobs = *n;
+  }
+  if (o.parser.isSet(o.format)) {
+    const std::optional<QString> format = single(o.format);
+    if (!format) return std::nullopt;
+    if (*format != u"png" && *format != u"jpeg")
+      return Usage(err, QStringLiteral("bad --format '%1': png or jpeg").arg(*format)), std::nullopt;
+    r.format = *format;
+  }
+  status = kCliOk;
+  return r;
+}
+
 }  // namespace
 
 std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& out, QTextStream& err, int& status) {
@@ -506,17 +583,20 @@ std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& 
   const QString& command = positional[0];
   const bool applying = command == QLatin1String("apply");
   if (!applying && command != QLatin1String("swap") && command != QLatin1String("frame") &&
-      command != QLatin1String("splash"))
+      command != QLatin1String("splash") && command != QLatin1String("recipe"))
     return stop(Usage(err, QStringLiteral("unknown command '%1'").arg(command)));
+  for (const QCommandLineOption* option : o.Foreign(command))
+    if (o.parser.isSet(*option))
+      return stop(Usage(err, QStringLiteral("%1 takes no --%2").arg(command, option->names().constFirst())));
+  if (command == QLatin1String("recipe")) return ParseRecipeCommand(positional, err, status);
+  if (applying && o.parser.isSet(o.outDir)) return ParseApplyMany(o, positional, err, status);
+  if (o.parser.isSet(o.jobs)) return stop(Usage(err, QStringLiteral("--jobs needs --out-dir")));
   const qsizetype files = applying ? 4 : 3;
   if (positional.size() < files)
     return stop(Usage(err, applying ? QStringLiteral("apply needs RECIPE, IN and OUT")
                                     : QStringLiteral("%1 needs IN and OUT").arg(command)));
   if (positional.size() > files)
     return stop(Usage(err, QStringLiteral("unexpected argument '%1'").arg(positional[files])));
-  for (const QCommandLineOption* option : o.Foreign(command))
-    if (o.parser.isSet(*option))
-      return stop(Usage(err, QStringLiteral("%1 takes no --%2").arg(command, option->names().constFirst())));
 
   CliRequest r;
   r.command = command;

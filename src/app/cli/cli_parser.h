@@ -13,10 +13,14 @@ namespace halvane {
 // What the arguments ask for, checked: for splash, swap and frame the edit as a Recipe built from
 // the options; for apply the recipe file to read.
 struct CliRequest {
-  QString command;  // "splash", "swap", "frame" or "apply"
-  QString inPath;
+  QString command;  // "splash", "swap", "frame", "apply" or "recipe"
+  QString inPath;   // recipe: FILE
   QString outPath;
-  QString recipePath;      // apply: the recipe file
+  QString recipePath;      // apply: the recipe file, or a saved JPEG to take it from
+  QStringList inPaths;     // apply --out-dir: every IN, in order
+  QString outDir;          // apply --out-dir: DIR; empty for one IN and OUT
+  int jobs = 0;            // --jobs; 0: from the usable CPUs and the memory budget
+  QString format;          // apply --out-dir: --format, empty when left out
   QString saveRecipePath;  // --save-recipe, empty when not given
   Recipe recipe;           // the edit; apply: read from recipePath by the runner
   bool jpeg = false;       // OUT's format: by its name, or --format

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "app/cli/cli.h"
+#include "app/cli/cli_batch.h"
 #include "app/cli/cli_frames.h"
 #include "app/cli/cli_parser.h"
 #include "app/cli_output.h"
@@ -11,6 +12,7 @@
 #include "platform/jpeg_codec.h"
 #include "platform/qt_image_loader.h"
 #include "platform/recipe_json.h"
+#include "platform/recipe_xmp.h"
 
 namespace halvane {
 
@@ -31,9 +33,11 @@ QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
 
 // Exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules, the location left out
 // as by default), through a temporary file as for PNG.
-QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const QString& path) {
+// The recipe goes into its XMP, as the app's save puts it there.
+QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const Recipe& recipe, const QString& path) {
   SaveMetadata metadata;
   if (loaded.source) metadata.sourceExif = loaded.source->exif;
+  metadata.recipeJson = RecipeToJson(recipe);
   QString error;
   const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
   if (bytes.isEmpty()) return error;
@@ -55,18 +59,34 @@ QString TooLarge(const QString& path, QSize size) {
       .arg(kCliMaxPixels / 1'000'000);
 }
 
-// apply: the recipe file, read whole; nullopt with the message said on `err` otherwise.
-std::optional<Recipe> ReadRecipeFile(const QString& path, QTextStream& err, int& status) {
+// The largest file `recipe` and apply's RECIPE read: a JPEG at the largest size a photo may have,
+// with room to spare.
+constexpr qint64 kMaxRecipeSourceBytes = 512LL * 1024 * 1024;
+
+bool LooksLikeJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8"); }
+
+// apply's RECIPE and `recipe`'s FILE: a recipe file read whole, or the recipe a saved JPEG
+// carries (by its bytes, whatever its name); nullopt with the message said on `err` otherwise.
+std::optional<Recipe> ReadRecipeFile(const QString& path, QTextStream& err, int& status, const char* verb = "apply") {
   status = kCliIoError;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) {
     CliFail(err, kCliIoError, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     return std::nullopt;
   }
-  const QByteArray bytes = file.read(kMaxRecipeBytes + 1);
+  const QByteArray head = file.peek(2);
+  const QByteArray bytes = file.read(LooksLikeJpeg(head) ? kMaxRecipeSourceBytes + 1 : kMaxRecipeBytes + 1);
   QString error;
-  std::optional<Recipe> recipe = RecipeFromJson(bytes, &error);
-  if (!recipe) CliFail(err, kCliIoError, QStringLiteral("cannot apply %1: %2").arg(path, error));
+  std::optional<Recipe> recipe;
+  if (LooksLikeJpeg(bytes)) {
+    if (bytes.size() > kMaxRecipeSourceBytes)
+      error = QStringLiteral("the file is larger than a saved picture may be");
+    else
+      recipe = ReadJpegRecipe(bytes, &error);
+  } else {
+    recipe = RecipeFromJson(bytes, &error);
+  }
+  if (!recipe) CliFail(err, kCliIoError, QStringLiteral("cannot %1 %2: %3").arg(QLatin1String(verb), path, error));
   return recipe;
 }
 
@@ -106,6 +126,37 @@ bool SameFile(const QString& a, const QString& b) {
          sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+// IN loaded, the recipe rendered into it by the save's road, written to OUT; the one-line reason
+// it failed, or empty. Holds nothing shared, so several run at once.
+// IN through the recipe into OUT; the error's line, with `status` its exit status. --stroke options
+// whose places wait for IN's size (`pendingStrokes`) join the recipe once it is decoded.
+QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const QString& out, bool jpeg,
+                const QStringList& pendingStrokes = {}, int* status = nullptr) {
+  if (status) *status = kCliIoError;
+  const ImageLoadResult loaded = QtImageLoader().LoadFile(in, recipe.maxSide);
+  if (!loaded.Ok()) return loaded.error;
+  if (!pendingStrokes.isEmpty()) {
+    const QSize shown = loaded.source && loaded.source->size.isValid()
+                            ? loaded.source->size
+                            : QSize(loaded.image->Width(), loaded.image->Height());
+    QString error;
+    if (!PlaceCliStrokes(pendingStrokes, shown, recipe, &error)) {
+      if (status) *status = kCliUsage;
+      return error + QStringLiteral(" (see --help)");
+    }
+  }
+  if (recipe.maxSide == 0) {
+    const QString e = TooLarge(in, QSize(loaded.image->Width(), loaded.image->Height()));
+    if (!e.isEmpty()) return e;
+  }
+  // The loaded picture is this call's own: the edit goes straight into it.
+  Image& picture = *loaded.image;
+  RenderRecipeInPlace(picture, recipe, {assets.framePicture.get(), assets.frameRepeats, nullptr});
+  const QString writeError = jpeg ? WriteJpeg(picture, loaded, recipe, out) : WritePng(picture, recipe.alphaMask, out);
+  if (!writeError.isEmpty()) return QStringLiteral("cannot write %1: %2").arg(out, writeError);
+  return {};
+}
+
 }  // namespace
 
 int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -114,11 +165,17 @@ int CheckCliArguments(const QStringList& args, QTextStream& out, QTextStream& er
   return status;
 }
 
-int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
+int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool terminal) {
   int status = kCliOk;
   std::optional<CliRequest> request = ParseCliRequest(args, out, err, status);
   if (!request) return status;
   CliRequest& r = *request;
+  if (r.command == QLatin1String("recipe")) {
+    const std::optional<Recipe> read = ReadRecipeFile(r.inPath, err, status, "read the recipe of");
+    if (!read) return status;
+    out << RecipeToJson(*read) << Qt::flush;
+    return kCliOk;
+  }
   if (!r.recipePath.isEmpty()) {
     std::optional<Recipe> read = ReadRecipeFile(r.recipePath, err, status);
     if (!read) return status;
@@ -127,6 +184,14 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
   Recipe& recipe = r.recipe;
   const std::optional<Assets> assets = FindAssets(recipe, err, status);
   if (!assets) return status;
+  if (!r.outDir.isEmpty())
+    return RunApplyMany(
+        r,
+        [&](const QString& in, const QString& out, bool jpeg) {
+          Recipe own = recipe;  // each photo's run its own copy, on its own thread
+          return ApplyTo(own, *assets, in, out, jpeg);
+        },
+        terminal, out, err);
 
   if (const QString refused = RefuseOutput(r.inPath, r.outPath); !refused.isEmpty())
     return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.outPath, refused));
@@ -140,27 +205,9 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!refused.isEmpty())
       return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.saveRecipePath, refused));
   }
-  const ImageLoadResult loaded = QtImageLoader().LoadFile(r.inPath, recipe.maxSide);
-  if (!loaded.Ok()) return CliFail(err, kCliIoError, loaded.error);
-  if (!r.pendingStrokes.isEmpty()) {
-    const QSize shown = loaded.source && loaded.source->size.isValid()
-                            ? loaded.source->size
-                            : QSize(loaded.image->Width(), loaded.image->Height());
-    QString error;
-    if (!PlaceCliStrokes(r.pendingStrokes, shown, recipe, &error))
-      return CliFail(err, kCliUsage, error + QStringLiteral(" (see --help)"));
-  }
-  if (recipe.maxSide == 0) {
-    const QString e = TooLarge(r.inPath, QSize(loaded.image->Width(), loaded.image->Height()));
-    if (!e.isEmpty()) return CliFail(err, kCliIoError, e);
-  }
-  // The loaded picture is this call's own: the edit goes straight into it, by the save's road.
-  Image& picture = *loaded.image;
-  RenderRecipeInPlace(picture, recipe, {assets->framePicture.get(), assets->frameRepeats, nullptr});
-  const QString writeError = r.jpeg ? WriteJpeg(picture, loaded, r.outPath)
-                                                   : WritePng(picture, recipe.alphaMask, r.outPath);
-  if (!writeError.isEmpty())
-    return CliFail(err, kCliIoError, QStringLiteral("cannot write %1: %2").arg(r.outPath, writeError));
+  int applied = kCliIoError;
+  if (const QString e = ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg, r.pendingStrokes, &applied); !e.isEmpty())
+    return CliFail(err, applied, e);
   if (!r.saveRecipePath.isEmpty()) {
     const QByteArray json = RecipeToJson(recipe);
     const QString e = WriteOutputFile(r.saveRecipePath, [&](const ByteSink& sink) {
