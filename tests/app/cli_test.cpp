@@ -794,6 +794,11 @@ TEST_F(CliTest, AStrokeOnAHeicIsPlacedInThePictureAsShown) {
   EXPECT_EQ(outside.status, kCliUsage);
   EXPECT_TRUE(outside.err.contains("lies outside IN (427 x 640)")) << outside.err.toStdString();
   EXPECT_FALSE(QFile::exists(Path("x.png")));
+  // A filter's points cannot wait as strokes do (they choose the regions before any decode): refused.
+  const CliResult points = Cli({"splash", PhotoPath("rocket-rotated.heic"), Path("x.png"), "--filter", "0,255,0@10,10"});
+  EXPECT_EQ(points.status, kCliUsage);
+  EXPECT_TRUE(points.err.contains("its points cannot be placed")) << points.err.toStdString();
+  EXPECT_FALSE(QFile::exists(Path("x.png")));
 }
 
 TEST_F(CliTest, AStrokePaintsTheMaskOverTheBakeInInsOwnPixelsFromTheTopLeft) {

@@ -199,7 +199,14 @@ std::optional<Filter> ParseFilter(const QString& text, bool withDestination, QSi
     for (const QString& point : points) {
       const QStringList xy = point.split(u',');
       const int x = xy[0].toInt(), y = xy[1].toInt();  // at most nine digits: no overflow
-      if (!in.isValid()) continue;
+      // A HEIC or AVIF tells its size only once the decode helper has read it (and an unreadable IN
+      // none): points that cannot be placed are refused rather than kept nowhere.
+      if (!in.isValid()) {
+        *error = QStringLiteral("bad --filter '%1': IN's size is not known before it is decoded (a HEIC or AVIF "
+                                "file, or one that cannot be read), so its points cannot be placed")
+                     .arg(text);
+        return std::nullopt;
+      }
       if (x >= in.width() || y >= in.height()) {
         *error = QStringLiteral("bad --filter '%1': point %2,%3 lies outside IN (%4 x %5)")
                      .arg(text)
