@@ -17,6 +17,23 @@ namespace halvane {
 
 namespace {
 
+// Every byte to `fd`, through short writes and interruptions; false with `error` set otherwise.
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, int& error) {
+  const std::uint8_t* p = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      error = n < 0 ? errno : EIO;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 QString FileKind(mode_t mode) {
   if (S_ISDIR(mode)) return QStringLiteral("it is a folder");
   if (S_ISFIFO(mode)) return QStringLiteral("it is a FIFO, not a regular file");
@@ -75,21 +92,7 @@ QByteArray Destination(const QByteArray& out, QString* refused) {
 // The bytes, to standard output as they come.
 QString WriteStandardOutput(const std::function<bool(const ByteSink&)>& write) {
   int error = 0;
-  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
-    const std::uint8_t* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-      const ssize_t n = ::write(STDOUT_FILENO, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? errno : EIO;
-        return false;
-      }
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    return true;
-  };
+  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) { return WriteAll(STDOUT_FILENO, bytes, error); };
   if (!write(sink)) return error ? SystemErrorText(error) : QStringLiteral("out of memory");
   return {};
 }
@@ -146,21 +149,7 @@ QString WriteOutputFile(const QString& out, const std::function<bool(const ByteS
     return SystemErrorText(error);
   }
   int error = 0;
-  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) {
-    const std::uint8_t* p = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-      const ssize_t n = ::write(temp.fd, p, left);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        error = n < 0 ? errno : EIO;
-        return false;
-      }
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-    return true;
-  };
+  const ByteSink sink = [&](std::span<const std::uint8_t> bytes) { return WriteAll(temp.fd, bytes, error); };
   if (!write(sink)) return error ? SystemErrorText(error) : QStringLiteral("out of memory");
   // A full disk may only show at the sync or the close.
   if (::fchmod(temp.fd, mode) != 0 || ::fsync(temp.fd) != 0) return SystemErrorText(errno);
