@@ -150,11 +150,12 @@ TEST_F(AppWindowTest, TheCanvasTakesTheWindowsAspectAndLetterboxesOnlySquarerWin
     EXPECT_NEAR(canvas->height(), c.canvasH, 1e-6) << c.window.width() << "x" << c.window.height();
     const double scale = std::min(c.window.width() / c.canvasW, c.window.height() / c.canvasH);
     ASSERT_TRUE(WaitFor([&] { return std::abs(canvas->scale() - scale) < 1e-9; }));
-    const QImage grab = w->grabWindow();
     const qreal dpr = w->devicePixelRatio();
     const bool wide = c.window.width() > c.window.height();
     const QPointF edge = wide ? QPointF(c.window.width() / 2.0, 3) : QPointF(3, c.window.height() / 2.0);
-    EXPECT_EQ(Pixel(grab, edge, dpr) == 0x000000u, c.bars) << c.window.width() << "x" << c.window.height();
+    // Under the threaded loop the first frame at a new size may still be on its way.
+    EXPECT_TRUE(WaitFor([&] { return (Pixel(w->grabWindow(), edge, dpr) == 0x000000u) == c.bars; }))
+        << c.window.width() << "x" << c.window.height();
   }
 }
 
