@@ -77,12 +77,7 @@ QString Reason(const heif_error& e) {
   }
 }
 
-QString TooLarge(qint64 w, qint64 h) {
-  return QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
-      .arg(w)
-      .arg(h)
-      .arg(kMaxPhotoPixels / 1'000'000);
-}
+QString TooLarge(qint64 w, qint64 h) { return TooManyPixelsText(w, h, kMaxPhotoPixels); }
 
 // libheif hands EXIF over as HEIF stores it: a 4-byte offset to the TIFF header, then the block
 // (often with "Exif\0\0" before the header). Made into a JPEG APP1 payload, as the save takes it.

@@ -8,6 +8,14 @@
 
 namespace halvane {
 
+// The reason given for a picture of more than `maxPixels` pixels (in megapixels, as users count).
+inline QString TooManyPixelsText(qint64 width, qint64 height, qint64 maxPixels) {
+  return QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
+      .arg(width)
+      .arg(height)
+      .arg(maxPixels / 1'000'000);
+}
+
 // Why a picture could not be loaded, for the message the user sees.
 enum class ImageLoadFailure {
   None,

@@ -355,10 +355,7 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
   result.fullSize = Turned(orientation) ? stored.transposed() : stored;
   if (qint64(stored.width()) * stored.height() > kMaxPhotoPixels)
     return Fail(std::move(result), ImageLoadFailure::TooLarge,
-                QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
-                    .arg(stored.width())
-                    .arg(stored.height())
-                    .arg(kMaxPhotoPixels / 1'000'000));
+                TooManyPixelsText(stored.width(), stored.height(), kMaxPhotoPixels));
 
   // Every scan is a pass over every coefficient, whatever size the picture is decoded at.
   if (qint64(markers.scans) * stored.width() * stored.height() > kMaxJpegScanPixels)

@@ -48,12 +48,7 @@ constexpr int kAllocationLimitMB = int((kMaxPhotoPixels * 8 + (1 << 20) - 1) >> 
 // (a JPEG's EXIF and ICC segments, a TIFF's first directory when it comes first).
 constexpr qsizetype kHeadBytes = 256 * 1024;
 
-QString TooLarge(QSize size) {
-  return QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
-      .arg(size.width())
-      .arg(size.height())
-      .arg(kMaxPhotoPixels / 1'000'000);
-}
+QString TooLarge(QSize size) { return TooManyPixelsText(size.width(), size.height(), kMaxPhotoPixels); }
 
 bool TooManyPixels(QSize size) { return size.isValid() && qint64(size.width()) * size.height() > kMaxPhotoPixels; }
 

@@ -62,11 +62,7 @@ TgaDecoded DecodeTga(QByteArrayView data, qint64 maxPixels) {
   if (kind < 1 || kind > 3) return refuse("its image type");
   if (width == 0 || height == 0) return refuse("no pixels");
   if (qint64(width) * height > maxPixels)
-    return Fail(ImageLoadFailure::TooLarge,
-                QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
-                    .arg(width)
-                    .arg(height)
-                    .arg(maxPixels / 1'000'000));
+    return Fail(ImageLoadFailure::TooLarge, TooManyPixelsText(width, height, maxPixels));
   if (kind == 2 && depth != 15 && depth != 16 && depth != 24 && depth != 32) return refuse("its bits a pixel");
   if (kind != 2 && depth != 8) return refuse("its bits a pixel");
   if (kind == 1 && (mapType != 1 || (mapBits != 15 && mapBits != 16 && mapBits != 24 && mapBits != 32)))

@@ -99,11 +99,7 @@ TiffDecoded DecodeTiffSamples(QByteArrayView data, qint64 maxPixels) {
   };
   if (width == 0 || height == 0) return refuse("no pixels");
   if (qint64(width) * height > maxPixels)
-    return Fail(ImageLoadFailure::TooLarge,
-                QStringLiteral("the picture is %1 x %2 pixels, more than the %3 megapixels Halvane opens")
-                    .arg(width)
-                    .arg(height)
-                    .arg(maxPixels / 1'000'000));
+    return Fail(ImageLoadFailure::TooLarge, TooManyPixelsText(width, height, maxPixels));
   if (!OwnWidth(bits) || format != SAMPLEFORMAT_UINT) return refuse("its samples");
   if (TIFFIsTiled(t)) return refuse("tiles");
   const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
