@@ -71,6 +71,7 @@ void PackForShader(std::span<const Filter> filters, ShaderFilters& packed) {
     packed.colors[k] = filters[k].color;
     packed.destinations[k] = filters[k].destination;
     packed.spreads[k] = filters[k].spread;
+    packed.onlyHere[k] = filters[k].scope == FilterScope::OnlyHere ? 1.f : 0.f;
   }
   packed.count = static_cast<int>(n);
 }

@@ -73,6 +73,8 @@ struct ShaderFilters {
   std::array<Color, MAX_COLORS> colors{};
   std::array<Color, MAX_COLORS> destinations{};
   std::array<float, MAX_COLORS> spreads{};
+  // 1 where the filter applies only in its regions (the mask's owner byte says where), else 0.
+  std::array<float, MAX_COLORS> onlyHere{};
   int count = 0;
 };
 // Writes the first MAX_COLORS filters and their count into `into`; entries past the count keep

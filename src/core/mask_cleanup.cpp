@@ -62,7 +62,7 @@ bool AnyOnlyHere(std::span<const Filter> filters) {
 }
 
 MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                          bool cleanEdges, int threads) {
+                          bool cleanEdges, int threads, bool owners) {
   const std::size_t count = std::min(filters.size(), static_cast<std::size_t>(MAX_COLORS));
   auto maskOf = [&](std::span<const Filter> some) {
     if (cleanEdges) return CleanMatchMask(pixels, width, height, some, threads);
@@ -83,6 +83,7 @@ MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height
   }
   std::vector<std::uint8_t>().swap(out.strong);  // not read: its memory back before the next mask
   if (out.weight.empty()) return out;
+  if (owners) out.owner.assign(out.weight.size(), kOwnerEverywhere);
   for (std::size_t i = 0; i < count; ++i) {
     const Filter& f = filters[i];
     if (f.scope != FilterScope::OnlyHere) continue;
@@ -99,6 +100,9 @@ MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height
     std::vector<std::uint8_t>().swap(own.strong);
     KeepRegionsAt(own.weight, width, height, seeds, threads);
     for (std::size_t k = 0; k < out.weight.size(); ++k) out.weight[k] = std::max(out.weight[k], own.weight[k]);
+    if (owners)
+      for (std::size_t k = 0; k < out.weight.size(); ++k)
+        if (own.weight[k] > 0 && out.owner[k] == kOwnerEverywhere) out.owner[k] = static_cast<std::uint8_t>(i);
   }
   return out;
 }

@@ -17,7 +17,18 @@ struct MatchMask {
   int height = 0;
   std::vector<std::uint8_t> weight;
   std::vector<std::uint8_t> strong;  // 1 or 0
+  // Of a scoped mask, when asked: the first filter only here (by its index in the list) whose region
+  // holds the pixel, or kOwnerEverywhere where none does. Empty otherwise.
+  std::vector<std::uint8_t> owner;
 };
+
+// The owner of a pixel that no filter's region only here holds.
+inline constexpr std::uint8_t kOwnerEverywhere = 255;
+// Whether filter `index` may colour a pixel of this owner (negative: of a mask without owners): an
+// Everywhere filter anywhere, a filter only here only inside its region.
+inline bool OwnerAllows(int owner, int index, bool indexOnlyHere) {
+  return owner < 0 || !indexOnlyHere || owner == index;
+}
 
 // The soft match of every pixel against the first MAX_COLORS filters: the largest MatchWeight of
 // any filter (match_rule.h), rounded to a byte; rows split across `threads` threads (0: every usable CPU).
@@ -62,9 +73,10 @@ bool AnyOnlyHere(std::span<const Filter> filters);
 // The mask of the filters with their scopes: the Everywhere filters' mask (cleaned, or with
 // `cleanEdges` false the plain rule's 0 or 255), and each OnlyHere filter's own mask cut to the
 // regions of its points (KeepRegionsAt, each mask alone, so one filter's colour never joins another's
-// regions); each pixel the largest of them. `strong` is not filled.
+// regions); each pixel the largest of them. `strong` is not filled; `owner` is with `owners`, so a
+// mode that picks one filter for a pixel leaves out those whose region does not hold it.
 MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                          bool cleanEdges, int threads = 0);
+                          bool cleanEdges, int threads = 0, bool owners = false);
 
 // The plain rule's mask: 255 where some filter matches, else 0 (what a bake without the clean-up
 // keeps), to compare the cleaned mask against.

@@ -36,10 +36,11 @@ void CompositeSplashInPlace(Image& photo) { SplashCompositeInPlace(photo); }
 
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges) {
   if (AnyOnlyHere(inputs.filters)) {
-    // The filters' regions as the soft texel's weight (with the plain rule 0 or 255).
+    // The filters' regions as the soft texel's weight (with the plain rule 0 or 255), and which
+    // filter's region each pixel is in, so a dropped region's colour never takes its destination.
     const MatchMask mask =
-        ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters, cleanEdges);
-    SwapMaskedInPlace(photo, inputs, mask.weight);
+        ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters, cleanEdges, 0, true);
+    SwapMaskedInPlace(photo, inputs, mask.weight, 0, mask.owner);
     return;
   }
   if (cleanEdges) {

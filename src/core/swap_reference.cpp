@@ -5,12 +5,14 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/cpu_count.h"
 #include "core/hsv.h"
 #include "core/hsv4.h"
 #include "core/match_rule.h"
+#include "core/mask_cleanup.h"
 #include "core/match_table.h"
 #include "core/oklab.h"
 #include "core/pixel_map.h"
@@ -66,11 +68,13 @@ Color SwapTexel(const Color& texel, const SwapInputs& in) {
 }
 
 namespace {
-// The filter of SwapSoftTexel and its MatchWeight; -1 with no filters.
-int SoftFilter(const Hsv& p, std::span<const Hsv> hsv, std::span<const float> spreads, float* weight) {
+// The filter of SwapSoftTexel and its MatchWeight, among those `owner` allows; -1 with none.
+int SoftFilter(const Hsv& p, std::span<const Hsv> hsv, std::span<const float> spreads, float* weight,
+               std::span<const bool> onlyHere = {}, int owner = -1) {
   int best = -1, nearest = -1;
   float bestW = 0.f, nearestD = 0.f;
   for (std::size_t i = 0; i < hsv.size(); ++i) {
+    if (!OwnerAllows(owner, int(i), i < onlyHere.size() && onlyHere[i])) continue;
     const float d2 = MatchDistance2(p, hsv[i]);
     const float w = MatchWeight(d2, spreads[i]);
     if (w > bestW) best = int(i), bestW = w;
@@ -86,6 +90,9 @@ struct PreparedFilters {
   std::vector<Hsv> hsv;
   std::vector<float> spreads;
   std::vector<SwapRecolor> recolor;
+  std::unique_ptr<bool[]> onlyHere;  // one a filter (a span of it: vector<bool> has no data())
+  std::size_t count = 0;
+  std::span<const bool> OnlyHere() const { return {onlyHere.get(), count}; }
 };
 PreparedFilters Prepare(const SwapInputs& in) {
   PreparedFilters p;
@@ -96,6 +103,9 @@ PreparedFilters Prepare(const SwapInputs& in) {
     p.spreads.push_back(f.spread);
     p.recolor.emplace_back(f.color, f.destination);
   }
+  p.count = std::size_t(n);
+  p.onlyHere = std::make_unique<bool[]>(p.count + 1);
+  for (std::size_t i = 0; i < p.count; ++i) p.onlyHere[i] = in.filters[i].scope == FilterScope::OnlyHere;
   return p;
 }
 
@@ -112,10 +122,10 @@ Image MapPixels(const Image& photo, int threads, F&& texel) {
 }
 }  // namespace
 
-Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
+Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight, int owner) {
   const PreparedFilters f = Prepare(in);
   float own = 0.f;
-  const int k = SoftFilter(RgbToHsv(texel), f.hsv, f.spreads, &own);
+  const int k = SoftFilter(RgbToHsv(texel), f.hsv, f.spreads, &own, f.OnlyHere(), owner);
   const Color rest = Unmatched(texel, in.blackAndWhite);
   const float w = weight < 0.f ? own : weight;
   if (k < 0 || w <= 0.f) return rest;
@@ -125,15 +135,17 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
 }
 
 namespace {
-// SwapSoftTexel of pixel i by weight[i], with the filters prepared once.
-auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight) {
-  return [&f, &in, weight, spreads = std::span<const float>(f.spreads), &linear = LinearOfByte()](Color32 px,
-                                                                                                std::size_t i) {
+// SwapSoftTexel of pixel i by weight[i] (and owner[i] when given), with the filters prepared once.
+auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight,
+                 std::span<const std::uint8_t> owner) {
+  return [&f, &in, weight, owner, spreads = std::span<const float>(f.spreads),
+          &linear = LinearOfByte()](Color32 px, std::size_t i) {
     const Color texel = Color::From32(px);
     const Color rest = Unmatched(texel, in.blackAndWhite);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
     float own = 0.f;
-    const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), f.hsv, spreads, &own) : -1;
+    const int by = i < owner.size() ? int(owner[i]) : -1;
+    const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), f.hsv, spreads, &own, f.OnlyHere(), by) : -1;
     if (k < 0) return rest.To32();
     const Color c = f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
@@ -143,14 +155,15 @@ auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const
 }  // namespace
 
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
-                          int threads) {
+                          int threads, std::span<const std::uint8_t> owner) {
   const PreparedFilters f = Prepare(in);
-  return MapPixels(photo, threads, MaskedTexel(f, in, weight));
+  return MapPixels(photo, threads, MaskedTexel(f, in, weight, owner));
 }
 
-void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads) {
+void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads,
+                       std::span<const std::uint8_t> owner) {
   const PreparedFilters f = Prepare(in);
-  MapPixelsInPlace(photo, MaskedTexel(f, in, weight), AllCores(threads));
+  MapPixelsInPlace(photo, MaskedTexel(f, in, weight, owner), AllCores(threads));
 }
 
 namespace {

@@ -26,6 +26,9 @@ inline constexpr std::string_view kSwapToLab = "_SwapToLab";  // colour[25]: des
 inline constexpr std::string_view kSoftMatch = "_SoftMatch";  // int, 1: soft; 0: the plain rule
 inline constexpr std::string_view kMaskTex = "_MaskTex";      // texture: the mask's weight in red
 inline constexpr std::string_view kMaskReady = "_MaskReady";  // int, 1: _MaskTex is the weight
+// float[25]: 1 for a filter only here; with the mask ready, _MaskTex's alpha is the mask's owner byte
+// (mask_cleanup.h), so a filter only here recolours only inside its region.
+inline constexpr std::string_view kFilterOnlyHere = "_FilterOnlyHere";
 }  // namespace swap
 
 // What the swap layer draws by: the filters with their destinations (the first MAX_COLORS), and
@@ -51,8 +54,10 @@ Color SwapTexel(const Color& texel, const SwapInputs& in);
 // The soft swap, as its shader draws one fragment when _SoftMatch is on: the filter that recolours
 // is the first with the largest MatchWeight (match_rule.h), or where none reaches the texel the one
 // nearest it for its spread; the recoloured texel is mixed with the unmatched one by `weight`, or
-// where that is negative by the filter's own MatchWeight.
-Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f);
+// where that is negative by the filter's own MatchWeight. With a scoped mask's `owner` (mask_cleanup.h;
+// negative: none) a filter only here is a candidate only inside its region (OwnerAllows), so a region
+// it dropped takes the colour of a filter that kept it.
+Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f, int owner = -1);
 
 // What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
 // for every pixel, exactly, with the filters prepared once and rows split across up to `threads`
@@ -62,11 +67,13 @@ Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
 void SwapInPlace(Image& photo, const SwapInputs& in, int threads = 0);
 
 // What the swap studio renders with a cleaned mask (mask.h's weights, one a pixel): SwapSoftTexel
-// of each pixel by its mask weight; rows split across up to `threads` threads (0: every usable CPU).
+// of each pixel by its mask weight (and its owner, when the mask has them); rows split across up to
+// `threads` threads (0: every usable CPU).
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
-                          int threads = 0);
+                          int threads = 0, std::span<const std::uint8_t> owner = {});
 // The same in the photo's own pixels: the full-size save, which has no room for a second copy.
-void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads = 0);
+void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads = 0,
+                       std::span<const std::uint8_t> owner = {});
 
 // The swap bake: a matched pixel with alpha is its own colour again (through HSV) with alpha 1;
 // a matched transparent pixel stays; an unmatched pixel gets alpha 1 if it had none.

@@ -29,14 +29,20 @@ ImagePtr PerTexel(const Image& main, F texel) {
 
 // The cleaned mask's weights when the material reads them (its red, one a pixel of the main
 // texture); empty when it does not. False when it does but they are not on the CPU.
+// With `owners`, also its alpha: a scoped mask's owner of each pixel.
 bool MaskWeights(const Material& m, std::string_view ready, std::string_view tex, const Image& main,
-                 std::vector<std::uint8_t>& weights) {
+                 std::vector<std::uint8_t>& weights, std::vector<std::uint8_t>* owners = nullptr) {
   weights.clear();
+  if (owners) owners->clear();
   if (m.GetInt(ready) != 1) return true;
   const ImagePtr mask = m.GetTexture(tex).image;
   if (!mask || !mask->HasPixels() || mask->Width() != main.Width() || mask->Height() != main.Height()) return false;
   weights.reserve(mask->Pixels32().size());
   for (const Color32& p : mask->Pixels32()) weights.push_back(p.r);
+  if (owners) {
+    owners->reserve(mask->Pixels32().size());
+    for (const Color32& p : mask->Pixels32()) owners->push_back(p.a);
+  }
   return true;
 }
 
@@ -54,18 +60,22 @@ ImagePtr SplashGreyLayer(const Material& m, const Image& main) {
 }
 
 ImagePtr SwapLayer(const Material& m, const Image& main) {
-  std::vector<std::uint8_t> mask;
-  if (!MaskWeights(m, swap::kMaskReady, swap::kMaskTex, main, mask)) return nullptr;
+  std::vector<std::uint8_t> mask, owners;
+  if (!MaskWeights(m, swap::kMaskReady, swap::kMaskTex, main, mask, &owners)) return nullptr;
   const std::vector<Color> filters = m.GetColorArray(swap::kColorFilters);
   const std::vector<Color> destinations = m.GetColorArray(swap::kColorDestinations);
   const std::vector<float> spreads = m.GetFloatArray(swap::kColorSpreads);
+  const std::vector<float> onlyHere = m.GetFloatArray(swap::kFilterOnlyHere);
   const int count = std::min({m.GetInt(swap::kColorFilterCount), int(filters.size()), int(destinations.size()),
                              int(spreads.size())});
-  const SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0};
+  SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0};
+  for (std::size_t k = 0; k < in.filters.size() && k < onlyHere.size(); ++k)
+    if (onlyHere[k] > 0.5f) in.filters[k].scope = FilterScope::OnlyHere;
   const bool soft = m.GetInt(swap::kSoftMatch) == 1 || !mask.empty();
   return PerTexel(main, [&](const Color& c, std::size_t i) {
     if (!soft) return SwapTexel(c, in);
-    return SwapSoftTexel(c, in, mask.empty() ? -1.f : Color::FromByte(mask[i]));
+    if (mask.empty()) return SwapSoftTexel(c, in);
+    return SwapSoftTexel(c, in, Color::FromByte(mask[i]), owners[i]);
   });
 }
 

@@ -62,20 +62,30 @@ GLuint TextureCache::NewTexture() {
   return texture;
 }
 
-bool TextureCache::UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes) {
+bool TextureCache::UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes,
+                                       std::span<const std::uint8_t> alpha) {
   // Previews made on the CPU read the weights from a picture's pixels: the caller keeps those.
   if (context_->CpuPreview()) return false;
   if (!image || image->IsEmpty() ||
-      bytes.size() != static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()))
+      bytes.size() != static_cast<std::size_t>(image->Width()) * static_cast<std::size_t>(image->Height()) ||
+      (!alpha.empty() && alpha.size() != bytes.size()))
     return false;
   QOpenGLFunctions* gl = context_->Gl();
   while (gl->glGetError() != GL_NO_ERROR) {
   }
   const GLuint texture = NewTexture();
   gl->glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  // Luminance is in both ES 2 and the compatibility profile; it reads as (v, v, v, 1).
-  gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, image->Width(), image->Height(), 0, GL_LUMINANCE,
-                   GL_UNSIGNED_BYTE, bytes.data());
+  // Luminance is in both ES 2 and the compatibility profile; it reads as (v, v, v, 1), and with
+  // alpha as (v, v, v, a).
+  if (alpha.empty()) {
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE, image->Width(), image->Height(), 0, GL_LUMINANCE,
+                     GL_UNSIGNED_BYTE, bytes.data());
+  } else {
+    std::vector<std::uint8_t> pairs(bytes.size() * 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i) pairs[2 * i] = bytes[i], pairs[2 * i + 1] = alpha[i];
+    gl->glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE_ALPHA, image->Width(), image->Height(), 0, GL_LUMINANCE_ALPHA,
+                     GL_UNSIGNED_BYTE, pairs.data());
+  }
   if (gl->glGetError() != GL_NO_ERROR) {
     gl->glDeleteTextures(1, &texture);
     return false;

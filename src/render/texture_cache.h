@@ -29,8 +29,10 @@ class TextureCache {
   void Adopt(const ImagePtr& image, GLuint texture);
   // Uploads `bytes` (one a pixel, w x h of `image`, row 0 at the bottom) as a one-channel texture of
   // `image`, which need hold no CPU pixels: a shader reads the value from red. A quarter of an RGBA
-  // texture. False when the GL refuses. The context must be current.
-  bool UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes);
+  // texture. False when the GL refuses. The context must be current. With `alpha` (as many bytes),
+  // a second channel that the shader reads from alpha.
+  bool UploadSingleChannel(const ImagePtr& image, std::span<const std::uint8_t> bytes,
+                           std::span<const std::uint8_t> alpha = {});
   // Frees the GPU copy of `image` (a screen no longer shown); the next lookup uploads it again.
   // The context must be current.
   void Release(const Image* image);

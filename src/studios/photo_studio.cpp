@@ -115,21 +115,27 @@ void PhotoStudio::MaskFiltersChanged() {
   // being made for it: the clean-up would give the same answer again.
   const bool same = _lastKeptColors == maskFilters_;
   const bool coming = settle_.isActive() || (cleaning_.isRunning() && cleaningGeneration_ == maskGeneration_);
-  if (same && cleanEdges_ && initialPhoto && (shownMask_ || coming)) return;
+  if (same && MasksFilters() && initialPhoto && (shownMask_ || coming)) return;
   ForgetCleanMask();
   maskFilters_ = _lastKeptColors;
-  if (cleanEdges_ && initialPhoto) settle_.start();
+  if (MasksFilters() && initialPhoto) settle_.start();
+}
+
+MatchMask PhotoStudio::MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners) {
+  if (AnyOnlyHere(filters))
+    return ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters, cleanEdges, 0, owners);
+  return CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
 }
 
 void PhotoStudio::StartCleanMask() {
-  if (!cleanEdges_ || !initialPhoto) return;
+  if (!MasksFilters() || !initialPhoto) return;
   cleaningGeneration_ = maskGeneration_;
   // The worker holds its own photo and filters: a newer request supersedes it by its generation,
   // and a studio gone before it ends only drops its watcher.
-  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = _lastKeptColors] {
-    return std::make_shared<const MatchMask>(
-        CleanMatchMask(photo->Pixels32(), photo->Width(), photo->Height(), filters));
-  }));
+  cleaning_.setFuture(QtConcurrent::run(
+      [photo = initialPhoto, filters = _lastKeptColors, clean = cleanEdges_, owners = WantsMaskOwners()] {
+        return std::make_shared<const MatchMask>(MakeMask(*photo, filters, clean, owners));
+      }));
 }
 
 void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask) {
@@ -140,8 +146,10 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
   settle_.stop();
   // On the GPU the weights go as one channel, straight from the mask: no RGBA picture of them.
   RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
+  // A scoped mask's owners ride in the alpha (kOwnerEverywhere, opaque, where there are none).
   ImagePtr onGpu = Image::WithoutPixels(shownMask_->width, shownMask_->height);
-  if (ctx && ctx->MakeCurrent() && ctx->Textures().UploadSingleChannel(onGpu, shownMask_->weight)) {
+  const std::vector<std::uint8_t>& owner = shownMask_->owner;
+  if (ctx && ctx->MakeCurrent() && ctx->Textures().UploadSingleChannel(onGpu, shownMask_->weight, owner)) {
     maskImage_ = std::move(onGpu);
   } else {
     if (!maskImage_ || !maskImage_->HasPixels() || maskImage_->Width() != shownMask_->width ||
@@ -150,7 +158,7 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
     auto px = maskImage_->WritePixels32();
     for (std::size_t i = 0; i < px.size() && i < shownMask_->weight.size(); ++i) {
       const std::uint8_t w = shownMask_->weight[i];
-      px[i] = {w, w, w, 255};
+      px[i] = {w, w, w, i < owner.size() ? owner[i] : kOwnerEverywhere};
     }
     maskImage_->Apply();
   }
@@ -161,11 +169,10 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
 }
 
 std::shared_ptr<const MatchMask> PhotoStudio::FinishCleanMask() {
-  if (!cleanEdges_ || !initialPhoto) return nullptr;
+  if (!MasksFilters() || !initialPhoto) return nullptr;
   if (!shownMask_) {
-    ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(CleanMatchMask(
-                                       initialPhoto->Pixels32(), initialPhoto->Width(), initialPhoto->Height(),
-                                       _lastKeptColors)));
+    ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(
+                                       MakeMask(*initialPhoto, _lastKeptColors, cleanEdges_, WantsMaskOwners())));
   }
   return shownMask_;
 }

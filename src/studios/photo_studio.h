@@ -81,8 +81,12 @@ class PhotoStudio : public StudioObject {
 
   // Whether masks are soft and cleaned ("Clean edges"), as the flow controller says when the photo starts.
   bool CleanEdges() const { return cleanEdges_; }
-  // The cleaned mask of the current filters, made now on this thread if the worker has not
-  // delivered it yet, and shown; null when edges are not cleaned or there is no photo.
+  // Whether the preview draws by a mask made on the CPU: with edges cleaned, or when a filter
+  // applies only in its regions (which only the mask's labelling finds).
+  bool MasksFilters() const { return cleanEdges_ || AnyOnlyHere(_lastKeptColors); }
+  // The mask of the current filters (cleaned, and cut to the regions of the OnlyHere filters), made
+  // now on this thread if the worker has not delivered it yet, and shown; null when the preview
+  // draws by no mask (MasksFilters) or there is no photo.
   std::shared_ptr<const MatchMask> FinishCleanMask();
   // The cleaned mask the preview shows, null until one is ready for the current filters.
   std::shared_ptr<const MatchMask> ShownCleanMask() const { return shownMask_; }
@@ -120,6 +124,8 @@ class PhotoStudio : public StudioObject {
   using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, std::span<const Filter> filters,
                           const MatchMask* cleaned);
   virtual BakeFn Baker() const = 0;
+  // Whether the mode's shader picks one filter a pixel, and so needs a scoped mask's owners.
+  virtual bool WantsMaskOwners() const { return false; }
 
   // `material` draws the working layer.
   PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject* parent);
@@ -139,6 +145,8 @@ class PhotoStudio : public StudioObject {
 
  private:
   void StartCleanMask();
+  // The mask the preview shows: the scoped one when a filter applies only here, else the cleaned one.
+  static MatchMask MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners);
   void ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask);
 
   bool cleanEdges_ = false;

@@ -33,15 +33,18 @@ void StudioSplash::PrepareColorsAsync(const FilterList& keptColors) {
 }
 
 PhotoStudio::BakeFn StudioSplash::Baker() const {
-  // A plain function of its inputs, for the worker: with Clean edges the bake is by the cleaned
-  // mask, the same one the preview shows (the clean-up gives one answer for the same pixels).
+  // A plain function of its inputs, for the worker: with Clean edges, or a filter only here, the
+  // bake is by the mask the preview shows (the clean-up gives one answer for the same pixels).
   if (CleanEdges())
     return [](std::span<Color32> pixels, int w, int h, std::span<const Filter> filters, const MatchMask* cleaned) {
       if (cleaned && cleaned->width == w && cleaned->height == h) SplashBakeByMask(pixels, *cleaned);
+      else if (AnyOnlyHere(filters)) SplashBakeByMask(pixels, ScopedMatchMask(pixels, w, h, filters, true));
       else SplashBakeByMask(pixels, CleanMatchMask(pixels, w, h, filters));
     };
-  return [](std::span<Color32> pixels, int w, int h, std::span<const Filter> filters, const MatchMask*) {
-    SplashBake(filters).Run(pixels, w, h);
+  return [](std::span<Color32> pixels, int w, int h, std::span<const Filter> filters, const MatchMask* cleaned) {
+    if (!AnyOnlyHere(filters)) SplashBake(filters).Run(pixels, w, h);
+    else if (cleaned && cleaned->width == w && cleaned->height == h) SplashBakeByMask(pixels, *cleaned);
+    else SplashBakeByMask(pixels, ScopedMatchMask(pixels, w, h, filters, false));
   };
 }
 

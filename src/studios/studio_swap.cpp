@@ -33,6 +33,7 @@ void StudioSwap::PrepareColorsAsync(const FilterList& keptColors) {
   swapMaterial_->SetColorArray(swap::kColorDestinations, packed.destinations);
   swapMaterial_->SetFloatArray(swap::kColorSpreads, packed.spreads);
   swapMaterial_->SetInt(swap::kColorFilterCount, packed.count);
+  swapMaterial_->SetFloatArray(swap::kFilterOnlyHere, packed.onlyHere);
   const SwapDerived derived = SwapDerivedProperties({keptColors, BlackAndWhiteMode});
   swapMaterial_->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
   swapMaterial_->SetColorArray(swap::kSwapFromLab, derived.fromLab);

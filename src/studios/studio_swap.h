@@ -49,6 +49,8 @@ class StudioSwap : public PhotoStudio {
 
  protected:
   BakeFn Baker() const override;
+  // The shader recolours by one filter a pixel: it must be one whose region holds the pixel.
+  bool WantsMaskOwners() const override { return true; }
 
  private:
   MaterialPtr swapMaterial_;

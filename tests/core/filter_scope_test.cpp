@@ -161,3 +161,30 @@ TEST(FilterScope, TheRecipeRendersTheScopeAtAnySize) {
     }
   }
 }
+
+// Swap with a filter only here beside an Everywhere one of a near colour: the disc the scoped filter
+// dropped is the Everywhere filter's, weight and destination alike; where both keep a pixel the list's
+// order decides, as without scopes.
+TEST(FilterScope, ADroppedRegionTakesTheDestinationOfTheFilterThatKeptIt) {
+  const TwoDiscs pic;
+  Image photo(pic.w, pic.h);
+  for (int y = 0; y < pic.h; ++y)
+    for (int x = 0; x < pic.w; ++x) photo.SetPixel32(x, y, pic.px[TwoDiscs::Index(x, y)]);
+  photo.Apply();
+  Filter scoped = Red(FilterScope::OnlyHere, {TwoDiscs::Point(TwoDiscs::cx, TwoDiscs::lowY)});
+  scoped.destination = Color::From32(Color32{30, 60, 220, 255});  // blue
+  Filter near(Color::From32(Color32{190, 40, 40, 255}), kSpread, Color::From32(Color32{40, 200, 40, 255}));
+  for (const bool clean : {true, false}) {
+    SCOPED_TRACE(clean ? "cleaned" : "plain");
+    Recipe recipe;
+    recipe.mode = RecipeMode::Swap;
+    recipe.cleanEdges = clean;
+    recipe.filters = {scoped, near};
+    Image out = photo;
+    RenderRecipeInPlace(out, recipe);
+    const Color32 low = out.GetPixel32(TwoDiscs::cx, TwoDiscs::lowY), high = out.GetPixel32(TwoDiscs::cx, TwoDiscs::highY);
+    EXPECT_GT(low.b, low.g) << "the scoped filter comes first where both keep the disc";
+    EXPECT_GT(high.g, high.b) << "the dropped disc is the Everywhere filter's";
+    EXPECT_GT(high.g, high.r);
+  }
+}

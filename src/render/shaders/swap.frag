@@ -17,6 +17,9 @@ uniform int _SoftMatch;
 // 1: the cleaned mask in _MaskTex (its red) weighs the recolouring.
 uniform int _MaskReady;
 uniform sampler2D _MaskTex;
+// 1 for a filter only here: with the mask ready, _MaskTex's alpha names the filter only here whose
+// region holds the texel (255: none), and no other filter only here may recolour it.
+uniform float _FilterOnlyHere[25];
 in vec2 v_uv;
 
 #include "match_rule.glsl"
@@ -43,8 +46,11 @@ void main() {
     vec4 bestTo = vec4(0.0);
     vec3 nearFrom = vec3(0.0);
     vec4 nearTo = vec4(0.0);
+    vec4 mask = _MaskReady == 1 ? texture(_MaskTex, v_uv) : vec4(0.0, 0.0, 0.0, -1.0);
+    float owner = mask.a < 0.0 ? -1.0 : floor(mask.a * 255.0 + 0.5);
     for (int i = 0; i < 25; ++i) {
       if (i >= _ColorFilterCount) break;
+      if (owner >= 0.0 && _FilterOnlyHere[i] > 0.5 && abs(float(i) - owner) > 0.5) continue;
       float d2 = matchDistance2(p, _ColorFiltersHsv[i].xyz);
       float w = matchWeight(d2, _ColorSpreads[i]);
       if (w > bestW) {
@@ -62,7 +68,7 @@ void main() {
         nearTo = _SwapToLab[i];
       }
     }
-    weight = _MaskReady == 1 ? texture(_MaskTex, v_uv).r : bestW;
+    weight = _MaskReady == 1 ? mask.r : bestW;
     have = any && weight > 0.0;
     from = reached ? bestFrom : nearFrom;
     to = reached ? bestTo : nearTo;
