@@ -98,6 +98,14 @@
         <source>Remove this color</source>
         <translation>Diese Farbe entfernen</translation>
     </message>
+    <message>
+        <source>Only here</source>
+        <translation>Nur hier</translation>
+    </message>
+    <message>
+        <source>Everywhere</source>
+        <translation>Überall</translation>
+    </message>
 </context>
 <context>
     <name>FilterScreen</name>
@@ -726,6 +734,10 @@
     <message>
         <source>You can pick up to %1 colors. Remove one to add another.</source>
         <translation>Du kannst bis zu %1 Farben wählen. Entferne eine, um eine neue hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>One color can be kept in up to %1 places.</source>
+        <translation>Eine Farbe kann an bis zu %1 Stellen bleiben.</translation>
     </message>
 </context>
 <context>

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
 
-// What every filter row shows: its swatches (the children), the spread slider and the remove button.
+// What every filter row shows: its swatches (the children), the spread slider, the scope toggle
+// (for a colour found by touching the photo) and the remove button.
 Item {
     id: root
     required property UIFilterRow filter
@@ -33,7 +34,7 @@ Item {
         Accessible.name: qsTr("Spread")
         anchors.left: swatchRow.right
         anchors.leftMargin: 30
-        anchors.right: remove.left
+        anchors.right: scope.visible ? scope.left : remove.left
         anchors.rightMargin: 10
         anchors.verticalCenter: parent.verticalCenter
         height: 140
@@ -66,6 +67,26 @@ Item {
             radius: 28
             color: slider.pressed ? Qt.lighter(Material.accent, 1.2) : Material.accent
         }
+    }
+
+    // On, the filter keeps to the places touched; its text says which scope holds now.
+    Button {
+        id: scope
+        objectName: "scopeToggle"
+        visible: root.filter.scopeToggle.active
+        anchors.right: remove.left
+        anchors.verticalCenter: parent.verticalCenter
+        width: 220
+        height: 110
+        checkable: true
+        checked: root.filter.scopeToggle.isOn
+        onToggled: root.filter.scopeToggle.isOn = checked
+        highlighted: checked
+        flat: !checked
+        font.pixelSize: 34
+        font.capitalization: Font.MixedCase
+        text: checked ? qsTr("Only here") : qsTr("Everywhere")
+        Accessible.name: text
     }
 
     IconButton {

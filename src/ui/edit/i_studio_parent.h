@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
+
 #include "core/color.h"
+#include "core/vec2.h"
 #include "platform/input.h"
 
 namespace halvane {
@@ -22,6 +25,11 @@ class IStudioParent {
   // Sends the screen's filters to its studio.
   virtual void ProcessColors() = 0;
   virtual void AddNewColorBox(const Color& c) = 0;
+  // The same for a colour found at `touched` (relative to the photo, from its top-left), when known.
+  virtual void AddNewColorBoxAt(const Color& c, std::optional<Vec2> touched) {
+    (void)touched;
+    AddNewColorBox(c);
+  }
 };
 
 }  // namespace halvane

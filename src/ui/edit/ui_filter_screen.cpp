@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/match_rule.h"
 #include "studios/app_controller_interface.h"
 #include "studios/photo_studio.h"
 #include "ui/ui_controller.h"
@@ -52,6 +53,7 @@ void UIFilterScreen::InitScreen(const std::function<void()>& between) {
   }
   preselectColorsLength = static_cast<int>(preselectColorBoxes.size());
   preselectColors.assign(static_cast<std::size_t>(preselectColorsLength), Color{});
+  preselectPoints.assign(static_cast<std::size_t>(preselectColorsLength), std::nullopt);
   Hide();
 }
 
@@ -73,6 +75,8 @@ void UIFilterScreen::ShowScreen() {
   ShowStudioPicture();
 
   for (UIStudioPreselectColor* swatch : preselectColorBoxes) swatch->SetColor({1.f, 1.f, 1.f, 1.f});
+  // The slots keep their colours, but where they were found belongs to the last photo.
+  preselectPoints.assign(preselectColors.size(), std::nullopt);
   addColorHintBox->SetActive(true);
   colorBoxesModel->Clear();
   Retire(colorBoxes);
@@ -127,8 +131,13 @@ Vec2 UIFilterScreen::GetRealImagePoint(Vec2 screenPoint) const {
 void UIFilterScreen::OnStudioPointerDown(const PointerEvent& e) {
   gesture_ = false;
   slotsBefore_ = preselectColors;
+  slotPointsBefore_ = preselectPoints;
   shownBefore_.clear();
-  for (UIStudioPreselectColor* swatch : preselectColorBoxes) shownBefore_.push_back(swatch->colorImage->GetColor());
+  shownPointsBefore_.clear();
+  for (UIStudioPreselectColor* swatch : preselectColorBoxes) {
+    shownBefore_.push_back(swatch->colorImage->GetColor());
+    shownPointsBefore_.push_back(swatch->Touched());
+  }
   SearchColorsInPoint(e.position);
 }
 
@@ -169,8 +178,10 @@ void UIFilterScreen::BeginGesture() {
   if (gesture_) return;
   gesture_ = true;
   if (slotsBefore_.size() == preselectColors.size()) preselectColors = slotsBefore_;
+  if (slotPointsBefore_.size() == preselectPoints.size()) preselectPoints = slotPointsBefore_;
   for (std::size_t i = 0; i < shownBefore_.size() && i < preselectColorBoxes.size(); ++i)
-    preselectColorBoxes[i]->SetColor(shownBefore_[i]);
+    preselectColorBoxes[i]->SetColor(shownBefore_[i],
+                                     i < shownPointsBefore_.size() ? shownPointsBefore_[i] : std::nullopt);
 }
 
 Color UIFilterScreen::GetColorFromImagePoint(int x, int y) const {
@@ -178,12 +189,20 @@ Color UIFilterScreen::GetColorFromImagePoint(int x, int y) const {
   return studio ? studio->GetColorAtPosition(x, y) : Color{};
 }
 
+Vec2 UIFilterScreen::RelativePoint(int x, int y) const {
+  if (imageWidth <= 0 || imageHeight <= 0) return {};
+  x = std::clamp(x, 0, imageWidth - 1);
+  y = std::clamp(y, 0, imageHeight - 1);
+  return {(float(x) + 0.5f) / float(imageWidth), (float(imageHeight - 1 - y) + 0.5f) / float(imageHeight)};
+}
+
 void UIFilterScreen::SearchColorsInPoint(Vec2 screenPoint) {
   if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS || preselectColorsLength == 0) return;
   const Vec2 p = GetRealImagePoint(screenPoint);
   const int px = static_cast<int>(p.x), py = static_cast<int>(p.y);
   preselectColors[0] = GetColorFromImagePoint(px, py);
-  preselectColorBoxes[0]->SetColor(preselectColors[0]);
+  preselectPoints[0] = RelativePoint(px, py);
+  preselectColorBoxes[0]->SetColor(preselectColors[0], preselectPoints[0]);
   const int n = preselectColorsLength;
   for (int i = 1; i < n; ++i) {
     const float theta = 6.2831855f * float(i) / float(n);
@@ -194,17 +213,39 @@ void UIFilterScreen::SearchColorsInPoint(Vec2 screenPoint) {
       const int y = static_cast<int>(float(py) + (dy * step) * float(k));
       if (x < 1 || y < 1 || x > imageWidth || y > imageHeight) break;
       preselectColors[i] = GetColorFromImagePoint(x, y);
+      preselectPoints[i] = RelativePoint(x, y);
       bool distinct = true;
       for (int j = 0; j < i; ++j)
         if (!Differ(preselectColors[i], preselectColors[j])) distinct = false;
       if (distinct) break;
     }
-    preselectColorBoxes[i]->SetColor(preselectColors[i]);
+    preselectColorBoxes[i]->SetColor(preselectColors[i], preselectPoints[i]);
   }
 }
 
-void UIFilterScreen::AddNewColorBox(const Color& c) {
+UIFilterRow* UIFilterScreen::RowMatching(const Color& c) const {
+  const Hsv p = RgbToHsv(c);
+  UIFilterRow* best = nullptr;
+  float bestD = 0.f;
+  for (UIFilterRow* box : colorBoxes) {
+    const ColorPackPtr& f = box->Pack();
+    if (!f || f->points.empty() || !f->Matches(p)) continue;
+    const float d = MatchDistance2(p, f->Hsb()) / std::max(f->spread * f->spread, 1e-12f);
+    if (!best || d < bestD) best = box, bestD = d;
+  }
+  return best;
+}
+
+void UIFilterScreen::AddNewColorBoxAt(const Color& c, std::optional<Vec2> touched) {
   if (SameColor(c, {0, 0, 0, 1}) || SameColor(c, {1, 1, 1, 1})) return;
+  // The same thing touched again elsewhere (a second cup) is one more place for its filter.
+  if (touched) {
+    if (UIFilterRow* row = RowMatching(c)) {
+      if (row->AddPoint(*touched)) ProcessColors();
+      else links_.ui->uiInfo->Show(tr("One color can be kept in up to %1 places.").arg(kMaxFilterPoints));
+      return;
+    }
+  }
   for (UIFilterRow* box : colorBoxes)
     if (SameColor(box->Pack()->color, c)) return;
   // The shader's arrays hold MAX_COLORS filters: a press beyond that adds nothing, and says why.
@@ -213,7 +254,13 @@ void UIFilterScreen::AddNewColorBox(const Color& c) {
         tr("You can pick up to %1 colors. Remove one to add another.").arg(MAX_COLORS));
     return;
   }
-  GenerateNewColorBox(NewPack(c));
+  ColorPackPtr pack = NewPack(c);
+  // A colour found by touching the photo keeps to the regions touched, until the row says otherwise.
+  if (touched) {
+    pack->scope = FilterScope::OnlyHere;
+    pack->points = {*touched};
+  }
+  GenerateNewColorBox(std::move(pack));
   ProcessColors();
 }
 

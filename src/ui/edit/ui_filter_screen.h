@@ -74,7 +74,11 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   void ProcessColors() override;
   // The flow, the studios and the screens, for the rows too.
   const ScreenLinks& Links() const { return links_; }
-  void AddNewColorBox(const Color& c) override;
+  void AddNewColorBox(const Color& c) override { AddNewColorBoxAt(c, std::nullopt); }
+  // A colour found at a touched point that a row of touched points matches adds the point to that
+  // row (the same thing again elsewhere); else a new row, only here at that point. Without a point,
+  // a row for everywhere.
+  void AddNewColorBoxAt(const Color& c, std::optional<Vec2> touched) override;
   void RemoveColor(UIFilterRow* box);
 
   // The image view the scene gives for the studio's picture.
@@ -140,6 +144,11 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   void BeginGesture();
   Vec2 GetRealImagePoint(Vec2 screenPoint) const;  // integer pixel, as floats
   Color GetColorFromImagePoint(int x, int y) const;
+  // Pixel (x, y), row 0 at the bottom, clamped to the photo, as a point relative to it from its
+  // top-left (the pixel's centre), as filters keep their points.
+  Vec2 RelativePoint(int x, int y) const;
+  // The row of touched points whose filter matches c, the nearest for its spread; null if none.
+  UIFilterRow* RowMatching(const Color& c) const;
   void ShowStudioPicture();
   // Rows leave the list at once but are freed one removal later: QML lets go of a removed row's
   // delegate only at its next layout.
@@ -158,9 +167,13 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   // The suggestions as they were before the current touch: its slots and what the swatches showed.
   std::vector<Color> slotsBefore_;
   std::vector<Color> shownBefore_;
+  std::vector<std::optional<Vec2>> slotPointsBefore_;
+  std::vector<std::optional<Vec2>> shownPointsBefore_;
   std::vector<UIStudioPreselectColor*> preselectColorBoxes;
   int preselectDistance = 20;
   std::vector<Color> preselectColors;
+  // Where each slot's colour was found on the current photo; none for a slot kept from another.
+  std::vector<std::optional<Vec2>> preselectPoints;
   int preselectColorsLength = 0;
 };
 

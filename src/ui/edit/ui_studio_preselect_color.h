@@ -25,9 +25,15 @@ class UIStudioPreselectColor : public QObject {
     actionButton->onClick().RemoveAll();
     actionButton->onClick().Add([this] { OnApplyColor(); });
   }
-  void SetColor(const Color& c) { colorImage->SetColor(c); }
+  void SetColor(const Color& c) { SetColor(c, std::nullopt); }
+  // The colour and where on the photo it was found (relative, from the top-left), when it was.
+  void SetColor(const Color& c, std::optional<Vec2> touched) {
+    colorImage->SetColor(c);
+    touched_ = touched;
+  }
+  std::optional<Vec2> Touched() const { return touched_; }
   void OnApplyColor() {
-    if (parent_) parent_->AddNewColorBox(colorImage->GetColor());
+    if (parent_) parent_->AddNewColorBoxAt(colorImage->GetColor(), touched_);
   }
 
   ImageView* const colorImage;
@@ -35,6 +41,7 @@ class UIStudioPreselectColor : public QObject {
 
  private:
   IStudioParent* parent_ = nullptr;
+  std::optional<Vec2> touched_;
 };
 
 }  // namespace halvane
