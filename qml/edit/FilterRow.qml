@@ -81,12 +81,30 @@ Item {
         checkable: true
         checked: root.filter.scopeToggle.isOn
         onToggled: root.filter.scopeToggle.isOn = checked
-        highlighted: checked
-        flat: !checked
         font.pixelSize: 34
         font.capitalization: Font.MixedCase
         text: checked ? qsTr("Only here") : qsTr("Everywhere")
         Accessible.name: text
+        // A pill: filled while only here, an outline while everywhere.
+        background: Rectangle {
+            implicitHeight: 88
+            y: (scope.height - height) / 2
+            width: scope.width
+            height: 88
+            radius: height / 2
+            color: scope.checked ? Material.accent : "transparent"
+            border.width: 3
+            border.color: scope.checked ? Material.accent : "#99FFFFFF"
+            opacity: scope.pressed ? 0.8 : 1
+        }
+        contentItem: Text {
+            text: scope.text
+            font: scope.font
+            color: "white"
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+            elide: Text.ElideRight
+        }
     }
 
     IconButton {

@@ -57,5 +57,8 @@ void Wheel(QQuickWindow& window, QPointF at, int steps);
 // The second half of the walk: Escape and the messages, failing services, the settings, the
 // album, and the extra photos (photos: the folder of the tests' pictures, or empty).
 void AddLayerAndFailureSteps(DemoRunner& demo, AppWindow& app, const QString& photos);
+// Filters only here on the tests' photos of several things of one red (cups, cars), upright and
+// turned, splash and swap; the walk goes on from the splash step as it was.
+void AddScopeSteps(DemoRunner& demo, AppWindow& app, const QString& photos);
 
 }  // namespace halvane

@@ -317,6 +317,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Start)});
   demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, Shown(app, AppState::Studio)});
 
+  if (!photos.isEmpty()) AddScopeSteps(demo, app, photos);
   AddLayerAndFailureSteps(demo, app, photos);
   demo.AddStep({{},
                 [&app, asked, ratingKey, mentionKey] {

@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QTest>
 #include <cmath>
+#include <functional>
 
 #include "app/app_composition.h"
 #include "app/app_controller.h"
@@ -166,4 +167,52 @@ TEST_F(LayoutTest, NothingLiesOutsideTheWindowOnAPhoneTurnedSideways) {
   BackToStart();
   Open(StudioEditMode::Frame, test::Uniform(300, 400, {200, 40, 40, 255}));
   ExpectAllInside(root, "frame");
+}
+
+// A filter row made by a touch: its swatches, spread slider, scope toggle and remove button lie side
+// by side inside the row, the slider still long enough to drag, upright and turned, in both modes.
+TEST_F(LayoutTest, AFilterRowHoldsItsScopeToggleBesideTheSliderAtEverySize) {
+  struct Mode {
+    const char* name;
+    StudioEditMode mode;
+    UIFilterScreen* (*screen)(AppWindow&);
+  };
+  const Mode modes[] = {
+      {"splash", StudioEditMode::Splash, [](AppWindow& a) -> UIFilterScreen* { return a.Ui().uiStudio; }},
+      {"swap", StudioEditMode::SwapColor, [](AppWindow& a) -> UIFilterScreen* { return a.Ui().uiStudioSwap; }},
+  };
+  for (const Mode& m : modes) {
+    Resize({540, 960});
+    Open(m.mode, test::Uniform(400, 300, {200, 40, 40, 255}));
+    m.screen(app)->AddNewColorBoxAt(Color::From32(Color32{200, 40, 40, 255}), Vec2{0.5f, 0.5f});
+    for (const QSize size : kSizes) {
+      Resize(size);
+      const std::string at = std::string(m.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+      QQuickItem* toggle = nullptr;
+      // A list's delegates are the list's visual children only: searched item by item.
+      const std::function<void(QQuickItem*)> find = [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("scopeToggle") && item->isVisible()) toggle = item;
+        for (QQuickItem* child : item->childItems()) find(child);
+      };
+      ASSERT_TRUE(WaitFor([&] {
+        find(app.Window()->contentItem());
+        return toggle != nullptr;
+      })) << at;
+      QQuickItem* row = toggle->parentItem();
+      QQuickItem* slider = nullptr;
+      QQuickItem* remove = nullptr;
+      for (QQuickItem* child : row->childItems()) {
+        if (child->objectName() == QLatin1String("spreadSlider")) slider = child;
+        if (child->objectName() == QLatin1String("removeButton")) remove = child;
+      }
+      ASSERT_TRUE(slider && remove) << at;
+      const QRectF r = SceneRect(row), t = SceneRect(toggle), s = SceneRect(slider), x = SceneRect(remove);
+      for (const QRectF& part : {t, s, x}) EXPECT_TRUE(r.adjusted(-0.5, -0.5, 0.5, 0.5).contains(part)) << at;
+      EXPECT_LE(s.right(), t.left() + 0.5) << at;
+      EXPECT_LE(t.right(), x.left() + 0.5) << at;
+      EXPECT_GE(slider->width(), 200) << at << ": the slider, in canvas units";
+      EXPECT_EQ(toggle->property("text").toString(), QStringLiteral("Only here")) << at;
+    }
+    BackToStart();
+  }
 }
