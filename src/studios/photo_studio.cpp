@@ -99,11 +99,12 @@ bool PhotoStudio::StartOnHeldPhoto() {
   return true;
 }
 
-void PhotoStudio::ForgetCleanMask() {
+void PhotoStudio::ForgetCleanMask(bool keepDrawing) {
   ++maskGeneration_;
   maskFilters_.clear();
   settle_.stop();
   shownMask_ = nullptr;
+  if (keepDrawing) return;
   if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) {
     m->SetInt(splash::kMaskReady, 0);
     m->SetInt(splash::kSoftMatch, cleanEdges_ ? 1 : 0);
@@ -116,9 +117,26 @@ void PhotoStudio::MaskFiltersChanged() {
   const bool same = _lastKeptColors == maskFilters_;
   const bool coming = settle_.isActive() || (cleaning_.isRunning() && cleaningGeneration_ == maskGeneration_);
   if (same && MasksFilters() && initialPhoto && (shownMask_ || coming)) return;
-  ForgetCleanMask();
+  const bool spreadsOnly = SpreadsOnly(maskFilters_, _lastKeptColors);
+  const bool scoped = AnyOnlyHere(_lastKeptColors);
+  // Until its regions land, a filter only here would show its colour everywhere: while a spread
+  // slider moves, the shader keeps drawing the regions it has (the bake takes none of them), and a
+  // change that no slider drags (a filter, a place, a scope) starts the labelling at once.
+  ForgetCleanMask(scoped && spreadsOnly);
   maskFilters_ = _lastKeptColors;
-  if (MasksFilters() && initialPhoto) settle_.start();
+  if (!MasksFilters() || !initialPhoto) return;
+  if (scoped && !spreadsOnly) StartCleanMask();
+  else settle_.start();
+}
+
+bool PhotoStudio::SpreadsOnly(const FilterList& before, const FilterList& after) {
+  if (before.size() != after.size()) return false;
+  for (std::size_t i = 0; i < before.size(); ++i) {
+    Filter f = before[i];
+    f.spread = after[i].spread;
+    if (!(f == after[i])) return false;
+  }
+  return true;
 }
 
 MatchMask PhotoStudio::MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners) {

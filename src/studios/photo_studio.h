@@ -103,8 +103,9 @@ class PhotoStudio : public StudioObject {
     ForgetCleanMask();
     UsePhotoAsWorkingImage();
   }
-  // The shown mask no longer belongs to the filters; no new one is asked for.
-  void ForgetCleanMask();
+  // The shown mask no longer belongs to the filters; no new one is asked for. `keepDrawing` leaves
+  // it in the shader until the next one lands.
+  void ForgetCleanMask(bool keepDrawing = false);
   // The working layer draws the photo itself again; a bake's picture is let go.
   void UsePhotoAsWorkingImage();
   // The shader lets go of the cleaned mask's picture, and so does the studio.
@@ -145,6 +146,8 @@ class PhotoStudio : public StudioObject {
 
  private:
   void StartCleanMask();
+  // Whether two lists differ at most in their filters' spreads.
+  static bool SpreadsOnly(const FilterList& before, const FilterList& after);
   // The mask the preview shows: the scoped one when a filter applies only here, else the cleaned one.
   static MatchMask MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners);
   void ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask);

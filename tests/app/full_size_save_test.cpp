@@ -84,6 +84,32 @@ class FullSizeSaveTest : public ::testing::Test {
     w.Tick(4);
   }
 
+  // The red ball's pixel (480, 800) of the preview, as a touch gives it: relative, from the top-left.
+  static Vec2 BallPoint() {
+    return {480.5f / float(kPreview.width()), (float(kPreview.height() - 1 - 800) + 0.5f) / float(kPreview.height())};
+  }
+
+  // A filter only here, from a touch on the red ball: the save finds its region at full size.
+  void DriveSplashOnlyHere() {
+    BringPhoto(StudioEditMode::Splash);
+    w.ui->uiStudio->AddNewColorBoxAt(w.studio->GetColorAtPosition(480, 800), BallPoint());
+    ASSERT_EQ(w.studio->LastKeptColors().at(0).scope, FilterScope::OnlyHere);
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+    ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+  }
+
+  void DriveSwapOnlyHere() {
+    BringPhoto(StudioEditMode::SwapColor);
+    UIStudioSwap& swapScreen = *w.ui->uiStudioSwap;
+    swapScreen.AddNewColorBoxAt(w.swap->GetColorAtPosition(480, 800), BallPoint());
+    ASSERT_EQ(w.swap->LastKeptColors().at(0).scope, FilterScope::OnlyHere);
+    w.ui->uiTopBar->nextButton->click();
+    w.Tick(4);
+  }
+
   void DriveFrame() {
     BringPhoto(StudioEditMode::Frame);
     UIStudioFrame& frameScreen = *w.ui->uiStudioFrame;
@@ -106,7 +132,9 @@ TEST_F(FullSizeSaveTest, EachModeSavesAtThePhotosOwnSizeWhatThePreviewShows) {
   };
   for (const Case c :
        {Case{"splash with strokes", &FullSizeSaveTest::DriveSplash},
-        Case{"swap", &FullSizeSaveTest::DriveSwap}, Case{"frame", &FullSizeSaveTest::DriveFrame}}) {
+        Case{"swap", &FullSizeSaveTest::DriveSwap}, Case{"frame", &FullSizeSaveTest::DriveFrame},
+        Case{"splash only here", &FullSizeSaveTest::DriveSplashOnlyHere},
+        Case{"swap only here", &FullSizeSaveTest::DriveSwapOnlyHere}}) {
     SCOPED_TRACE(c.name);
     (this->*c.drive)();
     ASSERT_EQ(w.controller->GetAppState(), AppState::Publish);

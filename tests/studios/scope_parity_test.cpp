@@ -139,3 +139,43 @@ INSTANTIATE_TEST_SUITE_P(Roads, ScopeParity,
                            return std::string(info.param.clean ? "cleaned" : "plain") +
                                   (info.param.cpuPreview ? "_cpu_preview" : "_gpu");
                          });
+
+// A spread slider moving on a filter only here: the shader keeps drawing the regions it has (never
+// the colour everywhere), nothing takes that mask for the filters now held, and the regions made
+// once it settles are of the new spread.
+TEST_F(StudioTest, WhileASpreadMovesTheScopedRegionsStayDrawnAndThenFollow) {
+  // Five shaded red cups: a wider spread takes more of the middle cup's shading.
+  ImageLoadResult loaded = images.LoadFile(PhotoPath("red-cups.png"), MAX_IMAGE_SIZE);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
+  flow.photo = loaded.image;
+  flow.cleanEdges = true;
+  studio->StartPhoto();
+  Filter f(flow.photo->GetPixel(300, 399 - 220), InitialSpread);
+  f.scope = FilterScope::OnlyHere;
+  f.points = {{300.5f / 640.f, 220.5f / 400.f}};
+  studio->PrepareColorsAsync({f});
+  const auto first = studio->FinishCleanMask();
+  ASSERT_NE(first, nullptr);
+  const Material& m = *studio->GreyMaterial();
+  const ImagePtr drawn = m.GetTexture("_MaskTex").image;
+
+  f.spread = 0.3f;
+  studio->PrepareColorsAsync({f});
+  EXPECT_EQ(m.GetInt("_MaskReady"), 1);
+  EXPECT_EQ(m.GetTexture("_MaskTex").image, drawn);
+  EXPECT_EQ(studio->ShownCleanMask(), nullptr);
+  const auto settled = studio->FinishCleanMask();
+  ASSERT_NE(settled, nullptr);
+  Image cpu = *flow.photo;
+  BakeSplashInPlace(cpu, FilterList{f}, {}, 0, 0, true);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < settled->weight.size(); ++i) wrong += settled->weight[i] != 255 - cpu.Pixels32()[i].a;
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_NE(settled->weight, first->weight);
+  EXPECT_NE(m.GetTexture("_MaskTex").image, drawn);
+
+  // A new place is no slider: the shader lets the old regions go at once.
+  f.points.push_back({458.5f / 640.f, 220.5f / 400.f});
+  studio->PrepareColorsAsync({f});
+  EXPECT_EQ(m.GetInt("_MaskReady"), 0);
+}
