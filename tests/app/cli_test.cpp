@@ -23,6 +23,7 @@
 #include "platform/jpeg_codec.h"
 #include "platform/qimage_convert.h"
 #include "platform/qt_image_loader.h"
+#include "platform/recipe_json.h"
 
 using namespace halvane;
 
@@ -775,9 +776,9 @@ TEST_F(CliTest, StrokesOutOfShapeOrOutsideInAreOneLineErrors) {
   }
 }
 
-// A HEIC's size is known only once the decode helper has read it: its strokes are placed then, in
-// the picture as shown (stored 640 x 427, turned upright to 427 x 640), and checked against it.
-TEST_F(CliTest, AStrokeOnAHeicIsPlacedInThePictureAsShown) {
+// A HEIC's size is known only once the decode helper has read it: its strokes and points are placed
+// then, in the picture as shown (stored 640 x 427, turned upright to 427 x 640), and checked against it.
+TEST_F(CliTest, AStrokeOrAFiltersPointsOnAHeicArePlacedInThePictureAsShown) {
   const QString out = Path("mask.png");
   const CliResult r = Cli({"splash", PhotoPath("rocket-rotated.heic"), out, "--filter", "0,255,0:0.05", "--plain",
                            "--mask", "--stroke", "paint:41:100,500"});
@@ -794,10 +795,26 @@ TEST_F(CliTest, AStrokeOnAHeicIsPlacedInThePictureAsShown) {
   EXPECT_EQ(outside.status, kCliUsage);
   EXPECT_TRUE(outside.err.contains("lies outside IN (427 x 640)")) << outside.err.toStdString();
   EXPECT_FALSE(QFile::exists(Path("x.png")));
-  // A filter's points cannot wait as strokes do (they choose the regions before any decode): refused.
-  const CliResult points = Cli({"splash", PhotoPath("rocket-rotated.heic"), Path("x.png"), "--filter", "0,255,0@10,10"});
-  EXPECT_EQ(points.status, kCliUsage);
-  EXPECT_TRUE(points.err.contains("its points cannot be placed")) << points.err.toStdString();
+  // A filter's points wait for the decode too: placed in the picture as shown, relative to it, in
+  // their filter's place among the others, and checked against it.
+  const CliResult points = Cli({"splash", PhotoPath("rocket-rotated.heic"), Path("p.png"), "--filter", "0,0,255",
+                                "--filter", "0,255,0@10,500;426,639", "--save-recipe", Path("p.json")});
+  ASSERT_EQ(points.status, kCliOk) << points.err.toStdString();
+  QFile saved(Path("p.json"));
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  QString why;
+  const std::optional<Recipe> recipe = RecipeFromJson(saved.readAll(), &why);
+  ASSERT_TRUE(recipe) << why.toStdString();
+  ASSERT_EQ(recipe->filters.size(), 2u);
+  EXPECT_EQ(recipe->filters[0].scope, FilterScope::Everywhere);
+  EXPECT_EQ(recipe->filters[1].scope, FilterScope::OnlyHere);
+  ASSERT_EQ(recipe->filters[1].points.size(), 2u);
+  EXPECT_FLOAT_EQ(recipe->filters[1].points[0].x, 10.5f / 427);
+  EXPECT_FLOAT_EQ(recipe->filters[1].points[0].y, 500.5f / 640);
+  EXPECT_FLOAT_EQ(recipe->filters[1].points[1].x, 426.5f / 427);
+  const CliResult beyond = Cli({"splash", PhotoPath("rocket-rotated.heic"), Path("x.png"), "--filter", "0,255,0@500,10"});
+  EXPECT_EQ(beyond.status, kCliUsage);
+  EXPECT_TRUE(beyond.err.contains("lies outside IN (427 x 640)")) << beyond.err.toStdString();
   EXPECT_FALSE(QFile::exists(Path("x.png")));
 }
 

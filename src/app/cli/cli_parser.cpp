@@ -67,7 +67,8 @@ bool CapturedRgb(const QRegularExpressionMatch& m, int first, Color* colour) {
 }
 
 // With '@' the filter applies only at its points, given in IN's pixels from the top-left (IN is
-// `in` as shown) and held relative to it; an unknown `in` (IN unreadable) leaves them to the load.
+// `in` as shown) and held relative to it; with `in` not known yet (a HEIC or AVIF, or IN unreadable)
+// the points are checked for their form only and placed once IN is decoded (PlaceCliFilterPoints).
 std::optional<Filter> ParseFilter(const QString& text, bool withDestination, QSize in, QString* error) {
   const QRegularExpressionMatch m = FilterPattern().match(text);
   if (!m.hasMatch() || m.hasCaptured(6) != withDestination) {
@@ -103,14 +104,7 @@ std::optional<Filter> ParseFilter(const QString& text, bool withDestination, QSi
     for (const QString& point : points) {
       const QStringList xy = point.split(u',');
       const int x = xy[0].toInt(), y = xy[1].toInt();  // at most nine digits: no overflow
-      // A HEIC or AVIF tells its size only once the decode helper has read it (and an unreadable IN
-      // none): points that cannot be placed are refused rather than kept nowhere.
-      if (!in.isValid()) {
-        *error = QStringLiteral("bad --filter '%1': IN's size is not known before it is decoded (a HEIC or AVIF "
-                                "file, or one that cannot be read), so its points cannot be placed")
-                     .arg(text);
-        return std::nullopt;
-      }
+      if (!in.isValid()) continue;
       if (x >= in.width() || y >= in.height()) {
         *error = QStringLiteral("bad --filter '%1': point %2,%3 lies outside IN (%4 x %5)")
                      .arg(text)
@@ -518,7 +512,23 @@ std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& 
   if (!recipe) return stop(Usage(err, error));
   r.recipe = std::move(*recipe);
   if (r.recipe.strokes.list.empty()) r.pendingStrokes = o.parser.values(o.stroke);
+  // A filter with points and none placed waits for IN's size, as the strokes do.
+  const QStringList filterTexts = o.parser.values(o.filter);
+  for (qsizetype i = 0; i < filterTexts.size() && std::size_t(i) < r.recipe.filters.size(); ++i)
+    if (filterTexts[i].contains(u'@') && r.recipe.filters[std::size_t(i)].points.empty())
+      r.pendingFilterPoints.push_back({std::size_t(i), filterTexts[i]});
   return r;
+}
+
+bool PlaceCliFilterPoints(const std::vector<std::pair<std::size_t, QString>>& pending, QSize shown, Recipe& recipe,
+                          QString* error) {
+  for (const auto& [index, text] : pending) {
+    if (index >= recipe.filters.size()) continue;
+    std::optional<Filter> filter = ParseFilter(text, recipe.mode == RecipeMode::Swap, shown, error);
+    if (!filter) return false;
+    recipe.filters[index] = std::move(*filter);
+  }
+  return true;
 }
 
 bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error) {

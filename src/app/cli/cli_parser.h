@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/recipe.h"
 
@@ -26,11 +28,18 @@ struct CliRequest {
   bool jpeg = false;       // OUT's format: by its name, or --format
   // The --stroke options when IN's size is known only once it is decoded: PlaceCliStrokes then.
   QStringList pendingStrokes;
+  // Likewise each --filter whose points wait for IN's size: its index in the recipe and its text.
+  std::vector<std::pair<std::size_t, QString>> pendingFilterPoints;
 };
 
 // The --stroke texts checked against IN's size as shown and added to the recipe, relative to it;
 // false with the reason in `error`.
 bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error);
+
+// Each waiting --filter parsed again with its points in IN as shown, in its place in the recipe;
+// false with the reason in `error` (a point outside IN).
+bool PlaceCliFilterPoints(const std::vector<std::pair<std::size_t, QString>>& pending, QSize shown, Recipe& recipe,
+                          QString* error);
 
 // OUT named .jpg or .jpeg gets the app's JPEG unless --format says otherwise.
 bool IsJpegPath(const QString& path);

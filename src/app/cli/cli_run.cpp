@@ -128,19 +128,24 @@ bool SameFile(const QString& a, const QString& b) {
 
 // IN loaded, the recipe rendered into it by the save's road, written to OUT; the one-line reason
 // it failed, or empty. Holds nothing shared, so several run at once.
-// IN through the recipe into OUT; the error's line, with `status` its exit status. --stroke options
-// whose places wait for IN's size (`pendingStrokes`) join the recipe once it is decoded.
+// IN through the recipe into OUT; the error's line, with `status` its exit status. --stroke and
+// --filter points whose places wait for IN's size (`pending`) join the recipe once it is decoded.
+struct PendingPlaces {
+  QStringList strokes;
+  std::vector<std::pair<std::size_t, QString>> filterPoints;
+};
 QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const QString& out, bool jpeg,
-                const QStringList& pendingStrokes = {}, int* status = nullptr) {
+                const PendingPlaces& pending = {}, int* status = nullptr) {
   if (status) *status = kCliIoError;
   const ImageLoadResult loaded = QtImageLoader().LoadFile(in, recipe.maxSide);
   if (!loaded.Ok()) return loaded.error;
-  if (!pendingStrokes.isEmpty()) {
+  if (!pending.strokes.isEmpty() || !pending.filterPoints.empty()) {
     const QSize shown = loaded.source && loaded.source->size.isValid()
                             ? loaded.source->size
                             : QSize(loaded.image->Width(), loaded.image->Height());
     QString error;
-    if (!PlaceCliStrokes(pendingStrokes, shown, recipe, &error)) {
+    if (!PlaceCliStrokes(pending.strokes, shown, recipe, &error) ||
+        !PlaceCliFilterPoints(pending.filterPoints, shown, recipe, &error)) {
       if (status) *status = kCliUsage;
       return error + QStringLiteral(" (see --help)");
     }
@@ -206,7 +211,7 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool ter
       return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.saveRecipePath, refused));
   }
   int applied = kCliIoError;
-  if (const QString e = ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg, r.pendingStrokes, &applied); !e.isEmpty())
+  if (const QString e = ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg, {r.pendingStrokes, r.pendingFilterPoints}, &applied); !e.isEmpty())
     return CliFail(err, applied, e);
   if (!r.saveRecipePath.isEmpty()) {
     const QByteArray json = RecipeToJson(recipe);
