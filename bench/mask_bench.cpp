@@ -122,6 +122,38 @@ void BM_CleanMatchMask(benchmark::State& state) {
 }
 BENCHMARK(BM_CleanMatchMask)->Apply(bench::Measured);
 
+// The preview's mask of N filters picked by touching the photo: only here (one clean-up each, then
+// its regions; with the swap's owners) against the same filters everywhere (one clean-up of all).
+FilterList TouchedFilters(const Image& photo, int n, FilterScope scope) {
+  FilterList filters;
+  for (int i = 0; i < n; ++i) {
+    const int x = photo.Width() * (3 + 2 * i) / 16, y = photo.Height() * (5 + i) / 12;
+    Filter f(photo.GetPixel(x, y), 0.25f);
+    f.scope = scope;
+    f.points = {{(float(x) + 0.5f) / float(photo.Width()), (float(photo.Height() - 1 - y) + 0.5f) / float(photo.Height())}};
+    filters.push_back(f);
+  }
+  return filters;
+}
+void RunPreviewMask(benchmark::State& state, FilterScope scope) {
+  const Fixture& f = Screen();
+  if (!f.photo) {
+    state.SkipWithError("coffee.png not found");
+    return;
+  }
+  const FilterList filters = TouchedFilters(*f.photo, int(state.range(0)), scope);
+  for (auto _ : state) {
+    MatchMask m = scope == FilterScope::OnlyHere
+                      ? ScopedMatchMask(f.photo->Pixels32(), f.soft.width, f.soft.height, filters, true, Cores(), true)
+                      : CleanMatchMask(f.photo->Pixels32(), f.soft.width, f.soft.height, filters, Cores());
+    benchmark::DoNotOptimize(m.weight.data());
+  }
+}
+void BM_PreviewMaskEverywhere(benchmark::State& state) { RunPreviewMask(state, FilterScope::Everywhere); }
+BENCHMARK(BM_PreviewMaskEverywhere)->Arg(1)->Arg(5)->Apply(bench::Measured);
+void BM_PreviewMaskOnlyHere(benchmark::State& state) { RunPreviewMask(state, FilterScope::OnlyHere); }
+BENCHMARK(BM_PreviewMaskOnlyHere)->Arg(1)->Arg(5)->Apply(bench::Measured);
+
 // The plain rule's mask against the cleaned one on a photo tapped once at (x, y), counted from
 // the top: small islands (and those of them that match strongly), small holes, the holes' share of
 // the kept area, the kept area. On a photo whose specks are noise the goals apply; on a star field
@@ -169,6 +201,10 @@ void Notes(const bench::Times& times) {
                       {bench::Median("BM_CleanMatchMask"), bake, "splash bake of 25 filters (soft match included)"},
                       {bench::Median("BM_ScopedRegions"), bench::Median("BM_CleanMask"),
                        "the clean-up on the same threads (a scoped filter's regions)", false, 1.0},
+                      {bench::Median("BM_PreviewMaskOnlyHere/1"), bench::Median("BM_PreviewMaskEverywhere/1"),
+                       "the same filter everywhere (the preview's mask of 1 filter only here)"},
+                      {bench::Median("BM_PreviewMaskOnlyHere/5"), bench::Median("BM_PreviewMaskEverywhere/5"),
+                       "the same 5 filters everywhere (the preview's mask of 5 filters only here)"},
                       {bench::Median("BM_CleanMaskOneThread"), bench::Median("BM_SplashBake/threads:1"),
                        "splash bake of 25 filters, both on 1 thread"},
                       {bench::Median("BM_PassOnKeptThreads"), bench::Median("BM_PassOnFreshThreads"),
