@@ -253,7 +253,8 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }, Asking(app)});
   demo.AddStep({{}, [&app] { app.Ui().uiAlerts->confirmation->acceptButton->click(); }, Shown(app, AppState::Start)});
   // A red across hue 0: the flag's stripes run from hue 0.98 to 0.02; one colour picked on a stripe
-  // keeps them whole. The picture comes from the tests' pictures, when the demo script names them.
+  // keeps the stripe touched whole. The picture comes from the tests' pictures, when the demo script
+  // names them.
   const QString photos = qEnvironmentVariable("HALVANE_DEMO_PHOTOS");
   if (!photos.isEmpty()) {
     demo.AddStep({{},
