@@ -118,11 +118,18 @@ void PhotoStudio::MaskFiltersChanged() {
   const bool coming = settle_.isActive() || (cleaning_.isRunning() && cleaningGeneration_ == maskGeneration_);
   if (same && MasksFilters() && initialPhoto && (shownMask_ || coming)) return;
   const bool spreadsOnly = SpreadsOnly(maskFilters_, _lastKeptColors);
-  const bool scoped = AnyOnlyHere(_lastKeptColors);
-  // Until its regions land, a filter only here would show its colour everywhere: while a spread
-  // slider moves, the shader keeps drawing the regions it has (the bake takes none of them), and a
-  // change that no slider drags (a filter, a place, a scope) starts the labelling at once.
-  ForgetCleanMask(scoped && spreadsOnly);
+  const bool scoped = AnyOnlyHere(_lastKeptColors) && initialPhoto;
+  // A filter only here can be shown only once its regions land; the shader would show its colour
+  // everywhere. So until then it keeps drawing the mask it has (nothing of a new filter yet, a moving
+  // spread's old regions), or none at all; nothing else takes that mask for these filters. A change
+  // that no slider drags (a filter, a place, a scope) starts the labelling at once.
+  ForgetCleanMask(scoped);
+  if (scoped && Canvas().Layer(kGreyLayer).material->GetInt(splash::kMaskReady) != 1) {
+    MatchMask none;
+    none.width = initialPhoto->Width(), none.height = initialPhoto->Height();
+    none.weight.assign(std::size_t(none.width) * std::size_t(none.height), 0);
+    DrawMask(none);
+  }
   maskFilters_ = _lastKeptColors;
   if (!MasksFilters() || !initialPhoto) return;
   if (scoped && !spreadsOnly) StartCleanMask();
@@ -162,20 +169,24 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
     return;
   shownMask_ = std::move(mask);
   settle_.stop();
+  DrawMask(*shownMask_);
+}
+
+void PhotoStudio::DrawMask(const MatchMask& mask) {
   // On the GPU the weights go as one channel, straight from the mask: no RGBA picture of them.
   RenderContext* ctx = RenderContext::Alive() ? RenderContext::Get() : nullptr;
   // A scoped mask's owners ride in the alpha (kOwnerEverywhere, opaque, where there are none).
-  ImagePtr onGpu = Image::WithoutPixels(shownMask_->width, shownMask_->height);
-  const std::vector<std::uint8_t>& owner = shownMask_->owner;
-  if (ctx && ctx->MakeCurrent() && ctx->Textures().UploadSingleChannel(onGpu, shownMask_->weight, owner)) {
+  ImagePtr onGpu = Image::WithoutPixels(mask.width, mask.height);
+  const std::vector<std::uint8_t>& owner = mask.owner;
+  if (ctx && ctx->MakeCurrent() && ctx->Textures().UploadSingleChannel(onGpu, mask.weight, owner)) {
     maskImage_ = std::move(onGpu);
   } else {
-    if (!maskImage_ || !maskImage_->HasPixels() || maskImage_->Width() != shownMask_->width ||
-        maskImage_->Height() != shownMask_->height)
-      maskImage_ = std::make_shared<Image>(shownMask_->width, shownMask_->height);
+    if (!maskImage_ || !maskImage_->HasPixels() || maskImage_->Width() != mask.width ||
+        maskImage_->Height() != mask.height)
+      maskImage_ = std::make_shared<Image>(mask.width, mask.height);
     auto px = maskImage_->WritePixels32();
-    for (std::size_t i = 0; i < px.size() && i < shownMask_->weight.size(); ++i) {
-      const std::uint8_t w = shownMask_->weight[i];
+    for (std::size_t i = 0; i < px.size() && i < mask.weight.size(); ++i) {
+      const std::uint8_t w = mask.weight[i];
       px[i] = {w, w, w, i < owner.size() ? owner[i] : kOwnerEverywhere};
     }
     maskImage_->Apply();

@@ -151,6 +151,8 @@ class PhotoStudio : public StudioObject {
   // The mask the preview shows: the scoped one when a filter applies only here, else the cleaned one.
   static MatchMask MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners);
   void ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask);
+  // The mask's weights (and owners) as the working layer's _MaskTex, drawn from now on.
+  void DrawMask(const MatchMask& mask);
 
   bool cleanEdges_ = false;
   std::uint64_t maskGeneration_ = 0;  // bumps with every change of the filters or the photo

@@ -174,8 +174,31 @@ TEST_F(StudioTest, WhileASpreadMovesTheScopedRegionsStayDrawnAndThenFollow) {
   EXPECT_NE(settled->weight, first->weight);
   EXPECT_NE(m.GetTexture("_MaskTex").image, drawn);
 
-  // A new place is no slider: the shader lets the old regions go at once.
+  // A new place is no slider: its regions are asked for at once, the old ones drawn meanwhile.
+  const ImagePtr before = m.GetTexture("_MaskTex").image;
   f.points.push_back({458.5f / 640.f, 220.5f / 400.f});
   studio->PrepareColorsAsync({f});
-  EXPECT_EQ(m.GetInt("_MaskReady"), 0);
+  EXPECT_TRUE(studio->IsCleaningMask());
+  EXPECT_EQ(m.GetInt("_MaskReady"), 1);
+  EXPECT_EQ(m.GetTexture("_MaskTex").image, before);
+}
+
+// The first filter only here, before any mask: the shader draws an empty mask (nothing yet), never the
+// colour everywhere; an Everywhere filter alone goes back to the live match.
+TEST_F(StudioTest, AFirstFilterOnlyHereShowsNothingUntilItsRegionsLand) {
+  ImageLoadResult loaded = images.LoadFile(PhotoPath("two-red-discs.png"), MAX_IMAGE_SIZE);
+  ASSERT_TRUE(loaded.Ok()) << loaded.error.toStdString();
+  flow.photo = loaded.image;
+  for (const bool clean : {true, false}) {
+    SCOPED_TRACE(clean ? "cleaned" : "plain");
+    flow.cleanEdges = clean;
+    studio->StartPhoto();
+    studio->PrepareColorsAsync({OnlyHere({kLeftDisc})});
+    const ImagePtr pending = Render();
+    ASSERT_NE(pending, nullptr);
+    for (const Vec2 at : {kLeftDisc, kRightDisc})
+      EXPECT_TRUE(Grey(pending->GetPixel32(int(at.x * pending->Width()), pending->Height() - 1 - int(at.y * pending->Height()))));
+    studio->PrepareColorsAsync({Filter(Color::From32(kRed), 0.3f)});
+    EXPECT_EQ(studio->GreyMaterial()->GetInt("_MaskReady"), 0);
+  }
 }

@@ -164,7 +164,9 @@ TEST_F(StudioTest, AChangeOfAnyFilterFieldMakesTheCleanedMaskAgain) {
     c.apply(changed);
     studio->PrepareColorsAsync({changed});
     EXPECT_EQ(studio->ShownCleanMask(), nullptr);
-    EXPECT_EQ(studio->GreyMaterial()->GetInt("_MaskReady"), 0);
+    // A filter only here keeps the old picture drawn until its regions land (its colour everywhere
+    // would be wrong); any other goes back to the live soft match.
+    EXPECT_EQ(studio->GreyMaterial()->GetInt("_MaskReady"), changed.scope == FilterScope::OnlyHere ? 1 : 0);
     const auto again = studio->FinishCleanMask();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(again, mask);
