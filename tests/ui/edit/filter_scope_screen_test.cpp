@@ -114,3 +114,19 @@ TYPED_TEST(FilterScopeScreen, AColourOfNoTouchIsEverywhereAndAnotherColourIsANew
   EXPECT_EQ(grey->Pack()->points.size(), std::size_t(kMaxFilterPoints));
   EXPECT_TRUE(this->ui->uiInfo->IsActive());
 }
+
+// A touch that becomes a pinch gives the swatches back as they were before it, places included: the
+// press after it keeps to the square touched before, not to where the pinch began.
+TYPED_TEST(FilterScopeScreen, APinchGivesTheSwatchesBackWithTheirPlaces) {
+  this->Open(TwoSquares());
+  this->Touch(70, 100);
+  const std::optional<Vec2> before = this->screen().Preselect(0)->Touched();
+  ASSERT_TRUE(before);
+  this->Touch(230, 100);  // the second finger's touch began here, then the two pinch
+  this->screen().imagePointer->OnPinch({this->ScreenPoint(230, 100), this->ScreenPoint(230, 100), 120.f, 100.f});
+  EXPECT_EQ(this->screen().Preselect(0)->Touched(), before);
+  this->screen().OnStudioPinchEnd();
+  this->screen().Preselect(0)->actionButton->click();
+  ASSERT_EQ(this->studio->LastKeptColors().size(), 1u);
+  EXPECT_EQ(this->studio->LastKeptColors()[0].points, std::vector<Vec2>{*before});
+}
