@@ -63,9 +63,19 @@ ImagePtr SwapLayer(const Material& m, const Image& main) {
                              int(spreads.size())});
   const SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0};
   const bool soft = m.GetInt(swap::kSoftMatch) == 1 || !mask.empty();
+  // The paint grid as the material holds it: its cells are the texture's pixels.
+  PaintGrid paint;
+  const ImagePtr cells = m.GetTexture(swap::kPaintTex).image;
+  if (!mask.empty() && m.GetFloat(swap::kPaintCell) > 0.f && cells && cells->HasPixels()) {
+    paint.cell = int(m.GetFloat(swap::kPaintCell));
+    paint.cols = cells->Width(), paint.rows = cells->Height();
+    paint.cells = cells->Pixels32();
+  }
+  const std::size_t width = std::size_t(std::max(main.Width(), 1));
   return PerTexel(main, [&](const Color& c, std::size_t i) {
     if (!soft) return SwapTexel(c, in);
-    return SwapSoftTexel(c, in, mask.empty() ? -1.f : Color::FromByte(mask[i]));
+    const Color local = paint.Empty() ? Color{0, 0, 0, 0} : PaintAt(paint, int(i % width), int(i / width));
+    return SwapSoftTexel(c, in, mask.empty() ? -1.f : Color::FromByte(mask[i]), local);
   });
 }
 

@@ -126,9 +126,8 @@ void PhotoStudio::StartCleanMask() {
   cleaningGeneration_ = maskGeneration_;
   // The worker holds its own photo and filters: a newer request supersedes it by its generation,
   // and a studio gone before it ends only drops its watcher.
-  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = _lastKeptColors] {
-    return std::make_shared<const MatchMask>(
-        CleanMatchMask(photo->Pixels32(), photo->Width(), photo->Height(), filters));
+  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = _lastKeptColors, mask = Masker()] {
+    return std::make_shared<const MatchMask>(mask(photo->Pixels32(), photo->Width(), photo->Height(), filters));
   }));
 }
 
@@ -158,12 +157,19 @@ void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const 
   m->SetTexture(splash::kMaskTex, maskImage_);
   m->SetTextureNearest(splash::kMaskTex, true);
   m->SetInt(splash::kMaskReady, 1);
+  MaskShown(*shownMask_);
+}
+
+PhotoStudio::MaskFn PhotoStudio::Masker() const {
+  return [](std::span<const Color32> pixels, int w, int h, std::span<const Filter> filters) {
+    return CleanMatchMask(pixels, w, h, filters);
+  };
 }
 
 std::shared_ptr<const MatchMask> PhotoStudio::FinishCleanMask() {
   if (!cleanEdges_ || !initialPhoto) return nullptr;
   if (!shownMask_) {
-    ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(CleanMatchMask(
+    ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(Masker()(
                                        initialPhoto->Pixels32(), initialPhoto->Width(), initialPhoto->Height(),
                                        _lastKeptColors)));
   }

@@ -120,6 +120,11 @@ class PhotoStudio : public StudioObject {
   using BakeFn = void (*)(std::span<Color32> pixels, int w, int h, std::span<const Filter> filters,
                           const MatchMask* cleaned);
   virtual BakeFn Baker() const = 0;
+  // The mode's cleaned mask of `filters` over w x h pixels, free for the same reason
+  // (CleanMatchMask unless the mode matches otherwise); and what it adds once a mask shows.
+  using MaskFn = MatchMask (*)(std::span<const Color32> pixels, int w, int h, std::span<const Filter> filters);
+  virtual MaskFn Masker() const;
+  virtual void MaskShown(const MatchMask&) {}
 
   // `material` draws the working layer.
   PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject* parent);

@@ -49,9 +49,12 @@ class StudioSwap : public PhotoStudio {
 
  protected:
   BakeFn Baker() const override;
+  MaskFn Masker() const override;
+  void MaskShown(const MatchMask& mask) override;
 
  private:
   MaterialPtr swapMaterial_;
+  ImagePtr paintImage_;  // the local paint colour of the shown mask (PaintGrid), one pixel a cell
   bool BlackAndWhiteMode = true;
   ShaderFilters packed_;  // what the material holds
 };
