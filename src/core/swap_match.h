@@ -38,7 +38,7 @@ float SwapMatchWeight(const Oklab& p, const SwapMatchFilter& f);
 // by exp(-k (d2 - d2min)), so where two filters meet the shares cross smoothly and no texel flips
 // to another filter than its neighbour's. `shares` gets one entry a filter, summing to 1; the
 // answer is the largest SwapMatchWeight, the texel's own soft weight.
-inline constexpr float kSwapShareSharpness = 4.f;
+inline constexpr float kSwapShareSharpness = 1.5f;
 float SwapFilterShares(const Oklab& p, std::span<const SwapMatchFilter> filters, float* shares);
 
 // The soft mask of the swap's match (the largest weight, rounded to a byte; strong within half the

@@ -84,7 +84,7 @@ void main() {
     float sum = 0.0;
     for (int i = 0; i < 25; ++i) {
       if (i >= _ColorFilterCount) break;
-      d2s[i] = exp(-4.0 * (d2s[i] - least));
+      d2s[i] = exp(-1.5 * (d2s[i] - least));
       sum += d2s[i];
     }
     float w = weight < 0.0 ? best : weight;
