@@ -107,6 +107,20 @@ void BM_SwapReference(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapReference)->Apply(bench::Measured);
 
+// The swap as the save and the CLI draw it by default: the swap's own match cleaned, the paint
+// grid, then the soft texels, on all cores.
+void BM_SwapLookReference(benchmark::State& state) {
+  if (!HavePhoto(state)) return;
+  const SwapInputs inputs = Photo().Inputs();
+  const Image& photo = *Photo().photo;
+  for (auto _ : state) {
+    const MatchMask mask = SwapCleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters);
+    const PaintGrid paint = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
+    benchmark::DoNotOptimize(SwapMaskedReference(photo, inputs, mask.weight, 0, &paint));
+  }
+}
+BENCHMARK(BM_SwapLookReference)->Apply(bench::Measured);
+
 void Notes(const bench::Times&) {
   const Fixture& f = Photo();
   std::printf("  filters: %d picked from the photo, spread %.2f; %zu of %zu pixels matched\n", MAX_COLORS,
@@ -118,7 +132,9 @@ void Notes(const bench::Times&) {
                      {{bench::Median("BM_SwapRenderReadBack"), bench::Median("BM_SwapPassThroughReadBack"),
                        "pass-through render and read-back", false, 3.0},
                       {bench::Median("BM_SwapReference"), bench::Median("BM_SwapSplashBake"),
-                       "splash bake, 1 thread", false, 2.0}},
+                       "splash bake, 1 thread", false, 2.0},
+                      {bench::Median("BM_SwapLookReference"), bench::Median("BM_SwapSplashBake"),
+                       "splash bake, 1 thread (the soft swap with its mask and paint)", false, 2.0}},
                      Notes});
   return true;
 }();
