@@ -24,7 +24,6 @@ constexpr float kRatioFloorL = 0.05f;
 // Texels below this chroma are neutral for a colour filter, fully in from twice it.
 constexpr float kMinChroma = 0.015f;
 constexpr float kGreyChroma = SwapRecolor::kGreyChroma, kColourChroma = SwapRecolor::kColourChroma;
-constexpr float kPi = 3.14159265f;
 
 float Smoothstep(float e0, float e1, float x) {
   const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
@@ -33,17 +32,21 @@ float Smoothstep(float e0, float e1, float x) {
 
 float Ratio(float C, float L) { return std::max(C, 1e-4f) / std::max(L, kRatioFloorL); }
 
-// Beyond these a colour filter's weight is 0 whatever the lightness: the ramp ends at 1 + kSoftBand
-// of the widest window. Tested on cosines and ratios first, so most texels need no atan or log.
+// Beyond these a colour filter's distance is at least k^2 whatever the lightness (k windows out at
+// the widest): the cosine of the hue difference below minCos, or the chroma per lightness outside
+// [minRatio, maxRatio]. Tested first, they spare most texels the full sum.
 struct Reach {
   float minCos, minRatio, maxRatio;
 };
-Reach ReachOf(const SwapMatchFilter& f) {
-  const float far = 1.f + kSoftBand;
-  const float hue = f.hueWindow * (1.f + kShadowHue) * far;
-  return {hue >= kPi ? -2.f : std::cos(hue) - 1e-4f, f.ratio * std::exp(-f.ratioWindow * (1.f + kHighlightRatio) * far) * 0.999f,
-          f.ratio * std::exp(f.ratioWindow * far) * 1.001f};
+Reach ReachOf(float hueWindow, float ratioWindow, float ratio, float k) {
+  k *= 1.001f;  // a margin for rounding
+  const float chord = hueWindow * (1.f + kShadowHue) * k;
+  const float low = ratioWindow * (1.f + kHighlightRatio) * k, high = ratioWindow * k;
+  return {chord >= 2.f ? -2.f : 1.f - 0.5f * chord * chord - 1e-4f,
+          low >= 2.f ? 0.f : ratio * (2.f - low) / (2.f + low) * 0.999f,
+          high >= 2.f ? INFINITY : ratio * (2.f + high) / (2.f - high) * 1.001f};
 }
+Reach ReachOf(const SwapMatchFilter& f) { return ReachOf(f.hueWindow, f.ratioWindow, f.ratio, 1.f + kSoftBand); }
 
 }  // namespace
 
@@ -58,17 +61,31 @@ SwapMatchFilter MakeSwapMatchFilter(const Color& color, float spread) {
   f.hueWindow = std::max(kHueWindow * s, 1e-4f);
   f.ratioWindow = std::max(kRatioWindow * s, 1e-4f);
   f.greyWindow = std::max(kGreyWindow * s, 1e-4f);
+  if (f.colour >= 1.f) {
+    const Reach cap = ReachOf(f.hueWindow, f.ratioWindow, f.ratio, std::sqrt(kSwapDistanceCap));
+    f.capCos = cap.minCos, f.capRatioLow = cap.minRatio, f.capRatioHigh = cap.maxRatio;
+  }
   return f;
 }
 
 float SwapMatchDistance2(const Oklab& p, const SwapMatchFilter& f) {
   const float C = std::sqrt(p.a * p.a + p.b * p.b);
+  if (f.colour >= 1.f) {
+    const float ratio = Ratio(C, p.L);
+    if (ratio < f.capRatioLow || ratio > f.capRatioHigh || p.a * f.ua + p.b * f.ub < f.capCos * C)
+      return kSwapDistanceCap;
+  }
   float colour = 0.f;
   if (f.colour > 0.f) {
-    const float dh = C > 1e-6f ? std::atan2(p.b * f.ua - p.a * f.ub, p.a * f.ua + p.b * f.ub) : kPi;
+    // The hue by the chord between the two unit hues, 2 sin(dH / 2), and the chroma per lightness
+    // by 2 (r - rf) / (r + rf): each about the angle and the log near the filter, and neither needs
+    // an atan or a log.
+    const float cosH = C > 1e-6f ? (p.a * f.ua + p.b * f.ub) / C : -1.f;
+    const float dh = std::sqrt(std::max(0.f, 2.f - 2.f * cosH));
     const float shade = std::clamp((f.lab.L - p.L) / std::max(f.lab.L, 1e-3f), 0.f, 1.f);
     const float hw = f.hueWindow * (1.f + kShadowHue * shade);
-    const float q = std::log(Ratio(C, p.L) / f.ratio);
+    const float r = Ratio(C, p.L);
+    const float q = 2.f * (r - f.ratio) / (r + f.ratio);
     const float light = std::clamp((p.L - f.lab.L) / std::max(1.f - f.lab.L, 1e-3f), 0.f, 1.f);
     const float qw = f.ratioWindow * (q < 0.f ? 1.f + kHighlightRatio * light : 1.f);
     colour = (dh / hw) * (dh / hw) + (q / qw) * (q / qw);
@@ -78,7 +95,7 @@ float SwapMatchDistance2(const Oklab& p, const SwapMatchFilter& f) {
     const float dL = p.L - f.lab.L, da = p.a - f.lab.a, db = p.b - f.lab.b;
     grey = (dL * dL + da * da + db * db) / (f.greyWindow * f.greyWindow);
   }
-  return grey + (colour - grey) * f.colour;
+  return std::min(grey + (colour - grey) * f.colour, kSwapDistanceCap);
 }
 
 float SwapMatchWeight(const Oklab& p, const SwapMatchFilter& f) {

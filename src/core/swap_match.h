@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -26,10 +27,15 @@ struct SwapMatchFilter {
   float ratio = 0.f;         // its chroma per lightness
   float colour = 0.f;        // 1: matched by hue and ratio; 0: by OKLab distance; a blend between
   float hueWindow = 0.f, ratioWindow = 0.f, greyWindow = 0.f;
+  // Past these a colour filter's distance is surely at its cap (cosine of the hue difference,
+  // chroma per lightness): no atan or log needed to say so.
+  float capCos = -2.f, capRatioLow = 0.f, capRatioHigh = INFINITY;
 };
 SwapMatchFilter MakeSwapMatchFilter(const Color& color, float spread);
 
-// The squared distance of a texel from a filter, in units of its windows: 1 on the boundary.
+// The squared distance of a texel from a filter, in units of its windows: 1 on the boundary; held
+// to kSwapDistanceCap, three windows out, where a filter's share is gone whenever another matches.
+inline constexpr float kSwapDistanceCap = 9.f;
 float SwapMatchDistance2(const Oklab& p, const SwapMatchFilter& f);
 // The soft weight: MatchWeight's ramp about distance 1, times the neutral gate.
 float SwapMatchWeight(const Oklab& p, const SwapMatchFilter& f);

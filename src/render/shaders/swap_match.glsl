@@ -11,14 +11,18 @@ float swapRatio(float C, float L) {
   return max(C, 1e-4) / max(L, 0.05);
 }
 
+// Held to 9 (core's kSwapDistanceCap), three windows out.
 float swapMatchDistance2(vec3 p, vec3 f, vec4 m, vec4 win) {
   float C = length(p.yz);
   float colour = 0.0;
   if (m.w > 0.0) {
-    float dh = C > 1e-6 ? atan(p.z * m.x - p.y * m.y, p.y * m.x + p.z * m.y) : 3.14159265;
+    // The chord between the unit hues and 2 (r - rf) / (r + rf), as core measures them.
+    float cosH = C > 1e-6 ? (p.y * m.x + p.z * m.y) / C : -1.0;
+    float dh = sqrt(max(0.0, 2.0 - 2.0 * cosH));
     float shade = clamp((f.x - p.x) / max(f.x, 1e-3), 0.0, 1.0);
     float hw = win.x * (1.0 + shade);
-    float q = log(swapRatio(C, p.x) / m.z);
+    float r = swapRatio(C, p.x);
+    float q = 2.0 * (r - m.z) / (r + m.z);
     float light = clamp((p.x - f.x) / max(1.0 - f.x, 1e-3), 0.0, 1.0);
     float qw = win.y * (q < 0.0 ? 1.0 + 1.5 * light : 1.0);
     colour = (dh / hw) * (dh / hw) + (q / qw) * (q / qw);
@@ -28,7 +32,7 @@ float swapMatchDistance2(vec3 p, vec3 f, vec4 m, vec4 win) {
     vec3 d = p - f;
     grey = dot(d, d) / (win.z * win.z);
   }
-  return grey + (colour - grey) * m.w;
+  return min(grey + (colour - grey) * m.w, 9.0);
 }
 
 // The neutral gate: a colour filter leaves texels of next to no chroma out.
