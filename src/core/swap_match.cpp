@@ -68,24 +68,32 @@ SwapMatchFilter MakeSwapMatchFilter(const Color& color, float spread) {
   return f;
 }
 
-float SwapMatchDistance2(const Oklab& p, const SwapMatchFilter& f) {
-  const float C = std::sqrt(p.a * p.a + p.b * p.b);
-  if (f.colour >= 1.f) {
-    const float ratio = Ratio(C, p.L);
-    if (ratio < f.capRatioLow || ratio > f.capRatioHigh || p.a * f.ua + p.b * f.ub < f.capCos * C)
-      return kSwapDistanceCap;
-  }
+namespace {
+// What every filter's distance needs of a texel, worked out once.
+struct Texel {
+  float L, a, b, C, ratio, gate;
+  explicit Texel(const Oklab& p)
+      : L(p.L), a(p.a), b(p.b), C(std::sqrt(p.a * p.a + p.b * p.b)), ratio(Ratio(C, p.L)),
+        gate(Smoothstep(kMinChroma, 2.f * kMinChroma, C)) {}
+};
+
+// The weight ramp ends at 1 + kSoftBand: beyond it no square root is needed to say 0.
+constexpr float kRampEnd2 = (1.f + kSoftBand) * (1.f + kSoftBand) * 1.001f;
+
+float Distance2(const Texel& p, const SwapMatchFilter& f) {
+  if (f.colour >= 1.f &&
+      (p.ratio < f.capRatioLow || p.ratio > f.capRatioHigh || p.a * f.ua + p.b * f.ub < f.capCos * p.C))
+    return kSwapDistanceCap;
   float colour = 0.f;
   if (f.colour > 0.f) {
     // The hue by the chord between the two unit hues, 2 sin(dH / 2), and the chroma per lightness
     // by 2 (r - rf) / (r + rf): each about the angle and the log near the filter, and neither needs
     // an atan or a log.
-    const float cosH = C > 1e-6f ? (p.a * f.ua + p.b * f.ub) / C : -1.f;
+    const float cosH = p.C > 1e-6f ? (p.a * f.ua + p.b * f.ub) / p.C : -1.f;
     const float dh = std::sqrt(std::max(0.f, 2.f - 2.f * cosH));
     const float shade = std::clamp((f.lab.L - p.L) / std::max(f.lab.L, 1e-3f), 0.f, 1.f);
     const float hw = f.hueWindow * (1.f + kShadowHue * shade);
-    const float r = Ratio(C, p.L);
-    const float q = 2.f * (r - f.ratio) / (r + f.ratio);
+    const float q = 2.f * (p.ratio - f.ratio) / (p.ratio + f.ratio);
     const float light = std::clamp((p.L - f.lab.L) / std::max(1.f - f.lab.L, 1e-3f), 0.f, 1.f);
     const float qw = f.ratioWindow * (q < 0.f ? 1.f + kHighlightRatio * light : 1.f);
     colour = (dh / hw) * (dh / hw) + (q / qw) * (q / qw);
@@ -98,29 +106,42 @@ float SwapMatchDistance2(const Oklab& p, const SwapMatchFilter& f) {
   return std::min(grey + (colour - grey) * f.colour, kSwapDistanceCap);
 }
 
+float Weight(const Texel& p, const SwapMatchFilter& f, float d2) {
+  if (d2 >= kRampEnd2) return 0.f;
+  return MatchWeight(d2, 1.f) * (1.f + (p.gate - 1.f) * f.colour);
+}
+}  // namespace
+
+float SwapMatchDistance2(const Oklab& p, const SwapMatchFilter& f) { return Distance2(Texel(p), f); }
+
 float SwapMatchWeight(const Oklab& p, const SwapMatchFilter& f) {
-  const float C = std::sqrt(p.a * p.a + p.b * p.b);
-  const float gate = 1.f + (Smoothstep(kMinChroma, 2.f * kMinChroma, C) - 1.f) * f.colour;
-  return MatchWeight(SwapMatchDistance2(p, f), 1.f) * gate;
+  const Texel t(p);
+  return Weight(t, f, Distance2(t, f));
 }
 
 float SwapFilterShares(const Oklab& p, std::span<const SwapMatchFilter> filters, float* shares) {
   if (filters.empty()) return 0.f;
-  float best = 0.f, least = INFINITY;
+  const Texel t(p);
+  float best = 0.f, least = kSwapDistanceCap;
   for (std::size_t k = 0; k < filters.size(); ++k) {
-    shares[k] = SwapMatchDistance2(p, filters[k]);
+    shares[k] = Distance2(t, filters[k]);
     least = std::min(least, shares[k]);
   }
+  // Every filter at the cap has the same share: one exp for all of them.
+  const float capped = std::exp(-kSwapShareSharpness * (kSwapDistanceCap - least));
   float sum = 0.f;
   for (std::size_t k = 0; k < filters.size(); ++k) {
     const float d2 = shares[k];
-    const float C = std::sqrt(p.a * p.a + p.b * p.b);
-    const float gate = 1.f + (Smoothstep(kMinChroma, 2.f * kMinChroma, C) - 1.f) * filters[k].colour;
-    best = std::max(best, MatchWeight(d2, 1.f) * gate);
-    shares[k] = std::exp(-kSwapShareSharpness * (d2 - least));
+    if (d2 >= kSwapDistanceCap) {
+      shares[k] = capped;
+    } else {
+      best = std::max(best, Weight(t, filters[k], d2));
+      shares[k] = std::exp(-kSwapShareSharpness * (d2 - least));
+    }
     sum += shares[k];
   }
-  for (std::size_t k = 0; k < filters.size(); ++k) shares[k] /= sum;
+  const float inv = 1.f / sum;
+  for (std::size_t k = 0; k < filters.size(); ++k) shares[k] *= inv;
   return best;
 }
 
@@ -147,23 +168,18 @@ MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int heig
       [&](int y0, int y1) {
         for (std::size_t i = std::size_t(y0) * std::size_t(width); i < std::size_t(y1) * std::size_t(width); ++i) {
           const Color32 c = pixels[i];
-          const Oklab p = LinearSrgbToOklab(linear[c.r], linear[c.g], linear[c.b]);
-          const float C = std::sqrt(p.a * p.a + p.b * p.b);
-          const float ratio = Ratio(C, p.L);
+          const Texel p(LinearSrgbToOklab(linear[c.r], linear[c.g], linear[c.b]));
           float best = 0.f;
           bool strong = false;
           for (std::size_t k = 0; k < match.size(); ++k) {
             const SwapMatchFilter& f = match[k];
-            if (f.colour >= 1.f) {
-              // Outside its widest reach or neutral: the weight is 0 without the full sum.
-              if (C < kMinChroma || ratio < reach[k].minRatio || ratio > reach[k].maxRatio ||
-                  p.a * f.ua + p.b * f.ub < reach[k].minCos * C)
-                continue;
-            }
-            const float d2 = SwapMatchDistance2(p, f);
-            const float gate = 1.f + (Smoothstep(kMinChroma, 2.f * kMinChroma, C) - 1.f) * f.colour;
-            best = std::max(best, MatchWeight(d2, 1.f) * gate);
-            strong = strong || (d2 <= strong2 && gate >= 1.f);
+            // Outside its widest reach or neutral: the weight is 0 without the full sum.
+            if (f.colour >= 1.f && (p.C < kMinChroma || p.ratio < reach[k].minRatio || p.ratio > reach[k].maxRatio ||
+                                    p.a * f.ua + p.b * f.ub < reach[k].minCos * p.C))
+              continue;
+            const float d2 = Distance2(p, f);
+            best = std::max(best, Weight(p, f, d2));
+            strong = strong || (d2 <= strong2 && 1.f + (p.gate - 1.f) * f.colour >= 1.f);
           }
           mask.weight[i] = static_cast<std::uint8_t>(std::lround(best * 255.f));
           mask.strong[i] = strong ? 1 : 0;
