@@ -16,9 +16,9 @@ namespace {
 constexpr float kHueWindow = 0.28f;
 constexpr float kRatioWindow = 0.4f;
 constexpr float kGreyWindow = 0.12f;
-// In the deepest shadow the hue window doubles; towards white the ratio's lower window grows 2.5-fold.
+// In the deepest shadow the hue window doubles; towards white the ratio's lower window grows fourfold.
 constexpr float kShadowHue = 1.f;
-constexpr float kHighlightRatio = 1.5f;
+constexpr float kHighlightRatio = 3.f;
 // Chroma per lightness is taken with at least this lightness, so near black it does not explode.
 constexpr float kRatioFloorL = 0.05f;
 // Texels below this chroma are neutral for a colour filter, fully in from twice it.
@@ -92,9 +92,9 @@ float Distance2(const Texel& p, const SwapMatchFilter& f) {
     const float cosH = p.C > 1e-6f ? (p.a * f.ua + p.b * f.ub) / p.C : -1.f;
     const float dh = std::sqrt(std::max(0.f, 2.f - 2.f * cosH));
     const float shade = std::clamp((f.lab.L - p.L) / std::max(f.lab.L, 1e-3f), 0.f, 1.f);
+    const float light = std::clamp((p.L - f.lab.L) / std::max(1.f - f.lab.L, 1e-3f), 0.f, 1.f);
     const float hw = f.hueWindow * (1.f + kShadowHue * shade);
     const float q = 2.f * (p.ratio - f.ratio) / (p.ratio + f.ratio);
-    const float light = std::clamp((p.L - f.lab.L) / std::max(1.f - f.lab.L, 1e-3f), 0.f, 1.f);
     const float qw = f.ratioWindow * (q < 0.f ? 1.f + kHighlightRatio * light : 1.f);
     colour = (dh / hw) * (dh / hw) + (q / qw) * (q / qw);
   }

@@ -113,6 +113,15 @@ float Smoothstep(float e0, float e1, float x) {
   return t * t * (3.f - 2.f * t);
 }
 
+// The largest share of `paint` that `texel` can hold with what is left of it still a colour.
+float MostPaint(const Color& texel, const Color& paint) {
+  float most = 1.f;
+  if (paint.r > 1e-3f) most = std::min(most, texel.r / paint.r);
+  if (paint.g > 1e-3f) most = std::min(most, texel.g / paint.g);
+  if (paint.b > 1e-3f) most = std::min(most, texel.b / paint.b);
+  return most;
+}
+
 // The soft swap of one texel (`lab` its OKLab): see SwapSoftTexel.
 Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel, const Oklab& lab, float weight,
                 const Color& paint) {
@@ -126,6 +135,9 @@ Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel
     if (k > 0.f) {
       own = {texel.r + (paint.r - texel.r) * k, texel.g + (paint.g - texel.g) * k, texel.b + (paint.b - texel.b) * k, 1.f};
       p = ColorToOklab(own);
+      // The texel holds no more of the paint than its channels allow: taking out more would leave
+      // the paint's opposite (a cyan rim round a red object).
+      weight -= k * std::max(0.f, weight - MostPaint(texel, paint));
     }
   }
   // Which filters, with what share: the one place that decides it.

@@ -67,7 +67,15 @@ void main() {
     if (_PaintCell > 0.0 && weight > 0.0) {
       vec4 paint = paintAt(v_uv);
       float k = (1.0 - swapSmooth(0.6, 1.0, weight)) * min(paint.a, 1.0);
-      if (paint.a > 0.0 && k > 0.0) own = texel.rgb + (paint.rgb - texel.rgb) * k;
+      if (paint.a > 0.0 && k > 0.0) {
+        own = texel.rgb + (paint.rgb - texel.rgb) * k;
+        // No more of the paint than the texel's channels hold (core's MostPaint).
+        float most = 1.0;
+        if (paint.r > 1e-3) most = min(most, texel.r / paint.r);
+        if (paint.g > 1e-3) most = min(most, texel.g / paint.g);
+        if (paint.b > 1e-3) most = min(most, texel.b / paint.b);
+        weight -= k * max(0.0, weight - most);
+      }
     }
     vec3 p = colorToOklab(own);
     // Which filters, with what share (core's SwapFilterShares).

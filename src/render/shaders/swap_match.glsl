@@ -20,11 +20,11 @@ float swapMatchDistance2(vec3 p, vec3 f, vec4 m, vec4 win) {
     float cosH = C > 1e-6 ? (p.y * m.x + p.z * m.y) / C : -1.0;
     float dh = sqrt(max(0.0, 2.0 - 2.0 * cosH));
     float shade = clamp((f.x - p.x) / max(f.x, 1e-3), 0.0, 1.0);
+    float light = clamp((p.x - f.x) / max(1.0 - f.x, 1e-3), 0.0, 1.0);
     float hw = win.x * (1.0 + shade);
     float r = swapRatio(C, p.x);
     float q = 2.0 * (r - m.z) / (r + m.z);
-    float light = clamp((p.x - f.x) / max(1.0 - f.x, 1e-3), 0.0, 1.0);
-    float qw = win.y * (q < 0.0 ? 1.0 + 1.5 * light : 1.0);
+    float qw = win.y * (q < 0.0 ? 1.0 + 3.0 * light : 1.0);
     colour = (dh / hw) * (dh / hw) + (q / qw) * (q / qw);
   }
   float grey = 0.0;
