@@ -187,13 +187,15 @@ float RollOff(float x, float span, float room) {
 constexpr float kDarkestFrom = 0.02f;
 // The share of the source's range above (below) the filter colour that a white (black) destination
 // leaves for the highlights (shadows): the filter colour lands this far inside, so the texels
-// lighter than it are not all one white.
-constexpr float kHeadroom = 0.2f;
+// lighter than it are not all one white, nor those darker than it one black. Black paint is seldom
+// darker than a fifth of white's lightness, so the dark side keeps more.
+constexpr float kHeadroomLight = 0.2f;
+constexpr float kHeadroomDark = 0.35f;
 }  // namespace
 
 float LandingLightness(float from, float to) {
   from = std::clamp(from, 0.f, 1.f);
-  return std::clamp(to, kHeadroom * from, 1.f - kHeadroom * (1.f - from));
+  return std::clamp(to, kHeadroomDark * from, 1.f - kHeadroomLight * (1.f - from));
 }
 
 float LightnessGain(float from, float to) { return std::clamp(to / std::max(from, kDarkestFrom), 0.5f, 1.6f); }

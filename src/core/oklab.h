@@ -75,8 +75,8 @@ class SwapRecolor {
 
 // Where the filter colour's lightness `from` lands for a destination's `to`: on it, unless the
 // destination is so light (dark) that the source's range above (below) the filter colour would
-// have no room; then a fifth of that range inside, so a swap to white is a shaded white whose
-// highlights reach white, and a swap to black a shaded dark.
+// have no room; then a fifth of that range inside above (a third below), so a swap to white is a
+// shaded white whose highlights reach white, and a swap to black a shaded dark.
 float LandingLightness(float from, float to);
 // The slope of MapLightness at the filter colour: the destination's lightness over the filter's (a
 // surface of the destination's paint under the same light), held to [0.5, 1.6] so that a black

@@ -113,12 +113,21 @@ float Smoothstep(float e0, float e1, float x) {
   return t * t * (3.f - 2.f * t);
 }
 
-// The largest share of `paint` that `texel` can hold with what is left of it still a colour.
+// The largest share of `paint` that `texel` can hold: what is left after taking it out is still a
+// colour (no channel below 0) and has no chroma opposite to the paint's (the rest of a rim texel
+// is what lies beside the object, not a cyan the estimate's surplus would leave round a red one).
 float MostPaint(const Color& texel, const Color& paint) {
   float most = 1.f;
   if (paint.r > 1e-3f) most = std::min(most, texel.r / paint.r);
   if (paint.g > 1e-3f) most = std::min(most, texel.g / paint.g);
   if (paint.b > 1e-3f) most = std::min(most, texel.b / paint.b);
+  const float tm = (texel.r + texel.g + texel.b) / 3.f, pm = (paint.r + paint.g + paint.b) / 3.f;
+  const float pr = paint.r - pm, pg = paint.g - pm, pb = paint.b - pm;
+  const float pp = pr * pr + pg * pg + pb * pb;
+  if (pp > 1e-4f) {
+    const float tp = (texel.r - tm) * pr + (texel.g - tm) * pg + (texel.b - tm) * pb;
+    most = std::min(most, std::max(tp, 0.f) / pp);
+  }
   return most;
 }
 
@@ -135,8 +144,7 @@ Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel
     if (k > 0.f) {
       own = {texel.r + (paint.r - texel.r) * k, texel.g + (paint.g - texel.g) * k, texel.b + (paint.b - texel.b) * k, 1.f};
       p = ColorToOklab(own);
-      // The texel holds no more of the paint than its channels allow: taking out more would leave
-      // the paint's opposite (a cyan rim round a red object).
+      // The texel gives up no more paint than it holds.
       weight -= k * std::max(0.f, weight - MostPaint(texel, paint));
     }
   }

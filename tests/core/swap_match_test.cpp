@@ -169,6 +169,11 @@ TEST(SwapMatch, AMixedRimSwapsOnlyThePaintsShare) {
   auto pink = [](const Color& c) { return c.r - std::min(c.g, c.b); };
   EXPECT_LT(pink(with), 0.03f);
   EXPECT_GT(pink(without), pink(with) + 0.1f);
+  // A rim against black whose mask weight overshoots its share of paint gives up no more paint
+  // than it holds: no cyan, the paint's opposite, round the object.
+  const Color dark{red.r / 2, red.g / 2, red.b / 2, 1};
+  const Color over = SwapSoftTexel(dark, in, 0.7f, red);
+  EXPECT_GE(over.r, std::max(over.g, over.b) - 0.02f);
   // A fully matched texel is its own paint, whatever the grid says.
   EXPECT_EQ(SwapSoftTexel(red, in, 1.f, pale).To32(), SwapSoftTexel(red, in, 1.f).To32());
 }

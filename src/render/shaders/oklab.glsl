@@ -112,7 +112,7 @@ float lightnessGain(float from, float to) {
 
 float mapLightness(float L, float from, float to) {
   from = clamp(from, 0.0, 1.0);
-  to = clamp(to, 0.2 * from, 1.0 - 0.2 * (1.0 - from));
+  to = clamp(to, 0.35 * from, 1.0 - 0.2 * (1.0 - from));
   L = clamp(L, 0.0, 1.0);
   float gain = lightnessGain(from, to);
   if (L >= from) return min(1.0, to + rollOff((L - from) * gain, (1.0 - from) * gain, 1.0 - to));

@@ -69,11 +69,15 @@ void main() {
       float k = (1.0 - swapSmooth(0.6, 1.0, weight)) * min(paint.a, 1.0);
       if (paint.a > 0.0 && k > 0.0) {
         own = texel.rgb + (paint.rgb - texel.rgb) * k;
-        // No more of the paint than the texel's channels hold (core's MostPaint).
+        // No more of the paint than the texel holds (core's MostPaint).
         float most = 1.0;
         if (paint.r > 1e-3) most = min(most, texel.r / paint.r);
         if (paint.g > 1e-3) most = min(most, texel.g / paint.g);
         if (paint.b > 1e-3) most = min(most, texel.b / paint.b);
+        vec3 pc = paint.rgb - vec3((paint.r + paint.g + paint.b) / 3.0);
+        vec3 tc = texel.rgb - vec3((texel.r + texel.g + texel.b) / 3.0);
+        float pp = dot(pc, pc);
+        if (pp > 1e-4) most = min(most, max(dot(tc, pc), 0.0) / pp);
         weight -= k * max(0.0, weight - most);
       }
     }
