@@ -43,7 +43,8 @@ double Correlation(const std::vector<double>& a, const std::vector<double>& b) {
   const double ma = std::accumulate(a.begin(), a.end(), 0.0) / double(a.size());
   const double mb = std::accumulate(b.begin(), b.end(), 0.0) / double(b.size());
   double c = 0, va = 0, vb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) c += (a[i] - ma) * (b[i] - mb), va += (a[i] - ma) * (a[i] - ma), vb += (b[i] - mb) * (b[i] - mb);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    c += (a[i] - ma) * (b[i] - mb), va += (a[i] - ma) * (a[i] - ma), vb += (b[i] - mb) * (b[i] - mb);
   return va > 0 && vb > 0 ? c / std::sqrt(va * vb) : 0.0;
 }
 
@@ -98,7 +99,8 @@ int main(int argc, char** argv) {
       for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx) {
           const int xx = std::clamp(x + dx, 0, w - 1), yy = std::clamp(y + dy, 0, h - 1);
-          if (paint[std::size_t(yy) * std::size_t(w) + std::size_t(xx)]) near[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1;
+          if (paint[std::size_t(yy) * std::size_t(w) + std::size_t(xx)])
+            near[std::size_t(y) * std::size_t(w) + std::size_t(x)] = 1;
         }
   std::size_t frost = 0, rim = 0;
   for (int y = 1; y + 1 < h; ++y)

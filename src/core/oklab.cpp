@@ -198,7 +198,9 @@ float LandingLightness(float from, float to) {
   return std::clamp(to, kHeadroomDark * from, 1.f - kHeadroomLight * (1.f - from));
 }
 
-float LightnessGain(float from, float to) { return std::clamp(to / std::max(from, kDarkestFrom), 0.5f, 1.6f); }
+float LightnessGain(float from, float to) {
+  return std::clamp(to / std::max(from, kDarkestFrom), 0.5f, 1.6f);
+}
 
 float MapLightness(float L, float from, float to, float gain) {
   from = std::clamp(from, 0.f, 1.f), to = std::clamp(to, 0.f, 1.f), L = std::clamp(L, 0.f, 1.f);

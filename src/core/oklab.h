@@ -37,9 +37,10 @@ Color OklabToColorWithin(Oklab lab, float ua, float ub);
 // Recolouring a matched texel in OKLCh, so that it keeps its light and texture: the lightness maps
 // through MapLightness (the filter colour's onto the destination's, the shading kept), chroma
 // scales by the destination's over the filter's and the hue turns by the destination's minus the
-// filter's; the filter colour itself becomes the destination (at LandingLightness). A filter colour with next to no
-// chroma hands on the destination's chroma and hue. A neutral destination (R = G = B) gives
-// neutral texels.
+// filter's; the filter colour itself becomes the destination (at LandingLightness). A filter
+// colour with next to no chroma hands on the destination's chroma and hue. A neutral destination
+// (R = G = B) gives neutral texels.
+
 // The recoloured texel before the gamut hold, and the unit hue along which it is held.
 struct SwapTarget {
   Oklab lab;

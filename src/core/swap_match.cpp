@@ -46,7 +46,9 @@ Reach ReachOf(float hueWindow, float ratioWindow, float ratio, float k) {
           low >= 2.f ? 0.f : ratio * (2.f - low) / (2.f + low) * 0.999f,
           high >= 2.f ? INFINITY : ratio * (2.f + high) / (2.f - high) * 1.001f};
 }
-Reach ReachOf(const SwapMatchFilter& f) { return ReachOf(f.hueWindow, f.ratioWindow, f.ratio, 1.f + kSoftBand); }
+Reach ReachOf(const SwapMatchFilter& f) {
+  return ReachOf(f.hueWindow, f.ratioWindow, f.ratio, 1.f + kSoftBand);
+}
 
 }  // namespace
 
@@ -73,7 +75,11 @@ namespace {
 struct Texel {
   float L, a, b, C, ratio, gate;
   explicit Texel(const Oklab& p)
-      : L(p.L), a(p.a), b(p.b), C(std::sqrt(p.a * p.a + p.b * p.b)), ratio(Ratio(C, p.L)),
+      : L(p.L),
+        a(p.a),
+        b(p.b),
+        C(std::sqrt(p.a * p.a + p.b * p.b)),
+        ratio(Ratio(C, p.L)),
         gate(Smoothstep(kMinChroma, 2.f * kMinChroma, C)) {}
 };
 
@@ -145,11 +151,12 @@ float SwapFilterShares(const Oklab& p, std::span<const SwapMatchFilter> filters,
   return best;
 }
 
-MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                            int threads) {
+MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int height,
+                            std::span<const Filter> filters, int threads) {
   MatchMask mask;
   mask.width = width, mask.height = height;
-  const std::size_t n = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
+  const std::size_t n =
+      static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
   mask.weight.assign(n, 0);
   mask.strong.assign(n, 0);
   if (n == 0 || pixels.size() < n) return mask;
@@ -166,7 +173,8 @@ MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int heig
   ParallelRows(
       height,
       [&](int y0, int y1) {
-        for (std::size_t i = std::size_t(y0) * std::size_t(width); i < std::size_t(y1) * std::size_t(width); ++i) {
+        for (std::size_t i = std::size_t(y0) * std::size_t(width); i < std::size_t(y1) * std::size_t(width);
+             ++i) {
           const Color32 c = pixels[i];
           const Texel p(LinearSrgbToOklab(linear[c.r], linear[c.g], linear[c.b]));
           float best = 0.f;
@@ -174,8 +182,9 @@ MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int heig
           for (std::size_t k = 0; k < match.size(); ++k) {
             const SwapMatchFilter& f = match[k];
             // Outside its widest reach or neutral: the weight is 0 without the full sum.
-            if (f.colour >= 1.f && (p.C < kMinChroma || p.ratio < reach[k].minRatio || p.ratio > reach[k].maxRatio ||
-                                    p.a * f.ua + p.b * f.ub < reach[k].minCos * p.C))
+            if (f.colour >= 1.f &&
+                (p.C < kMinChroma || p.ratio < reach[k].minRatio || p.ratio > reach[k].maxRatio ||
+                 p.a * f.ua + p.b * f.ub < reach[k].minCos * p.C))
               continue;
             const float d2 = Distance2(p, f);
             best = std::max(best, Weight(p, f, d2));
@@ -189,8 +198,8 @@ MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int heig
   return mask;
 }
 
-MatchMask SwapCleanMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                             int threads) {
+MatchMask SwapCleanMatchMask(std::span<const Color32> pixels, int width, int height,
+                             std::span<const Filter> filters, int threads) {
   MatchMask mask = SwapSoftMatchMask(pixels, width, height, filters, threads);
   CleanMask(mask.weight, mask.strong, pixels, width, height, threads);
   return mask;
@@ -198,9 +207,11 @@ MatchMask SwapCleanMatchMask(std::span<const Color32> pixels, int width, int hei
 
 int PaintGridCell(int width, int height) { return std::max(2, (std::max(width, height) + 159) / 160); }
 
-PaintGrid MakePaintGrid(std::span<const Color32> pixels, int width, int height, std::span<const std::uint8_t> weight) {
+PaintGrid MakePaintGrid(std::span<const Color32> pixels, int width, int height,
+                        std::span<const std::uint8_t> weight) {
   PaintGrid g;
-  const std::size_t n = static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
+  const std::size_t n =
+      static_cast<std::size_t>(std::max(0, width)) * static_cast<std::size_t>(std::max(0, height));
   if (n == 0 || pixels.size() < n || weight.size() < n) return g;
   g.cell = PaintGridCell(width, height);
   g.cols = (width + g.cell - 1) / g.cell, g.rows = (height + g.cell - 1) / g.cell;
@@ -238,7 +249,9 @@ PaintGrid MakePaintGrid(std::span<const Color32> pixels, int width, int height, 
             if (!c.a) continue;
             r += c.r, gg += c.g, b += c.b, ++k;
           }
-        if (k) out = {std::uint8_t((r + k / 2) / k), std::uint8_t((gg + k / 2) / k), std::uint8_t((b + k / 2) / k), 255};
+        if (k)
+          out = {std::uint8_t((r + k / 2) / k), std::uint8_t((gg + k / 2) / k), std::uint8_t((b + k / 2) / k),
+                 255};
       }
   }
   return g;

@@ -15,10 +15,11 @@ namespace halvane {
 
 // The swap's match, which follows a painted surface through its shading rather than a value band:
 // in OKLCh a paint keeps its hue and its chroma per lightness from light into shadow, so a texel
-// matches a filter by the hue difference and by the log of the chroma-per-lightness ratio, each
-// against a window that the spread scales. Shadows take bluer ambient light, so the hue window
-// widens as the lightness falls below the filter colour's; highlights mix white into the paint, so
-// the ratio's window widens below as the lightness rises. Texels of next to no chroma stay out (the
+// matches a filter by the hue difference and by the chroma-per-lightness ratio (measures that are
+// about the angle and the log near the filter), each against a window that the spread scales.
+// Shadows take bluer ambient light, so the hue window widens as the lightness falls below the
+// filter colour's; highlights mix white into the paint, so the ratio's window widens below as the
+// lightness rises. Texels of next to no chroma stay out (the
 // pale inside of a red cup is not red). A filter colour with next to no chroma is matched by its
 // OKLab distance instead. shaders/swap_match.glsl is the GPU twin.
 struct SwapMatchFilter {
@@ -28,7 +29,7 @@ struct SwapMatchFilter {
   float colour = 0.f;        // 1: matched by hue and ratio; 0: by OKLab distance; a blend between
   float hueWindow = 0.f, ratioWindow = 0.f, greyWindow = 0.f;
   // Past these a colour filter's distance is surely at its cap (cosine of the hue difference,
-  // chroma per lightness): no atan or log needed to say so.
+  // chroma per lightness): the full distance need not be worked out.
   float capCos = -2.f, capRatioLow = 0.f, capRatioHigh = INFINITY;
 };
 SwapMatchFilter MakeSwapMatchFilter(const Color& color, float spread);
@@ -49,10 +50,10 @@ float SwapFilterShares(const Oklab& p, std::span<const SwapMatchFilter> filters,
 
 // The soft mask of the swap's match (the largest weight, rounded to a byte; strong within half the
 // windows) and the same cleaned (CleanMask): what the swap studio and its reference draw by.
-MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                            int threads = 0);
-MatchMask SwapCleanMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                             int threads = 0);
+MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int height,
+                            std::span<const Filter> filters, int threads = 0);
+MatchMask SwapCleanMatchMask(std::span<const Color32> pixels, int width, int height,
+                             std::span<const Filter> filters, int threads = 0);
 
 // The local paint colour on a coarse grid: each cell the mean of its fully matched pixels (mask
 // weight 250 or more), cells without one filled from their neighbours twice over; alpha 255 where
@@ -65,7 +66,8 @@ struct PaintGrid {
   friend bool operator==(const PaintGrid&, const PaintGrid&) = default;
 };
 int PaintGridCell(int width, int height);
-PaintGrid MakePaintGrid(std::span<const Color32> pixels, int width, int height, std::span<const std::uint8_t> weight);
+PaintGrid MakePaintGrid(std::span<const Color32> pixels, int width, int height,
+                        std::span<const std::uint8_t> weight);
 // The estimate at pixel (x, y): bilinear between cell centres, weighted by their alphas (clamped at
 // the borders); alpha is how much of it there is, 0 where there is none.
 Color PaintAt(const PaintGrid& grid, int x, int y);

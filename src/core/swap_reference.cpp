@@ -142,7 +142,8 @@ Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel
   if (paint.a > 0.f && weight > 0.f) {
     const float k = (1.f - Smoothstep(kOwnPaintFrom, 1.f, weight)) * std::min(paint.a, 1.f);
     if (k > 0.f) {
-      own = {texel.r + (paint.r - texel.r) * k, texel.g + (paint.g - texel.g) * k, texel.b + (paint.b - texel.b) * k, 1.f};
+      own = {texel.r + (paint.r - texel.r) * k, texel.g + (paint.g - texel.g) * k,
+             texel.b + (paint.b - texel.b) * k, 1.f};
       p = ColorToOklab(own);
       // The texel gives up no more paint than it holds.
       weight -= k * std::max(0.f, weight - MostPaint(texel, paint));
@@ -181,14 +182,16 @@ namespace {
 // SwapSoftTexel of pixel i by weight[i] and the paint grid, with the filters prepared once.
 auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight,
                  const PaintGrid* paint, int width) {
-  return [&f, bw = in.blackAndWhite, weight, paint, width, &linear = LinearOfByte()](Color32 px, std::size_t i) {
+  return [&f, bw = in.blackAndWhite, weight, paint, width, &linear = LinearOfByte()](Color32 px,
+                                                                                     std::size_t i) {
     const Color texel = Color::From32(px);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
     if (w <= 0.f) return Unmatched(texel, bw).To32();
     const Color local = paint && !paint->Empty() && width > 0
                             ? PaintAt(*paint, int(i % std::size_t(width)), int(i / std::size_t(width)))
                             : Color{0, 0, 0, 0};
-    return SoftTexel(f, bw, texel, LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]), w, local).To32();
+    const Oklab lab = LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]);
+    return SoftTexel(f, bw, texel, lab, w, local).To32();
   };
 }
 }  // namespace

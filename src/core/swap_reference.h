@@ -60,9 +60,9 @@ Color SwapTexel(const Color& texel, const SwapInputs& in);
 // (SwapFilterShares), the recolourings blended in OKLab and held to the gamut once; the paint's
 // share of the texel, `weight` (negative: the texel's own soft weight), is swapped and the rest of
 // it stays as unmatched. Where the weight is partial and `paint` (alpha: how much of it there is)
-// gives the local paint colour (PaintAt), that colour stands in for the texel's own paint, so a
-// texel mixing the paint with its neighbour keeps the neighbour's share and no rim of the old colour
-// remains.
+// gives the local paint colour (PaintAt), that colour stands in for the texel's own paint and the
+// weight is held to the share of it the texel can hold, so a texel mixing the paint with its
+// neighbour keeps the neighbour's share and no rim of the old colour (nor its opposite) remains.
 Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f, const Color& paint = {0, 0, 0, 0});
 
 // What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
@@ -73,7 +73,8 @@ Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
 void SwapInPlace(Image& photo, const SwapInputs& in, int threads = 0);
 
 // What the swap studio renders with a cleaned mask (SwapCleanMatchMask's weights, one a pixel) and
-// the paint grid made from it: SwapSoftTexel of each pixel by its mask weight and PaintAt; rows split across up to `threads` threads (0: every usable CPU).
+// the paint grid made from it: SwapSoftTexel of each pixel by its mask weight and PaintAt; rows
+// split across up to `threads` threads (0: every usable CPU).
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
                           int threads = 0, const PaintGrid* paint = nullptr);
 // The same in the photo's own pixels: the full-size save, which has no room for a second copy.

@@ -1,3 +1,5 @@
+#include "core/swap_match.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,6 @@
 #include "core/image.h"
 #include "core/oklab.h"
 #include "core/publish_reference.h"
-#include "core/swap_match.h"
 #include "core/swap_reference.h"
 
 using namespace halvane;
@@ -40,7 +41,8 @@ Scene ShadedBalls() {
       const float shadow = std::clamp(1.2f - (sx * sx + sy * sy), 0.f, 1.f);
       float r = 0.7f * (1.f - 0.7f * shadow) + 0.05f, g = 0.68f * (1.f - 0.7f * shadow) + 0.05f,
             b = 0.64f * (1.f - 0.7f * shadow) + 0.07f;
-      auto sphere = [&](float cx, float cy, float rad, float ar, float ag, float ab, std::vector<char>& mark) {
+      auto sphere = [&](float cx, float cy, float rad, float ar, float ag, float ab,
+                        std::vector<char>& mark) {
         const float nx = (float(x) + 0.5f - cx) / rad, ny = (float(y) + 0.5f - cy) / rad;
         const float d2 = nx * nx + ny * ny;
         if (d2 > 1.f) return;
@@ -77,7 +79,8 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
   const std::vector<double> ra = ranks(a), rb = ranks(b);
   const double m = 0.5 * double(a.size() - 1);
   double c = 0, va = 0, vb = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) c += (ra[i] - m) * (rb[i] - m), va += (ra[i] - m) * (ra[i] - m), vb += (rb[i] - m) * (rb[i] - m);
+  for (std::size_t i = 0; i < a.size(); ++i)
+    c += (ra[i] - m) * (rb[i] - m), va += (ra[i] - m) * (ra[i] - m), vb += (rb[i] - m) * (rb[i] - m);
   return c / std::sqrt(va * vb);
 }
 
@@ -88,13 +91,17 @@ double RankCorrelation(const std::vector<double>& a, const std::vector<double>& 
 TEST(SwapMatch, OneTapTakesTheShadedBallAndLeavesThePurpleOne) {
   const Scene s = ShadedBalls();
   const Color tap = s.photo.GetPixel(50, 72);
-  const MatchMask mask = SwapCleanMatchMask(s.photo.Pixels32(), Scene::kW, Scene::kH, FilterList{Filter(tap)});
+  const MatchMask mask =
+      SwapCleanMatchMask(s.photo.Pixels32(), Scene::kW, Scene::kH, FilterList{Filter(tap)});
   std::size_t ball = 0, taken = 0, purple = 0, spilled = 0, floor = 0, floorTaken = 0;
   for (std::size_t i = 0; i < mask.weight.size(); ++i) {
     const bool in = mask.weight[i] >= 128;
-    if (s.ball[i]) ++ball, taken += in;
-    else if (s.purple[i]) ++purple, spilled += in;
-    else ++floor, floorTaken += in;
+    if (s.ball[i])
+      ++ball, taken += in;
+    else if (s.purple[i])
+      ++purple, spilled += in;
+    else
+      ++floor, floorTaken += in;
   }
   EXPECT_GE(double(taken) / double(ball), 0.95);
   EXPECT_LE(double(spilled) / double(purple), 0.01);
@@ -117,7 +124,8 @@ TEST(SwapMatch, TheShadedBallKeepsItsLightnessOrderForEveryDestination) {
         src.push_back(ColorToOklab(Color::From32(s.photo.Pixels32()[i])).L);
         got.push_back(ColorToOklab(Color::From32(out.Pixels32()[i])).L);
       }
-      EXPECT_GE(RankCorrelation(src, got), 0.9) << d.r << "," << d.g << "," << d.b << (bw ? " grey" : " colour");
+      EXPECT_GE(RankCorrelation(src, got), 0.9)
+          << d.r << "," << d.g << "," << d.b << (bw ? " grey" : " colour");
       auto spread = [](const std::vector<double>& v) {
         const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
         return *hi - *lo;
