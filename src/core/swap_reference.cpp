@@ -187,7 +187,8 @@ auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const
     const Color texel = Color::From32(px);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
     if (w <= 0.f) return Unmatched(texel, bw).To32();
-    const Color local = paint && !paint->Empty() && width > 0
+    // A fully matched texel is its own paint: no estimate needed.
+    const Color local = w < 1.f && paint && !paint->Empty() && width > 0
                             ? PaintAt(*paint, int(i % std::size_t(width)), int(i / std::size_t(width)))
                             : Color{0, 0, 0, 0};
     const Oklab lab = LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]);
