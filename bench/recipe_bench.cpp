@@ -100,8 +100,9 @@ void OldRoad(Image& photo, const Recipe& r) {
       RenderSplashInPlace(photo, r.filters, f.manualEdit, r.cleanEdges);
       break;
     case RecipeMode::Swap: {
-      const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), r.filters);
-      SwapMaskedInPlace(photo, {r.filters, r.blackAndWhite}, mask.weight);
+      const MatchMask mask = SwapCleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), r.filters);
+      const PaintGrid paint = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
+      SwapMaskedInPlace(photo, {r.filters, r.blackAndWhite}, mask.weight, 0, &paint);
       break;
     }
     case RecipeMode::Frame:
@@ -125,8 +126,9 @@ Image OldCliRoad(Image& photo, const Recipe& r) {
       return SplashComposite(photo);
     }
     case RecipeMode::Swap: {
-      const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), r.filters);
-      return SwapMaskedReference(photo, {r.filters, r.blackAndWhite}, mask.weight);
+      const MatchMask mask = SwapCleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), r.filters);
+      const PaintGrid paint = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
+      return SwapMaskedReference(photo, {r.filters, r.blackAndWhite}, mask.weight, 0, &paint);
     }
     case RecipeMode::Frame:
       return FrameReference(photo, {&f.framePicture, r.frame.offset,

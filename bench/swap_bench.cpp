@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -89,6 +90,44 @@ void BM_SwapRenderReadBack(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapRenderReadBack)->Apply(bench::Measured);
 
+// The same with the soft match and the cleaned mask and paint grid, as the studio shows it with
+// clean edges.
+void BM_SwapSoftRenderReadBack(benchmark::State& state) {
+  if (!HavePhoto(state)) return;
+  bench::LayerScene scene(":/shaders/swap.frag", Photo().photo);
+  const Fixture& f = Photo();
+  scene.material->SetColorArray(swap::kColorFilters, f.colours);
+  scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
+  scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
+  scene.material->SetInt(swap::kColorFilterCount, MAX_COLORS);
+  scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
+  const SwapDerived derived = SwapDerivedProperties(f.Inputs());
+  scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
+  scene.material->SetColorArray(swap::kSwapFromLab, derived.fromLab);
+  scene.material->SetColorArray(swap::kSwapToLab, derived.toLab);
+  scene.material->SetColorArray(swap::kSwapMatch, derived.match);
+  scene.material->SetColorArray(swap::kSwapWindows, derived.windows);
+  const Image& photo = *f.photo;
+  const MatchMask mask = SwapCleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), f.filters);
+  const PaintGrid grid = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
+  auto maskImage = std::make_shared<Image>(photo.Width(), photo.Height());
+  auto px = maskImage->WritePixels32();
+  for (std::size_t i = 0; i < px.size(); ++i) px[i] = {mask.weight[i], mask.weight[i], mask.weight[i], 255};
+  maskImage->Apply();
+  auto paint = std::make_shared<Image>(grid.cols, grid.rows);
+  std::copy(grid.cells.begin(), grid.cells.end(), paint->WritePixels32().begin());
+  paint->Apply();
+  scene.material->SetInt(swap::kSoftMatch, 1);
+  scene.material->SetTexture(swap::kMaskTex, maskImage);
+  scene.material->SetTextureNearest(swap::kMaskTex, true);
+  scene.material->SetInt(swap::kMaskReady, 1);
+  scene.material->SetTexture(swap::kPaintTex, paint);
+  scene.material->SetTextureNearest(swap::kPaintTex, true);
+  scene.material->SetFloat(swap::kPaintCell, float(grid.cell));
+  bench::RenderReadBack(state, scene);
+}
+BENCHMARK(BM_SwapSoftRenderReadBack)->Apply(bench::Measured);
+
 // Baseline: the splash bake, one thread, the same filters.
 void BM_SwapSplashBake(benchmark::State& state) {
   if (!HavePhoto(state)) return;
@@ -107,6 +146,20 @@ void BM_SwapReference(benchmark::State& state) {
 }
 BENCHMARK(BM_SwapReference)->Apply(bench::Measured);
 
+// The swap as the save and the CLI draw it by default: the swap's own match cleaned, the paint
+// grid, then the soft texels, on all cores.
+void BM_SwapLookReference(benchmark::State& state) {
+  if (!HavePhoto(state)) return;
+  const SwapInputs inputs = Photo().Inputs();
+  const Image& photo = *Photo().photo;
+  for (auto _ : state) {
+    const MatchMask mask = SwapCleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters);
+    const PaintGrid paint = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
+    benchmark::DoNotOptimize(SwapMaskedReference(photo, inputs, mask.weight, 0, &paint));
+  }
+}
+BENCHMARK(BM_SwapLookReference)->Apply(bench::Measured);
+
 void Notes(const bench::Times&) {
   const Fixture& f = Photo();
   std::printf("  filters: %d picked from the photo, spread %.2f; %zu of %zu pixels matched\n", MAX_COLORS,
@@ -117,8 +170,12 @@ void Notes(const bench::Times&) {
   bench::AddSection({"Swap, 1920 x 1920, 25 filters:",
                      {{bench::Median("BM_SwapRenderReadBack"), bench::Median("BM_SwapPassThroughReadBack"),
                        "pass-through render and read-back", false, 3.0},
+                      {bench::Median("BM_SwapSoftRenderReadBack"), bench::Median("BM_SwapPassThroughReadBack"),
+                       "pass-through render and read-back (the soft swap with its mask and paint)", false, 3.0},
                       {bench::Median("BM_SwapReference"), bench::Median("BM_SwapSplashBake"),
-                       "splash bake, 1 thread", false, 2.0}},
+                       "splash bake, 1 thread", false, 2.0},
+                      {bench::Median("BM_SwapLookReference"), bench::Median("BM_SwapSplashBake"),
+                       "splash bake, 1 thread (the soft swap with its mask and paint)", false, 2.0}},
                      Notes});
   return true;
 }();

@@ -62,10 +62,10 @@ bool AnyOnlyHere(std::span<const Filter> filters) {
 }
 
 MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                          bool cleanEdges, int threads, bool owners) {
+                          bool cleanEdges, int threads, bool owners, CleanMaskFn clean) {
   const std::size_t count = std::min(filters.size(), static_cast<std::size_t>(MAX_COLORS));
   auto maskOf = [&](std::span<const Filter> some) {
-    if (cleanEdges) return CleanMatchMask(pixels, width, height, some, threads);
+    if (cleanEdges) return clean(pixels, width, height, some, threads);
     MatchMask plain;
     plain.width = width, plain.height = height;
     plain.weight = PlainMatchMask(pixels, width, height, some, threads);

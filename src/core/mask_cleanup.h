@@ -75,8 +75,12 @@ bool AnyOnlyHere(std::span<const Filter> filters);
 // regions of its points (KeepRegionsAt, each mask alone, so one filter's colour never joins another's
 // regions); each pixel the largest of them. `strong` is not filled; `owner` is with `owners`, so a
 // mode that picks one filter for a pixel leaves out those whose region does not hold it.
+// `clean` makes a cleaned mask of some of the filters: the mode's own match (CleanMatchMask for the
+// splash's rule, the swap's for the swap).
+using CleanMaskFn = MatchMask (*)(std::span<const Color32> pixels, int width, int height,
+                                  std::span<const Filter> filters, int threads);
 MatchMask ScopedMatchMask(std::span<const Color32> pixels, int width, int height, std::span<const Filter> filters,
-                          bool cleanEdges, int threads = 0, bool owners = false);
+                          bool cleanEdges, int threads = 0, bool owners = false, CleanMaskFn clean = CleanMatchMask);
 
 // The plain rule's mask: 255 where some filter matches, else 0 (what a bake without the clean-up
 // keeps), to compare the cleaned mask against.

@@ -183,32 +183,38 @@ float RollOff(float x, float span, float room) {
   if (room <= 0.f) return 0.f;
   return x / (1.f + (1.f / room - 1.f / span) * x);
 }
+// Filter colours darker than this map as if they were this light: the gain stays finite.
+constexpr float kDarkestFrom = 0.02f;
+// The share of the source's range above (below) the filter colour that a white (black) destination
+// leaves for the highlights (shadows): the filter colour lands this far inside, so the texels
+// lighter than it are not all one white, nor those darker than it one black. Black paint is seldom
+// darker than a fifth of white's lightness, so the dark side keeps more.
+constexpr float kHeadroomLight = 0.2f;
+constexpr float kHeadroomDark = 0.35f;
 }  // namespace
 
-float ShiftLightness(float L, float shift, float lo, float hi) {
-  const float moved = L + shift;
-  if (moved > hi) return std::min(1.f, hi + RollOff(moved - hi, 1.f + shift - hi, 1.f - hi));
-  if (moved < lo) return std::max(0.f, lo - RollOff(lo - moved, lo - shift, lo));
-  return moved;
+float LandingLightness(float from, float to) {
+  from = std::clamp(from, 0.f, 1.f);
+  return std::clamp(to, kHeadroomDark * from, 1.f - kHeadroomLight * (1.f - from));
 }
 
-namespace {
-// Lightness moved past these rolls off rather than moving as it is. Above, the knee stays put even
-// for a destination lighter than it: a filter colour turned exactly white would leave everything
-// lighter than it white too, a flat area with no shading; so a destination lighter than the knee is
-// reached a little short (white at about 240 of 255) and the highlights above it keep their light.
-// Below, where lightness is a few bytes deep at most, the destination is reached exactly.
-constexpr float kRollOffLow = 0.1f;
-constexpr float kRollOffHigh = 0.9f;
-}  // namespace
+float LightnessGain(float from, float to) {
+  return std::clamp(to / std::max(from, kDarkestFrom), 0.5f, 1.6f);
+}
+
+float MapLightness(float L, float from, float to, float gain) {
+  from = std::clamp(from, 0.f, 1.f), to = std::clamp(to, 0.f, 1.f), L = std::clamp(L, 0.f, 1.f);
+  if (L >= from) return std::min(1.f, to + RollOff((L - from) * gain, (1.f - from) * gain, 1.f - to));
+  return std::max(0.f, to - RollOff((from - L) * gain, from * gain, to));
+}
 
 SwapRecolor::SwapRecolor(const Color& filter, const Color& destination) {
   const Oklab f = ColorToOklab(filter);
   dest_ = ColorToOklab(destination);
   neutral_ = destination.r == destination.g && destination.g == destination.b;
-  shift_ = dest_.L - f.L;
-  lo_ = std::min(dest_.L, kRollOffLow);
-  hi_ = kRollOffHigh;
+  from_ = f.L;
+  to_ = LandingLightness(f.L, dest_.L);
+  gain_ = LightnessGain(f.L, to_);
   // (a, b) as a complex number: times dest / filter, its length scales by the chroma ratio and its
   // angle turns by the hue difference.
   const float f2 = f.a * f.a + f.b * f.b;
@@ -226,20 +232,49 @@ SwapRecolor::SwapRecolor(const Color& filter, const Color& destination) {
 Color SwapRecolor::Apply(const Color& texel) const { return Apply(ColorToOklab(texel)); }
 
 Color SwapRecolor::Apply(const Oklab& p) const {
-  const float L = ShiftLightness(p.L, shift_, lo_, hi_);
-  if (neutral_) {
+  const SwapTarget t = Target(p);
+  if (t.neutral) {
     // A grey of that lightness: OKLab (L, 0, 0) is linear L^3 in every channel.
-    const float c = EncodeChannel(L * L * L);
+    const float c = EncodeChannel(t.lab.L * t.lab.L * t.lab.L);
     return {c, c, c, 1.f};
   }
+  return OklabToColorWithin(t.lab, t.ua, t.ub);
+}
+
+SwapTarget SwapRecolor::Target(const Oklab& p) const {
+  const float L = MapLightness(p.L, from_, to_, gain_);
+  if (neutral_) return {{L, 0.f, 0.f}, 1.f, 0.f, true};
   const float a = p.a * kRe_ - p.b * kIm_;
   const float b = p.a * kIm_ + p.b * kRe_;
   const float w = colourWeight_;
   const Oklab out{L, dest_.a + (a - dest_.a) * w, dest_.b + (b - dest_.b) * w};
-  if (hasHue_) return OklabToColorWithin(out, hueA_, hueB_);
+  if (hasHue_) return {out, hueA_, hueB_, false};
   // A destination with no hue lends the texel's own.
   const float c = std::sqrt(out.a * out.a + out.b * out.b);
-  return c > 0.f ? OklabToColorWithin(out, out.a / c, out.b / c) : OklabToColorWithin(out, 1.f, 0.f);
+  return c > 0.f ? SwapTarget{out, out.a / c, out.b / c, false} : SwapTarget{out, 1.f, 0.f, false};
+}
+
+Color SwapLanding(const Color& filter, const Color& destination) {
+  return SwapRecolor(filter, destination).Apply(filter);
+}
+
+Color BlendTargets(std::span<const SwapTarget> targets, std::span<const float> shares) {
+  Oklab lab;
+  float ua = 0.f, ub = 0.f;
+  bool neutral = true;
+  for (std::size_t k = 0; k < targets.size() && k < shares.size(); ++k) {
+    const float s = shares[k];
+    if (s <= 0.f) continue;
+    const SwapTarget& t = targets[k];
+    lab.L += s * t.lab.L, lab.a += s * t.lab.a, lab.b += s * t.lab.b;
+    if (!t.neutral) ua += s * t.ua, ub += s * t.ub, neutral = false;
+  }
+  if (neutral) {
+    const float c = EncodeChannel(lab.L * lab.L * lab.L);
+    return {c, c, c, 1.f};
+  }
+  const float u = std::sqrt(ua * ua + ub * ub);
+  return u > 1e-6f ? OklabToColorWithin(lab, ua / u, ub / u) : OklabToColorWithin(lab, 1.f, 0.f);
 }
 
 }  // namespace halvane

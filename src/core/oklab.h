@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "core/color.h"
 
 namespace halvane {
@@ -32,12 +34,20 @@ float MaxChroma(float L, float ua, float ub);
 // fraction of a degree and turns a picture's faint hue noise into visible rings.
 Color OklabToColorWithin(Oklab lab, float ua, float ub);
 
-// Recolouring a matched texel in OKLCh, so that it keeps its light and texture: lightness moves by
-// the destination's lightness minus the filter colour's, chroma scales by the destination's over
-// the filter's and the hue turns by the destination's minus the filter's; the filter colour itself
-// becomes the destination. A filter colour with next to no chroma hands on the destination's chroma
-// and hue. A neutral destination (R = G = B) gives neutral texels. Lightness that the move would
-// carry past black or white is compressed towards it instead (ShiftLightness).
+// Recolouring a matched texel in OKLCh, so that it keeps its light and texture: the lightness maps
+// through MapLightness (the filter colour's onto the destination's, the shading kept), chroma
+// scales by the destination's over the filter's and the hue turns by the destination's minus the
+// filter's; the filter colour itself becomes the destination (at LandingLightness). A filter
+// colour with next to no chroma hands on the destination's chroma and hue. A neutral destination
+// (R = G = B) gives neutral texels.
+
+// The recoloured texel before the gamut hold, and the unit hue along which it is held.
+struct SwapTarget {
+  Oklab lab;
+  float ua = 1.f, ub = 0.f;
+  bool neutral = false;  // no chroma to hold: the hue takes no part in a blend
+};
+
 class SwapRecolor {
  public:
   SwapRecolor() = default;
@@ -45,6 +55,7 @@ class SwapRecolor {
 
   Color Apply(const Color& texel) const;
   Color Apply(const Oklab& texel) const;
+  SwapTarget Target(const Oklab& texel) const;
 
   // Below kGreyChroma a filter colour counts as grey; from kColourChroma up it counts wholly as a
   // colour; in between the two rules blend.
@@ -53,8 +64,9 @@ class SwapRecolor {
 
  private:
   Oklab dest_;
-  float shift_ = 0.f;             // destination L minus filter L
-  float lo_ = 0.f, hi_ = 1.f;     // lightness between these moves as it is; past them it rolls off
+  float from_ = 0.f;              // the filter colour's lightness
+  float to_ = 0.f;                // where it lands (LandingLightness)
+  float gain_ = 1.f;              // MapLightness's slope at it
   float kRe_ = 0.f, kIm_ = 0.f;   // (a, b) times this complex factor: the chroma scale and hue turn
   float colourWeight_ = 0.f;      // 1: the texel's own chroma scaled; 0: the destination's chroma
   bool neutral_ = false;
@@ -62,9 +74,26 @@ class SwapRecolor {
   float hueA_ = 0.f, hueB_ = 0.f;  // its unit direction in (a, b)
 };
 
-// A lightness L (0..1) moved by `shift`. Inside [lo, hi] it moves as it is; where the move could
-// carry it past white (or black), the part beyond hi (below lo) is compressed so that L = 1 lands
-// on white (L = 0 on black): texels keep their order and stay apart instead of flattening there.
-float ShiftLightness(float L, float shift, float lo, float hi);
+// Where the filter colour's lightness `from` lands for a destination's `to`: on it, unless the
+// destination is so light (dark) that the source's range above (below) the filter colour would
+// have no room; then a fifth of that range inside above (a third below), so a swap to white is a
+// shaded white whose highlights reach white, and a swap to black a shaded dark.
+float LandingLightness(float from, float to);
+// The slope of MapLightness at the filter colour: the destination's lightness over the filter's (a
+// surface of the destination's paint under the same light), held to [0.5, 1.6] so that a black
+// destination still shows its highlights and a dark filter colour turned white does not glare.
+float LightnessGain(float from, float to);
+// A lightness L (0..1) of the source mapped so that `from` lands on `to`, monotonic and smooth:
+// with slope `gain` at `from`, rolled off so that black stays black and white white; below the
+// filter colour the range ends at black, above it at white. A white destination leaves the shading
+// below the filter colour (a shaded white); a black one the light above it.
+float MapLightness(float L, float from, float to, float gain);
+
+// What the filter colour itself becomes: the swatch that previews a destination for a filter.
+Color SwapLanding(const Color& filter, const Color& destination);
+
+// The blend of several recolourings by their shares (summing to 1), in OKLab, held to the gamut
+// once along the blend of their hues: where two filters meet, the colour moves smoothly.
+Color BlendTargets(std::span<const SwapTarget> targets, std::span<const float> shares);
 
 }  // namespace halvane

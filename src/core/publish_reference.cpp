@@ -7,6 +7,7 @@
 #include "core/pixel_map.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
+#include "core/swap_match.h"
 
 namespace halvane {
 
@@ -39,14 +40,18 @@ void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges) 
     // The filters' regions as the soft texel's weight (with the plain rule 0 or 255), and which
     // filter's region each pixel is in, so a dropped region's colour never takes its destination.
     const MatchMask mask =
-        ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters, cleanEdges, 0, true);
-    SwapMaskedInPlace(photo, inputs, mask.weight, 0, mask.owner);
+        ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters, cleanEdges, 0, true,
+                        SwapCleanMatchMask);
+    const PaintGrid paint = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
+    SwapMaskedInPlace(photo, inputs, mask.weight, 0, &paint, mask.owner);
     return;
   }
   if (cleanEdges) {
-    // The soft texel needs every pixel's weight first: the mask, a byte a pixel, then the pixels.
-    const MatchMask mask = CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters);
-    SwapMaskedInPlace(photo, inputs, mask.weight);
+    // The soft texel needs every pixel's weight and the local paint first: the mask, a byte a pixel,
+    // and its coarse paint grid, then the pixels.
+    const MatchMask mask = SwapCleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters);
+    const PaintGrid paint = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
+    SwapMaskedInPlace(photo, inputs, mask.weight, 0, &paint);
     return;
   }
   SwapInPlace(photo, inputs);

@@ -17,6 +17,7 @@
 #include "core/oklab.h"
 #include "core/pixel_map.h"
 #include "core/splash_grey_reference.h"
+#include "core/swap_match.h"
 
 namespace halvane {
 
@@ -53,6 +54,9 @@ SwapDerived SwapDerivedProperties(const SwapInputs& in) {
     d.filtersHsv[std::size_t(i)] = {h.h, h.s, h.v, 0.f};
     d.fromLab[std::size_t(i)] = {f.L, f.a, f.b, 0.f};
     d.toLab[std::size_t(i)] = {t.L, t.a, t.b, dest.r == dest.g && dest.g == dest.b ? 1.f : 0.f};
+    const SwapMatchFilter m = MakeSwapMatchFilter(from, in.filters[std::size_t(i)].spread);
+    d.match[std::size_t(i)] = {m.ua, m.ub, m.ratio, m.colour};
+    d.windows[std::size_t(i)] = {m.hueWindow, m.ratioWindow, m.greyWindow, 0.f};
   }
   return d;
 }
@@ -68,27 +72,11 @@ Color SwapTexel(const Color& texel, const SwapInputs& in) {
 }
 
 namespace {
-// The filter of SwapSoftTexel and its MatchWeight, among those `owner` allows; -1 with none.
-int SoftFilter(const Hsv& p, std::span<const Hsv> hsv, std::span<const float> spreads, float* weight,
-               std::span<const bool> onlyHere = {}, int owner = -1) {
-  int best = -1, nearest = -1;
-  float bestW = 0.f, nearestD = 0.f;
-  for (std::size_t i = 0; i < hsv.size(); ++i) {
-    if (!OwnerAllows(owner, int(i), i < onlyHere.size() && onlyHere[i])) continue;
-    const float d2 = MatchDistance2(p, hsv[i]);
-    const float w = MatchWeight(d2, spreads[i]);
-    if (w > bestW) best = int(i), bestW = w;
-    const float s2 = spreads[i] * spreads[i];
-    const float nd = d2 / (s2 > 1e-12f ? s2 : 1e-12f);
-    if (nearest < 0 || nd < nearestD) nearest = int(i), nearestD = nd;
-  }
-  *weight = bestW;
-  return best >= 0 ? best : nearest;
-}
-// Each filter's HSV and its recolouring, made once for a whole picture.
+// Each filter's HSV (the plain rule), its swap match and its recolouring, made once for a picture.
 struct PreparedFilters {
   std::vector<Hsv> hsv;
   std::vector<float> spreads;
+  std::vector<SwapMatchFilter> match;
   std::vector<SwapRecolor> recolor;
   std::unique_ptr<bool[]> onlyHere;  // one a filter (a span of it: vector<bool> has no data())
   std::size_t count = 0;
@@ -101,6 +89,7 @@ PreparedFilters Prepare(const SwapInputs& in) {
     const Filter& f = in.filters[std::size_t(i)];
     p.hsv.push_back(RgbToHsv(f.color));
     p.spreads.push_back(f.spread);
+    p.match.push_back(MakeSwapMatchFilter(f.color, f.spread));
     p.recolor.emplace_back(f.color, f.destination);
   }
   p.count = std::size_t(n);
@@ -120,50 +109,124 @@ Image MapPixels(const Image& photo, int threads, F&& texel) {
   out.Apply();
   return out;
 }
+
+// Shares below this are left out of the blend (the rest renormalised): a step of under half a level.
+constexpr float kLeastShare = 1.f / 512.f;
+// From this mask weight up the texel is taken for the paint itself; below it the local paint colour
+// stands in, so a texel that mixes the paint with its neighbour changes only the paint's share.
+constexpr float kOwnPaintFrom = 0.6f;
+
+float Smoothstep(float e0, float e1, float x) {
+  const float t = std::clamp((x - e0) / (e1 - e0), 0.f, 1.f);
+  return t * t * (3.f - 2.f * t);
+}
+
+// The largest share of `paint` that `texel` can hold: what is left after taking it out is still a
+// colour (no channel below 0) and has no chroma opposite to the paint's (the rest of a rim texel
+// is what lies beside the object, not a cyan the estimate's surplus would leave round a red one).
+float MostPaint(const Color& texel, const Color& paint) {
+  float most = 1.f;
+  if (paint.r > 1e-3f) most = std::min(most, texel.r / paint.r);
+  if (paint.g > 1e-3f) most = std::min(most, texel.g / paint.g);
+  if (paint.b > 1e-3f) most = std::min(most, texel.b / paint.b);
+  const float tm = (texel.r + texel.g + texel.b) / 3.f, pm = (paint.r + paint.g + paint.b) / 3.f;
+  const float pr = paint.r - pm, pg = paint.g - pm, pb = paint.b - pm;
+  const float pp = pr * pr + pg * pg + pb * pb;
+  if (pp > 1e-4f) {
+    const float tp = (texel.r - tm) * pr + (texel.g - tm) * pg + (texel.b - tm) * pb;
+    most = std::min(most, std::max(tp, 0.f) / pp);
+  }
+  return most;
+}
+
+// The soft swap of one texel (`lab` its OKLab): see SwapSoftTexel.
+Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel, const Oklab& lab, float weight,
+                const Color& paint, int owner) {
+  const Color rest = Unmatched(texel, blackAndWhite);
+  const std::size_t n = f.match.size();
+  if (n == 0 || weight == 0.f) return rest;
+  Color own = texel;
+  Oklab p = lab;
+  if (paint.a > 0.f && weight > 0.f) {
+    const float k = (1.f - Smoothstep(kOwnPaintFrom, 1.f, weight)) * std::min(paint.a, 1.f);
+    if (k > 0.f) {
+      own = {texel.r + (paint.r - texel.r) * k, texel.g + (paint.g - texel.g) * k,
+             texel.b + (paint.b - texel.b) * k, 1.f};
+      p = ColorToOklab(own);
+      // The texel gives up no more paint than it holds.
+      weight -= k * std::max(0.f, weight - MostPaint(texel, paint));
+    }
+  }
+  // Which filters, with what share: the one place that decides it.
+  std::array<float, MAX_COLORS> shares{};
+  const float soft = SwapFilterShares(p, f.match, shares.data());
+  const float w = weight < 0.f ? soft : weight;
+  if (w <= 0.f) return rest;
+  std::array<SwapTarget, MAX_COLORS> targets{};
+  if (owner >= 0) {
+    // A scoped mask: a filter only here shares only inside its own region, the others take its part.
+    const std::span<const bool> onlyHere = f.OnlyHere();
+    float allowed = 0.f;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (!OwnerAllows(owner, int(k), k < onlyHere.size() && onlyHere[k])) shares[k] = 0.f;
+      allowed += shares[k];
+    }
+    if (allowed <= 0.f) return rest;
+    for (std::size_t k = 0; k < n; ++k) shares[k] /= allowed;
+  }
+  float kept = 0.f;
+  for (std::size_t k = 0; k < n; ++k) {
+    if (shares[k] < kLeastShare) {
+      shares[k] = 0.f;
+      continue;
+    }
+    targets[k] = f.recolor[k].Target(p);
+    kept += shares[k];
+  }
+  for (std::size_t k = 0; k < n; ++k) shares[k] /= kept;
+  const Color c = BlendTargets(std::span(targets.data(), n), std::span(shares.data(), n));
+  // The paint's share swapped, the rest of the texel as it is (grey or in colour).
+  const Color from = Unmatched(own, blackAndWhite);
+  auto out = [w](float r, float to, float was) { return std::clamp(r + w * (to - was), 0.f, 1.f); };
+  return {out(rest.r, c.r, from.r), out(rest.g, c.g, from.g), out(rest.b, c.b, from.b), 1.f};
+}
 }  // namespace
 
-Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight, int owner) {
+Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight, const Color& paint, int owner) {
   const PreparedFilters f = Prepare(in);
-  float own = 0.f;
-  const int k = SoftFilter(RgbToHsv(texel), f.hsv, f.spreads, &own, f.OnlyHere(), owner);
-  const Color rest = Unmatched(texel, in.blackAndWhite);
-  const float w = weight < 0.f ? own : weight;
-  if (k < 0 || w <= 0.f) return rest;
-  const Color c = f.recolor[std::size_t(k)].Apply(texel);
-  auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
-  return {mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f};
+  return SoftTexel(f, in.blackAndWhite, texel, ColorToOklab(texel), weight, paint, owner);
 }
 
 namespace {
-// SwapSoftTexel of pixel i by weight[i] (and owner[i] when given), with the filters prepared once.
+// SwapSoftTexel of pixel i by weight[i], the paint grid and owner[i] when given, with the filters
+// prepared once.
 auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight,
-                 std::span<const std::uint8_t> owner) {
-  return [&f, &in, weight, owner, spreads = std::span<const float>(f.spreads),
-          &linear = LinearOfByte()](Color32 px, std::size_t i) {
+                 const PaintGrid* paint, int width, std::span<const std::uint8_t> owner) {
+  return [&f, bw = in.blackAndWhite, weight, paint, width, owner, &linear = LinearOfByte()](Color32 px,
+                                                                                            std::size_t i) {
     const Color texel = Color::From32(px);
-    const Color rest = Unmatched(texel, in.blackAndWhite);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
-    float own = 0.f;
-    const int by = i < owner.size() ? int(owner[i]) : -1;
-    const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), f.hsv, spreads, &own, f.OnlyHere(), by) : -1;
-    if (k < 0) return rest.To32();
-    const Color c = f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
-    auto mix = [w](float a, float b) { return a * (1.f - w) + b * w; };
-    return Color{mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f}.To32();
+    if (w <= 0.f) return Unmatched(texel, bw).To32();
+    // A fully matched texel is its own paint: no estimate needed.
+    const Color local = w < 1.f && paint && !paint->Empty() && width > 0
+                            ? PaintAt(*paint, int(i % std::size_t(width)), int(i / std::size_t(width)))
+                            : Color{0, 0, 0, 0};
+    const Oklab lab = LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]);
+    return SoftTexel(f, bw, texel, lab, w, local, i < owner.size() ? int(owner[i]) : -1).To32();
   };
 }
 }  // namespace
 
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
-                          int threads, std::span<const std::uint8_t> owner) {
+                          int threads, const PaintGrid* paint, std::span<const std::uint8_t> owner) {
   const PreparedFilters f = Prepare(in);
-  return MapPixels(photo, threads, MaskedTexel(f, in, weight, owner));
+  return MapPixels(photo, threads, MaskedTexel(f, in, weight, paint, photo.Width(), owner));
 }
 
 void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads,
-                       std::span<const std::uint8_t> owner) {
+                       const PaintGrid* paint, std::span<const std::uint8_t> owner) {
   const PreparedFilters f = Prepare(in);
-  MapPixelsInPlace(photo, MaskedTexel(f, in, weight, owner), AllCores(threads));
+  MapPixelsInPlace(photo, MaskedTexel(f, in, weight, paint, photo.Width(), owner), AllCores(threads));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "core/color.h"
 #include "core/filter.h"
 #include "core/image.h"
+#include "core/swap_match.h"
 
 namespace halvane {
 
@@ -29,6 +30,12 @@ inline constexpr std::string_view kMaskReady = "_MaskReady";  // int, 1: _MaskTe
 // float[25]: 1 for a filter only here; with the mask ready, _MaskTex's alpha is the mask's owner byte
 // (mask_cleanup.h), so a filter only here recolours only inside its region.
 inline constexpr std::string_view kFilterOnlyHere = "_FilterOnlyHere";
+// The swap's match (swap_match.h), derived like the above.
+inline constexpr std::string_view kSwapMatch = "_SwapMatch";      // colour[25]: hue a, hue b, ratio, colourness
+inline constexpr std::string_view kSwapWindows = "_SwapWindows";  // colour[25]: hue, ratio, grey windows
+// The local paint colour (PaintGrid), sampled nearest: the shader blends its cells itself.
+inline constexpr std::string_view kPaintTex = "_PaintTex";
+inline constexpr std::string_view kPaintCell = "_PaintCell";  // float: a cell's side in pixels; 0: no paint
 }  // namespace swap
 
 // What the swap layer draws by: the filters with their destinations (the first MAX_COLORS), and
@@ -40,7 +47,7 @@ struct SwapInputs {
 
 // The derived properties of the filters (the rest zero), as the studio sends them.
 struct SwapDerived {
-  std::array<Color, MAX_COLORS> filtersHsv{}, fromLab{}, toLab{};
+  std::array<Color, MAX_COLORS> filtersHsv{}, fromLab{}, toLab{}, match{}, windows{};
 };
 SwapDerived SwapDerivedProperties(const SwapInputs& in);
 
@@ -51,13 +58,18 @@ SwapDerived SwapDerivedProperties(const SwapInputs& in);
 // converted as the shader does, from the properties as given.
 Color SwapTexel(const Color& texel, const SwapInputs& in);
 
-// The soft swap, as its shader draws one fragment when _SoftMatch is on: the filter that recolours
-// is the first with the largest MatchWeight (match_rule.h), or where none reaches the texel the one
-// nearest it for its spread; the recoloured texel is mixed with the unmatched one by `weight`, or
-// where that is negative by the filter's own MatchWeight. With a scoped mask's `owner` (mask_cleanup.h;
-// negative: none) a filter only here is a candidate only inside its region (OwnerAllows), so a region
-// it dropped takes the colour of a filter that kept it.
-Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f, int owner = -1);
+// The soft swap, as its shader draws one fragment when _SoftMatch is on, by the swap's own match
+// (swap_match.h), which follows a paint through its shading: every filter recolours by its share
+// (SwapFilterShares), the recolourings blended in OKLab and held to the gamut once; the paint's
+// share of the texel, `weight` (negative: the texel's own soft weight), is swapped and the rest of
+// it stays as unmatched. Where the weight is partial and `paint` (alpha: how much of it there is)
+// gives the local paint colour (PaintAt), that colour stands in for the texel's own paint and the
+// weight is held to the share of it the texel can hold, so a texel mixing the paint with its
+// neighbour keeps the neighbour's share and no rim of the old colour (nor its opposite) remains.
+// With a scoped mask's `owner` (mask_cleanup.h; negative: none) a filter only here takes a share only
+// inside its region (OwnerAllows), so a region it dropped takes the colour of a filter that kept it.
+Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f, const Color& paint = {0, 0, 0, 0},
+                    int owner = -1);
 
 // What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
 // for every pixel, exactly, with the filters prepared once and rows split across up to `threads`
@@ -66,14 +78,15 @@ Image SwapReference(const Image& photo, const SwapInputs& in, int threads = 0);
 // The same in the photo's own pixels.
 void SwapInPlace(Image& photo, const SwapInputs& in, int threads = 0);
 
-// What the swap studio renders with a cleaned mask (mask.h's weights, one a pixel): SwapSoftTexel
-// of each pixel by its mask weight (and its owner, when the mask has them); rows split across up to
-// `threads` threads (0: every usable CPU).
+// What the swap studio renders with a cleaned mask (SwapCleanMatchMask's weights, one a pixel) and
+// the paint grid made from it: SwapSoftTexel of each pixel by its mask weight and PaintAt (and its
+// owner, when the mask has them); rows split across up to `threads` threads (0: every usable CPU).
 Image SwapMaskedReference(const Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight,
-                          int threads = 0, std::span<const std::uint8_t> owner = {});
+                          int threads = 0, const PaintGrid* paint = nullptr,
+                          std::span<const std::uint8_t> owner = {});
 // The same in the photo's own pixels: the full-size save, which has no room for a second copy.
 void SwapMaskedInPlace(Image& photo, const SwapInputs& in, std::span<const std::uint8_t> weight, int threads = 0,
-                       std::span<const std::uint8_t> owner = {});
+                       const PaintGrid* paint = nullptr, std::span<const std::uint8_t> owner = {});
 
 // The swap bake: a matched pixel with alpha is its own colour again (through HSV) with alpha 1;
 // a matched transparent pixel stays; an unmatched pixel gets alpha 1 if it had none.

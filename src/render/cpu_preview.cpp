@@ -72,10 +72,20 @@ ImagePtr SwapLayer(const Material& m, const Image& main) {
   for (std::size_t k = 0; k < in.filters.size() && k < onlyHere.size(); ++k)
     if (onlyHere[k] > 0.5f) in.filters[k].scope = FilterScope::OnlyHere;
   const bool soft = m.GetInt(swap::kSoftMatch) == 1 || !mask.empty();
+  // The paint grid as the material holds it: its cells are the texture's pixels.
+  PaintGrid paint;
+  const ImagePtr cells = m.GetTexture(swap::kPaintTex).image;
+  if (!mask.empty() && m.GetFloat(swap::kPaintCell) > 0.f && cells && cells->HasPixels()) {
+    paint.cell = int(m.GetFloat(swap::kPaintCell));
+    paint.cols = cells->Width(), paint.rows = cells->Height();
+    paint.cells = cells->Pixels32();
+  }
+  const std::size_t width = std::size_t(std::max(main.Width(), 1));
   return PerTexel(main, [&](const Color& c, std::size_t i) {
     if (!soft) return SwapTexel(c, in);
-    if (mask.empty()) return SwapSoftTexel(c, in);
-    return SwapSoftTexel(c, in, Color::FromByte(mask[i]), owners[i]);
+    const Color local = paint.Empty() ? Color{0, 0, 0, 0} : PaintAt(paint, int(i % width), int(i / width));
+    if (mask.empty()) return SwapSoftTexel(c, in, -1.f, local);
+    return SwapSoftTexel(c, in, Color::FromByte(mask[i]), local, i < owners.size() ? int(owners[i]) : -1);
   });
 }
 

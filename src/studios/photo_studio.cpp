@@ -146,10 +146,11 @@ bool PhotoStudio::SpreadsOnly(const FilterList& before, const FilterList& after)
   return true;
 }
 
-MatchMask PhotoStudio::MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners) {
+MatchMask PhotoStudio::MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners,
+                                MaskFn mask) {
   if (AnyOnlyHere(filters))
-    return ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters, cleanEdges, 0, owners);
-  return CleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters);
+    return ScopedMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), filters, cleanEdges, 0, owners, mask);
+  return mask(photo.Pixels32(), photo.Width(), photo.Height(), filters, 0);
 }
 
 void PhotoStudio::StartCleanMask() {
@@ -157,10 +158,10 @@ void PhotoStudio::StartCleanMask() {
   cleaningGeneration_ = maskGeneration_;
   // The worker holds its own photo and filters: a newer request supersedes it by its generation,
   // and a studio gone before it ends only drops its watcher.
-  cleaning_.setFuture(QtConcurrent::run(
-      [photo = initialPhoto, filters = _lastKeptColors, clean = cleanEdges_, owners = WantsMaskOwners()] {
-        return std::make_shared<const MatchMask>(MakeMask(*photo, filters, clean, owners));
-      }));
+  cleaning_.setFuture(QtConcurrent::run([photo = initialPhoto, filters = _lastKeptColors, clean = cleanEdges_,
+                                         owners = WantsMaskOwners(), mask = Masker()] {
+    return std::make_shared<const MatchMask>(MakeMask(*photo, filters, clean, owners, mask));
+  }));
 }
 
 void PhotoStudio::ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask) {
@@ -195,13 +196,16 @@ void PhotoStudio::DrawMask(const MatchMask& mask) {
   m->SetTexture(splash::kMaskTex, maskImage_);
   m->SetTextureNearest(splash::kMaskTex, true);
   m->SetInt(splash::kMaskReady, 1);
+  MaskShown(mask);
 }
+
+PhotoStudio::MaskFn PhotoStudio::Masker() const { return CleanMatchMask; }
 
 std::shared_ptr<const MatchMask> PhotoStudio::FinishCleanMask() {
   if (!MasksFilters() || !initialPhoto) return nullptr;
   if (!shownMask_) {
-    ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(
-                                       MakeMask(*initialPhoto, _lastKeptColors, cleanEdges_, WantsMaskOwners())));
+    ShowCleanMask(maskGeneration_, std::make_shared<const MatchMask>(MakeMask(
+                                       *initialPhoto, _lastKeptColors, cleanEdges_, WantsMaskOwners(), Masker())));
   }
   return shownMask_;
 }

@@ -127,6 +127,11 @@ class PhotoStudio : public StudioObject {
   virtual BakeFn Baker() const = 0;
   // Whether the mode's shader picks one filter a pixel, and so needs a scoped mask's owners.
   virtual bool WantsMaskOwners() const { return false; }
+  // The mode's cleaned mask of some filters (CleanMatchMask unless the mode matches otherwise), free
+  // for the same reason; and what it adds once a mask shows.
+  using MaskFn = CleanMaskFn;
+  virtual MaskFn Masker() const;
+  virtual void MaskShown(const MatchMask&) {}
 
   // `material` draws the working layer.
   PhotoStudio(const StudioLinks& links, MaterialPtr material, QObject* parent);
@@ -149,7 +154,7 @@ class PhotoStudio : public StudioObject {
   // Whether two lists differ at most in their filters' spreads.
   static bool SpreadsOnly(const FilterList& before, const FilterList& after);
   // The mask the preview shows: the scoped one when a filter applies only here, else the cleaned one.
-  static MatchMask MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners);
+  static MatchMask MakeMask(const Image& photo, const FilterList& filters, bool cleanEdges, bool owners, MaskFn mask);
   void ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask);
   // The mask's weights (and owners) as the working layer's _MaskTex, drawn from now on.
   void DrawMask(const MatchMask& mask);

@@ -1,5 +1,7 @@
 #include "studios/studio_swap.h"
 
+#include <algorithm>
+
 #include "core/swap_reference.h"
 
 namespace halvane {
@@ -38,6 +40,8 @@ void StudioSwap::PrepareColorsAsync(const FilterList& keptColors) {
   swapMaterial_->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
   swapMaterial_->SetColorArray(swap::kSwapFromLab, derived.fromLab);
   swapMaterial_->SetColorArray(swap::kSwapToLab, derived.toLab);
+  swapMaterial_->SetColorArray(swap::kSwapMatch, derived.match);
+  swapMaterial_->SetColorArray(swap::kSwapWindows, derived.windows);
   MaskFiltersChanged();
 }
 
@@ -45,6 +49,25 @@ PhotoStudio::BakeFn StudioSwap::Baker() const {
   return [](std::span<Color32> pixels, int, int, std::span<const Filter> filters, const MatchMask*) {
     SwapBake(pixels, filters);
   };
+}
+
+PhotoStudio::MaskFn StudioSwap::Masker() const { return SwapCleanMatchMask; }
+
+void StudioSwap::MaskShown(const MatchMask& mask) {
+  if (!initialPhoto) return;
+  const PaintGrid grid = MakePaintGrid(initialPhoto->Pixels32(), initialPhoto->Width(), initialPhoto->Height(), mask.weight);
+  if (grid.Empty()) {
+    swapMaterial_->SetFloat(swap::kPaintCell, 0.f);
+    return;
+  }
+  if (!paintImage_ || paintImage_->Width() != grid.cols || paintImage_->Height() != grid.rows)
+    paintImage_ = std::make_shared<Image>(grid.cols, grid.rows);
+  auto px = paintImage_->WritePixels32();
+  std::copy(grid.cells.begin(), grid.cells.end(), px.begin());
+  paintImage_->Apply();
+  swapMaterial_->SetTexture(swap::kPaintTex, paintImage_);
+  swapMaterial_->SetTextureNearest(swap::kPaintTex, true);
+  swapMaterial_->SetFloat(swap::kPaintCell, float(grid.cell));
 }
 
 }  // namespace halvane

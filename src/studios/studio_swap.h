@@ -51,9 +51,12 @@ class StudioSwap : public PhotoStudio {
   BakeFn Baker() const override;
   // The shader recolours by one filter a pixel: it must be one whose region holds the pixel.
   bool WantsMaskOwners() const override { return true; }
+  MaskFn Masker() const override;
+  void MaskShown(const MatchMask& mask) override;
 
  private:
   MaterialPtr swapMaterial_;
+  ImagePtr paintImage_;  // the local paint colour of the shown mask (PaintGrid), one pixel a cell
   bool BlackAndWhiteMode = true;
   ShaderFilters packed_;  // what the material holds
 };

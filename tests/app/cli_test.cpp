@@ -124,7 +124,12 @@ TEST_F(CliTest, SplashAndSwapCleanTheMaskUnlessPlain) {
   ASSERT_EQ(Cli({"swap", PhotoPath("coffee.png"), swapped, "--filter",
                  FilterArg(coffee.cup, "0.25") + "=26,51,230"}).status,
             kCliOk);
-  const Image expected = SwapMaskedReference(*coffee.photo, {filters, true}, cleaned.weight);
+  // The swap draws by its own match's cleaned mask and the paint grid made from it.
+  const MatchMask swapMask = SwapCleanMatchMask(coffee.photo->Pixels32(), coffee.photo->Width(),
+                                                coffee.photo->Height(), filters);
+  const PaintGrid paint =
+      MakePaintGrid(coffee.photo->Pixels32(), coffee.photo->Width(), coffee.photo->Height(), swapMask.weight);
+  const Image expected = SwapMaskedReference(*coffee.photo, {filters, true}, swapMask.weight, 0, &paint);
   const ImagePtr swappedPicture = ReadPng(swapped);
   ASSERT_TRUE(swappedPicture);
   EXPECT_EQ(swappedPicture->Pixels32(), expected.Pixels32());

@@ -72,24 +72,58 @@ TEST(Oklab, OttossonsPublishedValues) {
   for (int i = 0; i <= 255; i += 5) EXPECT_NEAR(LinearToSrgb(SrgbToLinear(i / 255.f)), i / 255.f, 1e-5f);
 }
 
-// The filter colour itself becomes the destination; lighter destinations than the roll-off's knee
-// are reached a little short, at their hue.
+// The filter colour itself becomes the destination; one so light (dark) that the highlights
+// (shadows) would have no room is reached at LandingLightness, at its own hue and chroma as far as
+// they go there. What the picker's swatch shows (SwapLanding) is that colour.
 TEST(SwapRecolor, TheFilterColourBecomesTheDestination) {
-  const Color filters[] = {{0.6f, 0.1f, 0.1f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 1}};
+  const Color filters[] = {{0.6f, 0.1f, 0.1f, 1}, {0.2f, 0.5f, 0.9f, 1}, {0.9f, 0.8f, 0.2f, 1}, {0.5f, 0.5f, 0.5f, 1},
+                           {0.05f, 0.02f, 0.02f, 1}, {1, 0.9f, 0.9f, 1}};
   int exact = 0;
-  for (const Color& f : filters) {
+  for (const Color& f : filters)
     for (const Color& d : AllDestinations()) {
-      const Color32 got = SwapRecolor(f, d).Apply(f).To32(), want = d.To32();
-      if (ColorToOklab(d).L <= 0.9f) {
+      const Color got = SwapRecolor(f, d).Apply(f);
+      EXPECT_EQ(SwapLanding(f, d).To32(), got.To32());
+      const float from = ColorToOklab(f).L, to = ColorToOklab(d).L;
+      if (LandingLightness(from, to) == to) {
         ++exact;
-        EXPECT_LE(std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)}), 1)
-            << d.r << "," << d.g << "," << d.b;
+        const Color32 g = got.To32(), want = d.To32();
+        EXPECT_LE(std::max({std::abs(g.r - want.r), std::abs(g.g - want.g), std::abs(g.b - want.b)}), 1)
+            << d.r << "," << d.g << "," << d.b << " from " << f.r << "," << f.g << "," << f.b;
       } else {
-        EXPECT_GE(Luma(got), Luma(want) - 0.1) << d.r << "," << d.g << "," << d.b;
+        EXPECT_NEAR(ColorToOklab(got).L, LandingLightness(from, to), 4e-3f);
       }
     }
+  EXPECT_GT(exact, 6 * 300);
+}
+
+// The lightness map: the filter colour lands on the destination, monotonic from black to white, and
+// the shading stays on the side that has room (below a white destination, above a black one).
+TEST(SwapRecolor, TheLightnessMapKeepsTheShadingWhereThereIsRoom) {
+  const struct {
+    float from, to;
+  } cases[] = {{0.55f, 1.f}, {0.55f, 0.f}, {0.55f, 0.3f}, {0.3f, 0.9f}, {0.9f, 0.2f}, {0.01f, 0.5f}, {1.f, 1.f}};
+  for (const auto& c : cases) {
+    const float gain = LightnessGain(c.from, c.to);
+    EXPECT_FLOAT_EQ(MapLightness(c.from, c.from, c.to, gain), c.to);
+    float last = -1.f;
+    for (int i = 0; i <= 1000; ++i) {
+      const float m = MapLightness(i / 1000.f, c.from, c.to, gain);
+      EXPECT_GE(m, last) << c.from << " to " << c.to;
+      EXPECT_GE(m, 0.f);
+      EXPECT_LE(m, 1.f);
+      last = m;
+    }
   }
-  EXPECT_GT(exact, 4 * 350);
+  // White: a shadow half as light as the filter colour is a mid grey, the highlights above it
+  // still rise to white. Black: the shadows fall to black, the light rises out of it.
+  const float white = LandingLightness(0.55f, 1.f), black = LandingLightness(0.55f, 0.f);
+  EXPECT_LT(white, 0.95f);
+  EXPECT_LT(MapLightness(0.275f, 0.55f, white, LightnessGain(0.55f, white)), 0.6f);
+  EXPECT_GT(MapLightness(0.8f, 0.55f, white, LightnessGain(0.55f, white)), white + 0.03f);
+  EXPECT_FLOAT_EQ(MapLightness(1.f, 0.55f, white, LightnessGain(0.55f, white)), 1.f);
+  EXPECT_GT(black, 0.05f);
+  EXPECT_LT(MapLightness(0.2f, 0.55f, black, LightnessGain(0.55f, black)), black - 0.03f);
+  EXPECT_GT(MapLightness(0.8f, 0.55f, black, LightnessGain(0.55f, black)), black + 0.05f);
 }
 
 // A shaded red swapped to every destination keeps its light: the luma follows the source's.
@@ -100,14 +134,15 @@ TEST(SwapRecolor, AGradientKeepsItsShading) {
   for (Color32 c : shading) source.push_back(Luma(c));
   const std::vector<Color> all = AllDestinations();
   for (std::size_t k = 0; k < all.size(); ++k) {
-    // Pure black, and the greys so light that the half lighter than the filter colour must share
-    // what little lies above them, flatten by their nature: black is where everything darker goes.
-    const bool extreme = k == all.size() - kSwapPaletteNeutrals || k + 2 >= all.size();
+    // Pure black, and the destinations so light that the half lighter than the filter colour must
+    // share what little lies above them, flatten by their nature: black is where everything darker
+    // goes, white where everything lighter goes.
+    const bool extreme = k == all.size() - kSwapPaletteNeutrals || ColorToOklab(all[k]).L > 0.85f;
     const SwapRecolor recolor(filter, all[k]);
     std::vector<double> out;
     for (Color32 c : shading) out.push_back(Luma(recolor.Apply(Color::From32(c)).To32()));
     const double r = Correlation(source, out);
-    EXPECT_GE(r, extreme ? 0.8 : 0.9) << "destination " << k;
+    EXPECT_GE(r, extreme ? 0.75 : 0.9) << "destination " << k;
   }
 }
 
@@ -154,7 +189,8 @@ TEST(SwapRecolor, OutOfGamutTheChromaGivesWayNotTheLightness) {
       const Color32 o = out.To32();
       const std::uint8_t ch[3] = {o.r, o.g, o.b}, dch[3] = {d.r, d.g, d.b};
       for (int i = 0; i < 3; ++i) pinned[i] += (ch[i] == 0 || ch[i] == 255) && dch[i] != ch[i];
-      const float want = ShiftLightness(p.L, dl.L - f.L, std::min(dl.L, 0.1f), 0.9f);
+      const float to = LandingLightness(f.L, dl.L);
+      const float want = MapLightness(p.L, f.L, to, LightnessGain(f.L, to));
       worstL = std::max(worstL, std::fabs(ColorToOklab(out).L - want));
       // Texels that ended on the gamut's edge: their chroma gave way.
       outOfGamut += std::min({o.r, o.g, o.b}) == 0 || std::max({o.r, o.g, o.b}) == 255;

@@ -91,7 +91,8 @@ TEST_F(CpuPreviewTest, TheSwapAndFramePreviewsAreTheirReferencesExactly) {
     const auto dests = m.GetColorArray(swap::kColorDestinations);
     const auto spreads = m.GetFloatArray(swap::kColorSpreads);
     const SwapInputs in{FiltersFromShader(filters, spreads, dests, m.GetInt(swap::kColorFilterCount)), true};
-    const Image expected = mask ? SwapMaskedReference(photo, in, mask->weight) : SwapReference(photo, in);
+    const PaintGrid paint = mask ? MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask->weight) : PaintGrid{};
+    const Image expected = mask ? SwapMaskedReference(photo, in, mask->weight, 0, &paint) : SwapReference(photo, in);
     EXPECT_EQ(MaxChannelDifference(*shown, expected), 0) << (clean ? "masked" : "plain");
   }
   links.swap = nullptr;

@@ -72,6 +72,49 @@ TEST_F(StudioSwapTest, ShaderMatchesTheReferenceWithin1Over255) {
   }
 }
 
+// The soft swap by the cleaned mask and the paint grid, on the GPU against its reference: a table
+// of destinations (light, dark, neutral and saturated) and two filters that meet, both modes; and
+// before the mask is ready, the soft match alone.
+TEST_F(StudioSwapTest, TheSoftSwapMatchesItsReferenceWithin1Over255) {
+  flow.cleanEdges = true;
+  ImageLoadResult loaded = images.LoadFile(PhotoPath("coffee.png"), 256);
+  ASSERT_TRUE(loaded.Ok());
+  flow.photo = loaded.image;
+  swap->StartPhoto();
+  const Image& photo = *flow.photo;
+  const Color cup = photo.GetPixel(photo.Width() * 190 / 400, photo.Height() * 220 / 400);
+  const Color crema = {0.9f, 0.57f, 0.22f, 1};
+  const Color dests[] = {{1, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 1}, {0.2f, 0.2f, 0.2f, 1}, {0, 0, 0, 1},
+                         {0.1f, 0.3f, 0.9f, 1}, {0.95f, 0.85f, 0.1f, 1}, {0.2f, 0.9f, 0.3f, 1}};
+  for (bool bw : {true, false}) {
+    swap->SetBlackAndWhiteMode(bw);
+    for (const Color& d : dests) {
+      const FilterList filters{Swap(cup, d, 0.3f), Swap(crema, {0.6f, 0.1f, 0.7f, 1}, 0.3f)};
+      swap->PrepareColorsAsync(filters);
+      for (bool masked : {false, true}) {
+        const std::shared_ptr<const MatchMask> mask = masked ? swap->FinishCleanMask() : nullptr;
+        ASSERT_EQ(masked, mask != nullptr);
+        swap->RenderIfNeeded();
+        const ImagePtr gpu = swap->GetRenderTexture()->ReadBack();
+        ASSERT_TRUE(gpu);
+        const SwapInputs in{filters, bw};
+        const PaintGrid paint = mask ? MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask->weight) : PaintGrid{};
+        EXPECT_EQ(paint.Empty(), !masked);
+        int worst = 0;
+        for (std::size_t i = 0; i < photo.Pixels32().size(); ++i) {
+          const Color texel = Color::From32(photo.Pixels32()[i]);
+          const int x = int(i % std::size_t(photo.Width())), y = int(i / std::size_t(photo.Width()));
+          const Color c = mask ? SwapSoftTexel(texel, in, Color::FromByte(mask->weight[i]), PaintAt(paint, x, y))
+                               : SwapSoftTexel(texel, in);
+          const Color32 g = gpu->Pixels32()[i], e = c.To32();
+          worst = std::max({worst, std::abs(g.r - e.r), std::abs(g.g - e.g), std::abs(g.b - e.b)});
+        }
+        EXPECT_LE(worst, 1) << d.r << "," << d.g << "," << d.b << (bw ? " grey" : " colour") << (masked ? " masked" : " soft");
+      }
+    }
+  }
+}
+
 // The red cup and saucer of coffee.png swapped to blue, green, white and grey keep their light: over
 // what the filter matches, the luma follows the source's; the neutral destinations stay neutral.
 TEST_F(StudioSwapTest, ASwappedPhotoKeepsItsShadingAndNeutralsStayNeutral) {

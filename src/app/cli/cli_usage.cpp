@@ -67,7 +67,8 @@ carries.
                           no soft edge and no clean-up. Without it, as in the app, the edge
                           ramps near each filter's spread, small grey holes in the kept colour
                           are filled, small specks of colour with no strong match are dropped,
-                          and the edge follows IN's own edges
+                          and the edge follows IN's own edges; swap then matches a paint by hue
+                          and chroma through its shadows and highlights
   --color-rest            swap: leave the colours no filter matches as they are, not grey
   --frame NAME            %1
   --scale S               frame: how many frame widths span IN's width, a decimal number

@@ -104,24 +104,28 @@ float rollOff(float x, float span, float room) {
   return x / (1.0 + (1.0 / room - 1.0 / span) * x);
 }
 
-// L moved by shift, compressed past [lo, hi] so that 1 lands on white and 0 on black.
-float shiftLightness(float L, float shift, float lo, float hi) {
-  float moved = L + shift;
-  if (moved > hi) return min(1.0, hi + rollOff(moved - hi, 1.0 + shift - hi, 1.0 - hi));
-  if (moved < lo) return max(0.0, lo - rollOff(lo - moved, lo - shift, lo));
-  return moved;
+// core's LandingLightness, LightnessGain and MapLightness: `from` lands on `to` with slope `gain`, rolled off towards
+// black below and white above.
+float lightnessGain(float from, float to) {
+  return clamp(to / max(from, 0.02), 0.5, 1.6);
 }
 
-// A matched texel recoloured from the filter's colour f to the destination d, both in OKLab, in
-// OKLCh: lightness moved by the difference, chroma scaled by the ratio, hue turned by the
-// difference (one complex factor on (a, b)); a filter with next to no chroma hands on the
-// destination's; a neutral destination gives a neutral texel. core's SwapRecolor::Apply.
-vec3 swapRecolor(vec3 texel, vec3 f, vec3 d, bool neutral) {
-  vec3 p = colorToOklab(texel);
-  float L = shiftLightness(p.x, d.x - f.x, min(d.x, 0.1), 0.9);
-  if (neutral) {
-    return vec3(linearToSrgb(clamp(L * L * L, 0.0, 1.0)));
-  }
+float mapLightness(float L, float from, float to) {
+  from = clamp(from, 0.0, 1.0);
+  to = clamp(to, 0.35 * from, 1.0 - 0.2 * (1.0 - from));
+  L = clamp(L, 0.0, 1.0);
+  float gain = lightnessGain(from, to);
+  if (L >= from) return min(1.0, to + rollOff((L - from) * gain, (1.0 - from) * gain, 1.0 - to));
+  return max(0.0, to - rollOff((from - L) * gain, from * gain, to));
+}
+
+// core's SwapRecolor::Target: a matched texel p (OKLab) recoloured from the filter's colour f to
+// the destination d, both in OKLab, before the gamut hold; u gets the hue to hold it along (zero
+// for a neutral destination, whose chroma is none).
+vec3 swapTarget(vec3 p, vec3 f, vec3 d, bool neutral, out vec2 u) {
+  float L = mapLightness(p.x, f.x, d.x);
+  u = vec2(0.0);
+  if (neutral) return vec3(L, 0.0, 0.0);
   float f2 = dot(f.yz, f.yz);
   vec2 k = f2 > 0.0 ? vec2(d.y * f.y + d.z * f.z, d.z * f.y - d.y * f.z) / f2 : vec2(0.0);
   vec2 own = vec2(p.y * k.x - p.z * k.y, p.y * k.y + p.z * k.x);
@@ -130,6 +134,22 @@ vec3 swapRecolor(vec3 texel, vec3 f, vec3 d, bool neutral) {
   // The gamut along the destination's hue; a destination with none lends the texel's own.
   float dc = length(d.yz);
   float oc = length(out_.yz);
-  vec2 u = dc > 0.0 ? d.yz / dc : (oc > 0.0 ? out_.yz / oc : vec2(1.0, 0.0));
-  return oklabToSrgbWithin(out_, u);
+  u = dc > 0.0 ? d.yz / dc : (oc > 0.0 ? out_.yz / oc : vec2(1.0, 0.0));
+  return out_;
+}
+
+// A matched texel recoloured from f to d, held to the gamut: core's SwapRecolor::Apply.
+vec3 swapRecolor(vec3 texel, vec3 f, vec3 d, bool neutral) {
+  vec2 u;
+  vec3 t = swapTarget(colorToOklab(texel), f, d, neutral, u);
+  if (neutral) return vec3(linearToSrgb(clamp(t.x * t.x * t.x, 0.0, 1.0)));
+  return oklabToSrgbWithin(t, u);
+}
+
+// core's BlendTargets, once the shares' targets are summed: lab their blend, u the blend of the
+// hues of those with chroma, `hue` whether any has.
+vec3 blendedToSrgb(vec3 lab, vec2 u, bool hue) {
+  if (!hue) return vec3(linearToSrgb(clamp(lab.x * lab.x * lab.x, 0.0, 1.0)));
+  float n = length(u);
+  return oklabToSrgbWithin(lab, n > 1e-6 ? u / n : vec2(1.0, 0.0));
 }

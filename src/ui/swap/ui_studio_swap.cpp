@@ -62,6 +62,10 @@ void UIStudioSwap::InitColorPicker() {
 
 void UIStudioSwap::ChangeDestinyColor_Request(UIStudioSwapColorBox* pendingBox) {
   pendingDestinyChange_ColorBox = pendingBox;
+  // The cells preview each destination as it lands on this row's colour, as the picture shows it.
+  const Color* filter = pendingBox ? &pendingBox->Pack()->color : nullptr;
+  for (int i = 0; i < colorPickerGridContainer->rowCount(); ++i) PickBox(i)->PreviewOn(filter);
+  for (int i = 0; i < colorPickerNeutrals->rowCount(); ++i) NeutralBox(i)->PreviewOn(filter);
   PickerChanged();
   OpenColorPicker();
 }

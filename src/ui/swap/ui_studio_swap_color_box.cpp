@@ -1,5 +1,6 @@
 #include "ui/swap/ui_studio_swap_color_box.h"
 
+#include "core/oklab.h"
 #include "ui/swap/ui_studio_swap.h"
 
 namespace halvane {
@@ -13,10 +14,14 @@ UIStudioSwapColorBox::UIStudioSwapColorBox(QObject* parent)
 void UIStudioSwapColorBox::Init(UIStudioSwap* _parent, ColorPackPtr _colorPack) {
   parent_ = _parent;
   colorImage1->SetColor(_colorPack->color);
-  colorImage2->SetColor(_colorPack->destination);
   InitRow(_parent, std::move(_colorPack));
+  ApplyNewDestinyColor();
   colorButton2->onClick().Add([this] { OnColorButtonDest(); });
   SetActive(true);
+}
+
+void UIStudioSwapColorBox::ApplyNewDestinyColor() {
+  colorImage2->SetColor(SwapLanding(colorPack->color, colorPack->destination));
 }
 
 void UIStudioSwapColorBox::OnColorButtonDest() {
@@ -30,6 +35,10 @@ void UIStudioSwapColor_ColorPickBox::Init(UIStudioSwap* _parent, const Color& _c
   mybutton->onClick().Add([this] { OnClick(); });
   myImage->SetColor(_c);
   SetActive(true);
+}
+
+void UIStudioSwapColor_ColorPickBox::PreviewOn(const Color* filter) {
+  myImage->SetColor(filter ? SwapLanding(*filter, myColor) : myColor);
 }
 
 void UIStudioSwapColor_ColorPickBox::OnClick() {

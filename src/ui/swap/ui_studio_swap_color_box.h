@@ -21,8 +21,9 @@ class UIStudioSwapColorBox : public halvane::UIFilterRow {
 
   void Init(UIStudioSwap* _parent, ColorPackPtr _colorPack);
   void OnColorButtonDest();
-  // Shows the filter's current destination.
-  void ApplyNewDestinyColor() { colorImage2->SetColor(colorPack->destination); }
+  // Shows the filter's current destination as the picture draws it where the colour was picked
+  // (SwapLanding: a destination too light or dark to leave the shading room lands a little inside).
+  void ApplyNewDestinyColor();
 
   ImageView* const colorImage1;
   ImageView* const colorImage2;
@@ -47,6 +48,8 @@ class UIStudioSwapColor_ColorPickBox : public halvane::Panel {
 
   void Init(UIStudioSwap* _parent, const Color& _c);
   void OnClick();
+  // Shows this destination as it would land on `filter`'s colour; null: the destination itself.
+  void PreviewOn(const Color* filter);
   const Color& MyColor() const { return myColor; }
   bool chosen() const { return chosen_; }
   void SetChosen(bool on) {

@@ -1,5 +1,8 @@
 #include <QSignalSpy>
 
+#include <algorithm>
+
+#include "core/oklab.h"
 #include "core/swap_palette.h"
 #include "core/swap_reference.h"
 #include "ui/screen_fixture.h"
@@ -65,13 +68,13 @@ TEST_F(SwapScreenTest, TheFirstDestinationIsBlueAndTheLastChosenOneLastsAcrossPh
   UIStudioSwapColorBox& red = AddAt(50);
   EXPECT_EQ(red.Pack()->destination, UIStudioSwap::kFirstDestiny);
   EXPECT_EQ(red.colorImage1->GetColor(), red.Pack()->color);
-  EXPECT_EQ(red.colorImage2->GetColor(), UIStudioSwap::kFirstDestiny);
+  EXPECT_EQ(red.colorImage2->GetColor(), SwapLanding(red.Pack()->color, UIStudioSwap::kFirstDestiny));
 
   const Color pureRed = screen().PickBox(15)->MyColor();
   red.colorButton2->click();
   screen().PickBox(15)->mybutton->click();
   EXPECT_EQ(red.Pack()->destination, pureRed);
-  EXPECT_EQ(red.colorImage2->GetColor(), pureRed);
+  EXPECT_EQ(red.colorImage2->GetColor(), SwapLanding(red.Pack()->color, pureRed));
   EXPECT_EQ(ShaderDestinations()[0], pureRed);
   EXPECT_FALSE(PickerOpen());
   EXPECT_EQ(AddAt(150).Pack()->destination, pureRed);
@@ -80,6 +83,27 @@ TEST_F(SwapScreenTest, TheFirstDestinationIsBlueAndTheLastChosenOneLastsAcrossPh
   OpenStripes();
   EXPECT_TRUE(screen().ColorBoxes().empty());
   EXPECT_EQ(AddAt(250).Pack()->destination, pureRed);
+}
+
+// The swatches preview what the picture shows: the row's destination swatch and, with the picker
+// open for a row, every cell are the colour the studio renders where that row's colour lies; white
+// on a mid red is a light grey with room for the highlights, not white.
+TEST_F(SwapScreenTest, TheSwatchesShowWhatThePictureShows) {
+  OpenStripes();
+  UIStudioSwapColorBox& red = AddAt(50);
+  red.colorButton2->click();
+  const int white = screen().colorPickerNeutrals->rowCount() - 1;
+  UIStudioSwapColor_ColorPickBox* cell = screen().NeutralBox(white);
+  ASSERT_EQ(cell->MyColor().To32(), (Color32{255, 255, 255, 255}));
+  const Color shown = cell->myImage->GetColor();
+  EXPECT_LT(shown.r, 0.99f);
+  cell->mybutton->click();
+  EXPECT_EQ(red.colorImage2->GetColor().To32(), shown.To32());
+  studio->RenderIfNeeded();
+  const ImagePtr picture = studio->GetRenderTexture()->ReadBack();
+  ASSERT_TRUE(picture);
+  const Color32 drawn = picture->GetPixel32(50, 50), swatch = shown.To32();
+  EXPECT_LE(std::max({std::abs(drawn.r - swatch.r), std::abs(drawn.g - swatch.g), std::abs(drawn.b - swatch.b)}), 1);
 }
 
 TEST_F(SwapScreenTest, OnlyTheDestinationSwatchOpensThePickerAndOnlyForItsRow) {
