@@ -87,6 +87,27 @@ Item {
                             running: !cell.row.loaded
                             visible: running
                         }
+                        // An edit that "Edit again" reopens as it was.
+                        Rectangle {
+                            objectName: "reopensBadge" + cell.index
+                            visible: cell.row.reopens
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.margins: 16
+                            width: 72
+                            height: 72
+                            radius: 36
+                            color: Material.accent
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: qsTr("Reopens with its edit")
+                            Image {
+                                anchors.centerIn: parent
+                                width: 44
+                                height: 44
+                                sourceSize: Qt.size(44, 44)
+                                source: "qrc:/icons/brush.svg"
+                            }
+                        }
                     }
                 }
             }

@@ -81,6 +81,8 @@ class PhotoStudio : public StudioObject {
 
   // Whether masks are soft and cleaned ("Clean edges"), as the flow controller says when the photo starts.
   bool CleanEdges() const { return cleanEdges_; }
+  // An edit reopened as it was saved keeps its own "Clean edges", whatever the setting says now.
+  void SetCleanEdges(bool on) { cleanEdges_ = on; }
   // The cleaned mask of the current filters, made now on this thread if the worker has not
   // delivered it yet, and shown; null when edges are not cleaned or there is no photo.
   std::shared_ptr<const MatchMask> FinishCleanMask();
