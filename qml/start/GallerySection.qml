@@ -104,7 +104,8 @@ Item {
                                 anchors.centerIn: parent
                                 width: 44
                                 height: 44
-                                sourceSize: Qt.size(44, 44)
+                                sourceSize.width: 44
+                                sourceSize.height: 44
                                 source: "qrc:/icons/brush.svg"
                             }
                         }
