@@ -919,6 +919,10 @@
         <source>This picture holds no edit to reopen, so it is edited as a new photo.</source>
         <translation>Dieses Bild enthält keine Bearbeitung zum Wiederöffnen, daher wird es als neues Foto bearbeitet.</translation>
     </message>
+    <message>
+        <source>This edit was saved without its photo, so the saved picture is edited as a new photo.</source>
+        <translation>Diese Bearbeitung wurde ohne ihr Foto gespeichert, daher wird das gespeicherte Bild als neues Foto bearbeitet.</translation>
+    </message>
 </context>
 <context>
     <name>halvane::UIStudioStart_Settings</name>

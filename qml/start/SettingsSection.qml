@@ -263,7 +263,7 @@ Item {
                 anchors.topMargin: 40
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 960
-                height: originalsTitle.height + originalsSpace.height + removeOriginals.height + 196
+                height: originalsTitle.height + originalsSpace.height + removeOriginals.height + 156
                 radius: 40
                 color: "#2C2C33"
 
@@ -314,7 +314,10 @@ Item {
                     anchors.top: originalsSpace.bottom
                     anchors.topMargin: 40
                     height: 130
+                    leftPadding: 40
+                    rightPadding: 40
                     Material.elevation: 0
+                    Material.background: "#3A3A42"
                     enabled: root.section.removeOriginalsButton.interactable
                     text: qsTr("Remove originals")
                     font.pixelSize: 44

@@ -57,5 +57,7 @@ void Wheel(QQuickWindow& window, QPointF at, int steps);
 // The second half of the walk: Escape and the messages, failing services, the settings, the
 // album, and the extra photos (photos: the folder of the tests' pictures, or empty).
 void AddLayerAndFailureSteps(DemoRunner& demo, AppWindow& app, const QString& photos);
+// Edits saved, reopened from the gallery section, changed and saved again (photos as above).
+void AddReopenSteps(DemoRunner& demo, AppWindow& app, const QString& photos);
 
 }  // namespace halvane

@@ -318,6 +318,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
   demo.AddStep({{}, [&app] { app.StartEditing(StudioEditMode::Splash); }, Shown(app, AppState::Studio)});
 
   AddLayerAndFailureSteps(demo, app, photos);
+  AddReopenSteps(demo, app, photos);
   demo.AddStep({{},
                 [&app, asked, ratingKey, mentionKey] {
                   IPreferenceStore* p = app.App().PlatformServices().preferences;

@@ -158,9 +158,12 @@ void UIStudioStart_Gallery::OnEditPhoto() {
       return;
     }
   }
-  editNote->SetText(bigRecipe_ ? tr("The photo this edit started from is gone, so the saved picture is edited "
-                                    "as a new photo.")
-                               : tr("This picture holds no edit to reopen, so it is edited as a new photo."));
+  if (!bigRecipe_)
+    editNote->SetText(tr("This picture holds no edit to reopen, so it is edited as a new photo."));
+  else if (bigRecipe_->original.empty())
+    editNote->SetText(tr("This edit was saved without its photo, so the saved picture is edited as a new photo."));
+  else
+    editNote->SetText(tr("The photo this edit started from is gone, so the saved picture is edited as a new photo."));
   editNote->SetActive(true);
   editModePanel->SetActive(!editModePanel->active());
 }
