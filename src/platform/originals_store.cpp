@@ -121,6 +121,18 @@ QString OriginalsStore::PathOf(const QString& name) const {
   return info.isFile() && !info.isSymLink() ? path : QString();
 }
 
+bool OriginalsStore::IsWhole(const QString& name) const {
+  const QString path = PathOf(name);
+  if (path.isEmpty()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!hash.addData(&file)) return false;
+  if (QString::fromLatin1(hash.result().toHex()) == name) return true;
+  qCWarning(lcPlatform).noquote() << "Originals:" << name << "is damaged";
+  return false;
+}
+
 qint64 OriginalsStore::SpaceUsed() const {
   qint64 total = 0;
   if (folder_.isEmpty()) return 0;

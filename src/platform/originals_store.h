@@ -36,6 +36,9 @@ class OriginalsStore {
   // The kept file of `name`; empty when there is none or `name` is not a content name.
   QString PathOf(const QString& name) const;
   bool Has(const QString& name) const { return !PathOf(name).isEmpty(); }
+  // Whether the kept file of `name` still holds the bytes it is named after (read whole: not for
+  // the UI thread). False for a damaged or missing one.
+  bool IsWhole(const QString& name) const;
   // The bytes on disk of every kept original.
   qint64 SpaceUsed() const;
   // Removes every kept original; returns how many went.

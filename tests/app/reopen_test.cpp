@@ -226,15 +226,27 @@ TEST_F(ReopenTest, EachModeReopensAsItWasSavedAndSavesAgainAsANewPicture) {
   }
 }
 
-// Without its original (removed in the settings) or without a recipe at all, "Edit again" edits
-// the picture itself as before, and a line says why.
+// Without its original (damaged, or removed in the settings) or without a recipe at all, "Edit
+// again" edits the picture itself as before, and a line says why.
 TEST_F(ReopenTest, WithoutItsOriginalOrARecipeThePictureIsEditedAsANewPhotoAndALineSaysWhy) {
   DriveFrame();
   const QString saved = SaveAndLeave();
+  const QString original = w.originals.PathOf(QString::fromStdString(ReadJpegRecipe(ReadAll(saved))->original));
+  const QByteArray whole = ReadAll(original);
+  {
+    QFile damaged(original);
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    damaged.write(whole.left(whole.size() / 2));
+  }
+  EditAgain(saved);
+  EXPECT_EQ(w.controller->GetAppState(), AppState::Start);
+  EXPECT_TRUE(gallery().editNote->text().contains("is gone")) << gallery().editNote->text().toStdString();
+  gallery().ClosePhotoPanel();
+
   UIStudioStart_Settings& settings = *w.ui->uiStudioStart->settingsSection;
   settings.Show();
   EXPECT_TRUE(settings.removeOriginalsButton->interactable());
-  EXPECT_TRUE(settings.originalsSpace->text().contains(QLocale().formattedDataSize(QFileInfo(photo).size())));
+  EXPECT_TRUE(settings.originalsSpace->text().contains(QLocale().formattedDataSize(whole.size() / 2)));
   settings.removeOriginalsButton->click();
   ASSERT_TRUE(w.ui->uiAlerts->IsShowingConfirmation());
   w.ui->uiAlerts->OnAcceptConfirmation();

@@ -140,7 +140,7 @@ void UIStudioStart_Gallery::MarkReopeningBoxes() {
       });
 }
 
-bool UIStudioStart_Gallery::BigPhotoReopens() const { return OriginalKept(bigRecipe_); }
+bool UIStudioStart_Gallery::BigPhotoReopens() const { return bigOriginalWhole_ && OriginalKept(bigRecipe_); }
 
 void UIStudioStart_Gallery::OnEditPhoto() {
   UIStudioStart_Start* start = links_.ui ? links_.ui->uiStudioStart->startSection : nullptr;
@@ -204,6 +204,7 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
   struct Loaded {
     ImageLoadResult image;
     std::optional<Recipe> recipe;
+    bool originalWhole = false;
   };
   auto landed = [self, imagePath](const Loaded& both) {
     const ImageLoadResult& loaded = both.image;
@@ -217,13 +218,18 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
     self->bigPhoto = loaded.image;
     self->bigPhotoPath_ = imagePath;
     self->bigRecipe_ = both.recipe;
+    self->bigOriginalWhole_ = both.originalWhole;
     self->editModePanel->SetActive(false);
     self->imagePhoto->SetPicture(self->bigPhoto);
     self->panelSeePhoto->SetActive(true);
   };
   bigPhotoLoad_.Run(
-      [gallery, imagePath] {
-        return Loaded{gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE), RecipeOfJpegFile(imagePath)};
+      [gallery, imagePath, originals = links_.services.originals] {
+        Loaded loaded{gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE), RecipeOfJpegFile(imagePath), false};
+        // A damaged original would not open: the edit is then edited from its saved picture.
+        loaded.originalWhole =
+            originals && loaded.recipe && originals->IsWhole(QString::fromStdString(loaded.recipe->original));
+        return loaded;
       },
       landed,
       [landed] {

@@ -109,6 +109,7 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   BackgroundTask bigPhotoLoad_;
   QString bigPhotoPath_;
   std::optional<Recipe> bigRecipe_;
+  bool bigOriginalWhole_ = false;  // checked byte for byte when the big photo was loaded
   BackgroundTask reopensScan_;
   GalleryThumbnails thumbnails_;
 };
