@@ -45,7 +45,7 @@ class OriginalsStoreTest : public ::testing::Test {
   QTemporaryDir dir;
   QString folder = dir.path() + "/data/originals";  // made on the first keep
   OriginalsStore store{folder};
-  const QByteArray photoA = QByteArray("\xFF\xD8 photo A with its EXIF", 26);
+  const QByteArray photoA = QByteArrayLiteral("\xFF\xD8 photo A with its EXIF");
   const QByteArray photoB = QByteArray(100000, 'b');
 };
 
