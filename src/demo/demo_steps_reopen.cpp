@@ -181,6 +181,10 @@ void AddReopenSteps(DemoRunner& demo, AppWindow& app, const QString& photos) {
   AddEditAgainSteps(demo, app, {}, &s->splash);
   demo.AddStep({QStringLiteral("reopen-original-gone"),
                 [&app] { app.Ui().uiStudioStart->gallerySection->editButton->click(); }});
+  // The same turned sideways: the line and the choice beside the photo.
+  const QSize turned(1560, 720);
+  demo.AddStep({QStringLiteral("reopen-landscape-original-gone"), [&app, turned] { app.Window()->resize(turned); },
+                Sized(app, turned)});
   demo.AddStep({{},
                 [&app] {
                   Escape(app);
