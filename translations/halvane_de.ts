@@ -206,6 +206,10 @@
         <source>Reopens with its edit</source>
         <translation>Öffnet sich mit der Bearbeitung</translation>
     </message>
+    <message>
+        <source>Open %1, which reopens with its edit</source>
+        <translation>%1 öffnen, lässt sich weiter bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>InfoPanel</name>

@@ -64,7 +64,8 @@ Item {
                     activeFocusOnTab: true
                     enabled: row.openButton.interactable
                     Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Open %1").arg(row.fileName)
+                    Accessible.name: row.reopens ? qsTr("Open %1, which reopens with its edit").arg(row.fileName)
+                                                 : qsTr("Open %1").arg(row.fileName)
                     onClicked: row.openButton.click()
                     background: Rectangle {
                         radius: 24
