@@ -210,6 +210,14 @@
         <source>Open the gallery</source>
         <translation>Galerie öffnen</translation>
     </message>
+    <message>
+        <source>Reopens with its edit</source>
+        <translation>Öffnet sich mit der Bearbeitung</translation>
+    </message>
+    <message>
+        <source>Open %1, which reopens with its edit</source>
+        <translation>%1 öffnen, lässt sich weiter bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>InfoPanel</name>
@@ -422,6 +430,14 @@
     <message>
         <source>Soft edges that follow the photo, no pinholes or specks</source>
         <translation>Weiche Kanten, die dem Foto folgen, ohne Löcher und Sprenkel</translation>
+    </message>
+    <message>
+        <source>Keep originals to edit again</source>
+        <translation>Originale zum erneuten Bearbeiten behalten</translation>
+    </message>
+    <message>
+        <source>Remove originals</source>
+        <translation>Originale entfernen</translation>
     </message>
 </context>
 <context>
@@ -911,12 +927,36 @@
         <source>You have denied Halvane to pick files from your gallery, please allow us on app settings to continue.</source>
         <translation>Du hast Halvane den Zugriff auf deine Galerie verweigert. Bitte erlaube ihn in den App-Einstellungen, um fortzufahren.</translation>
     </message>
+    <message>
+        <source>The photo this edit started from is gone, so the saved picture is edited as a new photo.</source>
+        <translation>Das Foto, mit dem diese Bearbeitung begann, ist nicht mehr da, daher wird das gespeicherte Bild als neues Foto bearbeitet.</translation>
+    </message>
+    <message>
+        <source>This picture holds no edit to reopen, so it is edited as a new photo.</source>
+        <translation>Dieses Bild enthält keine Bearbeitung zum Wiederöffnen, daher wird es als neues Foto bearbeitet.</translation>
+    </message>
+    <message>
+        <source>This edit was saved without its photo, so the saved picture is edited as a new photo.</source>
+        <translation>Diese Bearbeitung wurde ohne ihr Foto gespeichert, daher wird das gespeicherte Bild als neues Foto bearbeitet.</translation>
+    </message>
 </context>
 <context>
     <name>halvane::UIStudioStart_Settings</name>
     <message>
-        <source>&lt;b&gt;Brush offset&lt;/b&gt;: how far above your finger, in screen pixels, the manual brush paints, so your finger does not hide it. Use a negative number to paint below it, 0 to paint right under it. From -100 to 100; it applies from your next stroke.&lt;br&gt;&lt;br&gt;&lt;b&gt;Keep location&lt;/b&gt;: when on, a saved picture keeps the place where the photo was taken, if the photo has it. Off, it is left out, so a picture you share does not tell where you were.&lt;br&gt;&lt;br&gt;&lt;b&gt;Clean edges&lt;/b&gt;: when on, the color you keep or swap has soft edges that follow the photo, without gray pinholes or stray specks of color. Off, each pixel is either in color or gray, exactly as the filters match it.&lt;br&gt;&lt;br&gt;&lt;b&gt;Save at full size&lt;/b&gt; keeps every pixel of the photo; &lt;b&gt;Save at 1920 pixels&lt;/b&gt; makes smaller files, at most 1920 pixels on the longer side.</source>
-        <translation>&lt;b&gt;Pinselversatz&lt;/b&gt;: Wie viele Bildschirmpixel über deinem Finger der Pinsel beim Bearbeiten von Hand malt, damit dein Finger ihn nicht verdeckt. Mit einer negativen Zahl malt er darunter, mit 0 genau unter dem Finger. Von -100 bis 100; gilt ab dem nächsten Strich.&lt;br&gt;&lt;br&gt;&lt;b&gt;Standort behalten&lt;/b&gt;: Wenn an, behält ein gespeichertes Bild den Aufnahmeort des Fotos, sofern das Foto ihn enthält. Wenn aus, fehlt er, damit ein geteiltes Bild nicht verrät, wo du warst.&lt;br&gt;&lt;br&gt;&lt;b&gt;Saubere Kanten&lt;/b&gt;: Wenn an, hat die Farbe, die du behältst oder tauschst, weiche Kanten, die dem Foto folgen, ohne graue Löcher oder verirrte Farbsprenkel. Wenn aus, ist jedes Pixel entweder farbig oder grau, genau wie die Filter es erkennen.&lt;br&gt;&lt;br&gt;&lt;b&gt;In voller Größe speichern&lt;/b&gt; behält jedes Pixel des Fotos; &lt;b&gt;Mit 1920 Pixeln speichern&lt;/b&gt; macht kleinere Dateien mit höchstens 1920 Pixeln an der längeren Seite.</translation>
+        <source>&lt;b&gt;Brush offset&lt;/b&gt;: how far above your finger, in screen pixels, the manual brush paints, so your finger does not hide it. Use a negative number to paint below it, 0 to paint right under it. From -100 to 100; it applies from your next stroke.&lt;br&gt;&lt;br&gt;&lt;b&gt;Keep location&lt;/b&gt;: when on, a saved picture keeps the place where the photo was taken, if the photo has it. Off, it is left out, so a picture you share does not tell where you were.&lt;br&gt;&lt;br&gt;&lt;b&gt;Clean edges&lt;/b&gt;: when on, the color you keep or swap has soft edges that follow the photo, without gray pinholes or stray specks of color. Off, each pixel is either in color or gray, exactly as the filters match it.&lt;br&gt;&lt;br&gt;&lt;b&gt;Save at full size&lt;/b&gt; keeps every pixel of the photo; &lt;b&gt;Save at 1920 pixels&lt;/b&gt; makes smaller files, at most 1920 pixels on the longer side.&lt;br&gt;&lt;br&gt;&lt;b&gt;Keep originals to edit again&lt;/b&gt;: when on, Halvane keeps the photo each edit started from, so &lt;b&gt;Edit again&lt;/b&gt; reopens the edit with everything in it still editable, even after the photo was moved or deleted. &lt;b&gt;Remove originals&lt;/b&gt; frees that space: your edits stay, and then reopen from the saved picture.</source>
+        <translation>&lt;b&gt;Pinselversatz&lt;/b&gt;: Wie viele Bildschirmpixel über deinem Finger der Pinsel beim Bearbeiten von Hand malt, damit dein Finger ihn nicht verdeckt. Mit einer negativen Zahl malt er darunter, mit 0 genau unter dem Finger. Von -100 bis 100; gilt ab dem nächsten Strich.&lt;br&gt;&lt;br&gt;&lt;b&gt;Standort behalten&lt;/b&gt;: Wenn an, behält ein gespeichertes Bild den Aufnahmeort des Fotos, sofern das Foto ihn enthält. Wenn aus, fehlt er, damit ein geteiltes Bild nicht verrät, wo du warst.&lt;br&gt;&lt;br&gt;&lt;b&gt;Saubere Kanten&lt;/b&gt;: Wenn an, hat die Farbe, die du behältst oder tauschst, weiche Kanten, die dem Foto folgen, ohne graue Löcher oder verirrte Farbsprenkel. Wenn aus, ist jedes Pixel entweder farbig oder grau, genau wie die Filter es erkennen.&lt;br&gt;&lt;br&gt;&lt;b&gt;In voller Größe speichern&lt;/b&gt; behält jedes Pixel des Fotos; &lt;b&gt;Mit 1920 Pixeln speichern&lt;/b&gt; macht kleinere Dateien mit höchstens 1920 Pixeln an der längeren Seite.&lt;br&gt;&lt;br&gt;&lt;b&gt;Originale zum erneuten Bearbeiten behalten&lt;/b&gt;: Wenn an, behält Halvane das Foto, mit dem jede Bearbeitung begann, damit &lt;b&gt;Erneut bearbeiten&lt;/b&gt; die Bearbeitung wieder öffnet und alles darin bearbeitbar bleibt, auch wenn das Foto verschoben oder gelöscht wurde. &lt;b&gt;Originale entfernen&lt;/b&gt; gibt diesen Platz frei: Deine Bearbeitungen bleiben und öffnen sich dann aus dem gespeicherten Bild.</translation>
+    </message>
+    <message>
+        <source>Originals take %1</source>
+        <translation>Originale belegen %1</translation>
+    </message>
+    <message>
+        <source>No originals are kept</source>
+        <translation>Keine Originale behalten</translation>
+    </message>
+    <message>
+        <source>Remove the originals? Your edits stay in the gallery, and then reopen from the saved picture.</source>
+        <translation>Die Originale entfernen? Deine Bearbeitungen bleiben in der Galerie und öffnen sich dann aus dem gespeicherten Bild.</translation>
     </message>
 </context>
 <context>

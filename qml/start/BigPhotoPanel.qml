@@ -25,7 +25,7 @@ Rectangle {
         anchors.topMargin: root.landscape ? 40 : 200
         anchors.leftMargin: root.landscape ? 40 : 0
         anchors.rightMargin: root.landscape ? root.sideWidth : 0
-        anchors.bottomMargin: root.landscape ? 40 : root.section.editModePanel.active ? 800 : 360
+        anchors.bottomMargin: root.landscape ? 40 : root.section.editModePanel.active ? 960 : 360
         fillMode: Image.PreserveAspectFit
         source: root.section.imagePhoto.source
         cache: false
@@ -51,6 +51,17 @@ Rectangle {
         anchors.bottomMargin: 30
         spacing: 20
         visible: root.section.editModePanel.active
+        // Why the picture is edited as a new photo.
+        Label {
+            objectName: "editNote"
+            width: parent.width
+            visible: root.section.editNote.active && text.length > 0
+            text: root.section.editNote.text
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            font.pixelSize: 36
+            opacity: 0.8
+        }
         Repeater {
             model: [
                 { name: "editSplash", text: qsTr("Color Splash"), button: root.section.editSplashButton },

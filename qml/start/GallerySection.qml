@@ -64,7 +64,8 @@ Item {
                     activeFocusOnTab: true
                     enabled: row.openButton.interactable
                     Accessible.role: Accessible.Button
-                    Accessible.name: qsTr("Open %1").arg(row.fileName)
+                    Accessible.name: row.reopens ? qsTr("Open %1, which reopens with its edit").arg(row.fileName)
+                                                 : qsTr("Open %1").arg(row.fileName)
                     onClicked: row.openButton.click()
                     background: Rectangle {
                         radius: 24
@@ -86,6 +87,28 @@ Item {
                             anchors.centerIn: parent
                             running: !cell.row.loaded
                             visible: running
+                        }
+                        // An edit that "Edit again" reopens as it was.
+                        Rectangle {
+                            objectName: "reopensBadge" + cell.index
+                            visible: cell.row.reopens
+                            anchors.right: parent.right
+                            anchors.top: parent.top
+                            anchors.margins: 16
+                            width: 72
+                            height: 72
+                            radius: 36
+                            color: Material.accent
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: qsTr("Reopens with its edit")
+                            Image {
+                                anchors.centerIn: parent
+                                width: 44
+                                height: 44
+                                sourceSize.width: 44
+                                sourceSize.height: 44
+                                source: "qrc:/icons/brush.svg"
+                            }
                         }
                     }
                 }

@@ -28,6 +28,7 @@ class ScreenOf final : public StepScreen {
   explicit ScreenOf(Screen* screen) : screen_(screen) {}
   void Show() override { screen_->Show(); }
   void ShowFromBack() override { screen_->ShowFromBack(); }
+  void ShowFromRecipe(const Recipe& recipe) override { screen_->ShowFromRecipe(recipe); }
   void Hide() override { screen_->Hide(); }
   void SetView(RawImageView* view) override { screen_->SetView(view); }
 

@@ -5,6 +5,8 @@
 #include "ui/settings_manager.h"
 #include "platform/app_services.h"
 #include "platform/frame_clock.h"
+#include "platform/gallery_service.h"
+#include "platform/originals_store.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/preference_store.h"
@@ -35,6 +37,25 @@ void AppController::Start() {
   links_.publish->End();
   links_.ui->Init();
   links_.ui->uiStudioStart->Show();
+  SweepOriginals();
+}
+
+void AppController::SweepOriginals() {
+  OriginalsStore* originals = links_.services.originals;
+  IGalleryService* gallery = links_.services.gallery;
+  if (!originals || !gallery || gallery->CheckPermission(GalleryAccess::Read) != PermissionState::Granted) return;
+  // Only the album's own pictures refer to originals; one kept after this began belongs to a save.
+  const std::vector<GalleryPicture> album = gallery->ListAlbum(QString::fromLatin1(StudioPublish::kAlbum));
+  std::vector<QString> paths;
+  paths.reserve(album.size());
+  for (const GalleryPicture& p : album) paths.push_back(p.path);
+  const QDateTime began = QDateTime::currentDateTimeUtc();
+  sweep_.Run(
+      [originals, paths = std::move(paths), began] {
+        const std::optional<QSet<QString>> referenced = OriginalsReferencedBy(paths);
+        return referenced ? originals->RemoveUnreferenced(*referenced, began) : 0;
+      },
+      [](int) {});
 }
 
 const ModeRow* AppController::Mode() const {
@@ -73,6 +94,10 @@ int AppController::SaveMaxSide() const {
   return links_.settings->GetSetting(SettingsManager::SettingType::SaveAt1920) != 0
              ? SettingsManager::kSaveCappedSide
              : 0;
+}
+
+bool AppController::KeepOriginals() const {
+  return links_.settings->IsOn(SettingsManager::SettingType::KeepOriginals, true);
 }
 
 bool AppController::KeepLocation() const {
@@ -115,12 +140,21 @@ Routine AppController::NextRoutine() {
   if (!mode) co_return;  // no such mode in the table: nothing opens
   std::function<void()> close;
   switch (from) {
-    case AppState::Start:
+    case AppState::Start: {
       _appState = AppState::Studio;
-      mode->unit->StartPhoto();
-      mode->screen->Show();
+      // A reopened edit only on the photo brought in for it: any other opens afresh.
+      std::optional<ReopenEdit> reopen = std::exchange(reopen_, std::nullopt);
+      if (reopen && (!initialSource_ || initialSource_->path != reopen->photoPath)) reopen.reset();
+      if (reopen) {
+        mode->unit->StartFromRecipe(reopen->recipe);
+        mode->screen->ShowFromRecipe(reopen->recipe);
+      } else {
+        mode->unit->StartPhoto();
+        mode->screen->Show();
+      }
       ui.uiStudioStart->Hide();
       break;
+    }
     case AppState::Studio:
       // The bake runs on a worker under the overlay, which keeps its frames meanwhile.
       if (PhotoStudio* baking = mode->unit->BakeOnNext()) {

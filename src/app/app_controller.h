@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include "platform/background_task.h"
 #include "platform/routine.h"
 #include "studios/app_controller_interface.h"
 #include "ui/screen_links.h"
@@ -40,6 +41,10 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   bool KeepLocation() const override;
   bool CleanEdges() const override;
   int SaveMaxSide() const override;
+  bool KeepOriginals() const override;
+  void SetReopenEdit(std::optional<ReopenEdit> edit) override { reopen_ = std::move(edit); }
+  // Removes, on a worker, the kept originals that no picture of the album refers to any more.
+  void SweepOriginals();
   void Next() override;
   void Back() override;
   // Leaving the first edit step with filters or strokes in it asks "Discard your edit?" first;
@@ -78,6 +83,8 @@ class AppController : public QObject, public IAppController, public RoutineOwner
   StudioEditMode _editMode = StudioEditMode::Splash;
   ImagePtr initialTexture;
   std::shared_ptr<const PhotoSource> initialSource_;
+  std::optional<ReopenEdit> reopen_;
+  BackgroundTask sweep_;
 };
 
 }  // namespace halvane

@@ -8,6 +8,7 @@
 #include "app/app_composition.h"
 #include "app/app_controller.h"
 #include "platform/desktop_app_services.h"
+#include "platform/originals_store.h"
 #include "platform/desktop_camera_service.h"
 #include "platform/desktop_gallery_service.h"
 #include "platform/desktop_share_service.h"
@@ -34,12 +35,15 @@ AppWindow::AppWindow(QString galleryFolder, QObject* parent)
       app_(std::make_unique<DesktopAppServices>(clock_.get(), QStringLiteral(HALVANE_VERSION))),
       preferences_(std::make_unique<QSettingsPreferenceStore>()),
       images_(std::make_unique<QtImageLoader>()),
+      // A gallery of its own (a test's, the demo's) keeps its originals beside it, hidden.
+      originals_(std::make_unique<OriginalsStore>(galleryFolder.isEmpty() ? OriginalsStore::DefaultFolder()
+                                                                          : galleryFolder + QStringLiteral("/.originals"))),
       gallery_(std::make_unique<DesktopGalleryService>(std::move(galleryFolder))),
       camera_(std::make_unique<DesktopCameraService>()),
       share_(std::make_unique<DesktopShareService>()) {
   root_ = std::make_unique<AppComposition>(
       Services{app_.get(), preferences_.get(), input_.get(), images_.get(), gallery_.get(), camera_.get(),
-               share_.get(), clock_.get()},
+               share_.get(), clock_.get(), originals_.get()},
       QStringLiteral(HALVANE_VERSION));
   // The desktop's own pickers, capture view and share sheet are screens of the app.
   UIController* ui = &root_->Ui();

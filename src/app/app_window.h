@@ -17,6 +17,7 @@ class AppController;
 class DesktopAppServices;
 class DesktopCameraService;
 class DesktopGalleryService;
+class OriginalsStore;
 class DesktopShareService;
 class FrameClock;
 class ModeTable;
@@ -61,6 +62,7 @@ class AppWindow : public QObject {
   std::unique_ptr<IPreferenceStore> preferences_;
   std::unique_ptr<IImageLoader> images_;
   // The desktop's own kinds: the app gives them its picker, capture view and share panel.
+  std::unique_ptr<OriginalsStore> originals_;
   std::unique_ptr<DesktopGalleryService> gallery_;
   std::unique_ptr<DesktopCameraService> camera_;
   std::unique_ptr<DesktopShareService> share_;

@@ -77,6 +77,9 @@ struct Recipe {
   // Splash: the photo with the bake in its alpha (0 where colour shows) instead of the grey and
   // colour picture; a check of the mask, not something the app saves.
   bool alphaMask = false;
+  // The content name of the photo the edit started from, as the app keeps it among its originals
+  // (64 hex digits of its SHA-256); empty: none kept. Reopening the edit starts from that photo.
+  std::string original;
 
   friend bool operator==(const Recipe&, const Recipe&) = default;
 };

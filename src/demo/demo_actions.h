@@ -60,5 +60,7 @@ void AddLayerAndFailureSteps(DemoRunner& demo, AppWindow& app, const QString& ph
 // Filters only here on the tests' photos of several things of one red (cups, cars), upright and
 // turned, splash and swap; the walk goes on from the splash step as it was.
 void AddScopeSteps(DemoRunner& demo, AppWindow& app, const QString& photos);
+// Edits saved, reopened from the gallery section, changed and saved again (photos as above).
+void AddReopenSteps(DemoRunner& demo, AppWindow& app, const QString& photos);
 
 }  // namespace halvane

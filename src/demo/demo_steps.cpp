@@ -320,6 +320,7 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
 
   if (!photos.isEmpty()) AddScopeSteps(demo, app, photos);
   AddLayerAndFailureSteps(demo, app, photos);
+  AddReopenSteps(demo, app, photos);
   demo.AddStep({{},
                 [&app, asked, ratingKey, mentionKey] {
                   IPreferenceStore* p = app.App().PlatformServices().preferences;

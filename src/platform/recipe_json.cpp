@@ -1,5 +1,7 @@
 #include "platform/recipe_json.h"
 
+#include "platform/originals_store.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -114,6 +116,7 @@ QByteArray RecipeToJson(const Recipe& r) {
   if (r.maxSide > 0) o[QStringLiteral("size")] = r.maxSide;
   else o[QStringLiteral("size")] = QStringLiteral("full");
   if (r.alphaMask) o[QStringLiteral("alphaMask")] = true;
+  if (!r.original.empty()) o[QStringLiteral("original")] = QString::fromStdString(r.original);
   return QJsonDocument(o).toJson(QJsonDocument::Indented);
 }
 
@@ -322,6 +325,14 @@ class Reader {
         Fail(QStringLiteral("size"), QStringLiteral("must be \"full\" or a whole number of pixels from 1"));
         return std::nullopt;
       }
+    }
+    if (o.contains(QStringLiteral("original"))) {
+      const QString name = o[QStringLiteral("original")].toString();
+      if (!o[QStringLiteral("original")].isString() || !OriginalsStore::IsName(name)) {
+        Fail(QStringLiteral("original"), QStringLiteral("must be a kept photo's content name (64 hex digits)"));
+        return std::nullopt;
+      }
+      r.original = name.toStdString();
     }
     return r;
   }

@@ -9,6 +9,7 @@ class IImageLoader;
 class IInput;
 class IPreferenceStore;
 class IShareService;
+class OriginalsStore;
 class FrameClock;
 
 // The platform's services: the desktop ones in the app, test doubles in the tests. The composition
@@ -23,6 +24,8 @@ struct Services {
   ICameraService* camera = nullptr;
   IShareService* share = nullptr;
   FrameClock* clock = nullptr;
+  // The photos edits started from; null keeps none.
+  OriginalsStore* originals = nullptr;
 };
 
 }  // namespace halvane

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <optional>
 
 #include "core/image.h"
+#include "core/recipe.h"
 #include "platform/photo_source.h"
 
 namespace halvane {
@@ -12,6 +15,13 @@ enum class AppState { Start = 0, Studio = 1, Manual = 2, Publish = 3 };
 
 // The edit mode the user chose: "Color Splash", "Swap Color", "Color Frame".
 enum class StudioEditMode { Splash = 0, SwapColor = 1, Frame = 2 };
+
+// A saved edit to reopen: its recipe, and the kept original the intake brings in for it (the edit
+// reopens only on a photo brought in from that path).
+struct ReopenEdit {
+  Recipe recipe;
+  QString photoPath;
+};
 
 // What the studios and screens ask of the flow controller, which lives above them. They are handed
 // it by the app's composition root.
@@ -33,6 +43,11 @@ class IAppController {
   virtual bool CleanEdges() const { return false; }
   // The longer side a save may have: 0 for the photo's own size ("Save at full size"), else the cap.
   virtual int SaveMaxSide() const { return 0; }
+  // The "Keep originals to edit again" setting: a save keeps the photo it started from.
+  virtual bool KeepOriginals() const { return false; }
+  // The next photo brought in from `edit.photoPath` opens its mode as the recipe left it; none:
+  // photos open afresh.
+  virtual void SetReopenEdit(std::optional<ReopenEdit> edit) { (void)edit; }
   virtual void Next() = 0;
   virtual void Back() = 0;
   // The user's back (a screen's back button): as Back, but leaving an edit asks first.

@@ -9,6 +9,7 @@ namespace halvane {
 class PhotoStudio;
 class RawImageView;
 struct PublishRecipe;
+struct Recipe;
 
 // One edit mode: what the flow and the publish step ask of a mode, whichever it is. Each mode is
 // one implementation (splash_mode.h, swap_mode.h, frame_mode.h), registered once in the ModeTable
@@ -31,6 +32,10 @@ class EditMode {
   // The mode's part of the save's recipe: the edit's mode fields, the photo as the studio holds it
   // (not copied) and the pictures the edit names.
   virtual void TakeRecipe(PublishRecipe& recipe) const = 0;
+  // The mode's step opens on the photo the flow holds with the edit `recipe` holds, as TakeRecipe
+  // took it, and everything in it editable (the manual step's strokes into its undo list). A recipe
+  // of another mode opens the step afresh.
+  virtual void StartFromRecipe(const Recipe& recipe) = 0;
   // The name of the photo the mode edits, for the save's file name; empty for none of its own.
   virtual QString PhotoName() const = 0;
   // Whether the mode's step holds work that going back to the start screen would lose.
@@ -43,6 +48,9 @@ class StepScreen {
   virtual ~StepScreen() = default;
   virtual void Show() = 0;
   virtual void ShowFromBack() = 0;
+  // Shows the step on a photo its mode's unit opened by StartFromRecipe: the screen's own controls
+  // (the filter rows, the chosen frame) as the recipe has them.
+  virtual void ShowFromRecipe(const Recipe& recipe) = 0;
   virtual void Hide() = 0;
   // The image view the scene made for the screen.
   virtual void SetView(RawImageView* view) = 0;

@@ -16,6 +16,7 @@ class FrameMode final : public EditMode {
   void End() override;
   ImagePtr HandOverFinalPicture() override;
   void TakeRecipe(PublishRecipe& recipe) const override;
+  void StartFromRecipe(const Recipe& recipe) override;
   QString PhotoName() const override;
 
  private:

@@ -81,6 +81,8 @@ class PhotoStudio : public StudioObject {
 
   // Whether masks are soft and cleaned ("Clean edges"), as the flow controller says when the photo starts.
   bool CleanEdges() const { return cleanEdges_; }
+  // An edit reopened as it was saved keeps its own "Clean edges", whatever the setting says now.
+  void SetCleanEdges(bool on) { cleanEdges_ = on; }
   // Whether the preview draws by a mask made on the CPU: with edges cleaned, or when a filter
   // applies only in its regions (which only the mask's labelling finds).
   bool MasksFilters() const { return cleanEdges_ || AnyOnlyHere(_lastKeptColors); }

@@ -20,6 +20,7 @@ class SplashMode final : public EditMode {
   bool HasManualStep() const override { return true; }
   ImagePtr HandOverFinalPicture() override;
   void TakeRecipe(PublishRecipe& recipe) const override;
+  void StartFromRecipe(const Recipe& recipe) override;
   QString PhotoName() const override;
   bool HasEditToLose() const override;
 

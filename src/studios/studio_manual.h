@@ -64,6 +64,13 @@ class StudioManual : public StudioObject {
   bool HasStrokesOn(const ImagePtr& photo) const {
     return photo && edit_.CanUndo() && editPhoto_.lock() == photo;
   }
+  // The strokes of a reopened edit, drawn on `photo` (at its size): the step opens on them, with
+  // each one in the undo list.
+  void RestoreEdit(ManualEdit edit, const ImagePtr& photo) {
+    edit_ = std::move(edit);
+    editPhoto_ = photo;
+    strokeOpen_ = false;
+  }
 
  private:
   static constexpr int kColourLayer = 0;

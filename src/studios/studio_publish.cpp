@@ -12,6 +12,7 @@
 #include "platform/image_loader.h"
 #include "platform/log.h"
 #include "platform/memory_trim.h"
+#include "platform/originals_store.h"
 #include "platform/post.h"
 #include "platform/recipe_json.h"
 #include "platform/services.h"
@@ -163,6 +164,8 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
       // The render and the encode take seconds at 50 megapixels: both run on a worker; the gallery
       // answers on the main thread, where `done` hears the outcome.
       // The album's file is what a share then hands on, while the logo stays as it was saved.
+      OriginalsStore* originals =
+          Links().flow && Links().flow->KeepOriginals() ? Links().services.originals : nullptr;
       QPointer<StudioPublish> self(this);
       const bool logoShown = recipe.edit.logo.shown;
       auto answered = std::make_shared<std::function<void(const PublishSaveResult&)>>(
@@ -171,12 +174,24 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
             if (done) done(r);
           });
       saveTask_->Run(
-          [recipe = std::move(recipe), metadata, base, gallery, images = Links().services.images, answered]() -> QString {
+          [recipe = std::move(recipe), metadata, base, gallery, images = Links().services.images, answered,
+           originals]() -> QString {
             PublishRender render = RenderForSave(recipe, images);
             if (!render.image) {
               qCWarning(lcStudio).noquote()
                   << "StudioPublish: the picture could not be rendered:" << render.error;
               return render.error;
+            }
+            // The photo is kept before the picture that names it is written. Not kept (a full
+            // disk), the picture is saved all the same and reopens from itself.
+            SaveMetadata saved = metadata;
+            if (originals && recipe.source && !recipe.source->bytes.isEmpty()) {
+              const QString name = originals->Keep(recipe.source->bytes);
+              if (!name.isEmpty()) {
+                halvane::Recipe named = recipe.edit;
+                named.original = name.toStdString();
+                saved.recipeJson = RecipeToJson(named);
+              }
             }
             render.image->SetName(base.toStdString());
             // Whichever thread the gallery answers on, `done` hears it on the main thread.
@@ -187,7 +202,7 @@ bool StudioPublish::SaveOnDevice(std::function<void(const PublishSaveResult&)> d
                     if (*answered) (*answered)({{}, r});
                   });
                 },
-                metadata);
+                saved);
             render.image.reset();
             ReleaseFreedMemory();  // the full-size picture's pages go back at once
             return {};

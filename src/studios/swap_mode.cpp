@@ -22,6 +22,15 @@ void SwapMode::TakeRecipe(PublishRecipe& r) const {
   e.blackAndWhite = swap_.IsBlackAndWhiteMode();
 }
 
+// TakeRecipe's inverse, field for field: the screen gives the studio its rows' filters again.
+void SwapMode::StartFromRecipe(const Recipe& e) {
+  swap_.StartPhoto();
+  if (e.mode != RecipeMode::Swap) return;
+  swap_.SetCleanEdges(e.cleanEdges);
+  swap_.PrepareColorsAsync(e.filters);
+  swap_.SetBlackAndWhiteMode(e.blackAndWhite);
+}
+
 bool SwapMode::HasEditToLose() const { return !swap_.LastKeptColors().empty(); }
 
 }  // namespace halvane

@@ -17,6 +17,7 @@ class SwapMode final : public EditMode {
   PhotoStudio* BakeOnNext() const override;
   ImagePtr HandOverFinalPicture() override;
   void TakeRecipe(PublishRecipe& recipe) const override;
+  void StartFromRecipe(const Recipe& recipe) override;
   QString PhotoName() const override;
   bool HasEditToLose() const override;
 

@@ -20,7 +20,7 @@ using SettingType = SettingsManager::SettingType;
 
 constexpr SettingType kAllTypes[] = {SettingType::BrushVerticalOffset, SettingType::KeepLocation,
                                      SettingType::SaveAt1920,
-                                     SettingType::CleanEdges};
+                                     SettingType::CleanEdges, SettingType::KeepOriginals};
 
 void LogNotInitialized() { qCWarning(lcSettings, "SettingsManager: Current settings dictionary not initialized!"); }
 
@@ -141,6 +141,8 @@ QString SettingsManager::SettingName(SettingType type) {
       return QStringLiteral("SaveAt1920");
     case SettingType::CleanEdges:
       return QStringLiteral("CleanEdges");
+    case SettingType::KeepOriginals:
+      return QStringLiteral("KeepOriginals");
   }
   return {};
 }

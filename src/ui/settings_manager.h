@@ -19,7 +19,9 @@ class SettingsManager {
   // pixels"), 0 (the default) when it keeps the photo's own size ("Save at full size").
   // CleanEdges: 0 for the bare match rule in splash and swap; anything else, or no entry (the
   // default), for soft, cleaned masks.
-  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1, SaveAt1920 = 2, CleanEdges = 3 };
+  // KeepOriginals: 0 when saves keep no original to edit again; anything else, or no entry (the
+  // default), keeps the photo each edit started from ("Keep originals to edit again").
+  enum class SettingType { BrushVerticalOffset = 0, KeepLocation = 1, SaveAt1920 = 2, CleanEdges = 3, KeepOriginals = 4 };
   using SettingsTable = std::map<SettingType, std::int32_t>;
 
   // The range the settings section keeps the brush offset in; a stored value outside it (only a

@@ -1049,6 +1049,16 @@ TEST_F(CliTest, TheRecipeOfASavedJpegPrintsAndApplies) {
   EXPECT_FALSE(QFile::exists(Path("out.png")));
   EXPECT_EQ(Cli({"recipe"}).status, kCliUsage);
   EXPECT_EQ(Cli({"recipe", saved, "--plain"}).status, kCliUsage);
+
+  // An app's save names the photo it started from; what apply makes from it starts from another.
+  QByteArray named = ReadAll(json);
+  named.replace("\"mode\": \"splash\"", "\"mode\": \"splash\", \"original\": \"" + QByteArray(64, 'a') + "\"");
+  ASSERT_TRUE(named.contains("\"original\""));
+  WriteFile(Path("named.json"), named);
+  ASSERT_EQ(Cli({"apply", Path("named.json"), PhotoPath("chelsea.png"), Path("applied.jpg")}).status, kCliOk);
+  const CliResult applied = Cli({"recipe", Path("applied.jpg")});
+  ASSERT_EQ(applied.status, kCliOk) << applied.err.toStdString();
+  EXPECT_FALSE(applied.out.contains("original")) << applied.out.toStdString();
 }
 
 // One recipe over many photos: each written in DIR under its IN's name, the same file one apply

@@ -18,6 +18,7 @@
 #include "platform/fakes/fake_input.h"
 #include "platform/fakes/fake_preference_store.h"
 #include "platform/frame_clock.h"
+#include "platform/originals_store.h"
 #include "platform/qt_image_loader.h"
 #include "platform/services.h"
 #include "studios/studio_splash.h"
@@ -68,6 +69,8 @@ struct FlowWorld {
   }
   // Answers from the gallery double instead of the desktop one.
   void UseFakeGallery() { root.PlatformServices().gallery = &fakeGallery; }
+  // Saves keep their originals in a folder of the test's own.
+  void UseOriginals() { root.PlatformServices().originals = &originals; }
 
   FakeAppServices app;
   FakePreferenceStore preferences;
@@ -79,6 +82,8 @@ struct FlowWorld {
   DesktopGalleryService desktopGallery{albums.path()};
   FakeGalleryService fakeGallery;
   FakeShareService share;
+  QTemporaryDir originalsFolder;
+  OriginalsStore originals{originalsFolder.path()};
   AppComposition root;
   StudioSplash* studio;
   StudioSwap* swap;

@@ -41,6 +41,7 @@ std::vector<std::pair<const char*, Recipe>> Recipes() {
   swap.filters = {Filter({0.8f, 0.1f, 0.1f, 1.f}, 0.3f, {0.1f, 0.3f, 0.9f, 1.f})};
   swap.blackAndWhite = false;
   swap.logo = {true, LogoCorner::BottomRight};
+  swap.original = std::string(64, 'c');
   Recipe frame;
   frame.mode = RecipeMode::Frame;
   frame.cleanEdges = false;
@@ -106,6 +107,9 @@ TEST(RecipeJson, ADamagedOrNewerRecipeIsRefusedWithOneMessage) {
        "the recipe is damaged: strokes.list[0] has no size"},
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"size\": 0}",
        "the recipe is damaged: size must be \"full\" or a whole number of pixels from 1"},
+      // Only a content name: a path would lead the reopening out of the originals' folder.
+      {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"original\": \"../../.ssh/id_rsa\"}",
+       "the recipe is damaged: original must be a kept photo's content name"},
   };
   std::string manyPoints = R"({"halvane-recipe": 1, "mode": "splash", "filters": [{"color": [1, 0, 0], "points": [)";
   for (int i = 0; i <= kMaxFilterPoints; ++i) manyPoints += i ? ", [0.5, 0.5]" : "[0.5, 0.5]";

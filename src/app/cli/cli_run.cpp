@@ -185,6 +185,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool ter
     std::optional<Recipe> read = ReadRecipeFile(r.recipePath, err, status);
     if (!read) return status;
     r.recipe = std::move(*read);
+    // The outputs start from other photos: none of them reopens on the recipe's own.
+    r.recipe.original.clear();
   }
   Recipe& recipe = r.recipe;
   const std::optional<Assets> assets = FindAssets(recipe, err, status);

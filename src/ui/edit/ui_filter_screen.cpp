@@ -84,6 +84,14 @@ void UIFilterScreen::ShowScreen() {
   ProcessColors();
 }
 
+void UIFilterScreen::RestoreRows(const FilterList& filters) {
+  for (const Filter& f : filters) {
+    if (static_cast<int>(colorBoxes.size()) >= MAX_COLORS) break;
+    GenerateNewColorBox(std::make_shared<ColorPack>(f));
+  }
+  ProcessColors();
+}
+
 void UIFilterScreen::ShowFromBack() {
   ShowTopBar();
   SetActive(true);

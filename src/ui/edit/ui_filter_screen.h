@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/color_pack.h"
+#include "core/recipe.h"
 #include "core/vec2.h"
 #include "render/raw_image_view.h"
 #include "ui/edit/i_studio_parent.h"
@@ -111,6 +112,8 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   // Show's shared part for a new photo, up to but not including the activation: top bar, image
   // size, white swatches, hint, no rows, the empty list sent.
   void ShowScreen();
+  // A row for each of a reopened edit's filters, in their order, and the list sent to the studio.
+  void RestoreRows(const FilterList& filters);
   // The studio this screen edits.
   virtual PhotoStudio* CurrentStudio() const { return nullptr; }
   // The filter a new row of colour c edits.

@@ -64,7 +64,16 @@ void UIStudioFrame::ShowTopBar() {
       false, tr("Color Frame"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
 }
 
-void UIStudioFrame::Show() {
+void UIStudioFrame::Show() { ShowOn(nullptr); }
+
+void UIStudioFrame::ShowFromRecipe(const Recipe& recipe) {
+  const FrameDefinitionPtr reopened = links_.frame ? links_.frame->CurrentFrame() : nullptr;
+  const bool same = recipe.mode == RecipeMode::Frame && reopened &&
+                    reopened->FrameName == QString::fromStdString(recipe.frame.name);
+  ShowOn(same ? &recipe.frame : nullptr);
+}
+
+void UIStudioFrame::ShowOn(const RecipeFrame* reopened) {
   ShowTopBar();
   StudioFrame* studio = links_.frame;
   const RenderTargetPtr target = studio ? studio->GetRenderTexture() : nullptr;
@@ -72,10 +81,19 @@ void UIStudioFrame::Show() {
   emit photoAspectChanged();
   SetView(imageRender);
 
-  // Every photo starts on the first frame afresh, so its vertical scale follows this photo's aspect.
-  currentFrame = nullptr;
   const std::vector<FrameDefinitionPtr> frames = studio ? studio->AvailableFrames() : std::vector<FrameDefinitionPtr>{};
-  if (!frames.empty()) SetNewFrame(frames.front());
+  if (reopened && studio) {
+    // The studio holds the frame already: only this screen's place and size follow it.
+    currentFrame = studio->CurrentFrame();
+    currentZoomPercentage = reopened->scale;
+    currentOffset = reopened->offset;
+    CheckImageLimits();
+    emit frameChanged();
+  } else {
+    // Every photo starts on the first frame afresh, so its vertical scale follows this photo's aspect.
+    currentFrame = nullptr;
+    if (!frames.empty()) SetNewFrame(frames.front());
+  }
   InitFrameList(frames);
   SetActive(true);
   links_.ui->blocker->Hide();

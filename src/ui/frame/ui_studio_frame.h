@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/frame_reference.h"
+#include "core/recipe.h"
 #include "core/vec2.h"
 #include "render/raw_image_view.h"
 #include "studios/frame_definition.h"
@@ -96,6 +97,8 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
 
   void Init();
   void Show();
+  // On the frame, place and size the studio reopened the edit with (a frame not found: as Show).
+  void ShowFromRecipe(const Recipe& recipe);
   void ShowFromBack();
   void Hide() { SetActive(false); }
   void OnBack();
@@ -143,6 +146,8 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
 
  private:
   void ShowTopBar();
+  // Shows on a fresh first frame, or on a reopened edit's frame, place and size.
+  void ShowOn(const RecipeFrame* reopened);
   void InitFrameList(const std::vector<FrameDefinitionPtr>& frames);
   void CheckImageLimits();
   // A screen point as a fraction of the shown photo from its bottom-left corner; false when the

@@ -17,6 +17,12 @@ void UIStudioSplash::Show() {
   SetActive(true);
 }
 
+void UIStudioSplash::ShowFromRecipe(const Recipe& recipe) {
+  ShowScreen();
+  if (recipe.mode == RecipeMode::Splash) RestoreRows(recipe.filters);
+  SetActive(true);
+}
+
 void UIStudioSplash::OnNext() {
   ProcessColors();
   UIFilterScreen::OnNext();

@@ -18,6 +18,7 @@ class UIStudioSplash : public halvane::UIFilterScreen {
 
   void Init() { InitScreen(); }
   void Show();
+  void ShowFromRecipe(const Recipe& recipe);
   // The filters are sent once more, so the bake that follows has them even after a return.
   void OnNext() override;
 

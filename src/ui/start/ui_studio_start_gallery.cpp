@@ -1,10 +1,12 @@
 #include "ui/start/ui_studio_start_gallery.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/color_pack.h"
 #include "platform/gallery_service.h"
 #include "platform/log.h"
+#include "platform/originals_store.h"
 #include "platform/services.h"
 #include "platform/share_service.h"
 #include "studios/studio_publish.h"
@@ -28,7 +30,8 @@ UIStudioStart_Gallery::UIStudioStart_Gallery(const ScreenLinks& links, QObject* 
       editModePanel(new Panel(this, false)),
       editSplashButton(new Button(this)),
       editSwapButton(new Button(this)),
-      editFrameButton(new Button(this)) {}
+      editFrameButton(new Button(this)),
+      editNote(new Label(this)) {}
 
 void UIStudioStart_Gallery::Init() {
   baseBox->SetActive(false);
@@ -43,6 +46,7 @@ void UIStudioStart_Gallery::Init() {
       [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeSwapButton); });
   editFrameButton->onClick().Add(
       [this] { EditPhotoIn(links_.ui->uiStudioStart->startSection->editModeFrameButton); });
+  editNote->SetActive(false);
   ClosePhotoPanel();
   Hide();
 }
@@ -104,12 +108,72 @@ void UIStudioStart_Gallery::RefreshGrid() {
     }
   }
   emptyGridMessage->SetActive(boxes->rowCount() == 0);
+  MarkReopeningBoxes();
 }
 
-void UIStudioStart_Gallery::EditPhotoIn(Button* startModeButton) {
-  if (bigPhotoPath_.isEmpty() || !links_.ui) return;
+bool UIStudioStart_Gallery::OriginalKept(const std::optional<Recipe>& recipe) const {
+  const OriginalsStore* originals = links_.services.originals;
+  return recipe && originals && originals->Has(QString::fromStdString(recipe->original));
+}
+
+void UIStudioStart_Gallery::MarkReopeningBoxes() {
+  std::vector<QString> paths;
+  for (int i = 0; i < boxes->rowCount(); ++i) paths.push_back(Box(i)->Picture().path);
+  if (paths.empty()) return;
+  // Only the files' heads are read, but sixty of them on a card take longer than a frame.
+  QPointer<UIStudioStart_Gallery> self(this);
+  reopensScan_.Run(
+      [paths] {
+        std::vector<std::optional<Recipe>> recipes;
+        recipes.reserve(paths.size());
+        for (const QString& path : paths) recipes.push_back(RecipeOfJpegFile(path));
+        return std::make_pair(paths, std::move(recipes));
+      },
+      [self](const std::pair<std::vector<QString>, std::vector<std::optional<Recipe>>>& found) {
+        if (!self) return;
+        for (int i = 0; i < self->boxes->rowCount(); ++i) {
+          UIStudioStart_GalleryBox* box = self->Box(i);
+          const auto at = std::find(found.first.begin(), found.first.end(), box->Picture().path);
+          if (at != found.first.end())
+            box->SetReopens(self->OriginalKept(found.second[std::size_t(at - found.first.begin())]));
+        }
+      });
+}
+
+bool UIStudioStart_Gallery::BigPhotoReopens() const { return bigOriginalWhole_ && OriginalKept(bigRecipe_); }
+
+void UIStudioStart_Gallery::OnEditPhoto() {
+  UIStudioStart_Start* start = links_.ui ? links_.ui->uiStudioStart->startSection : nullptr;
+  if (start && BigPhotoReopens() && links_.flow) {
+    Button* mode = nullptr;
+    switch (bigRecipe_->mode) {
+      case RecipeMode::Splash: mode = start->editModeSplashButton; break;
+      case RecipeMode::Swap: mode = start->editModeSwapButton; break;
+      case RecipeMode::Frame: mode = start->editModeFrameButton; break;
+    }
+    const QString original = links_.services.originals->PathOf(QString::fromStdString(bigRecipe_->original));
+    if (mode && !original.isEmpty()) {
+      links_.flow->SetReopenEdit(ReopenEdit{*bigRecipe_, original});
+      EditFileIn(original, mode);
+      return;
+    }
+  }
+  if (!bigRecipe_)
+    editNote->SetText(tr("This picture holds no edit to reopen, so it is edited as a new photo."));
+  else if (bigRecipe_->original.empty())
+    editNote->SetText(tr("This edit was saved without its photo, so the saved picture is edited as a new photo."));
+  else
+    editNote->SetText(tr("The photo this edit started from is gone, so the saved picture is edited as a new photo."));
+  editNote->SetActive(true);
+  editModePanel->SetActive(!editModePanel->active());
+}
+
+void UIStudioStart_Gallery::EditPhotoIn(Button* startModeButton) { EditFileIn(bigPhotoPath_, startModeButton); }
+
+void UIStudioStart_Gallery::EditFileIn(const QString& path, Button* startModeButton) {
+  if (path.isEmpty() || !links_.ui) return;
   UIStudioStart& start = *links_.ui->uiStudioStart;
-  start.startSection->SetStartupPhoto(bigPhotoPath_);
+  start.startSection->SetStartupPhoto(path);
   ClosePhotoPanel();
   start.ShowMainPage();
   startModeButton->click();
@@ -137,7 +201,13 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
   loading.Show();
   // Decoded on a worker; a newer pick supersedes one still decoding.
   QPointer<UIStudioStart_Gallery> self(this);
-  auto landed = [self, imagePath](const ImageLoadResult& loaded) {
+  struct Loaded {
+    ImageLoadResult image;
+    std::optional<Recipe> recipe;
+    bool originalWhole = false;
+  };
+  auto landed = [self, imagePath](const Loaded& both) {
+    const ImageLoadResult& loaded = both.image;
     if (!self) return;
     UIController* ui = self->links_.ui;
     ui->loading->Hide();
@@ -147,17 +217,26 @@ void UIStudioStart_Gallery::ShowBigImage(const QString& imagePath) {
     }
     self->bigPhoto = loaded.image;
     self->bigPhotoPath_ = imagePath;
+    self->bigRecipe_ = both.recipe;
+    self->bigOriginalWhole_ = both.originalWhole;
     self->editModePanel->SetActive(false);
     self->imagePhoto->SetPicture(self->bigPhoto);
     self->panelSeePhoto->SetActive(true);
   };
-  bigPhotoLoad_.Run([gallery, imagePath] { return gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE); },
-                    landed,
-                    [landed] {
-                      ImageLoadResult failed;
-                      failed.failure = ImageLoadFailure::OutOfMemory;
-                      landed(failed);
-                    });
+  bigPhotoLoad_.Run(
+      [gallery, imagePath, originals = links_.services.originals] {
+        Loaded loaded{gallery->LoadImageAtPath(imagePath, MAX_IMAGE_SIZE), RecipeOfJpegFile(imagePath), false};
+        // A damaged original would not open: the edit is then edited from its saved picture.
+        loaded.originalWhole =
+            originals && loaded.recipe && originals->IsWhole(QString::fromStdString(loaded.recipe->original));
+        return loaded;
+      },
+      landed,
+      [landed] {
+        Loaded failed;
+        failed.image.failure = ImageLoadFailure::OutOfMemory;
+        landed(failed);
+      });
 }
 
 void UIStudioStart_Gallery::OnSharePhoto() { StartRoutine(OnSharePhotoRoutine(), "OnSharePhotoRoutine"); }

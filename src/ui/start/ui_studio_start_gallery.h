@@ -2,13 +2,17 @@
 
 #include <QString>
 
+#include <optional>
+
 #include "core/image.h"
+#include "core/recipe.h"
 #include "platform/background_task.h"
 #include "ui/start/gallery_thumbnails.h"
 #include "ui/scene_object.h"
 #include "ui/start/ui_studio_start_gallery_box.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image_view.h"
+#include "ui/widgets/label.h"
 #include "ui/widgets/object_list_model.h"
 #include "ui/widgets/panel.h"
 #include "ui/screen_links.h"
@@ -37,6 +41,9 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   Q_PROPERTY(halvane::Button* editSplashButton MEMBER editSplashButton CONSTANT)
   Q_PROPERTY(halvane::Button* editSwapButton MEMBER editSwapButton CONSTANT)
   Q_PROPERTY(halvane::Button* editFrameButton MEMBER editFrameButton CONSTANT)
+  // Above the mode choice: why the picture is edited as a new photo (no edit in it to reopen, or
+  // its original gone); inactive when there is nothing to say.
+  Q_PROPERTY(halvane::Label* editNote MEMBER editNote CONSTANT)
   const ScreenLinks& links_;
  public:
   // The longer side thumbnails are decoded at: a grid cell is some 320 canvas units.
@@ -59,8 +66,11 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   }
   // Lists the album again (with read permission) and fills the grid; thumbnails arrive later.
   void RefreshGrid();
-  // Shows or hides the mode choice for editing the big photo again.
-  void OnEditPhoto() { editModePanel->SetActive(!editModePanel->active()); }
+  // "Edit again": an edit whose original is kept reopens in its mode as it was saved; any other
+  // picture shows (or hides) the mode choice, with the line saying why it is edited afresh.
+  void OnEditPhoto();
+  // Whether the big photo is an edit that reopens.
+  bool BigPhotoReopens() const;
   // The big photo goes through the start section's intake in `mode`, as a photo given on the
   // command line does: the edit begins, or the intake's message and the select-photo panel show.
   void EditPhotoIn(Button* startModeButton);
@@ -84,13 +94,23 @@ class UIStudioStart_Gallery : public halvane::SceneObject {
   Button* const editSplashButton;
   Button* const editSwapButton;
   Button* const editFrameButton;
+  Label* const editNote;
 
  private:
   Routine OnSharePhotoRoutine();
   void ClearBoxes();
+  // Marks, from the files' recipes read on a worker, the boxes whose edits reopen.
+  void MarkReopeningBoxes();
+  // Whether `recipe` names an original the store still keeps.
+  bool OriginalKept(const std::optional<Recipe>& recipe) const;
+  // The start section's intake of `path` in the mode of `startModeButton`.
+  void EditFileIn(const QString& path, Button* startModeButton);
   ImagePtr bigPhoto;
   BackgroundTask bigPhotoLoad_;
   QString bigPhotoPath_;
+  std::optional<Recipe> bigRecipe_;
+  bool bigOriginalWhole_ = false;  // checked byte for byte when the big photo was loaded
+  BackgroundTask reopensScan_;
   GalleryThumbnails thumbnails_;
 };
 

@@ -21,6 +21,8 @@ class UIStudioStart_GalleryBox : public halvane::Panel {
   Q_PROPERTY(QString fileName READ fileName CONSTANT)
   // True once the thumbnail's decode has ended, with or without a picture.
   Q_PROPERTY(bool loaded READ loaded NOTIFY loadedChanged)
+  // True for an edit of Halvane's that "Edit again" reopens as it was (its original is kept).
+  Q_PROPERTY(bool reopens READ reopens NOTIFY reopensChanged)
  public:
   UIStudioStart_GalleryBox(GalleryPicture picture, ViewPictures* pictures, QObject* parent)
       : Panel(parent), thumbnail(new ImageView(this, pictures)), openButton(new Button(this)), picture_(std::move(picture)) {}
@@ -28,6 +30,12 @@ class UIStudioStart_GalleryBox : public halvane::Panel {
   const GalleryPicture& Picture() const { return picture_; }
   QString fileName() const { return QFileInfo(picture_.path).completeBaseName(); }
   bool loaded() const { return loaded_; }
+  bool reopens() const { return reopens_; }
+  void SetReopens(bool on) {
+    if (reopens_ == on) return;
+    reopens_ = on;
+    emit reopensChanged();
+  }
   void SetThumbnail(const ImagePtr& image) {
     thumbnail->SetPicture(image);
     if (loaded_) return;
@@ -45,10 +53,12 @@ class UIStudioStart_GalleryBox : public halvane::Panel {
  signals:
   void loadedChanged();
   void thumbnailWanted();
+  void reopensChanged();
 
  private:
   GalleryPicture picture_;
   bool loaded_ = false;
+  bool reopens_ = false;
 };
 
 }  // namespace halvane

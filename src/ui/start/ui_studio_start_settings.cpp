@@ -3,6 +3,8 @@
 #include <QLocale>
 #include <algorithm>
 
+#include "platform/originals_store.h"
+#include "platform/services.h"
 #include "ui/settings_manager.h"
 #include "ui/ui_controller.h"
 
@@ -13,6 +15,7 @@ constexpr auto kOffset = SettingsManager::SettingType::BrushVerticalOffset;
 constexpr auto kKeepLocation = SettingsManager::SettingType::KeepLocation;
 constexpr auto kCleanEdges = SettingsManager::SettingType::CleanEdges;
 constexpr auto kSaveAt1920 = SettingsManager::SettingType::SaveAt1920;
+constexpr auto kKeepOriginals = SettingsManager::SettingType::KeepOriginals;
 }
 
 UIStudioStart_Settings::UIStudioStart_Settings(const ScreenLinks& links, QObject* parent)
@@ -34,11 +37,19 @@ UIStudioStart_Settings::UIStudioStart_Settings(const ScreenLinks& links, QObject
                              "match it."
                              "<br><br><b>Save at full size</b> keeps every pixel of the photo; "
                              "<b>Save at 1920 pixels</b> makes smaller files, at most 1920 pixels on "
-                             "the longer side."))),
+                             "the longer side."
+                             "<br><br><b>Keep originals to edit again</b>: when on, Halvane keeps the photo "
+                             "each edit started from, so <b>Edit again</b> reopens the edit with everything "
+                             "in it still editable, even after the photo was moved or deleted. "
+                             "<b>Remove originals</b> frees that space: your edits stay, and then reopen "
+                             "from the saved picture."))),
       infoButton(new Button(this)),
       keepLocationToggle(new Toggle(this)),
       saveAt1920Toggle(new Toggle(this)),
-      cleanEdgesToggle(new Toggle(this)) {}
+      cleanEdgesToggle(new Toggle(this)),
+      keepOriginalsToggle(new Toggle(this)),
+      originalsSpace(new Label(this)),
+      removeOriginalsButton(new Button(this)) {}
 
 void UIStudioStart_Settings::Init() {
   InitValues();
@@ -59,12 +70,37 @@ void UIStudioStart_Settings::InitValues() {
   cleanEdgesToggle->setIsOn(links_.settings->IsOn(kCleanEdges, true));
   cleanEdgesToggle->onValueChanged().Add(
       [this](bool on) { links_.settings->SetSetting(kCleanEdges, on ? 1 : 0); });
+  keepOriginalsToggle->setIsOn(links_.settings->IsOn(kKeepOriginals, true));
+  keepOriginalsToggle->onValueChanged().Add(
+      [this](bool on) { links_.settings->SetSetting(kKeepOriginals, on ? 1 : 0); });
+}
+
+void UIStudioStart_Settings::ShowOriginalsSpace() {
+  const OriginalsStore* originals = links_.services.originals;
+  const qint64 used = originals ? originals->SpaceUsed() : 0;
+  originalsSpace->SetText(used > 0 ? tr("Originals take %1").arg(QLocale().formattedDataSize(used))
+                                   : tr("No originals are kept"));
+  removeOriginalsButton->SetInteractable(used > 0);
+}
+
+void UIStudioStart_Settings::OnRemoveOriginals() {
+  OriginalsStore* originals = links_.services.originals;
+  if (!originals || !links_.ui) return;
+  links_.ui->uiAlerts->ShowConfirmation(
+      tr("Remove the originals? Your edits stay in the gallery, and then reopen from the saved picture."),
+      [this, originals](bool yes) {
+        if (!yes) return;
+        originals->RemoveAll();
+        ShowOriginalsSpace();
+      },
+      true);
 }
 
 void UIStudioStart_Settings::InitButtons() {
   infoButton->onClick().Add([this] { OnInfoButton(); });
   verticalOffsetPlus->onClick().Add([this] { OnVerticalOffsetPlus(); });
   verticalOffsetMinus->onClick().Add([this] { OnVerticalOffsetMinus(); });
+  removeOriginalsButton->onClick().Add([this] { OnRemoveOriginals(); });
 }
 
 void UIStudioStart_Settings::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }

@@ -33,6 +33,12 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Q_PROPERTY(halvane::Toggle* saveAt1920Toggle MEMBER saveAt1920Toggle CONSTANT)
   // "Clean edges": on (the default) for soft, cleaned splash and swap masks; read when a photo starts.
   Q_PROPERTY(halvane::Toggle* cleanEdgesToggle MEMBER cleanEdgesToggle CONSTANT)
+  // "Keep originals to edit again": on (the default) while saves keep the photo each edit started from.
+  Q_PROPERTY(halvane::Toggle* keepOriginalsToggle MEMBER keepOriginalsToggle CONSTANT)
+  // The space the kept originals take, measured each time the section shows.
+  Q_PROPERTY(halvane::Label* originalsSpace MEMBER originalsSpace CONSTANT)
+  // "Remove originals": after a question, every kept original goes; the edits stay in the gallery.
+  Q_PROPERTY(halvane::Button* removeOriginalsButton MEMBER removeOriginalsButton CONSTANT)
   const ScreenLinks& links_;
  public:
   static constexpr int kMinOffset = SettingsManager::kMinBrushVerticalOffset;
@@ -41,7 +47,10 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   explicit UIStudioStart_Settings(const ScreenLinks& links, QObject* parent = nullptr);
 
   void Init();
-  void Show() { SetActive(true); }
+  void Show() {
+    ShowOriginalsSpace();
+    SetActive(true);
+  }
   void Hide() { SetActive(false); }
   void InitValues();
   void InitButtons();
@@ -49,6 +58,9 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   void OnVerticalOffsetPlus() { Step(+1); }
   void OnVerticalOffsetMinus() { Step(-1); }
   void OnVerticalOffsetInputValueChange(const QString& newVal);
+  // Asks, then removes every kept original: the edits then reopen from their saved pictures.
+  void OnRemoveOriginals();
+  void ShowOriginalsSpace();
 
   // A decimal whole number with an optional sign and surrounding white space, in 32 bits.
   static std::optional<int> Parse(const QString& text);
@@ -63,6 +75,9 @@ class UIStudioStart_Settings : public halvane::SceneObject {
   Toggle* const keepLocationToggle;
   Toggle* const saveAt1920Toggle;
   Toggle* const cleanEdgesToggle;
+  Toggle* const keepOriginalsToggle;
+  Label* const originalsSpace;
+  Button* const removeOriginalsButton;
 
  private:
   void Step(int by);

@@ -34,6 +34,14 @@ void UIStudioSwap::Show() {
   emit blackAndWhiteChanged();  // a new photo starts grey
 }
 
+void UIStudioSwap::ShowFromRecipe(const Recipe& recipe) {
+  ShowScreen();
+  InitColorPicker();
+  if (recipe.mode == RecipeMode::Swap) RestoreRows(recipe.filters);
+  SetActive(true);
+  emit blackAndWhiteChanged();
+}
+
 bool UIStudioSwap::blackAndWhiteOn() const { return Links().swap && Links().swap->IsBlackAndWhiteMode(); }
 
 void UIStudioSwap::OnSwapBlackAndWhiteMode() {

@@ -39,6 +39,7 @@ class UIStudioSwap : public halvane::UIFilterScreen {
 
   void Init();
   void Show();
+  void ShowFromRecipe(const Recipe& recipe);
   void OnSwapBlackAndWhiteMode();
 
   void InitColorPicker();
