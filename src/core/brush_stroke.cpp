@@ -40,7 +40,97 @@ RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI
   return {left, bottom, right - left, top - bottom};
 }
 
+float SmartSpread(const Hsv& reference, std::span<const Filter> filters) {
+  const int i = FirstMatch(reference, filters);
+  return i >= 0 ? filters[static_cast<std::size_t>(i)].spread : InitialSpread;
+}
+
+bool SmartKeeps(Color32 c, const Hsv& reference, float spread) {
+  // The value's part of the distance alone rules out most pixels across an edge, without the hue.
+  const float dv = Color::FromByte(std::max({c.r, c.g, c.b})) - reference.v;
+  if (dv * dv > spread * spread) return false;
+  return MatchRule(RgbToHsv(Color::From32(c)), reference, spread);
+}
+
+std::uint8_t BrushWeight(int dist2, int c, float hardness) {
+  const float rim = float(c) + 0.5f;
+  const float inner = hardness * rim;
+  const float d = std::sqrt(float(dist2));
+  if (d <= inner) return 255;
+  const float t = std::min(1.f, (d - inner) / (rim - inner));
+  return Color::ToByte(1.f - t * t * (3.f - 2.f * t));
+}
+
 namespace {
+
+// Calls f(x, y, dist2) for each pixel of the disc of diameter d at p inside the picture and rows
+// [firstRow, endRow): the same pixels StampBrush writes. Returns their square, clipped.
+template <class F>
+RectI ForEachDiscPixel(int width, int height, int d, PointI p, int firstRow, int endRow, F&& f) {
+  if (d <= 0) return {};
+  const int c = d / 2;
+  const int x0 = p.x - c, y0 = p.y - c;
+  const int left = std::max(x0, 0), right = std::min(x0 + d, width);
+  const int bottom = std::max({y0, 0, firstRow}), top = std::min({y0 + d, height, endRow});
+  if (left >= right || bottom >= top) return {};
+  for (int y = bottom; y < top; ++y) {
+    const int dy = y - p.y;
+    const int reach2 = c * c - dy * dy;
+    if (reach2 < 0) continue;
+    for (int x = left; x < right; ++x) {
+      const int dx = x - p.x;
+      const int dist2 = dx * dx + dy * dy;
+      if (dist2 <= c * c) f(x, y, dist2);
+    }
+  }
+  return {left, bottom, right - left, top - bottom};
+}
+
+// Where a smart stroke looks for its colour: the first of its discs that lands on the photo, in the
+// stroke's own pixels; false when none does.
+bool FirstDiscInPhoto(const BrushStroke& stroke, int width, int height, PointI* at) {
+  BrushPath path;
+  bool found = false;
+  for (const PointI p : stroke.points) {
+    path.Next(p, stroke.size, [&](PointI centre) {
+      if (!found && BrushInPhoto(centre, width, height)) {
+        found = true;
+        *at = centre;
+      }
+    });
+    if (found) return true;
+  }
+  return false;
+}
+
+// The mean colour of the pixels of a width x height picture that lie under pixel `at` of the
+// stroke's picture, which is kx x ky times smaller (the far edges, which the brush may touch, count
+// as the last column and row).
+Hsv ReferenceColour(std::span<const Color32> pixels, int width, int height, PointI at, double kx, double ky) {
+  const auto span = [](int v, double k, int n, int* from, int* to) {
+    *from = std::clamp(static_cast<int>(std::floor(v * k)), 0, n - 1);
+    *to = std::clamp(static_cast<int>(std::floor((v + 1) * k)), *from + 1, n);
+  };
+  int x0, x1, y0, y1;
+  span(at.x, kx, width, &x0, &x1);
+  span(at.y, ky, height, &y0, &y1);
+  // One pixel (the stroke's own size, or a smaller one) is read exactly as the live brush reads it.
+  if (x1 - x0 == 1 && y1 - y0 == 1) return RgbToHsv(Color::From32(pixels[static_cast<std::size_t>(y0) * width + x0]));
+  double r = 0, g = 0, b = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      const Color32 c = pixels[static_cast<std::size_t>(y) * width + x];
+      r += c.r, g += c.g, b += c.b;
+    }
+  const double n = double(x1 - x0) * (y1 - y0) * 255.0;
+  return RgbToHsv(float(r / n), float(g / n), float(b / n));
+}
+
+// What a stroke that is not plain compares with, worked out once before the rows are split.
+struct StrokeLook {
+  Hsv reference;
+  float spread = InitialSpread;
+};
 
 // Strokes of one size on a picture of another. A disc of either parity is centred on its pixel's
 // middle, and its radius is c = d / 2 (an even one only loses two pixels to the square). So the
@@ -59,21 +149,51 @@ struct Scale {
   }
 };
 
-void ReplayRows(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight, const Scale& scale,
-                std::span<Color32> pixels, int width, int height, int firstRow, int endRow) {
-  for (const BrushStroke& stroke : strokes) {
+void ReplayRows(std::span<const BrushStroke> strokes, std::span<const StrokeLook> looks, int strokeWidth,
+                int strokeHeight, const Scale& scale, std::span<Color32> pixels, int width, int height,
+                int firstRow, int endRow) {
+  // The most strength any disc of the stroke gave each pixel of these rows, made when first needed.
+  std::vector<std::uint8_t> weight;
+  for (std::size_t s = 0; s < strokes.size(); ++s) {
+    const BrushStroke& stroke = strokes[s];
     const int d = scale.Size(stroke.size);
     const std::uint8_t alpha = BrushAlpha(stroke.mode);
     // A disc reaches c rows either way of its centre: skip those that miss the rows here.
     const int reach = d / 2 + 1;
+    const bool plain = stroke.IsPlain();
+    if (!plain && weight.empty()) weight.assign(static_cast<std::size_t>(endRow - firstRow) * width, 0);
+    const float hardness = BrushUnit(stroke.hardness);
+    RectI box;
     BrushPath path;
     for (const PointI p : stroke.points) {
       path.Next(p, stroke.size, [&](PointI centre) {
         if (!BrushInPhoto(centre, strokeWidth, strokeHeight)) return;
         const PointI q = scale.Point(centre);
         if (q.y + reach < firstRow || q.y - reach >= endRow) return;
-        StampBrush(pixels, width, height, d, q, alpha, firstRow, endRow);
+        if (plain) {
+          StampBrush(pixels, width, height, d, q, alpha, firstRow, endRow);
+          return;
+        }
+        const int c = d / 2;
+        box = box.United(ForEachDiscPixel(width, height, d, q, firstRow, endRow, [&](int x, int y, int dist2) {
+          std::uint8_t& w = weight[static_cast<std::size_t>(y - firstRow) * width + x];
+          w = std::max(w, BrushWeight(dist2, c, hardness));
+        }));
       });
+    }
+    if (plain || box.IsEmpty()) continue;
+    // The stroke's discs are all laid: each pixel they reached moves once, by its strongest.
+    const StrokeLook& look = looks[s];
+    const float opacity = BrushUnit(stroke.opacity);
+    for (int y = box.y; y < box.Top(); ++y) {
+      std::uint8_t* w = weight.data() + static_cast<std::size_t>(y - firstRow) * width;
+      Color32* row = pixels.data() + static_cast<std::size_t>(y) * width;
+      for (int x = box.x; x < box.Right(); ++x) {
+        if (w[x] == 0) continue;
+        if (!stroke.smart || SmartKeeps(row[x], look.reference, look.spread))
+          row[x].a = BrushBlend(row[x].a, alpha, opacity, w[x]);
+        w[x] = 0;
+      }
     }
   }
 }
@@ -81,21 +201,88 @@ void ReplayRows(std::span<const BrushStroke> strokes, int strokeWidth, int strok
 }  // namespace
 
 void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight,
-                   std::span<Color32> pixels, int width, int height, int threads) {
+                   std::span<Color32> pixels, int width, int height, std::span<const Filter> filters,
+                   int threads) {
   if (strokes.empty() || width <= 0 || height <= 0 || strokeWidth <= 0 || strokeHeight <= 0) return;
   if (pixels.size() != static_cast<std::size_t>(width) * height) return;
   Scale scale;
   scale.same = width == strokeWidth && height == strokeHeight;
   scale.kx = double(width) / strokeWidth;
   scale.ky = double(height) / strokeHeight;
+  // The smart strokes' colours, before any stroke writes (strokes change alpha alone, so a later
+  // stroke's colour is the same read now).
+  std::vector<StrokeLook> looks(strokes.size());
+  for (std::size_t s = 0; s < strokes.size(); ++s) {
+    PointI at;
+    if (!strokes[s].smart || !FirstDiscInPhoto(strokes[s], strokeWidth, strokeHeight, &at)) continue;
+    looks[s].reference = ReferenceColour(pixels, width, height, at, scale.kx, scale.ky);
+    looks[s].spread = SmartSpread(looks[s].reference, filters);
+  }
   // Each band of rows replays every stroke in order over its own rows, so the bands never meet and
   // the order of the strokes holds within each.
   ParallelRows(
       height,
       [&](int firstRow, int endRow) {
-        ReplayRows(strokes, strokeWidth, strokeHeight, scale, pixels, width, height, firstRow, endRow);
+        ReplayRows(strokes, looks, strokeWidth, strokeHeight, scale, pixels, width, height, firstRow, endRow);
       },
       64, threads);
+}
+
+}  // namespace halvane
+
+namespace halvane {
+
+void StrokePainter::Begin(const BrushStroke& brush, int width, int height, std::span<const Filter> filters) {
+  End();
+  brush_ = brush;
+  brush_.points.clear();
+  brush_.hardness = BrushUnit(brush.hardness);
+  brush_.opacity = BrushUnit(brush.opacity);
+  width_ = width;
+  height_ = height;
+  filters_.assign(filters.begin(), filters.end());
+  referenced_ = false;
+  const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0);
+  if (!brush_.IsPlain() && base_.size() != n) {
+    base_.assign(n, 0);
+    weight_.assign(n, 0);
+    state_.assign(n, 0);
+  }
+}
+
+RectI StrokePainter::Dab(std::span<Color32> pixels, PointI p) {
+  if (pixels.size() != static_cast<std::size_t>(width_) * height_ || width_ <= 0) return {};
+  const std::uint8_t alpha = BrushAlpha(brush_.mode);
+  if (brush_.IsPlain()) return StampBrush(pixels, width_, height_, brush_.size, p, alpha);
+  if (brush_.smart && !referenced_) {
+    reference_ = ReferenceColour(pixels, width_, height_, p, 1.0, 1.0);
+    spread_ = SmartSpread(reference_, filters_);
+    referenced_ = true;
+  }
+  const int c = brush_.size / 2;
+  const RectI square = ForEachDiscPixel(width_, height_, brush_.size, p, 0, height_, [&](int x, int y, int dist2) {
+    const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
+    if (state_[i] == 0) {
+      base_[i] = pixels[i].a;
+      state_[i] = !brush_.smart || SmartKeeps(pixels[i], reference_, spread_) ? 1 : 2;
+    }
+    if (state_[i] == 2) return;
+    const std::uint8_t w = BrushWeight(dist2, c, brush_.hardness);
+    if (w <= weight_[i]) return;
+    weight_[i] = w;
+    pixels[i].a = BrushBlend(base_[i], alpha, brush_.opacity, w);
+  });
+  touched_ = touched_.United(square);
+  return square;
+}
+
+void StrokePainter::End() {
+  for (int y = touched_.y; y < touched_.Top(); ++y) {
+    const std::size_t from = static_cast<std::size_t>(y) * width_ + touched_.x;
+    std::fill_n(state_.begin() + from, touched_.width, 0);
+    std::fill_n(weight_.begin() + from, touched_.width, 0);
+  }
+  touched_ = {};
 }
 
 }  // namespace halvane

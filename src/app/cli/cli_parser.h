@@ -5,10 +5,20 @@
 #include <QStringList>
 #include <QTextStream>
 #include <optional>
+#include <vector>
 
 #include "core/recipe.h"
 
 namespace halvane {
+
+// The brush a --stroke takes from the --brush-hardness, --brush-opacity and --brush-smart options
+// before it.
+struct CliBrush {
+  float hardness = 1.f;
+  float opacity = 1.f;
+  bool smart = false;
+  friend bool operator==(const CliBrush&, const CliBrush&) = default;
+};
 
 // What the arguments ask for, checked: for splash, swap and frame the edit as a Recipe built from
 // the options; for apply the recipe file to read.
@@ -26,11 +36,14 @@ struct CliRequest {
   bool jpeg = false;       // OUT's format: by its name, or --format
   // The --stroke options when IN's size is known only once it is decoded: PlaceCliStrokes then.
   QStringList pendingStrokes;
+  std::vector<CliBrush> pendingBrushes;  // one for each of pendingStrokes
 };
 
 // The --stroke texts checked against IN's size as shown and added to the recipe, relative to it;
 // false with the reason in `error`.
-bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error);
+// Stroke i takes brushes[i] (none: the hard, opaque brush).
+bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error,
+                     const std::vector<CliBrush>& brushes = {});
 
 // OUT named .jpg or .jpeg gets the app's JPEG unless --format says otherwise.
 bool IsJpegPath(const QString& path);

@@ -131,7 +131,8 @@ bool SameFile(const QString& a, const QString& b) {
 // IN through the recipe into OUT; the error's line, with `status` its exit status. --stroke options
 // whose places wait for IN's size (`pendingStrokes`) join the recipe once it is decoded.
 QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const QString& out, bool jpeg,
-                const QStringList& pendingStrokes = {}, int* status = nullptr) {
+                const QStringList& pendingStrokes = {}, int* status = nullptr,
+                const std::vector<CliBrush>& pendingBrushes = {}) {
   if (status) *status = kCliIoError;
   const ImageLoadResult loaded = QtImageLoader().LoadFile(in, recipe.maxSide);
   if (!loaded.Ok()) return loaded.error;
@@ -140,7 +141,7 @@ QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const Q
                             ? loaded.source->size
                             : QSize(loaded.image->Width(), loaded.image->Height());
     QString error;
-    if (!PlaceCliStrokes(pendingStrokes, shown, recipe, &error)) {
+    if (!PlaceCliStrokes(pendingStrokes, shown, recipe, &error, pendingBrushes)) {
       if (status) *status = kCliUsage;
       return error + QStringLiteral(" (see --help)");
     }
@@ -206,7 +207,9 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool ter
       return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.saveRecipePath, refused));
   }
   int applied = kCliIoError;
-  if (const QString e = ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg, r.pendingStrokes, &applied); !e.isEmpty())
+  if (const QString e =
+          ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg, r.pendingStrokes, &applied, r.pendingBrushes);
+      !e.isEmpty())
     return CliFail(err, applied, e);
   if (!r.saveRecipePath.isEmpty()) {
     const QByteArray json = RecipeToJson(recipe);
