@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "core/parallel_rows.h"
 
@@ -47,8 +48,14 @@ float SmartSpread(const Hsv& reference, std::span<const Filter> filters) {
 
 bool SmartKeeps(Color32 c, const Hsv& reference, float spread) {
   // The value's part of the distance alone rules out most pixels across an edge, without the hue.
-  const float dv = Color::FromByte(std::max({c.r, c.g, c.b})) - reference.v;
+  const float v = Color::FromByte(std::max({c.r, c.g, c.b}));
+  const float dv = v - reference.v;
   if (dv * dv > spread * spread) return false;
+  // So does the saturation's, without a division: (s - s0) v, with a margin far above the rounding,
+  // so only pixels surely outside are ruled out here.
+  const float sv = (v - Color::FromByte(std::min({c.r, c.g, c.b}))) - reference.s * v;
+  const float limit = (spread + 1e-4f) * v;
+  if (sv > limit || sv < -limit) return false;
   return MatchRule(RgbToHsv(Color::From32(c)), reference, spread);
 }
 
@@ -63,10 +70,11 @@ std::uint8_t BrushWeight(int dist2, int c, float hardness) {
 
 namespace {
 
-// Calls f(x, y, dist2) for each pixel of the disc of diameter d at p inside the picture and rows
-// [firstRow, endRow): the same pixels StampBrush writes. Returns their square, clipped.
+// Calls f(y, from, to) for each row of the disc of diameter d at p inside the picture and rows
+// [firstRow, endRow), its pixels [from, to): the same pixels StampBrush writes. Returns their
+// square, clipped.
 template <class F>
-RectI ForEachDiscPixel(int width, int height, int d, PointI p, int firstRow, int endRow, F&& f) {
+RectI ForEachDiscRow(int width, int height, int d, PointI p, int firstRow, int endRow, F&& f) {
   if (d <= 0) return {};
   const int c = d / 2;
   const int x0 = p.x - c, y0 = p.y - c;
@@ -77,13 +85,22 @@ RectI ForEachDiscPixel(int width, int height, int d, PointI p, int firstRow, int
     const int dy = y - p.y;
     const int reach2 = c * c - dy * dy;
     if (reach2 < 0) continue;
-    for (int x = left; x < right; ++x) {
-      const int dx = x - p.x;
-      const int dist2 = dx * dx + dy * dy;
-      if (dist2 <= c * c) f(x, y, dist2);
-    }
+    int r = static_cast<int>(std::sqrt(double(reach2)));
+    while (r * r > reach2) --r;
+    while ((r + 1) * (r + 1) <= reach2) ++r;
+    const int from = std::max(p.x - r, left), to = std::min(p.x + r + 1, right);
+    if (from < to) f(y, from, to);
   }
   return {left, bottom, right - left, top - bottom};
+}
+
+// The same pixel by pixel: f(x, y, dist2), dist2 the squared distance from p.
+template <class F>
+RectI ForEachDiscPixel(int width, int height, int d, PointI p, int firstRow, int endRow, F&& f) {
+  return ForEachDiscRow(width, height, d, p, firstRow, endRow, [&](int y, int from, int to) {
+    const int dy = y - p.y;
+    for (int x = from; x < to; ++x) f(x, y, (x - p.x) * (x - p.x) + dy * dy);
+  });
 }
 
 // Where a smart stroke looks for its colour: the first of its discs that lands on the photo, in the
@@ -260,13 +277,41 @@ RectI StrokePainter::Dab(std::span<Color32> pixels, PointI p) {
     referenced_ = true;
   }
   const int c = brush_.size / 2;
+  if (brush_.hardness >= 1.f) {
+    // A hard brush gives every pixel of the disc its whole strength: once reached, a pixel is done,
+    // and later discs pass over it eight at a time.
+    const RectI square = ForEachDiscRow(width_, height_, brush_.size, p, 0, height_, [&](int y, int from, int to) {
+      std::uint8_t* state = state_.data() + static_cast<std::size_t>(y) * width_;
+      Color32* row = pixels.data() + static_cast<std::size_t>(y) * width_;
+      for (int x = from; x < to;) {
+        if (x + 8 <= to) {
+          std::uint64_t v;
+          std::memcpy(&v, state + x, 8);
+          // No byte of the eight is 0.
+          if (((v - 0x0101010101010101ull) & ~v & 0x8080808080808080ull) == 0) {
+            x += 8;
+            continue;
+          }
+        }
+        if (state[x] == 0) {
+          state[x] = 2;
+          if (!brush_.smart || SmartKeeps(row[x], reference_, spread_)) row[x].a = BrushBlend(row[x].a, alpha, brush_.opacity, 255);
+        }
+        ++x;
+      }
+    });
+    touched_ = touched_.United(square);
+    return square;
+  }
   const RectI square = ForEachDiscPixel(width_, height_, brush_.size, p, 0, height_, [&](int x, int y, int dist2) {
     const std::size_t i = static_cast<std::size_t>(y) * width_ + x;
-    if (state_[i] == 0) {
+    std::uint8_t state = state_[i];
+    if (state == 0) {
       base_[i] = pixels[i].a;
-      state_[i] = !brush_.smart || SmartKeeps(pixels[i], reference_, spread_) ? 1 : 2;
+      state = !brush_.smart || SmartKeeps(pixels[i], reference_, spread_) ? 1 : 2;
+      state_[i] = state;
     }
-    if (state_[i] == 2) return;
+    if (state == 2) return;
     const std::uint8_t w = BrushWeight(dist2, c, brush_.hardness);
     if (w <= weight_[i]) return;
     weight_[i] = w;

@@ -65,7 +65,8 @@ std::uint8_t BrushWeight(int dist2, int c, float hardness);
 // discs), starting from `base`: `opacity` x weight of the way to `target`.
 inline std::uint8_t BrushBlend(std::uint8_t base, std::uint8_t target, float opacity, std::uint8_t weight) {
   const float k = opacity * (float(weight) * (1.f / 255.f));
-  return static_cast<std::uint8_t>(std::lround(float(base) + (float(target) - float(base)) * k));
+  // Never below 0: a plain + 0.5 rounds it, without a library call.
+  return static_cast<std::uint8_t>(float(base) + (float(target) - float(base)) * k + 0.5f);
 }
 
 // A point more than this many photo pixels from the last stamped one, on either axis, is a stray
@@ -180,7 +181,10 @@ class StrokePainter {
   bool referenced_ = false;
   Hsv reference_;
   float spread_ = InitialSpread;
-  std::vector<std::uint8_t> base_, weight_, state_;  // state: 0 untouched, 1 changes, 2 left alone
+  // Per pixel: its alpha before the stroke, the most strength a disc gave it, and its state: 0 not
+  // reached yet, 1 moving with the discs, 2 done (left alone by the smart brush, or reached by a
+  // hard one, which moves it all the way at once).
+  std::vector<std::uint8_t> base_, weight_, state_;
   RectI touched_;
 };
 
