@@ -101,6 +101,8 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   RawImageView* View() const { return imageRender; }
   EditMode Mode() const { return editMode; }
   int BrushSize() const { return brushSize; }
+  // How far above the finger the brush paints, in screen pixels (the settings' value at the last stroke).
+  float BrushOffset() const { return CursorVerticalCorrection; }
   double zoom() const { return viewport_->Zoom(); }
   double photoAspect() const {
     return viewport_->PhotoWidth() > 0 ? double(viewport_->PhotoHeight()) / viewport_->PhotoWidth() : 0.0;
