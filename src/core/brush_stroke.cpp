@@ -145,6 +145,9 @@ Hsv ReferenceColour(std::span<const Color32> pixels, int width, int height, Poin
 
 // What a stroke that is not plain compares with, worked out once before the rows are split.
 struct StrokeLook {
+  // Where the discs land at the size replayed (a soft, translucent or smart stroke): its strengths
+  // are kept for this rectangle alone.
+  RectI reach;
   Hsv reference;
   float spread = InitialSpread;
 };
@@ -169,7 +172,7 @@ struct Scale {
 void ReplayRows(std::span<const BrushStroke> strokes, std::span<const StrokeLook> looks, int strokeWidth,
                 int strokeHeight, const Scale& scale, std::span<Color32> pixels, int width, int height,
                 int firstRow, int endRow) {
-  // The most strength any disc of the stroke gave each pixel of these rows, made when first needed.
+  // The most strength any disc of the stroke gave each pixel of its rectangle in these rows.
   std::vector<std::uint8_t> weight;
   for (std::size_t s = 0; s < strokes.size(); ++s) {
     const BrushStroke& stroke = strokes[s];
@@ -178,7 +181,17 @@ void ReplayRows(std::span<const BrushStroke> strokes, std::span<const StrokeLook
     // A disc reaches c rows either way of its centre: skip those that miss the rows here.
     const int reach = d / 2 + 1;
     const bool plain = stroke.IsPlain();
-    if (!plain && weight.empty()) weight.assign(static_cast<std::size_t>(endRow - firstRow) * width, 0);
+    RectI area;  // the stroke's rectangle within these rows
+    if (!plain) {
+      const RectI& r = looks[s].reach;
+      const int bottom = std::max(r.y, firstRow), top = std::min(r.Top(), endRow);
+      if (r.IsEmpty() || bottom >= top) continue;
+      area = {r.x, bottom, r.width, top - bottom};
+      weight.assign(static_cast<std::size_t>(area.width) * area.height, 0);
+    }
+    const auto weightAt = [&](int x, int y) -> std::uint8_t& {
+      return weight[static_cast<std::size_t>(y - area.y) * area.width + (x - area.x)];
+    };
     const float hardness = BrushUnit(stroke.hardness);
     RectI box;
     BrushPath path;
@@ -193,7 +206,7 @@ void ReplayRows(std::span<const BrushStroke> strokes, std::span<const StrokeLook
         }
         const int c = d / 2;
         box = box.United(ForEachDiscPixel(width, height, d, q, firstRow, endRow, [&](int x, int y, int dist2) {
-          std::uint8_t& w = weight[static_cast<std::size_t>(y - firstRow) * width + x];
+          std::uint8_t& w = weightAt(x, y);
           w = std::max(w, BrushWeight(dist2, c, hardness));
         }));
       });
@@ -203,13 +216,12 @@ void ReplayRows(std::span<const BrushStroke> strokes, std::span<const StrokeLook
     const StrokeLook& look = looks[s];
     const float opacity = BrushUnit(stroke.opacity);
     for (int y = box.y; y < box.Top(); ++y) {
-      std::uint8_t* w = weight.data() + static_cast<std::size_t>(y - firstRow) * width;
       Color32* row = pixels.data() + static_cast<std::size_t>(y) * width;
       for (int x = box.x; x < box.Right(); ++x) {
-        if (w[x] == 0) continue;
+        const std::uint8_t w = weightAt(x, y);
+        if (w == 0) continue;
         if (!stroke.smart || SmartKeeps(row[x], look.reference, look.spread))
-          row[x].a = BrushBlend(row[x].a, alpha, opacity, w[x]);
-        w[x] = 0;
+          row[x].a = BrushBlend(row[x].a, alpha, opacity, w);
       }
     }
   }
@@ -230,6 +242,17 @@ void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int st
   // stroke's colour is the same read now).
   std::vector<StrokeLook> looks(strokes.size());
   for (std::size_t s = 0; s < strokes.size(); ++s) {
+    if (strokes[s].IsPlain()) continue;
+    const int d = scale.Size(strokes[s].size);
+    BrushPath path;
+    for (const PointI p : strokes[s].points)
+      path.Next(p, strokes[s].size, [&](PointI centre) {
+        if (!BrushInPhoto(centre, strokeWidth, strokeHeight) || d <= 0) return;
+        const PointI q = scale.Point(centre);
+        const int x0 = std::max(q.x - d / 2, 0), y0 = std::max(q.y - d / 2, 0);
+        const int x1 = std::min(q.x - d / 2 + d, width), y1 = std::min(q.y - d / 2 + d, height);
+        if (x0 < x1 && y0 < y1) looks[s].reach = looks[s].reach.United({x0, y0, x1 - x0, y1 - y0});
+      });
     PointI at;
     if (!strokes[s].smart || !FirstDiscInPhoto(strokes[s], strokeWidth, strokeHeight, &at)) continue;
     looks[s].reference = ReferenceColour(pixels, width, height, at, scale.kx, scale.ky);

@@ -408,9 +408,10 @@ TEST(BrushStrokeTest, TheSmartBrushStopsAtAColourEdgeThatThePlainBrushCrosses) {
 }
 
 TEST(BrushStrokeTest, PaintedLiveDiscByDiscASoftOrSmartStrokeIsItsReplay) {
-  const int W = 90, H = 70;
   std::mt19937 rng(7);
-  for (int round = 0; round < 12; ++round) {
+  // The taller picture splits into bands of rows across threads.
+  for (int round = 0; round < 16; ++round) {
+    const int W = round % 2 ? 120 : 90, H = round % 2 ? 400 : 70;
     std::vector<BrushStroke> strokes = RandomStrokes(W, H, 4, 100u + round);
     for (BrushStroke& s : strokes) {
       s.hardness = float(rng() % 5) / 4.f;
