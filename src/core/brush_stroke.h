@@ -173,6 +173,13 @@ class StrokePainter {
   RectI Dab(std::span<Color32> pixels, PointI p);
   // Lets the stroke's per-pixel records go (they stay allocated for the next one).
   void End();
+  // End, and their memory goes too.
+  void Release() {
+    End();
+    std::vector<std::uint8_t>().swap(base_);
+    std::vector<std::uint8_t>().swap(weight_);
+    std::vector<std::uint8_t>().swap(state_);
+  }
 
  private:
   BrushStroke brush_;

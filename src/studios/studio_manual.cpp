@@ -68,6 +68,8 @@ void StudioManual::CloseStroke() {
 void StudioManual::End() {
   SetActive(false);
   CloseStroke();
+  // The soft brush's records of a stroke (three bytes a pixel) are made again by the next one.
+  painter_.Release();
   if (!workingImage) return;
   workingImage.reset();
   Canvas().SetImage(kGreyLayer, nullptr);
