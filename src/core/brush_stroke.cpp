@@ -219,7 +219,7 @@ void ReplayRows(std::span<const BrushStroke> strokes, std::span<const StrokeLook
       Color32* row = pixels.data() + static_cast<std::size_t>(y) * width;
       for (int x = box.x; x < box.Right(); ++x) {
         const std::uint8_t w = weightAt(x, y);
-        if (w == 0) continue;
+        if (w == 0 || row[x].a == alpha) continue;
         if (!stroke.smart || SmartKeeps(row[x], look.reference, look.spread))
           row[x].a = BrushBlend(row[x].a, alpha, opacity, w);
       }
@@ -318,7 +318,9 @@ RectI StrokePainter::Dab(std::span<Color32> pixels, PointI p) {
         }
         if (state[x] == 0) {
           state[x] = 2;
-          if (!brush_.smart || SmartKeeps(row[x], reference_, spread_)) row[x].a = BrushBlend(row[x].a, alpha, brush_.opacity, 255);
+          // A pixel at the stroke's alpha already stays there whatever its colour.
+          if (row[x].a != alpha && (!brush_.smart || SmartKeeps(row[x], reference_, spread_)))
+            row[x].a = BrushBlend(row[x].a, alpha, brush_.opacity, 255);
         }
         ++x;
       }
@@ -331,7 +333,8 @@ RectI StrokePainter::Dab(std::span<Color32> pixels, PointI p) {
     std::uint8_t state = state_[i];
     if (state == 0) {
       base_[i] = pixels[i].a;
-      state = !brush_.smart || SmartKeeps(pixels[i], reference_, spread_) ? 1 : 2;
+      // At the stroke's alpha already, it stays there whatever its colour.
+      state = pixels[i].a != alpha && (!brush_.smart || SmartKeeps(pixels[i], reference_, spread_)) ? 1 : 2;
       state_[i] = state;
     }
     if (state == 2) return;
