@@ -1,10 +1,12 @@
 #include "core/brush_stroke.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "core/hsv4.h"
 #include "core/parallel_rows.h"
 
 namespace halvane {
@@ -316,12 +318,30 @@ RectI StrokePainter::Dab(std::span<Color32> pixels, PointI p) {
             continue;
           }
         }
-        if (state[x] == 0) {
-          state[x] = 2;
-          // A pixel at the stroke's alpha already stays there whatever its colour.
-          if (row[x].a != alpha && (!brush_.smart || SmartKeeps(row[x], reference_, spread_)))
-            row[x].a = BrushBlend(row[x].a, alpha, brush_.opacity, 255);
+        if (state[x] != 0) {
+          ++x;
+          continue;
         }
+        if constexpr (std::endian::native == std::endian::little) {
+          if (brush_.smart && x + 4 <= to) {
+            // Four colours tested at once, each lane the match rule's own answer.
+            I4 packed;
+            std::memcpy(&packed, row + x, sizeof(I4));
+            const Hsv4 hsv = RgbToHsv4(packed);
+            const I4 keeps = MatchDistance2x4(hsv, F4{} + reference_.h, F4{} + reference_.s, F4{} + reference_.v) <=
+                             spread_ * spread_;
+            for (int j = 0; j < 4; ++j, ++x) {
+              if (state[x] != 0) continue;
+              state[x] = 2;
+              if (row[x].a != alpha && keeps[j]) row[x].a = BrushBlend(row[x].a, alpha, brush_.opacity, 255);
+            }
+            continue;
+          }
+        }
+        state[x] = 2;
+        // A pixel at the stroke's alpha already stays there whatever its colour.
+        if (row[x].a != alpha && (!brush_.smart || SmartKeeps(row[x], reference_, spread_)))
+          row[x].a = BrushBlend(row[x].a, alpha, brush_.opacity, 255);
         ++x;
       }
     });

@@ -418,8 +418,13 @@ TEST(BrushStrokeTest, PaintedLiveDiscByDiscASoftOrSmartStrokeIsItsReplay) {
       s.opacity = float(1 + rng() % 4) / 4.f;
       s.smart = rng() % 2;
     }
+    // Noisy colours, many of them near the smart brush's limit, where two ways of testing would
+    // first disagree.
     std::vector<Color32> base = RedBesideSkin(W, H, 40);
-    for (int i = 0; i < W * H; ++i) base[i].a = std::uint8_t(i * 37);
+    for (int i = 0; i < W * H; ++i) {
+      const auto noisy = [&](std::uint8_t v) { return std::uint8_t(std::clamp(int(v) + int(rng() % 61) - 30, 0, 255)); };
+      base[i] = {noisy(base[i].r), noisy(base[i].g), noisy(base[i].b), std::uint8_t(i * 37)};
+    }
     std::vector<Color32> live = base, replayed = base;
     for (const BrushStroke& s : strokes) {
       StrokePainter painter;
