@@ -66,7 +66,11 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void Init();
   void Show();
   void ShowFromBack();
-  void Hide() { SetActive(false); }
+  void Hide() {
+    // A finger still down as the screen goes leaves no loupe behind.
+    loupe->Hide();
+    SetActive(false);
+  }
   void OnBack();
   void OnNext();
   void OnInfoButton();
