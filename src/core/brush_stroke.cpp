@@ -284,6 +284,13 @@ void StrokePainter::Begin(const BrushStroke& brush, int width, int height, std::
   height_ = height;
   filters_.assign(filters.begin(), filters.end());
   referenced_ = false;
+  // A soft disc's strengths by squared distance, worked out once for the stroke.
+  discWeights_.clear();
+  if (brush_.hardness < 1.f && brush_.size > 0) {
+    const int c = brush_.size / 2;
+    discWeights_.resize(static_cast<std::size_t>(c) * c + 1);
+    for (int d2 = 0; d2 <= c * c; ++d2) discWeights_[static_cast<std::size_t>(d2)] = BrushWeight(d2, c, brush_.hardness);
+  }
   const std::size_t n = static_cast<std::size_t>(std::max(width, 0)) * std::max(height, 0);
   if (!brush_.IsPlain() && base_.size() != n) {
     base_.assign(n, 0);
@@ -301,7 +308,6 @@ RectI StrokePainter::Dab(std::span<Color32> pixels, PointI p) {
     spread_ = SmartSpread(reference_, filters_);
     referenced_ = true;
   }
-  const int c = brush_.size / 2;
   if (brush_.hardness >= 1.f) {
     // A hard brush gives every pixel of the disc its whole strength: once reached, a pixel is done,
     // and later discs pass over it eight at a time.
@@ -358,7 +364,7 @@ RectI StrokePainter::Dab(std::span<Color32> pixels, PointI p) {
       state_[i] = state;
     }
     if (state == 2) return;
-    const std::uint8_t w = BrushWeight(dist2, c, brush_.hardness);
+    const std::uint8_t w = discWeights_[static_cast<std::size_t>(dist2)];
     if (w <= weight_[i]) return;
     weight_[i] = w;
     pixels[i].a = BrushBlend(base_[i], alpha, brush_.opacity, w);

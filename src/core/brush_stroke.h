@@ -192,6 +192,7 @@ class StrokePainter {
   // reached yet, 1 moving with the discs, 2 done (left alone by the smart brush, or reached by a
   // hard one, which moves it all the way at once).
   std::vector<std::uint8_t> base_, weight_, state_;
+  std::vector<std::uint8_t> discWeights_;  // BrushWeight by squared distance, for a soft brush
   RectI touched_;
 };
 
