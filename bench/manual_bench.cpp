@@ -44,9 +44,31 @@ ImagePtr Photo(int side) {
   return img;
 }
 
+// A dress against skin: red on the left half, skin on the right, each with a little noise, so a smart
+// stroke along the edge keeps half of every disc and meets many colours.
+ImagePtr DressPhoto(int side) {
+  auto img = std::make_shared<Image>(side, side, "dress");
+  std::uint32_t s = 11;
+  std::span<Color32> px = img->WritePixels32();
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      // Each channel's own noise of +-8, as a camera's: some 8000 colours in each half.
+      const auto noise = [&s] {
+        s = s * 1664525u + 1013904223u;
+        return int(s >> 28) - 8;
+      };
+      const Color32 base = x < side / 2 ? Color32{190, 20, 30, 255} : Color32{225, 170, 140, 255};
+      px[static_cast<std::size_t>(y) * side + x] = {std::uint8_t(base.r + noise()), std::uint8_t(base.g + noise()),
+                                                     std::uint8_t(base.b + noise()), 255};
+    }
+  img->Apply();
+  return img;
+}
+
 // A manual studio on a photo of `side` pixels, its working image on the GPU.
 struct Bench {
-  explicit Bench(int side) : holder(Photo(side)) {
+  explicit Bench(int side) : Bench(Photo(side)) {}
+  explicit Bench(ImagePtr photo) : holder(std::move(photo)) {
     links.flow = &holder;
     links.splash = &splash;
     splash.StartPhoto();
@@ -78,6 +100,36 @@ void BM_Dab(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Dab)->Arg(480)->Arg(1920)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One dab of a stroke of diameter 64 running up the dress's edge, ten pixels a point (one disc each),
+// on the CPU alone (the upload is the same for every brush) or, as a pointer event pays it, with its
+// upload: the brush's hardness, opacity (percent), smartness and the upload as the arguments say.
+void BM_StrokeDab(benchmark::State& state) {
+  Bench b(DressPhoto(1920));
+  b.manual.SetBrush(float(state.range(0)) / 100.f, float(state.range(1)) / 100.f, state.range(2) != 0);
+  int y = 100;
+  bool erase = true;
+  for (auto _ : state) {
+    if (y >= 1800) {
+      y = 100;
+      erase = !erase;
+    }
+    b.manual.ChangeVisibility(erase, 64, 960, y, y == 100);
+    if (state.range(3)) b.Upload();
+    y += 10;
+  }
+}
+BENCHMARK(BM_StrokeDab)
+    ->Args({100, 100, 0, 0})
+    ->Args({100, 100, 1, 0})
+    ->Args({50, 60, 0, 0})
+    ->Args({50, 60, 1, 0})
+    ->Args({100, 100, 0, 1})
+    ->Args({100, 100, 1, 1})
+    ->Args({50, 60, 0, 1})
+    ->Args({50, 60, 1, 1})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 // Baseline: the whole photo written and uploaded.
 void BM_WholeUpload(benchmark::State& state) {
@@ -163,6 +215,19 @@ const bool registered = [] {
          "one whole-image write (undo replaying 49 strokes of 100 dabs)"},
         {"BM_ReplayFullSize", "BM_FullSizeAlphaPass",
          "one alpha pass over 4000 x 3000 (50 strokes of a 1920 x 1440 preview replayed at 4000 x 3000)"}},
+       {}});
+  bench::AddSection(
+      {"Manual brush, one dab of a stroke of diameter 64 along a colour edge, with its upload:",
+       {{"BM_StrokeDab/100/100/1/1", "BM_StrokeDab/100/100/0/1", "a plain dab of the hard, opaque brush", false, 2.0},
+        {"BM_StrokeDab/50/60/1/1", "BM_StrokeDab/50/60/0/1",
+         "a plain dab of the same soft brush (hardness 0.5, opacity 0.6)", false, 2.0}},
+       {}});
+  bench::AddSection(
+      {"The same dabs on the CPU alone (no upload):",
+       {{"BM_StrokeDab/100/100/1/0", "BM_StrokeDab/100/100/0/0", "a plain dab of the hard, opaque brush"},
+        {"BM_StrokeDab/50/60/1/0", "BM_StrokeDab/50/60/0/0",
+         "a plain dab of the same soft brush (hardness 0.5, opacity 0.6)"},
+        {"BM_StrokeDab/50/60/0/0", "BM_StrokeDab/100/100/0/0", "a dab of the hard, opaque brush (soft and translucent)"}},
        {}});
   return true;
 }();

@@ -275,6 +275,18 @@
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
+    <message>
+        <source>Hardness</source>
+        <translation>Härte</translation>
+    </message>
+    <message>
+        <source>Opacity</source>
+        <translation>Deckkraft</translation>
+    </message>
+    <message>
+        <source>Smart brush</source>
+        <translation>Kluger Pinsel</translation>
+    </message>
 </context>
 <context>
     <name>PhotoPicker</name>
@@ -839,16 +851,16 @@
 <context>
     <name>halvane::UIStudioManual</name>
     <message>
-        <source>&lt;b&gt;Draw&lt;/b&gt; paints the photo&apos;s color back in; &lt;b&gt;Erase&lt;/b&gt; covers it with gray again. The slider sets the brush size; the circle above your finger shows where it paints.&lt;br&gt;&lt;br&gt;&lt;b&gt;Move&lt;/b&gt;: pinch with two fingers to zoom, drag with one to move (on a computer: the wheel zooms, dragging moves).&lt;br&gt;&lt;br&gt;&lt;b&gt;Original&lt;/b&gt; shows the photo as it was; &lt;b&gt;Undo&lt;/b&gt; takes back the last stroke, one at a time; &lt;b&gt;Redo&lt;/b&gt; puts it back.</source>
-        <translation>&lt;b&gt;Malen&lt;/b&gt; bringt die Farbe des Fotos zurück; &lt;b&gt;Radieren&lt;/b&gt; macht es dort wieder grau. Der Schieberegler stellt die Pinselgröße ein; der Kreis über deinem Finger zeigt, wo der Pinsel malt.&lt;br&gt;&lt;br&gt;&lt;b&gt;Bewegen&lt;/b&gt;: Mit zwei Fingern zoomen, mit einem verschieben (am Computer: Das Mausrad zoomt, Ziehen verschiebt).&lt;br&gt;&lt;br&gt;&lt;b&gt;Original&lt;/b&gt; zeigt das Foto, wie es war; &lt;b&gt;Rückgängig&lt;/b&gt; nimmt den letzten Strich zurück, einen nach dem anderen; &lt;b&gt;Wiederholen&lt;/b&gt; bringt ihn wieder.</translation>
-    </message>
-    <message>
         <source>Manual Edit</source>
         <translation>Von Hand</translation>
     </message>
     <message>
         <source>Next</source>
         <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Draw&lt;/b&gt; paints the photo&apos;s color back in; &lt;b&gt;Erase&lt;/b&gt; covers it with gray again. The slider sets the brush size; the circle above your finger shows where it paints, and the loupe shows that spot up close.&lt;br&gt;&lt;br&gt;&lt;b&gt;Hardness&lt;/b&gt; below 1 softens the brush&apos;s edge; &lt;b&gt;Opacity&lt;/b&gt; below 1 lets one stroke go only part of the way. The &lt;b&gt;Smart brush&lt;/b&gt; changes only the color the stroke starts on, so it stops at the edge of another.&lt;br&gt;&lt;br&gt;&lt;b&gt;Move&lt;/b&gt;: pinch with two fingers to zoom, drag with one to move (on a computer: the wheel zooms, dragging moves).&lt;br&gt;&lt;br&gt;&lt;b&gt;Original&lt;/b&gt; shows the photo as it was; &lt;b&gt;Undo&lt;/b&gt; takes back the last stroke, one at a time; &lt;b&gt;Redo&lt;/b&gt; puts it back.</source>
+        <translation>&lt;b&gt;Malen&lt;/b&gt; bringt die Farbe des Fotos zurück; &lt;b&gt;Radieren&lt;/b&gt; macht es dort wieder grau. Der Schieberegler stellt die Pinselgröße ein; der Kreis über deinem Finger zeigt, wo der Pinsel malt, und die Lupe zeigt diese Stelle aus der Nähe.&lt;br&gt;&lt;br&gt;&lt;b&gt;Härte&lt;/b&gt; unter 1 macht den Rand des Pinsels weich; &lt;b&gt;Deckkraft&lt;/b&gt; unter 1 lässt einen Strich nur einen Teil des Wegs gehen. Der &lt;b&gt;kluge Pinsel&lt;/b&gt; ändert nur die Farbe, auf der der Strich beginnt, und hält so am Rand einer anderen an.&lt;br&gt;&lt;br&gt;&lt;b&gt;Bewegen&lt;/b&gt;: Mit zwei Fingern zoomen, mit einem verschieben (am Computer: Das Mausrad zoomt, Ziehen verschiebt).&lt;br&gt;&lt;br&gt;&lt;b&gt;Original&lt;/b&gt; zeigt das Foto, wie es war; &lt;b&gt;Rückgängig&lt;/b&gt; nimmt den letzten Strich zurück, einen nach dem anderen; &lt;b&gt;Wiederholen&lt;/b&gt; bringt ihn wieder.</translation>
     </message>
 </context>
 <context>

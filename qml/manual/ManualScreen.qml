@@ -13,7 +13,7 @@ Item {
     // Upright, the controls go under the photo; turned, beside it.
     readonly property bool landscape: width > height
     readonly property real sideWidth: Math.min(1080, Math.round(width * 0.46))
-    readonly property real controlsHeight: 200 + 190 + 170
+    readonly property real controlsHeight: 200 + 150 + 190 + 170
 
     // The viewing area, all the room the top bar and the controls leave (upright, no taller than
     // the photo at the full width): its centre is the view's origin; the zoomed photo is clipped to it.
@@ -75,6 +75,8 @@ Item {
             border.color: "white"
             border.width: 4
         }
+
+        Loupe { loupe: root.screen.loupe }
     }
 
     Column {
@@ -100,38 +102,11 @@ Item {
                     text: qsTr("Brush size")
                     font.pixelSize: 38
                 }
-                Slider {
-                    id: brushSlider
+                BrushSlider {
                     objectName: "brushSize"
                     Accessible.name: qsTr("Brush size")
                     width: Math.min(600, controls.width - 360)
-                    height: 140
-                    from: root.screen.brushSizeSlider.minimum
-                    to: root.screen.brushSizeSlider.maximum
-                    value: root.screen.brushSizeSlider.value
-                    onMoved: root.screen.brushSizeSlider.value = value
-                    background: Rectangle {
-                        x: brushSlider.leftPadding
-                        y: brushSlider.topPadding + brushSlider.availableHeight / 2 - height / 2
-                        width: brushSlider.availableWidth
-                        height: 10
-                        radius: 5
-                        color: "#55FFFFFF"
-                        Rectangle {
-                            width: brushSlider.visualPosition * parent.width
-                            height: parent.height
-                            radius: 5
-                            color: Material.accent
-                        }
-                    }
-                    handle: Rectangle {
-                        x: brushSlider.leftPadding + brushSlider.visualPosition * (brushSlider.availableWidth - width)
-                        y: brushSlider.topPadding + brushSlider.availableHeight / 2 - height / 2
-                        width: 60
-                        height: 60
-                        radius: 30
-                        color: Material.accent
-                    }
+                    slider: root.screen.brushSizeSlider
                 }
             }
 
@@ -141,6 +116,45 @@ Item {
                 text: qsTr("Pinch to zoom, drag to move · %1×").arg(Number(root.screen.zoom).toLocaleString(Qt.locale(), "f", 1))
                 font.pixelSize: 38
                 opacity: 0.8
+            }
+        }
+
+        // The brush's edge and how far one stroke goes.
+        Item {
+            width: parent.width
+            height: 150
+
+            Row {
+                id: brushLook
+                anchors.centerIn: parent
+                spacing: 20
+                visible: root.screen.drawGroup.active
+                readonly property real sliderWidth:
+                    Math.max(150, Math.min(360, (controls.width - hardnessLabel.width - opacityLabel.width - 5 * spacing - 40) / 2))
+                Label {
+                    id: hardnessLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Hardness")
+                    font.pixelSize: 34
+                }
+                BrushSlider {
+                    objectName: "brushHardness"
+                    Accessible.name: qsTr("Hardness")
+                    width: brushLook.sliderWidth
+                    slider: root.screen.brushHardnessSlider
+                }
+                Label {
+                    id: opacityLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Opacity")
+                    font.pixelSize: 34
+                }
+                BrushSlider {
+                    objectName: "brushOpacity"
+                    Accessible.name: qsTr("Opacity")
+                    width: brushLook.sliderWidth
+                    slider: root.screen.brushOpacitySlider
+                }
             }
         }
 
@@ -161,6 +175,33 @@ Item {
         Item {
             width: parent.width
             height: 170
+            // The smart brush: a stroke keeps to the colour it starts on.
+            Row {
+                anchors.left: parent.left
+                anchors.leftMargin: 40
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 30
+                visible: root.screen.drawGroup.active
+                Item {
+                    // Quick Controls' switch is small: scaled up, in a thumb-sized box.
+                    width: 150
+                    height: 140
+                    anchors.verticalCenter: parent.verticalCenter
+                    Switch {
+                        objectName: "smartBrush"
+                        Accessible.name: qsTr("Smart brush")
+                        anchors.centerIn: parent
+                        scale: 2.5
+                        checked: root.screen.smartBrushToggle.isOn
+                        onToggled: root.screen.smartBrushToggle.isOn = checked
+                    }
+                }
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Smart brush")
+                    font.pixelSize: 38
+                }
+            }
             IconButton {
                 objectName: "manualInfo"
                 Accessible.name: qsTr("Help")

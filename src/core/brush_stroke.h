@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/color.h"
+#include "core/filter.h"
 #include "core/vec2.h"
 
 namespace halvane {
@@ -30,9 +31,43 @@ struct BrushStroke {
   // How far above the finger the brush was drawn, in screen pixels; the points already include it.
   float offset = 0.f;
   std::vector<PointI> points;
+  // The part of the disc's radius at full strength, 0..1; over the rest the brush fades out.
+  float hardness = 1.f;
+  // How far, 0..1, the stroke moves the alpha toward its target: overlapping discs of one stroke
+  // never go further.
+  float opacity = 1.f;
+  // The smart brush: only pixels near the colour under the stroke's first disc change (SmartSpread).
+  bool smart = false;
+
+  // The hard, opaque, ordinary brush, which a plain disc write paints.
+  bool IsPlain() const { return hardness >= 1.f && opacity >= 1.f && !smart; }
 
   friend bool operator==(const BrushStroke&, const BrushStroke&) = default;
 };
+
+// A hardness or opacity as a stroke keeps it: clamped to 0..1, anything not a number the default 1.
+inline float BrushUnit(float v) { return v >= 0.f ? (v <= 1.f ? v : 1.f) : (v < 0.f ? 0.f : 1.f); }
+
+// How far, in the match rule's distance, a pixel may lie from the smart brush's reference colour and
+// still change: the spread of the first filter that the reference matches (the colour the user
+// touched is that filter's), or InitialSpread when none does.
+float SmartSpread(const Hsv& reference, std::span<const Filter> filters);
+
+// Whether the smart brush changes a pixel of colour c: the match rule against the reference.
+bool SmartKeeps(Color32 c, const Hsv& reference, float spread);
+
+// The soft disc's strength at squared distance dist2 from its centre, for radius c (d / 2) and a
+// hardness: 255 out to hardness of the radius, falling smoothly to 0 at the disc's rim (half a
+// pixel past c), so the last ring keeps a trace.
+std::uint8_t BrushWeight(int dist2, int c, float hardness);
+
+// The alpha a pixel gets from a stroke that reached it with strength `weight` (the most of its
+// discs), starting from `base`: `opacity` x weight of the way to `target`.
+inline std::uint8_t BrushBlend(std::uint8_t base, std::uint8_t target, float opacity, std::uint8_t weight) {
+  const float k = opacity * (float(weight) * (1.f / 255.f));
+  // Never below 0: a plain + 0.5 rounds it, without a library call.
+  return static_cast<std::uint8_t>(float(base) + (float(target) - float(base)) * k + 0.5f);
+}
 
 // A point more than this many photo pixels from the last stamped one, on either axis, is a stray
 // touch: it stamps nothing until the stroke comes back near that point.
@@ -114,8 +149,52 @@ inline RectI StampBrush(std::span<Color32> pixels, int width, int height, int d,
 // brush scale by the ratio of the widths (the heights for y); which discs stamp is decided at the
 // strokes' own size, so every size stamps the same discs. At the strokes' own size this is exactly what painting them live
 // gave. Rows are split across up to `threads` threads (0: one a usable CPU).
+// Smart strokes take their spread from `filters` (SmartSpread) and their reference colour from
+// `pixels` themselves: the mean colour, at this size, of the stroke-size pixel under the first disc
+// that lands on the photo, so every size compares with the same colour.
 void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight,
-                   std::span<Color32> pixels, int width, int height, int threads = 0);
+                   std::span<Color32> pixels, int width, int height, std::span<const Filter> filters,
+                   int threads = 0);
+inline void ReplayStrokes(std::span<const BrushStroke> strokes, int strokeWidth, int strokeHeight,
+                          std::span<Color32> pixels, int width, int height, int threads = 0) {
+  ReplayStrokes(strokes, strokeWidth, strokeHeight, pixels, width, height, {}, threads);
+}
+
+// One stroke painted live, disc by disc, on its own picture: after any number of discs the alpha is
+// what ReplayStrokes gives the stroke's discs so far. A soft, translucent or smart stroke keeps,
+// per pixel, its alpha before the stroke and the most strength any disc gave it, so discs that
+// overlap do not add up; a plain one writes the disc alone.
+class StrokePainter {
+ public:
+  // A new stroke of `brush`'s mode, size, hardness, opacity and smartness (its points are not read)
+  // on a width x height picture; the smart brush's spread comes from `filters`.
+  void Begin(const BrushStroke& brush, int width, int height, std::span<const Filter> filters);
+  // One disc centred on p (on the picture: BrushInPhoto); returns the square that changed.
+  RectI Dab(std::span<Color32> pixels, PointI p);
+  // Lets the stroke's per-pixel records go (they stay allocated for the next one).
+  void End();
+  // End, and their memory goes too.
+  void Release() {
+    End();
+    std::vector<std::uint8_t>().swap(base_);
+    std::vector<std::uint8_t>().swap(weight_);
+    std::vector<std::uint8_t>().swap(state_);
+  }
+
+ private:
+  BrushStroke brush_;
+  int width_ = 0, height_ = 0;
+  FilterList filters_;
+  bool referenced_ = false;
+  Hsv reference_;
+  float spread_ = InitialSpread;
+  // Per pixel: its alpha before the stroke, the most strength a disc gave it, and its state: 0 not
+  // reached yet, 1 moving with the discs, 2 done (left alone by the smart brush, or reached by a
+  // hard one, which moves it all the way at once).
+  std::vector<std::uint8_t> base_, weight_, state_;
+  std::vector<std::uint8_t> discWeights_;  // BrushWeight by squared distance, for a soft brush
+  RectI touched_;
+};
 
 template <class F>
 void ForEachSegmentStamp(PointI from, PointI to, int d, F&& stamp) {

@@ -48,5 +48,10 @@ inline void ReplayEdit(const ManualEdit& edit, std::span<Color32> pixels, int wi
                        int threads = 0) {
   ReplayStrokes(edit.Applied(), edit.Width(), edit.Height(), pixels, width, height, threads);
 }
+// The same with the filters the smart brush takes its spread from.
+inline void ReplayEdit(const ManualEdit& edit, std::span<Color32> pixels, int width, int height,
+                       std::span<const Filter> filters, int threads = 0) {
+  ReplayStrokes(edit.Applied(), edit.Width(), edit.Height(), pixels, width, height, filters, threads);
+}
 
 }  // namespace halvane

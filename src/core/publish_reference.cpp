@@ -23,7 +23,8 @@ void BakeSplashInPlace(Image& photo, std::span<const Filter> filters, std::span<
   else
     SplashBake(filters).Run(photo.WritePixels32(), photo.Width(), photo.Height());
   if (!strokes.empty() && strokeWidth > 0 && strokeHeight > 0)
-    ReplayStrokes(strokes, strokeWidth, strokeHeight, photo.WritePixels32(), photo.Width(), photo.Height());
+    ReplayStrokes(strokes, strokeWidth, strokeHeight, photo.WritePixels32(), photo.Width(), photo.Height(),
+                  filters);
   photo.Apply();
 }
 

@@ -21,6 +21,9 @@ RecipeStroke RelativeStroke(const BrushStroke& stroke, int width, int height) {
   RecipeStroke r;
   r.mode = stroke.mode;
   r.size = float(double(stroke.size) / std::max({width, height, 1}));
+  r.hardness = BrushUnit(stroke.hardness);
+  r.opacity = BrushUnit(stroke.opacity);
+  r.smart = stroke.smart;
   r.points.reserve(stroke.points.size());
   for (const PointI& p : stroke.points) r.points.push_back(RelativePoint(p, width, height));
   return r;
@@ -31,6 +34,9 @@ BrushStroke PixelStroke(const RecipeStroke& stroke, int width, int height) {
   b.mode = stroke.mode;
   const double size = std::nearbyint(double(stroke.size) * std::max({width, height, 1}));
   b.size = size > 0 && size < 1e6 ? int(size) : 0;
+  b.hardness = BrushUnit(stroke.hardness);
+  b.opacity = BrushUnit(stroke.opacity);
+  b.smart = stroke.smart;
   b.points.reserve(stroke.points.size());
   for (const Vec2& p : stroke.points) b.points.push_back(PixelPoint(p, width, height));
   return b;

@@ -18,11 +18,14 @@ enum class LogoCorner : std::uint8_t { BottomRight, BottomLeft, TopRight, TopLef
 
 // One stroke of the manual brush, relative to the photo: each point as fractions of the photo's
 // width and height from its top-left corner (pixel centres, (x + 0.5) / W), the brush's diameter
-// as a fraction of the photo's longer side.
+// as a fraction of the photo's longer side; hardness, opacity and smart as BrushStroke has them.
 struct RecipeStroke {
   BrushStroke::Mode mode = BrushStroke::Mode::Paint;
   float size = 0.f;
   std::vector<Vec2> points;
+  float hardness = 1.f;
+  float opacity = 1.f;
+  bool smart = false;
   friend bool operator==(const RecipeStroke&, const RecipeStroke&) = default;
 };
 

@@ -340,6 +340,76 @@ void AddLayerAndFailureSteps(DemoRunner& demo, AppWindow& app, const QString& ph
                     for (double t = from + step; t < to; t += step) Mouse(w, QEvent::MouseMove, at(t), Qt::LeftButton);
                     Mouse(w, QEvent::MouseButtonRelease, at(to), Qt::NoButton);
                   }});
+    // The soft brush, the smart brush along the crema's edge, and the loupe while a finger paints
+    // (above it, then beside it near the top), upright and turned.
+    const auto brushAt = [&app](double x, double y) {
+      // The finger under the point the brush paints (it paints the settings' offset above it).
+      const QQuickWindow& w = *app.Window();
+      return ManualPoint(app, int(x), int(y)) + QPointF(0, app.Ui().uiStudioManual->BrushOffset() / w.devicePixelRatio());
+    };
+    demo.AddStep({QStringLiteral("tall-1080x2400-manual-soft-brush"),
+                  [&app, brushAt] {
+                    QQuickWindow& w = *app.Window();
+                    UIStudioManual& m = *app.Ui().uiStudioManual;
+                    m.brushSizeSlider->setValue(60);
+                    m.brushHardnessSlider->setValue(0.1);
+                    m.brushOpacitySlider->setValue(0.7);
+                    Mouse(w, QEvent::MouseButtonPress, brushAt(430, 335), Qt::LeftButton);
+                    for (int x = 436; x <= 580; x += 6) Mouse(w, QEvent::MouseMove, brushAt(x, 335), Qt::LeftButton);
+                    Mouse(w, QEvent::MouseButtonRelease, brushAt(580, 335), Qt::NoButton);
+                  }});
+    demo.AddStep({QStringLiteral("tall-1080x2400-manual-smart-edge"),
+                  [&app, brushAt] {
+                    QQuickWindow& w = *app.Window();
+                    UIStudioManual& m = *app.Ui().uiStudioManual;
+                    m.brushSizeSlider->setValue(90);
+                    m.brushHardnessSlider->setValue(0.8);
+                    m.brushOpacitySlider->setValue(1.0);
+                    m.smartBrushToggle->setIsOn(true);
+                    // Along the crema's near edge, from its middle, the brush reaching well over the cup's
+                    // white rim: the crema comes back, the rim stays grey.
+                    const auto at = [&](double t) { return brushAt(288 + 78 * std::cos(t), 254 - 45 * std::sin(t)); };
+                    const double pi = 3.14159265358979;
+                    Mouse(w, QEvent::MouseButtonPress, at(pi / 2), Qt::LeftButton);
+                    for (double t = pi / 2; t >= 0.25; t -= 0.05) Mouse(w, QEvent::MouseMove, at(t), Qt::LeftButton);
+                    for (double t = 0.25; t <= pi - 0.25; t += 0.05) Mouse(w, QEvent::MouseMove, at(t), Qt::LeftButton);
+                    Mouse(w, QEvent::MouseButtonRelease, at(pi - 0.25), Qt::NoButton);
+                  }});
+    demo.AddStep({QStringLiteral("tall-1080x2400-manual-loupe"),
+                  [&app, brushAt] {
+                    QQuickWindow& w = *app.Window();
+                    app.Ui().uiStudioManual->smartBrushToggle->setIsOn(false);
+                    Mouse(w, QEvent::MouseButtonPress, brushAt(330, 150), Qt::LeftButton);
+                    Mouse(w, QEvent::MouseMove, brushAt(336, 150), Qt::LeftButton);
+                  }});
+    demo.AddStep({QStringLiteral("tall-1080x2400-manual-loupe-top"),
+                  [&app, brushAt] {
+                    QQuickWindow& w = *app.Window();
+                    for (int y = 160; y <= 385; y += 15) Mouse(w, QEvent::MouseMove, brushAt(200, y), Qt::LeftButton);
+                  }});
+    demo.AddStep({{},
+                  [&app, brushAt] {
+                    Mouse(*app.Window(), QEvent::MouseButtonRelease, brushAt(200, 385), Qt::NoButton);
+                    app.Window()->resize(1560, 720);
+                  },
+                  [&app] { return app.Window()->width() == 1560 && app.Window()->height() == 720; }});
+    demo.AddStep({QStringLiteral("landscape-1560x720-manual-loupe"),
+                  [&app, brushAt] {
+                    QQuickWindow& w = *app.Window();
+                    Mouse(w, QEvent::MouseButtonPress, brushAt(470, 120), Qt::LeftButton);
+                    Mouse(w, QEvent::MouseMove, brushAt(476, 120), Qt::LeftButton);
+                  }});
+    demo.AddStep({QStringLiteral("landscape-1560x720-manual-loupe-top"),
+                  [&app, brushAt] {
+                    QQuickWindow& w = *app.Window();
+                    for (int y = 135; y <= 380; y += 15) Mouse(w, QEvent::MouseMove, brushAt(470, y), Qt::LeftButton);
+                  }});
+    demo.AddStep({{},
+                  [&app, brushAt] {
+                    Mouse(*app.Window(), QEvent::MouseButtonRelease, brushAt(470, 380), Qt::NoButton);
+                    app.Window()->resize(1080, 2400);
+                  },
+                  [&app] { return app.Window()->width() == 1080 && app.Window()->height() == 2400; }});
     demo.AddStep({{}, [&app] { app.Ui().uiTopBar->nextButton->click(); }});
     demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->removeLogoButton->click(); }});
     demo.AddStep({{}, [&app] { app.Ui().uiStudioPublish->instagramButton->click(); }});

@@ -104,6 +104,9 @@ QByteArray RecipeToJson(const Recipe& r) {
           s.mode == BrushStroke::Mode::Paint ? QStringLiteral("paint") : QStringLiteral("erase");
       stroke[QStringLiteral("size")] = Short(s.size);
       stroke[QStringLiteral("points")] = Points(s.points);
+      stroke[QStringLiteral("hardness")] = Short(s.hardness);
+      stroke[QStringLiteral("opacity")] = Short(s.opacity);
+      stroke[QStringLiteral("smart")] = s.smart;
       list.append(stroke);
     }
     strokes[QStringLiteral("list")] = list;
@@ -252,6 +255,11 @@ class Reader {
       if (!Number(so[QStringLiteral("size")], where + QStringLiteral(".size"), 0., 1., &stroke.size)) return false;
       if (!so.contains(QStringLiteral("points"))) return Fail(where, QStringLiteral("has no points"));
       if (!PointList(so[QStringLiteral("points")], where + QStringLiteral(".points"), &stroke.points)) return false;
+      // Older files have none of these: the hard, opaque, ordinary brush.
+      for (const auto& [key, value] : {std::pair{QStringLiteral("hardness"), &stroke.hardness},
+                                       std::pair{QStringLiteral("opacity"), &stroke.opacity}})
+        if (so.contains(key) && !Number(so[key], where + u'.' + key, 0., 1., value)) return false;
+      if (!Bool(so, QStringLiteral("smart"), where + u'.', &stroke.smart)) return false;
       s->list.push_back(std::move(stroke));
     }
     return true;

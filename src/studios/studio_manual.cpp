@@ -28,7 +28,7 @@ void StudioManual::StartPhoto() {
     edit_ = ManualEdit(grey->Width(), grey->Height());
     editPhoto_ = photo;
   }
-  strokeOpen_ = false;
+  CloseStroke();
   workingImage = grey;
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, workingImage);
@@ -38,7 +38,7 @@ void StudioManual::StartPhoto() {
   bakedAlpha_.resize(baked.size());
   for (std::size_t i = 0; i < baked.size(); ++i) bakedAlpha_[i] = baked[i].a;
   if (edit_.CanUndo()) {
-    ReplayEdit(edit_, workingImage->PixelsInPlace(), workingImage->Width(), workingImage->Height());
+    ReplayEdit(edit_, workingImage->PixelsInPlace(), workingImage->Width(), workingImage->Height(), Filters());
     ApplyAll();
   }
   SetActive(true);
@@ -56,8 +56,20 @@ void StudioManual::StartFromBack() {
   SetActive(true);
 }
 
+FilterList StudioManual::Filters() const {
+  return Links().splash ? Links().splash->LastKeptColors() : FilterList{};
+}
+
+void StudioManual::CloseStroke() {
+  strokeOpen_ = false;
+  painter_.End();
+}
+
 void StudioManual::End() {
   SetActive(false);
+  CloseStroke();
+  // The soft brush's records of a stroke (three bytes a pixel) are made again by the next one.
+  painter_.Release();
   if (!workingImage) return;
   workingImage.reset();
   Canvas().SetImage(kGreyLayer, nullptr);
@@ -70,7 +82,7 @@ void StudioManual::RestoreWorkingImage() {
   // The bake changes only the alpha, so the photo's colour with the bake's alpha is the bake.
   std::vector<Color32> pixels = photo->Pixels32();
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i].a = bakedAlpha_[i];
-  if (edit_.CanUndo()) ReplayEdit(edit_, pixels, photo->Width(), photo->Height());
+  if (edit_.CanUndo()) ReplayEdit(edit_, pixels, photo->Width(), photo->Height(), Filters());
   workingImage = Image::FromPixels(photo->Width(), photo->Height(), std::move(pixels), photo->Name());
   if (!workingImage) return;
   Canvas().SetImage(kGreyLayer, workingImage);
@@ -80,7 +92,7 @@ void StudioManual::EndForBack() {
   End();
   workingImage.reset();
   std::vector<std::uint8_t>().swap(bakedAlpha_);
-  strokeOpen_ = false;
+  CloseStroke();
   Canvas().SetImage(kColourLayer, nullptr);
   Canvas().SetImage(kGreyLayer, nullptr);
 }
@@ -91,8 +103,10 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
   const PointI p{posx, posy};
   // A point with no stroke open (the first after an undo, say) begins one.
   if (isFirstPoint || !strokeOpen_) {
-    pending_ = {erase ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, cursorSize, offset, {}};
+    pending_ = {erase ? BrushStroke::Mode::Paint : BrushStroke::Mode::Erase, cursorSize, offset, {}, hardness_,
+                opacity_, smart_};
     path_ = {};
+    painter_.Begin(pending_, workingImage->Width(), workingImage->Height(), Filters());
     strokeOpen_ = true;
     strokeInEdit_ = false;
   }
@@ -104,14 +118,13 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
   const int W = workingImage->Width(), H = workingImage->Height();
   const BrushStroke& stroke = strokeInEdit_ ? edit_.Applied().back() : pending_;
   const int size = stroke.size;
-  const std::uint8_t alpha = BrushAlpha(stroke.mode);
   RectI square;
   bool stamped = false;
   path_.Next(p, size, [&](PointI centre) {
     // A brush of no pixels (a small photo at a high zoom) paints nothing and is no undo step.
     if (!BrushInPhoto(centre, W, H) || size <= 0) return;
     stamped = true;
-    square = square.United(StampBrush(workingImage->PixelsInPlace(), W, H, size, centre, alpha));
+    square = square.United(painter_.Dab(workingImage->PixelsInPlace(), centre));
   });
   if (!stamped) return;
   if (!strokeInEdit_) {
@@ -126,18 +139,18 @@ void StudioManual::ChangeVisibility(bool erase, int cursorSize, int posx, int po
 
 void StudioManual::UndoLastMove() {
   if (!workingImage || !workingImage->HasPixels() || !edit_.Undo()) return;
-  strokeOpen_ = false;
+  CloseStroke();
   ResetToBake();
-  ReplayEdit(edit_, workingImage->PixelsInPlace(), workingImage->Width(), workingImage->Height());
+  ReplayEdit(edit_, workingImage->PixelsInPlace(), workingImage->Width(), workingImage->Height(), Filters());
   ApplyAll();
 }
 
 void StudioManual::RedoLastMove() {
   if (!workingImage || !workingImage->HasPixels() || !edit_.Redo()) return;
-  strokeOpen_ = false;
+  CloseStroke();
   // The strokes before it are in the mask already: only this one is drawn.
   ReplayStrokes(edit_.Applied().last(1), edit_.Width(), edit_.Height(), workingImage->PixelsInPlace(),
-                workingImage->Width(), workingImage->Height());
+                workingImage->Width(), workingImage->Height(), Filters());
   ApplyAll();
 }
 

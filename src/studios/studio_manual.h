@@ -44,6 +44,13 @@ class StudioManual : public StudioObject {
   // stroke becomes an undo step, and drops what could be redone, once it has stamped.
   void ChangeVisibility(bool erase, int cursorSize, int posx, int posy, bool isFirstPoint,
                         float offset = 0.f);
+  // The brush the next strokes take at their first point: hardness and opacity 0..1, and the smart
+  // brush (only colours near the one under the first disc change).
+  void SetBrush(float hardness, float opacity, bool smart) {
+    hardness_ = BrushUnit(hardness);
+    opacity_ = BrushUnit(opacity);
+    smart_ = smart;
+  }
   // Takes back the last stroke in effect: the bake with the strokes before it replayed.
   void UndoLastMove();
   // Puts back the last stroke undone.
@@ -82,6 +89,10 @@ class StudioManual : public StudioObject {
   void ApplyAll();
   // The working image from the photo, the bake's alpha and the strokes, when End let it go.
   void RestoreWorkingImage();
+  // The filters the photo was baked with: the smart brush's distance comes from them.
+  FilterList Filters() const;
+  // The stroke being painted is over (undo, redo, leaving): its per-pixel records go.
+  void CloseStroke();
 
   // The working image: the splash step's bake, shared, which the brush then draws into in place.
   ImagePtr workingImage;
@@ -94,6 +105,10 @@ class StudioManual : public StudioObject {
   bool strokeOpen_ = false;
   bool strokeInEdit_ = false;
   BrushPath path_;
+  StrokePainter painter_;
+  float hardness_ = 1.f;
+  float opacity_ = 1.f;
+  bool smart_ = false;
   std::vector<std::uint8_t> bakedAlpha_;
 };
 

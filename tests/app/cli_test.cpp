@@ -895,6 +895,8 @@ TEST_F(CliTest, ApplyOfASavedRecipeMakesTheSamePicture) {
       {"splash", "--filter", cup, "--filter", FilterArg(coffee.crema, "0.1"), "--max-side", "300"},
       {"splash", "--filter", cup, "--plain", "--stroke", "paint:40:30,350;80,350", "--stroke", "erase:30:90,250"},
       {"splash", "--filter", cup, "--mask", "--stroke", "paint:20:300,200"},
+      {"splash", "--filter", cup, "--brush-hardness", "0.3", "--brush-opacity", "0.6", "--brush-smart", "--stroke",
+       "paint:60:190,180;250,180", "--stroke", "erase:30:90,250"},
       {"swap", "--filter", cup + "=26,51,230", "--color-rest"},
       {"swap", "--filter", cup + "=255,255,255", "--plain", "--max-side", "200"},
       {"frame", "--frame", "heart", "--scale", "0.8", "--offset", "-0.1,0.2", "--swap"},
@@ -911,6 +913,65 @@ TEST_F(CliTest, ApplyOfASavedRecipeMakesTheSamePicture) {
     EXPECT_TRUE(r.out.isEmpty() && r.err.isEmpty());
     EXPECT_EQ(ReadAll(applied), ReadAll(made));
   }
+}
+
+// Each --brush-* option sets the strokes after it, not those before; the saved recipe holds them,
+// also for strokes that wait for IN's decode.
+TEST_F(CliTest, TheBrushOptionsSetTheStrokesAfterThem) {
+  const auto strokesOf = [](const QString& path) {
+    QString error;
+    const std::optional<Recipe> r = RecipeFromJson(ReadAll(path), &error);
+    EXPECT_TRUE(r) << error.toStdString();
+    return r ? r->strokes.list : std::vector<RecipeStroke>{};
+  };
+  const QString recipe = Path("brush.json");
+  const CliResult r = Cli({"splash", PhotoPath("coffee.png"), Path("out.png"), "--stroke", "paint:20:30,30",
+                           "--brush-hardness", "0.25", "--brush-opacity", "0.5", "--stroke", "paint:20:60,60",
+                           "--brush-smart", "--brush-opacity", "1", "--stroke", "erase:10:90,90", "--save-recipe",
+                           recipe});
+  ASSERT_EQ(r.status, kCliOk) << r.err.toStdString();
+  const std::vector<RecipeStroke> list = strokesOf(recipe);
+  ASSERT_EQ(list.size(), 3u);
+  const struct {
+    float hardness, opacity;
+    bool smart;
+  } want[] = {{1.f, 1.f, false}, {0.25f, 0.5f, false}, {0.25f, 1.f, true}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_FLOAT_EQ(list[i].hardness, want[i].hardness) << i;
+    EXPECT_FLOAT_EQ(list[i].opacity, want[i].opacity) << i;
+    EXPECT_EQ(list[i].smart, want[i].smart) << i;
+  }
+
+  // A HEIC's strokes are placed after its decode, with their brush: half the way to colour.
+  const QString mask = Path("mask.png"), heicRecipe = Path("heic.json");
+  const CliResult heic = Cli({"splash", PhotoPath("rocket-rotated.heic"), mask, "--filter", "0,255,0:0.05", "--plain",
+                              "--mask", "--brush-opacity", "0.5", "--stroke", "paint:41:100,500", "--save-recipe",
+                              heicRecipe});
+  ASSERT_EQ(heic.status, kCliOk) << heic.err.toStdString();
+  const ImagePtr got = ReadPng(mask);
+  ASSERT_TRUE(got);
+  EXPECT_EQ(got->GetPixel32(100, got->Height() - 1 - 500).a, 128);
+  ASSERT_EQ(strokesOf(heicRecipe).size(), 1u);
+  EXPECT_FLOAT_EQ(strokesOf(heicRecipe)[0].opacity, 0.5f);
+
+  const struct {
+    QStringList args;
+    const char* message;
+  } bad[] = {
+      {{"--brush-hardness", "2"}, "bad --brush-hardness '2': H must be a number from 0 to 1"},
+      {{"--brush-opacity", "half"}, "bad --brush-opacity 'half': O must be a number from 0 to 1"},
+      {{"--brush-opacity", "-0.1"}, "bad --brush-opacity '-0.1': O must be a number from 0 to 1"},
+  };
+  for (const auto& c : bad) {
+    const CliResult e = Cli(QStringList{"splash", PhotoPath("coffee.png"), Path("bad.png")} + c.args +
+                            QStringList{"--stroke", "paint:20:30,30"});
+    EXPECT_EQ(e.status, kCliUsage);
+    EXPECT_TRUE(e.err.contains(QLatin1String(c.message))) << e.err.toStdString();
+    EXPECT_FALSE(QFile::exists(Path("bad.png")));
+  }
+  const CliResult swap = Cli({"swap", PhotoPath("coffee.png"), Path("bad.png"), "--filter", "1,2,3=4,5,6", "--brush-smart"});
+  EXPECT_EQ(swap.status, kCliUsage);
+  EXPECT_TRUE(swap.err.contains("swap takes no --brush-smart")) << swap.err.toStdString();
 }
 
 // --filter's points: the form, the limits and what they are held as (relative to IN, from its top-left).

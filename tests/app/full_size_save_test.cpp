@@ -69,7 +69,13 @@ class FullSizeSaveTest : public ::testing::Test {
     w.manual->ChangeVisibility(false, 80, 560, 840, false);
     w.manual->ChangeVisibility(true, 120, 1000, 300, true);
     w.manual->ChangeVisibility(true, 120, 1300, 200, false);
-    ASSERT_EQ(w.manual->Edit().AppliedCount(), 2u);
+    // A soft, translucent smart stroke from the ball over its edge: its colour alone comes back, at
+    // full size as on the preview.
+    w.manual->SetBrush(0.4f, 0.7f, true);
+    w.manual->ChangeVisibility(true, 160, 480, 800, true);
+    w.manual->ChangeVisibility(true, 160, 560, 800, false);
+    w.manual->SetBrush(1.f, 1.f, false);
+    ASSERT_EQ(w.manual->Edit().AppliedCount(), 3u);
     w.ui->uiTopBar->nextButton->click();
     w.Tick(4);
   }

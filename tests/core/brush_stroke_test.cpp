@@ -304,3 +304,160 @@ TEST(ManualEditTest, UndoAndRedoStepThroughTheStrokesAndANewStrokeDropsWhatWasUn
   copy.Undo();
   EXPECT_NE(copy, edit);
 }
+
+namespace {
+
+BrushStroke Soft(BrushStroke::Mode mode, int size, std::vector<PointI> points, float hardness, float opacity,
+                 bool smart = false) {
+  BrushStroke s{mode, size, 0.f, std::move(points)};
+  s.hardness = hardness;
+  s.opacity = opacity;
+  s.smart = smart;
+  return s;
+}
+
+// Two colours side by side, the edge at column `edge`: red left of it, skin to its right; alpha 255.
+std::vector<Color32> RedBesideSkin(int w, int h, int edge) {
+  std::vector<Color32> m(static_cast<std::size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      m[static_cast<std::size_t>(y) * w + x] = x < edge ? Color32{190, 20, 30, 255} : Color32{225, 170, 140, 255};
+  return m;
+}
+
+}  // namespace
+
+TEST(BrushStrokeTest, TheSoftDiscIsFullOutToItsHardnessAndFadesToATraceAtItsRim) {
+  const int c = 20;
+  for (const float hardness : {0.f, 0.3f, 0.7f, 1.f}) {
+    int last = 255;
+    for (int r = 0; r <= c; ++r) {
+      const int w = BrushWeight(r * r, c, hardness);
+      EXPECT_LE(w, last) << "hardness " << hardness << " at " << r;  // never rises outward
+      if (r <= hardness * (c + 0.5f)) {
+        EXPECT_EQ(w, 255) << "hardness " << hardness << " at " << r;
+      }
+      last = w;
+    }
+    if (hardness < 1.f) {
+      EXPECT_LT(last, 40) << hardness;
+    }
+  }
+  // Hard: the whole disc at full strength, as the plain brush paints it.
+  EXPECT_EQ(BrushWeight(c * c, c, 1.f), 255);
+}
+
+TEST(BrushStrokeTest, OpacityLimitsHowFarOneStrokeMovesTheAlphaHoweverItsDiscsOverlap) {
+  const int W = 60, H = 40;
+  const auto alphaAt = [&](const std::vector<Color32>& m, int x, int y) {
+    return int(m[static_cast<std::size_t>(y) * W + x].a);
+  };
+  std::vector<Color32> m(W * H, Color32{100, 100, 100, 255});
+  // Back and forth over the same pixels, many discs deep.
+  const BrushStroke once =
+      Soft(BrushStroke::Mode::Paint, 11, {{10, 20}, {50, 20}, {10, 20}, {50, 20}}, 1.f, 0.5f);
+  ReplayStrokes(std::span(&once, 1), W, H, m, W, H, 1);
+  EXPECT_EQ(alphaAt(m, 30, 20), 128);
+  EXPECT_EQ(alphaAt(m, 30, 35), 255);  // outside the stroke
+  // A second stroke goes half of what is left; erasing at 0.5 goes half the way back up.
+  ReplayStrokes(std::span(&once, 1), W, H, m, W, H, 1);
+  EXPECT_EQ(alphaAt(m, 30, 20), 64);
+  const BrushStroke erase = Soft(BrushStroke::Mode::Erase, 11, {{10, 20}, {50, 20}}, 1.f, 0.5f);
+  ReplayStrokes(std::span(&erase, 1), W, H, m, W, H, 1);
+  EXPECT_EQ(alphaAt(m, 30, 20), 160);
+  // Opacity 0 changes nothing; soft and translucent together: centre at opacity, the rim barely moved.
+  std::vector<Color32> n(W * H, Color32{100, 100, 100, 255});
+  const BrushStroke none = Soft(BrushStroke::Mode::Paint, 21, {{30, 20}}, 0.f, 0.f);
+  ReplayStrokes(std::span(&none, 1), W, H, n, W, H, 1);
+  EXPECT_EQ(n, std::vector<Color32>(W * H, Color32{100, 100, 100, 255}));
+  const BrushStroke soft = Soft(BrushStroke::Mode::Paint, 21, {{30, 20}}, 0.f, 0.8f);
+  ReplayStrokes(std::span(&soft, 1), W, H, n, W, H, 1);
+  EXPECT_EQ(alphaAt(n, 30, 20), 51);
+  EXPECT_GT(alphaAt(n, 40, 20), 200);
+  EXPECT_LT(alphaAt(n, 40, 20), 255);
+}
+
+TEST(BrushStrokeTest, TheSmartBrushStopsAtAColourEdgeThatThePlainBrushCrosses) {
+  const int W = 80, H = 40, edge = 45;
+  // Along the red, its discs reaching well over the edge into the skin.
+  const std::vector<PointI> along{{38, 5}, {38, 20}, {38, 35}};
+  for (const bool smart : {false, true}) {
+    std::vector<Color32> m = RedBesideSkin(W, H, edge);
+    const BrushStroke s = Soft(BrushStroke::Mode::Paint, 21, along, 1.f, 1.f, smart);
+    ReplayStrokes(std::span(&s, 1), W, H, m, W, H, 1);
+    int redPainted = 0, skinPainted = 0;
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if (m[static_cast<std::size_t>(y) * W + x].a == 0) ++(x < edge ? redPainted : skinPainted);
+    EXPECT_GT(redPainted, 200) << smart;
+    if (smart) {
+      EXPECT_EQ(skinPainted, 0);
+    } else {
+      EXPECT_GT(skinPainted, 50);
+    }
+  }
+  // The touched filter's spread rules: a filter on the red wide enough to take the skin in too
+  // lets the smart brush cross; a narrow one (or none: the initial spread) does not.
+  const Filter red(Color::From32({190, 20, 30, 255}), 0.9f);
+  std::vector<Color32> m = RedBesideSkin(W, H, edge);
+  const BrushStroke s = Soft(BrushStroke::Mode::Paint, 21, along, 1.f, 1.f, true);
+  ReplayStrokes(std::span(&s, 1), W, H, m, W, H, std::span(&red, 1), 1);
+  EXPECT_EQ(m[20 * W + edge + 2].a, 0);
+  EXPECT_FLOAT_EQ(SmartSpread(RgbToHsv(Color::From32({190, 20, 30, 255})), std::span(&red, 1)), 0.9f);
+  EXPECT_FLOAT_EQ(SmartSpread(RgbToHsv(Color::From32({20, 200, 30, 255})), std::span(&red, 1)), InitialSpread);
+}
+
+TEST(BrushStrokeTest, PaintedLiveDiscByDiscASoftOrSmartStrokeIsItsReplay) {
+  std::mt19937 rng(7);
+  // The taller picture splits into bands of rows across threads.
+  for (int round = 0; round < 16; ++round) {
+    const int W = round % 2 ? 120 : 90, H = round % 2 ? 400 : 70;
+    std::vector<BrushStroke> strokes = RandomStrokes(W, H, 4, 100u + round);
+    for (BrushStroke& s : strokes) {
+      s.hardness = float(rng() % 5) / 4.f;
+      s.opacity = float(1 + rng() % 4) / 4.f;
+      s.smart = rng() % 2;
+    }
+    // Noisy colours, many of them near the smart brush's limit, where two ways of testing would
+    // first disagree.
+    std::vector<Color32> base = RedBesideSkin(W, H, 40);
+    for (int i = 0; i < W * H; ++i) {
+      const auto noisy = [&](std::uint8_t v) { return std::uint8_t(std::clamp(int(v) + int(rng() % 61) - 30, 0, 255)); };
+      base[i] = {noisy(base[i].r), noisy(base[i].g), noisy(base[i].b), std::uint8_t(i * 37)};
+    }
+    std::vector<Color32> live = base, replayed = base;
+    for (const BrushStroke& s : strokes) {
+      StrokePainter painter;
+      painter.Begin(s, W, H, {});
+      BrushPath path;
+      for (const PointI p : s.points)
+        path.Next(p, s.size, [&](PointI q) {
+          if (BrushInPhoto(q, W, H)) painter.Dab(live, q);
+        });
+      painter.End();
+    }
+    for (int threads : {1, 0}) {
+      replayed = base;
+      ReplayStrokes(strokes, W, H, replayed, W, H, threads);
+      EXPECT_EQ(live, replayed) << "round " << round << ", threads " << threads;
+    }
+  }
+}
+
+TEST(BrushStrokeTest, ASmartStrokeReplayedAtFullSizeStopsAtTheSameEdge) {
+  // Drawn on the preview, saved at three times its size: the colour is read the same way there, so
+  // the larger picture does not spill either.
+  const int W = 80, H = 40, k = 3;
+  const BrushStroke s = Soft(BrushStroke::Mode::Paint, 21, {{38, 5}, {38, 35}}, 0.6f, 1.f, true);
+  std::vector<Color32> large = RedBesideSkin(k * W, k * H, k * 45);
+  ReplayStrokes(std::span(&s, 1), W, H, large, k * W, k * H, 0);
+  int redPainted = 0, skinTouched = 0;
+  for (int y = 0; y < k * H; ++y)
+    for (int x = 0; x < k * W; ++x) {
+      const int a = large[static_cast<std::size_t>(y) * k * W + x].a;
+      if (x < k * 45 && a == 0) ++redPainted;
+      if (x >= k * 45 && a != 255) ++skinTouched;
+    }
+  EXPECT_GT(redPainted, 9 * 200);
+  EXPECT_EQ(skinTouched, 0);
+}

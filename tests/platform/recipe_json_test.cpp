@@ -29,7 +29,9 @@ std::vector<std::pair<const char*, Recipe>> Recipes() {
   splash.strokes.drawnWidth = 64;
   splash.strokes.drawnHeight = 48;
   splash.strokes.list = {RelativeStroke({BrushStroke::Mode::Paint, 9, 0.f, {{3, 4}, {20, 30}, {63, 47}}}, 64, 48),
-                         RelativeStroke({BrushStroke::Mode::Erase, 5, 0.f, {{10, 10}}}, 64, 48)};
+                         RelativeStroke({BrushStroke::Mode::Erase, 5, 0.f, {{10, 10}}}, 64, 48),
+                         RelativeStroke({BrushStroke::Mode::Paint, 15, 0.f, {{30, 20}, {50, 20}}, 0.35f, 0.6f, true},
+                                        64, 48)};
   splash.logo = {true, LogoCorner::TopLeft};
   splash.maxSide = 1920;
   Recipe mask = splash;
@@ -78,7 +80,8 @@ TEST(RecipeJson, EachModeRoundTripsAndRendersTheSame) {
 // Strokes held relative to the photo come back on the pixels they were drawn on.
 TEST(RecipeJson, StrokesComeBackOnTheirPixels) {
   for (const auto& [w, h] : {std::pair{64, 48}, {1920, 1280}, {7999, 6001}}) {
-    const BrushStroke s{BrushStroke::Mode::Erase, 37, 0.f, {{0, 0}, {w - 1, h - 1}, {w / 3, h / 7}, {w, h}, {-5, 3}}};
+    const BrushStroke s{
+        BrushStroke::Mode::Erase, 37, 0.f, {{0, 0}, {w - 1, h - 1}, {w / 3, h / 7}, {w, h}, {-5, 3}}, 0.25f, 0.5f, true};
     EXPECT_EQ(PixelStroke(RelativeStroke(s, w, h), w, h), s) << w << " x " << h;
   }
 }
@@ -105,6 +108,15 @@ TEST(RecipeJson, ADamagedOrNewerRecipeIsRefusedWithOneMessage) {
        "the recipe is damaged: frame.scale must be a number from 0.45 to 2"},
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"strokes\": {\"list\": [{\"mode\": \"paint\"}]}}",
        "the recipe is damaged: strokes.list[0] has no size"},
+      {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"strokes\": {\"list\": [{\"size\": 0.1, \"points\": [], "
+       "\"hardness\": 1.5}]}}",
+       "the recipe is damaged: strokes.list[0].hardness must be a number from 0 to 1"},
+      {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"strokes\": {\"list\": [{\"size\": 0.1, \"points\": [], "
+       "\"opacity\": -0.5}]}}",
+       "the recipe is damaged: strokes.list[0].opacity must be a number from 0 to 1"},
+      {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"strokes\": {\"list\": [{\"size\": 0.1, \"points\": [], "
+       "\"smart\": 1}]}}",
+       "the recipe is damaged: strokes.list[0].smart must be true or false"},
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"size\": 0}",
        "the recipe is damaged: size must be \"full\" or a whole number of pixels from 1"},
       // Only a content name: a path would lead the reopening out of the originals' folder.

@@ -338,3 +338,57 @@ TEST_F(StudioManualTest, TheStepTakesTheSplashFramebufferHandsItsPictureOnAndBac
   ASSERT_NE(manual->GetRenderTexture()->ReadBack(), nullptr);
   EXPECT_EQ(manual->GetRenderTexture()->ReadBack()->Pixels32(), shown->Pixels32());
 }
+
+// Soft, translucent and smart strokes amid plain ones: each keeps its brush, and undo, redo, Back
+// from the publish step and Back to the splash step all give back the mask they painted live.
+TEST_F(StudioManualTest, SoftAndSmartStrokesKeepTheirBrushThroughUndoRedoAndBack) {
+  // Red on the left, skin on the right of column 50.
+  auto photo = std::make_shared<Image>(100, 60, "dress");
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x)
+      photo->SetPixel32(x, y, x < 50 ? Color32{190, 20, 30, 255} : Color32{225, 170, 140, 255});
+  photo->Apply();
+  Open(photo);
+  using Pixels = std::vector<Color32>;
+  std::vector<Pixels> masks{manual->WorkingImage()->Pixels32()};
+  struct Brush {
+    float hardness, opacity;
+    bool smart;
+  };
+  const Brush brushes[] = {{0.3f, 1.f, false}, {1.f, 0.5f, true}, {1.f, 1.f, false}, {0.f, 0.7f, true}};
+  for (int s = 0; s < 4; ++s) {
+    manual->SetBrush(brushes[s].hardness, brushes[s].opacity, brushes[s].smart);
+    for (int y = 8; y <= 52; y += 4) Dab(25, 44 + s, y, y == 8, s != 2);
+    masks.push_back(manual->WorkingImage()->Pixels32());
+    // A change of brush mid-stroke waits for the next stroke.
+    manual->SetBrush(1.f, 1.f, false);
+  }
+  const ManualEdit& edit = manual->Edit();
+  ASSERT_EQ(edit.Strokes().size(), 4u);
+  for (int s = 0; s < 4; ++s) {
+    EXPECT_FLOAT_EQ(edit.Strokes()[s].hardness, brushes[s].hardness) << s;
+    EXPECT_FLOAT_EQ(edit.Strokes()[s].opacity, brushes[s].opacity) << s;
+    EXPECT_EQ(edit.Strokes()[s].smart, brushes[s].smart) << s;
+  }
+  // The smart strokes painted the red alone; the plain erase after them crossed the edge.
+  EXPECT_EQ(masks[2][30 * 100 + 55].a, masks[1][30 * 100 + 55].a);
+  EXPECT_LT(masks[2][30 * 100 + 40].a, masks[1][30 * 100 + 40].a);
+
+  for (int s = 3; s >= 0; --s) {
+    manual->UndoLastMove();
+    ASSERT_EQ(manual->WorkingImage()->Pixels32(), masks[s]) << "undo to " << s;
+  }
+  for (int s = 1; s <= 4; ++s) {
+    manual->RedoLastMove();
+    ASSERT_EQ(manual->WorkingImage()->Pixels32(), masks[s]) << "redo to " << s;
+  }
+  manual->End();  // on to the publish step, and Back
+  manual->StartFromBack();
+  EXPECT_EQ(manual->WorkingImage()->Pixels32(), masks[4]);
+  manual->EndForBack();  // Back to the splash step, and Next again
+  studio->StartFromBack();
+  studio->ApplyColorsOnTexture();
+  manual->StartPhoto();
+  EXPECT_EQ(manual->WorkingImage()->Pixels32(), masks[4]);
+  EXPECT_EQ(manual->Edit().Strokes().size(), 4u);
+}

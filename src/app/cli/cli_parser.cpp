@@ -131,11 +131,18 @@ struct CliStrokes {
 };
 
 // Every --stroke, and each point checked against IN's size as shown (`in`; invalid: not known yet).
-bool ParseCliStrokesAt(const QStringList& texts, QSize in, CliStrokes* out, QString* error) {
+bool ParseCliStrokesAt(const QStringList& texts, QSize in, CliStrokes* out, QString* error,
+                       const std::vector<CliBrush>& brushes) {
   out->in = in;
-  for (const QString& text : texts) {
+  for (qsizetype i = 0; i < texts.size(); ++i) {
+    const QString& text = texts[i];
     std::optional<BrushStroke> stroke = ParseCliStroke(text, error);
     if (!stroke) return false;
+    if (std::size_t(i) < brushes.size()) {
+      stroke->hardness = brushes[std::size_t(i)].hardness;
+      stroke->opacity = brushes[std::size_t(i)].opacity;
+      stroke->smart = brushes[std::size_t(i)].smart;
+    }
     for (PointI& p : stroke->points) {
       if (!in.isValid()) continue;
       if (p.x >= in.width() || p.y >= in.height()) {
@@ -163,9 +170,10 @@ void AddCliStrokes(const CliStrokes& strokes, Recipe& recipe) {
     recipe.strokes.list.push_back(RelativeStroke(s, strokes.in.width(), strokes.in.height()));
 }
 
-bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes* out, QString* error) {
+bool ParseCliStrokes(const QStringList& texts, const QString& inPath, CliStrokes* out, QString* error,
+                     const std::vector<CliBrush>& brushes) {
   if (texts.isEmpty()) return true;
-  return ParseCliStrokesAt(texts, ShownSize(inPath), out, error);
+  return ParseCliStrokesAt(texts, ShownSize(inPath), out, error, brushes);
 }
 
 }  // namespace
@@ -314,6 +322,9 @@ namespace {
 struct Options {
   QCommandLineOption filter{QStringLiteral("filter"), QString(), QStringLiteral("R,G,B[:SPREAD]")};
   QCommandLineOption stroke{QStringLiteral("stroke"), QString(), QStringLiteral("STROKE")};
+  QCommandLineOption brushHardness{QStringLiteral("brush-hardness"), QString(), QStringLiteral("H")};
+  QCommandLineOption brushOpacity{QStringLiteral("brush-opacity"), QString(), QStringLiteral("O")};
+  QCommandLineOption brushSmart{QStringLiteral("brush-smart")};
   QCommandLineOption mask{QStringLiteral("mask")};
   QCommandLineOption colorRest{QStringLiteral("color-rest")};
   QCommandLineOption plain{QStringLiteral("plain")};
@@ -331,10 +342,16 @@ struct Options {
 
   Options() {
     parser.addOptions(
-        {filter, stroke, mask, colorRest, frame, offset, scale, swap, maxSide, plain, saveRecipe, format, outDir, jobs, help});
+        {filter, stroke, brushHardness, brushOpacity, brushSmart, mask, colorRest, frame, offset, scale, swap, maxSide, plain, saveRecipe, format, outDir, jobs, help});
   }
   // The options of the other commands that `command` refuses.
   QList<const QCommandLineOption*> Foreign(const QString& command) const {
+    QList<const QCommandLineOption*> refused = ForeignBeforeBrush(command);
+    // The brush goes with the strokes.
+    if (refused.contains(&stroke)) refused << &brushHardness << &brushOpacity << &brushSmart;
+    return refused;
+  }
+  QList<const QCommandLineOption*> ForeignBeforeBrush(const QString& command) const {
     if (command == QLatin1String("recipe"))
       return {&filter, &stroke, &mask, &colorRest, &plain, &frame, &offset, &scale, &swap, &maxSide, &saveRecipe,
               &format, &outDir, &jobs};
@@ -345,6 +362,37 @@ struct Options {
     return {&colorRest, &frame, &offset, &scale, &swap, &outDir, &jobs};
   }
 };
+
+// The brush of each --stroke, in order: the --brush-* options given before it.
+std::optional<std::vector<CliBrush>> StrokeBrushes(const Options& o, QString* error) {
+  const QCommandLineParser& parser = o.parser;
+  const QStringList hardness = parser.values(o.brushHardness), opacity = parser.values(o.brushOpacity);
+  qsizetype nextHardness = 0, nextOpacity = 0;
+  const auto unit = [error](const QString& option, const QString& letter, const QString& text,
+                            float* out) -> bool {
+    const std::optional<float> v = ParseDecimal(text);
+    if (!v || !(*v >= 0.f && *v <= 1.f)) {
+      *error = QStringLiteral("bad --%1 '%2': %3 must be a number from 0 to 1").arg(option, text, letter);
+      return false;
+    }
+    *out = *v;
+    return true;
+  };
+  CliBrush now;
+  std::vector<CliBrush> brushes;
+  for (const QString& name : parser.optionNames()) {
+    if (name == QLatin1String("brush-hardness")) {
+      if (!unit(name, QStringLiteral("H"), hardness.value(nextHardness++), &now.hardness)) return std::nullopt;
+    } else if (name == QLatin1String("brush-opacity")) {
+      if (!unit(name, QStringLiteral("O"), opacity.value(nextOpacity++), &now.opacity)) return std::nullopt;
+    } else if (name == QLatin1String("brush-smart")) {
+      now.smart = true;
+    } else if (name == QLatin1String("stroke")) {
+      brushes.push_back(now);
+    }
+  }
+  return brushes;
+}
 
 // The edit splash, swap or frame makes, from the options; nullopt with the reason in `error`.
 std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const QString& inPath, QString* error) {
@@ -382,8 +430,10 @@ std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const
     recipe.blackAndWhite = !parser.isSet(o.colorRest);
     recipe.alphaMask = !swapping && parser.isSet(o.mask);
   }
+  const std::optional<std::vector<CliBrush>> brushes = StrokeBrushes(o, error);
+  if (!brushes) return std::nullopt;
   CliStrokes strokes;
-  if (!ParseCliStrokes(parser.values(o.stroke), inPath, &strokes, error)) return std::nullopt;
+  if (!ParseCliStrokes(parser.values(o.stroke), inPath, &strokes, error, *brushes)) return std::nullopt;
   // Where IN's size is known only once it is decoded (HEIC and AVIF, whose bytes no reader sees
   // before the decode helper; or an unreadable IN, which fails at its load) the runner places them.
   AddCliStrokes(strokes, recipe);
@@ -511,7 +561,10 @@ std::optional<CliRequest> ParseCliRequest(const QStringList& args, QTextStream& 
   std::optional<Recipe> recipe = EditRecipe(o, command, r.inPath, &error);
   if (!recipe) return stop(Usage(err, error));
   r.recipe = std::move(*recipe);
-  if (r.recipe.strokes.list.empty()) r.pendingStrokes = o.parser.values(o.stroke);
+  if (r.recipe.strokes.list.empty()) {
+    r.pendingStrokes = o.parser.values(o.stroke);
+    r.pendingBrushes = StrokeBrushes(o, &error).value_or(std::vector<CliBrush>{});
+  }
   // A filter with points and none placed waits for IN's size, as the strokes do.
   const QStringList filterTexts = o.parser.values(o.filter);
   for (qsizetype i = 0; i < filterTexts.size() && std::size_t(i) < r.recipe.filters.size(); ++i)
@@ -531,9 +584,10 @@ bool PlaceCliFilterPoints(const std::vector<std::pair<std::size_t, QString>>& pe
   return true;
 }
 
-bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error) {
+bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error,
+                     const std::vector<CliBrush>& brushes) {
   CliStrokes strokes;
-  if (!ParseCliStrokesAt(texts, shown, &strokes, error)) return false;
+  if (!ParseCliStrokesAt(texts, shown, &strokes, error, brushes)) return false;
   AddCliStrokes(strokes, recipe);
   return true;
 }

@@ -12,6 +12,15 @@
 
 namespace halvane {
 
+// The brush a --stroke takes from the --brush-hardness, --brush-opacity and --brush-smart options
+// before it.
+struct CliBrush {
+  float hardness = 1.f;
+  float opacity = 1.f;
+  bool smart = false;
+  friend bool operator==(const CliBrush&, const CliBrush&) = default;
+};
+
 // What the arguments ask for, checked: for splash, swap and frame the edit as a Recipe built from
 // the options; for apply the recipe file to read.
 struct CliRequest {
@@ -30,11 +39,14 @@ struct CliRequest {
   QStringList pendingStrokes;
   // Likewise each --filter whose points wait for IN's size: its index in the recipe and its text.
   std::vector<std::pair<std::size_t, QString>> pendingFilterPoints;
+  std::vector<CliBrush> pendingBrushes;  // one for each of pendingStrokes
 };
 
 // The --stroke texts checked against IN's size as shown and added to the recipe, relative to it;
 // false with the reason in `error`.
-bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error);
+// Stroke i takes brushes[i] (none: the hard, opaque brush).
+bool PlaceCliStrokes(const QStringList& texts, QSize shown, Recipe& recipe, QString* error,
+                     const std::vector<CliBrush>& brushes = {});
 
 // Each waiting --filter parsed again with its points in IN as shown, in its place in the recipe;
 // false with the reason in `error` (a point outside IN).

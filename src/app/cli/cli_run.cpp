@@ -133,6 +133,7 @@ bool SameFile(const QString& a, const QString& b) {
 struct PendingPlaces {
   QStringList strokes;
   std::vector<std::pair<std::size_t, QString>> filterPoints;
+  std::vector<CliBrush> brushes;  // one for each of strokes
 };
 QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const QString& out, bool jpeg,
                 const PendingPlaces& pending = {}, int* status = nullptr) {
@@ -144,7 +145,7 @@ QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const Q
                             ? loaded.source->size
                             : QSize(loaded.image->Width(), loaded.image->Height());
     QString error;
-    if (!PlaceCliStrokes(pending.strokes, shown, recipe, &error) ||
+    if (!PlaceCliStrokes(pending.strokes, shown, recipe, &error, pending.brushes) ||
         !PlaceCliFilterPoints(pending.filterPoints, shown, recipe, &error)) {
       if (status) *status = kCliUsage;
       return error + QStringLiteral(" (see --help)");
@@ -213,7 +214,8 @@ int RunCli(const QStringList& args, QTextStream& out, QTextStream& err, bool ter
       return CliFail(err, kCliIoError, QStringLiteral("will not write %1: %2").arg(r.saveRecipePath, refused));
   }
   int applied = kCliIoError;
-  if (const QString e = ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg, {r.pendingStrokes, r.pendingFilterPoints}, &applied); !e.isEmpty())
+  const PendingPlaces pending{r.pendingStrokes, r.pendingFilterPoints, r.pendingBrushes};
+  if (const QString e = ApplyTo(recipe, *assets, r.inPath, r.outPath, r.jpeg, pending, &applied); !e.isEmpty())
     return CliFail(err, applied, e);
   if (!r.saveRecipePath.isEmpty()) {
     const QByteArray json = RecipeToJson(recipe);

@@ -10,7 +10,8 @@ namespace {
 // %1: the app's frames, wrapped to the description's column.
 const char kUsage[] =
     R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD][@X,Y...]]... [--stroke STROKE]... [--mask]
-                         [--plain] [--max-side N]
+                         [--plain] [--max-side N] [--brush-hardness H] [--brush-opacity O]
+                         [--brush-smart]
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD][@X,Y...]=R,G,B]... [--color-rest] [--plain]
                        [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
@@ -61,6 +62,12 @@ carries.
                           from the last one kept is skipped, as in the app), all in IN's
                           pixels with the origin at IN's top-left pixel, X to the right and
                           Y down; SIZE 1..1000, points inside IN; quote it for the shell
+  --brush-hardness H      splash: the strokes after it fade out over the part of the disc past
+                          H of its radius, 0..1 (1, a hard edge, when left out)
+  --brush-opacity O       splash: the strokes after it move the alpha O of the way, 0..1 (1
+                          when left out); a stroke crossing itself goes no further
+  --brush-smart           splash: the strokes after it change only colours near the one under
+                          their first point (the touched filter's spread, or 0.2)
   --mask                  splash: write IN with the bake in its alpha (0 where a filter
                           matched or a stroke painted) instead of the grey-and-colour picture
   --plain                 splash, swap: the bare match rule: a pixel is in colour or grey, with

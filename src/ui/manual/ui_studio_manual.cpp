@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QQuickItem>
+#include <QQuickWindow>
+
 #include "platform/app_services.h"
 #include "platform/input.h"
 #include "platform/services.h"
@@ -24,12 +27,20 @@ UIStudioManual::UIStudioManual(const ScreenLinks& links, QObject* parent)
       drawGroup(new Panel(this)),
       navigationGroup(new Panel(this, false)),
       brushSizeSlider(new Slider(this)),
+      brushHardnessSlider(new Slider(this)),
+      brushOpacitySlider(new Slider(this)),
+      smartBrushToggle(new Toggle(this)),
+      loupe(new Loupe(this, links.pictures)),
       cursorImage(new ImageView(this)),
       brushSizeIndicator(new ImageView(this)),
       infoText(
           new Label(this, tr("<b>Draw</b> paints the photo's color back in; <b>Erase</b> covers it with "
                              "gray again. The slider sets the brush size; the circle above your finger "
-                             "shows where it paints.<br><br><b>Move</b>: pinch with two fingers to zoom, "
+                             "shows where it paints, and the loupe shows that spot up close.<br><br>"
+                             "<b>Hardness</b> below 1 softens the brush's edge; <b>Opacity</b> below 1 "
+                             "lets one stroke go only part of the way. The <b>Smart brush</b> changes "
+                             "only the color the stroke starts on, so it stops at the edge of another."
+                             "<br><br><b>Move</b>: pinch with two fingers to zoom, "
                              "drag with one to move (on a computer: the wheel zooms, dragging moves)."
                              "<br><br><b>Original</b> shows the photo as it was; <b>Undo</b> takes back "
                              "the last stroke, one at a time; <b>Redo</b> puts it back."))),
@@ -55,6 +66,13 @@ void UIStudioManual::Init() {
   brushSizeSlider->SetMinimum(StudioManual::MinBrushSize);
   brushSizeSlider->SetMaximum(StudioManual::MaxBrushSize);
   brushSizeSlider->onValueChanged().Add([this](float v) { OnBrushSizeChanged(v); });
+  for (Slider* s : {brushHardnessSlider, brushOpacitySlider}) {
+    s->SetMinimum(0.0);
+    s->SetMaximum(1.0);
+    s->setValue(1.0);
+    s->onValueChanged().Add([this](float) { SendBrush(); });
+  }
+  smartBrushToggle->onValueChanged().Add([this](bool) { SendBrush(); });
   CursorVerticalCorrection =
       float(links_.settings->GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   Hide();
@@ -68,6 +86,8 @@ void UIStudioManual::Show() {
   if (imageRender) imageRender->SetTarget(target);
   brushSizeSlider->setValue(40);
   HideBrushIndicator();
+  loupe->Hide();
+  SendBrush();
   // Fitted to the viewing area, at zoom 1.
   viewport_->SetPhoto(target ? target->Width() : 0, target ? target->Height() : 0);
   emit photoAspectChanged();
@@ -181,6 +201,7 @@ void UIStudioManual::Paint(const PointerEvent& e, bool first) {
     links_.manual->ChangeVisibility(editMode == EditMode::Draw, BrushDiameter(),
                                              static_cast<int>(q.x), static_cast<int>(q.y), first,
                                              CursorVerticalCorrection);
+  ShowLoupe(p, e.position);
   RefreshRedo();
 }
 
@@ -200,6 +221,29 @@ void UIStudioManual::OnStudioDrag(const PointerEvent& e) {
 
 void UIStudioManual::OnStudioPointerUp(const PointerEvent&) {
   if (cursorImage->active()) cursorImage->SetActive(false);
+  loupe->Hide();
+}
+
+void UIStudioManual::SendBrush() {
+  if (links_.manual)
+    links_.manual->SetBrush(brushHardnessSlider->Value(), brushOpacitySlider->Value(), smartBrushToggle->isOn());
+}
+
+void UIStudioManual::ShowLoupe(Vec2 brush, Vec2 finger) {
+  QQuickItem* area = imageRender ? imageRender->parentItem() : nullptr;
+  const QQuickWindow* window = imageRender ? imageRender->window() : nullptr;
+  const ImagePtr& working = links_.manual ? links_.manual->WorkingImage() : nullptr;
+  if (!area || !window || !working || viewport_->PhotoWidth() <= 0) return;
+  const qreal dpr = window->devicePixelRatio();
+  const auto inArea = [&](Vec2 p) { return area->mapFromScene(QPointF(p.x / dpr, window->height() - p.y / dpr)); };
+  // The area's units per photo pixel now, and so how many pixels the loupe's circle spans.
+  const double perPixel = double(viewport_->Size().x) / viewport_->PhotoWidth();
+  if (!(perPixel > 0)) return;
+  const double loupeScale = perPixel * Loupe::kMagnification;
+  const int across = std::clamp(static_cast<int>(std::lround(Loupe::kDiameter / loupeScale)), 8, 512);
+  const Vec2 pixel = GetImagePoint(brush);
+  loupe->Show(inArea(brush), inArea(finger), QSizeF(area->width(), area->height()), BrushDiameter() * loupeScale,
+              LoupeSpot(*working, static_cast<int>(pixel.x), static_cast<int>(pixel.y), across));
 }
 
 void UIStudioManual::SetCursorPosition(Vec2 p) {

@@ -8,11 +8,13 @@
 #include "ui/edit/photo_viewport.h"
 #include "ui/scene_object.h"
 #include "ui/edit/ui_studio_image_pointer.h"
+#include "ui/manual/loupe.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/slider.h"
+#include "ui/widgets/toggle.h"
 #include "ui/screen_links.h"
 
 namespace halvane {
@@ -35,6 +37,12 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::Panel* drawGroup MEMBER drawGroup CONSTANT)
   Q_PROPERTY(halvane::Panel* navigationGroup MEMBER navigationGroup CONSTANT)
   Q_PROPERTY(halvane::Slider* brushSizeSlider MEMBER brushSizeSlider CONSTANT)
+  // The brush's hardness and opacity, 0..1, and the smart brush: the strokes after a change take them.
+  Q_PROPERTY(halvane::Slider* brushHardnessSlider MEMBER brushHardnessSlider CONSTANT)
+  Q_PROPERTY(halvane::Slider* brushOpacitySlider MEMBER brushOpacitySlider CONSTANT)
+  Q_PROPERTY(halvane::Toggle* smartBrushToggle MEMBER smartBrushToggle CONSTANT)
+  // Shown while a finger paints: the spot under the brush, magnified, clear of the finger.
+  Q_PROPERTY(halvane::Loupe* loupe MEMBER loupe CONSTANT)
   Q_PROPERTY(halvane::ImageView* cursorImage MEMBER cursorImage CONSTANT)
   Q_PROPERTY(halvane::ImageView* brushSizeIndicator MEMBER brushSizeIndicator CONSTANT)
   Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
@@ -58,7 +66,11 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void Init();
   void Show();
   void ShowFromBack();
-  void Hide() { SetActive(false); }
+  void Hide() {
+    // A finger still down as the screen goes leaves no loupe behind.
+    loupe->Hide();
+    SetActive(false);
+  }
   void OnBack();
   void OnNext();
   void OnInfoButton();
@@ -93,6 +105,8 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   RawImageView* View() const { return imageRender; }
   EditMode Mode() const { return editMode; }
   int BrushSize() const { return brushSize; }
+  // How far above the finger the brush paints, in screen pixels (the settings' value at the last stroke).
+  float BrushOffset() const { return CursorVerticalCorrection; }
   double zoom() const { return viewport_->Zoom(); }
   double photoAspect() const {
     return viewport_->PhotoWidth() > 0 ? double(viewport_->PhotoHeight()) / viewport_->PhotoWidth() : 0.0;
@@ -111,6 +125,10 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Panel* const drawGroup;
   Panel* const navigationGroup;
   Slider* const brushSizeSlider;
+  Slider* const brushHardnessSlider;
+  Slider* const brushOpacitySlider;
+  Toggle* const smartBrushToggle;
+  Loupe* const loupe;
   ImageView* const cursorImage;
   ImageView* const brushSizeIndicator;
   Label* const infoText;
@@ -127,6 +145,10 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   void RefreshRedo();
   void Paint(const PointerEvent& e, bool first);
   void SetCursorPosition(Vec2 p);
+  // The brush's look from the controls to the studio, for the strokes that follow.
+  void SendBrush();
+  // The loupe over the brush at screen point `brush` (the finger at `finger`).
+  void ShowLoupe(Vec2 brush, Vec2 finger);
   void ShowBrushIndicator();
   void HideBrushIndicator();
   Routine DoHideBrushIndicatorRoutine();

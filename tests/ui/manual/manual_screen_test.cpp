@@ -318,3 +318,50 @@ TEST_F(ManualScreenOffsetTest, ANewOffsetAppliesToTheNextStroke) {
   EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 155).a, 0);    // 50 px below: 25 photo pixels
   EXPECT_NEAR(screen().cursorImage->position().y(), -50, 1e-3);
 }
+
+// The hardness and opacity sliders and the smart switch set the strokes that follow them.
+TEST_F(ManualScreenTest, TheBrushControlsSetTheNextStrokes) {
+  Open(Photo(540, 360));
+  EXPECT_DOUBLE_EQ(screen().brushHardnessSlider->value(), 1.0);
+  EXPECT_DOUBLE_EQ(screen().brushOpacitySlider->value(), 1.0);
+  EXPECT_FALSE(screen().smartBrushToggle->isOn());
+  const auto stroke = [&](float ax) {
+    screen().imagePointer->OnPointerDown({0, AreaPoint(ax, 0), {}});
+    screen().imagePointer->OnPointerUp({0, AreaPoint(ax, 0), {}});
+    return manual->Edit().Applied().back();
+  };
+  EXPECT_TRUE(stroke(-300).IsPlain());
+  screen().brushHardnessSlider->setValue(0.25);
+  screen().brushOpacitySlider->setValue(0.5);
+  screen().smartBrushToggle->setIsOn(true);
+  const BrushStroke soft = stroke(0);
+  EXPECT_FLOAT_EQ(soft.hardness, 0.25f);
+  EXPECT_FLOAT_EQ(soft.opacity, 0.5f);
+  EXPECT_TRUE(soft.smart);
+  // Half the way at the centre of the disc: the bake's 255 to 128.
+  EXPECT_EQ(manual->WorkingImage()->GetPixel32(270, 180).a, 128);
+}
+
+// While a finger paints the loupe shows the spot under the brush above it, with the brush's
+// outline at the loupe's magnification; near the top it goes aside; the finger up hides it.
+TEST_F(ManualScreenTest, TheLoupeShowsWhileAFingerPaintsClearOfIt) {
+  Open(Photo(540, 360));  // two units a pixel
+  const Loupe& loupe = *screen().loupe;
+  EXPECT_FALSE(loupe.active());
+  screen().imagePointer->OnPointerDown({0, AreaPoint(0, 0), {}});
+  ASSERT_TRUE(loupe.active());
+  EXPECT_EQ(loupe.Side(), LoupeSide::Above);
+  EXPECT_NEAR(loupe.centre().x(), 540, 1e-6);
+  EXPECT_NEAR(loupe.centre().y(), 475 - Loupe::kGap - Loupe::kDiameter / 2, 1e-6);
+  EXPECT_NEAR(loupe.outline(), screen().BrushDiameter() * 2 * Loupe::kMagnification, 1e-6);
+  ASSERT_TRUE(loupe.spot->Picture());
+  EXPECT_EQ(loupe.spot->Picture()->Width(), 64);  // 320 units over 2 x 2.5
+  screen().imagePointer->OnDrag({0, AreaPoint(-100, 440), {-100, 440}});  // up to the area's top, left half
+  EXPECT_EQ(loupe.Side(), LoupeSide::Right);
+  screen().imagePointer->OnPointerUp({0, AreaPoint(-100, 440), {}});
+  EXPECT_FALSE(loupe.active());
+  // Moving the photo shows no loupe.
+  screen().OnSelectNavigation();
+  screen().imagePointer->OnPointerDown({0, AreaPoint(0, 0), {}});
+  EXPECT_FALSE(loupe.active());
+}
