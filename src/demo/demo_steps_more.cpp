@@ -19,6 +19,7 @@
 #include "core/mask_cleanup.h"
 #include "core/splash_bake.h"
 #include "core/splash_grey_reference.h"
+#include "platform/originals_store.h"
 #include "platform/qimage_convert.h"
 #include "platform/desktop_gallery_service.h"
 #include "platform/preference_store.h"
@@ -193,8 +194,15 @@ void AddLayerAndFailureSteps(DemoRunner& demo, AppWindow& app, const QString& ph
                 [&app] { app.Ui().uiStudioStart->gallerySectionButton->click(); }, GalleryLoaded(app)});
   demo.AddStep({QStringLiteral("start-gallery-edit-open"),
                 [&app] {
+                  // The newest picture that is edited afresh (one whose photo is kept reopens in
+                  // its mode instead, which the reopening steps show).
                   UIStudioStart_Gallery& g = *app.Ui().uiStudioStart->gallerySection;
-                  if (g.boxes->rowCount() > 0) g.Box(0)->openButton->click();
+                  for (int i = 0; i < g.boxes->rowCount(); ++i) {
+                    const std::optional<Recipe> recipe = RecipeOfJpegFile(g.Box(i)->Picture().path);
+                    if (recipe && !recipe->original.empty()) continue;
+                    g.Box(i)->openButton->click();
+                    return;
+                  }
                 }});
   demo.AddStep({QStringLiteral("start-gallery-edit-again"),
                 [&app] { app.Ui().uiStudioStart->gallerySection->editButton->click(); }});
