@@ -14,6 +14,7 @@
 #include "core/match_table.h"
 #include "core/oklab.h"
 #include "core/pixel_map.h"
+#include "core/rest_colour.h"
 #include "core/splash_grey_reference.h"
 
 namespace halvane {
@@ -22,10 +23,10 @@ namespace {
 
 int FilterCount(const SwapInputs& in) { return std::min(int(in.filters.size()), MAX_COLORS); }
 
-Color Unmatched(const Color& texel, bool blackAndWhite) {
+Color Unmatched(const Color& texel, bool blackAndWhite, float keep) {
   if (!blackAndWhite) return {texel.r, texel.g, texel.b, 1.f};
-  const float l = Luminance(texel.r, texel.g, texel.b);
-  return {l, l, l, 1.f};
+  const Color rest = RestColour(texel, keep);
+  return {rest.r, rest.g, rest.b, 1.f};
 }
 
 // SrgbToLinear of every byte, as ColorToOklab computes it from Color::FromByte.
@@ -62,7 +63,7 @@ Color SwapTexel(const Color& texel, const SwapInputs& in) {
     const Filter& f = in.filters[std::size_t(i)];
     if (MatchRule(p, RgbToHsv(f.color), f.spread)) return SwapRecolor(f.color, f.destination).Apply(texel);
   }
-  return Unmatched(texel, in.blackAndWhite);
+  return Unmatched(texel, in.blackAndWhite, in.restChroma);
 }
 
 namespace {
@@ -116,7 +117,7 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
   const PreparedFilters f = Prepare(in);
   float own = 0.f;
   const int k = SoftFilter(RgbToHsv(texel), f.hsv, f.spreads, &own);
-  const Color rest = Unmatched(texel, in.blackAndWhite);
+  const Color rest = Unmatched(texel, in.blackAndWhite, in.restChroma);
   const float w = weight < 0.f ? own : weight;
   if (k < 0 || w <= 0.f) return rest;
   const Color c = f.recolor[std::size_t(k)].Apply(texel);
@@ -130,7 +131,7 @@ auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const
   return [&f, &in, weight, spreads = std::span<const float>(f.spreads), &linear = LinearOfByte()](Color32 px,
                                                                                                 std::size_t i) {
     const Color texel = Color::From32(px);
-    const Color rest = Unmatched(texel, in.blackAndWhite);
+    const Color rest = Unmatched(texel, in.blackAndWhite, in.restChroma);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
     float own = 0.f;
     const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), f.hsv, spreads, &own) : -1;
@@ -158,7 +159,7 @@ namespace {
 auto PlainTexel(const PreparedFilters& f, const SwapInputs& in) {
   return [&f, &in, &linear = LinearOfByte()](Color32 px, int k) {
     const Color texel = Color::From32(px);
-    const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
+    const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite, in.restChroma)
                           : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     return c.To32();
   };
@@ -171,12 +172,13 @@ auto PlainTexel(const PreparedFilters& f, const SwapInputs& in) {
 // FirstMatch does.
 template <typename Texel>
 void PlainRange(const Color32* src, Color32* dst, std::size_t first, std::size_t end, const MatchTable& table,
-                bool blackAndWhite, const Texel& texel) {
+                bool blackAndWhite, bool plainRest, const Texel& texel) {
   std::size_t i = first;
   if constexpr (std::endian::native == std::endian::little) {
     constexpr float kByte = 1.0f / 255.0f;  // Color::FromByte
     constexpr std::int32_t kOpaque = static_cast<std::int32_t>(0xFF000000u);
-    for (; i + 4 <= end; i += 4) {
+    // A grey that keeps some chroma is RestColour's, pixel by pixel below.
+    for (; plainRest && i + 4 <= end; i += 4) {
       I4 packed;
       std::memcpy(&packed, src + i, sizeof packed);
       std::uint32_t lanes[4];
@@ -220,7 +222,7 @@ void PlainPixels(std::span<const Color32> src, std::span<Color32> dst, int width
       height,
       [&](int firstRow, int endRow) {
         PlainRange(src.data(), dst.data(), std::size_t(firstRow) * w, std::size_t(endRow) * w, table,
-                   in.blackAndWhite, texel);
+                   in.blackAndWhite, !in.blackAndWhite || !(in.restChroma > 0.f), texel);
       },
       64, AllCores(threads));
 }

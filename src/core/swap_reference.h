@@ -26,6 +26,8 @@ inline constexpr std::string_view kSwapToLab = "_SwapToLab";  // colour[25]: des
 inline constexpr std::string_view kSoftMatch = "_SoftMatch";  // int, 1: soft; 0: the plain rule
 inline constexpr std::string_view kMaskTex = "_MaskTex";      // texture: the mask's weight in red
 inline constexpr std::string_view kMaskReady = "_MaskReady";  // int, 1: _MaskTex is the weight
+// float, 0..1: in black and white, the share of its chroma the grey keeps; 0, the default, plain grey.
+inline constexpr std::string_view kRestChroma = "_RestChroma";
 }  // namespace swap
 
 // What the swap layer draws by: the filters with their destinations (the first MAX_COLORS), and
@@ -33,6 +35,8 @@ inline constexpr std::string_view kMaskReady = "_MaskReady";  // int, 1: _MaskTe
 struct SwapInputs {
   FilterList filters;
   bool blackAndWhite = true;
+  // In black and white, the share of its chroma the grey keeps (RestColour); 0: plain grey.
+  float restChroma = 0.f;
 };
 
 // The derived properties of the filters (the rest zero), as the studio sends them.

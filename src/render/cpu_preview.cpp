@@ -4,6 +4,7 @@
 
 #include "core/frame_reference.h"
 #include "core/parallel_rows.h"
+#include "core/rest_colour.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
 #include "render/render_log.h"
@@ -47,9 +48,10 @@ ImagePtr SplashGreyLayer(const Material& m, const Image& main) {
   const std::vector<float> spreads = m.GetFloatArray(splash::kColorSpreads);
   const int count = std::min({m.GetInt(splash::kColorFilterCount), int(filters.size()), int(spreads.size())});
   const bool soft = m.GetInt(splash::kSoftMatch) == 1 || !mask.empty();
+  const float keep = m.GetFloat(splash::kRestChroma);
   return PerTexel(main, [&](const Color& c, std::size_t i) {
-    if (!soft) return SplashGreyTexel(c, filters, spreads, count);
-    return SplashSoftGreyTexel(c, filters, spreads, count, mask.empty() ? -1.f : Color::FromByte(mask[i]));
+    if (!soft) return SplashGreyTexel(c, filters, spreads, count, keep);
+    return SplashSoftGreyTexel(c, filters, spreads, count, mask.empty() ? -1.f : Color::FromByte(mask[i]), keep);
   });
 }
 
@@ -61,7 +63,8 @@ ImagePtr SwapLayer(const Material& m, const Image& main) {
   const std::vector<float> spreads = m.GetFloatArray(swap::kColorSpreads);
   const int count = std::min({m.GetInt(swap::kColorFilterCount), int(filters.size()), int(destinations.size()),
                              int(spreads.size())});
-  const SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0};
+  const SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0,
+                      m.GetFloat(swap::kRestChroma)};
   const bool soft = m.GetInt(swap::kSoftMatch) == 1 || !mask.empty();
   return PerTexel(main, [&](const Color& c, std::size_t i) {
     if (!soft) return SwapTexel(c, in);
@@ -76,11 +79,9 @@ ImagePtr FrameLayer(const Material& m, const Image& main) {
   return std::make_shared<Image>(FrameReference(main, in));
 }
 
-ImagePtr ManualGreyLayer(const Image& main) {
-  return PerTexel(main, [](const Color& c, std::size_t) {
-    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    return Color{grey, grey, grey, c.a};
-  });
+ImagePtr ManualGreyLayer(const Material& m, const Image& main) {
+  const float keep = m.GetFloat(splash::kRestChroma);
+  return PerTexel(main, [keep](const Color& c, std::size_t) { return RestColour(c, keep); });
 }
 
 }  // namespace
@@ -91,7 +92,7 @@ ImagePtr CpuLayerPicture(const Material& material, const Image& main) {
   if (shader == QLatin1String(":/shaders/splash_grey.frag")) return SplashGreyLayer(material, main);
   if (shader == QLatin1String(":/shaders/swap.frag")) return SwapLayer(material, main);
   if (shader == QLatin1String(":/shaders/frame.frag")) return FrameLayer(material, main);
-  if (shader == QLatin1String(":/shaders/manual_grey.frag")) return ManualGreyLayer(main);
+  if (shader == QLatin1String(":/shaders/manual_grey.frag")) return ManualGreyLayer(material, main);
   return nullptr;
 }
 

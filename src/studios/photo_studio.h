@@ -40,6 +40,10 @@ class PhotoStudio : public StudioObject {
     if (!workingImage) return nullptr;
     return workingImage == initialPhoto ? workingImage->Copy() : workingImage;
   }
+  // How grey the rest goes, 0 (its own colour) to 1 (grey, the default), held to that range; it
+  // feeds the working layer's shader only. Swap in colour shows no grey, whatever it is.
+  void SetGreyStrength(float grey);
+  float GreyStrength() const { return greyStrength_; }
   // True shows only the colour photo; false shows the working layer again.
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
   // The source photo's colour at (x, y), row 0 at the bottom, clamped to the edges.
@@ -142,6 +146,7 @@ class PhotoStudio : public StudioObject {
   void ShowCleanMask(std::uint64_t generation, std::shared_ptr<const MatchMask> mask);
 
   bool cleanEdges_ = false;
+  float greyStrength_ = 1.f;
   std::uint64_t maskGeneration_ = 0;  // bumps with every change of the filters or the photo
   std::uint64_t shownGeneration_ = 0;
   std::shared_ptr<const MatchMask> shownMask_;

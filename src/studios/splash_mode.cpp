@@ -19,6 +19,7 @@ void SplashMode::TakeRecipe(PublishRecipe& r) const {
   r.heldPhoto = splash_.GetOriginalTexture();
   e.cleanEdges = splash_.CleanEdges();
   e.filters = splash_.LastKeptColors();
+  e.grey = splash_.GreyStrength();
   const ManualEdit& edit = manual_.Edit();
   e.strokes.drawnWidth = edit.Width();
   e.strokes.drawnHeight = edit.Height();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/rest_colour.h"
+#include "core/splash_grey_reference.h"
 #include "platform/log.h"
 #include "studios/studio_splash.h"
 
@@ -32,6 +34,9 @@ void StudioManual::StartPhoto() {
   workingImage = grey;
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, workingImage);
+  // The grey goes on as the splash step showed it.
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material)
+    m->SetFloat(splash::kRestChroma, RestChromaOfGrey(splash->GreyStrength()));
   // The splash step closes once this one has drawn: its framebuffer becomes this step's.
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer}, splash);
   const std::vector<Color32>& baked = workingImage->Pixels32();

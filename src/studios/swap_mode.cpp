@@ -20,6 +20,7 @@ void SwapMode::TakeRecipe(PublishRecipe& r) const {
   e.filters = swap_.LastKeptColors();
   if (e.filters.size() > std::size_t(MAX_COLORS)) e.filters.resize(std::size_t(MAX_COLORS));
   e.blackAndWhite = swap_.IsBlackAndWhiteMode();
+  e.grey = swap_.GreyStrength();
 }
 
 bool SwapMode::HasEditToLose() const { return !swap_.LastKeptColors().empty(); }

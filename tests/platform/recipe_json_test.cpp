@@ -32,6 +32,7 @@ std::vector<std::pair<const char*, Recipe>> Recipes() {
                          RelativeStroke({BrushStroke::Mode::Erase, 5, 0.f, {{10, 10}}}, 64, 48)};
   splash.logo = {true, LogoCorner::TopLeft};
   splash.maxSide = 1920;
+  splash.grey = 0.5f;
   Recipe mask = splash;
   mask.alphaMask = true;
   mask.cleanEdges = false;
@@ -41,12 +42,15 @@ std::vector<std::pair<const char*, Recipe>> Recipes() {
   swap.filters = {Filter({0.8f, 0.1f, 0.1f, 1.f}, 0.3f, {0.1f, 0.3f, 0.9f, 1.f})};
   swap.blackAndWhite = false;
   swap.logo = {true, LogoCorner::BottomRight};
+  Recipe swapGrey = swap;
+  swapGrey.blackAndWhite = true;
+  swapGrey.grey = 0.25f;
   Recipe frame;
   frame.mode = RecipeMode::Frame;
   frame.cleanEdges = false;
   frame.frame = {"Heart", {-0.1f, 0.2f}, 0.8f, true};
   frame.logo = {false, LogoCorner::BottomLeft};
-  return {{"splash", splash}, {"splash mask", mask}, {"swap", swap}, {"frame", frame}};
+  return {{"splash", splash}, {"splash mask", mask}, {"swap", swap}, {"swap grey", swapGrey}, {"frame", frame}};
 }
 
 }  // namespace
@@ -104,6 +108,8 @@ TEST(RecipeJson, ADamagedOrNewerRecipeIsRefusedWithOneMessage) {
        "the recipe is damaged: frame.scale must be a number from 0.45 to 2"},
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"strokes\": {\"list\": [{\"mode\": \"paint\"}]}}",
        "the recipe is damaged: strokes.list[0] has no size"},
+      {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"grey\": 1.5}",
+       "the recipe is damaged: grey must be a number from 0 to 1"},
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"size\": 0}",
        "the recipe is damaged: size must be \"full\" or a whole number of pixels from 1"},
   };

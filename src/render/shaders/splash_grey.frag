@@ -10,13 +10,17 @@ uniform int _SoftMatch;
 // 1: the cleaned mask in _MaskTex (its red) is the colour's share, in place of any matching.
 uniform int _MaskReady;
 uniform sampler2D _MaskTex;
+// The share of its chroma the grey keeps (core's RestColour); 0: plain grey.
+uniform float _RestChroma;
 in vec2 v_uv;
 
 #include "match_rule.glsl"
+#include "oklab.glsl"
+#include "rest_colour.glsl"
 
 void main() {
   vec4 texel = texture(_MainTex, v_uv);
-  float grey = 0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b;
+  vec3 grey = restColour(texel.rgb, _RestChroma);
   if (_MaskReady == 1 || _SoftMatch == 1) {
     float w = 0.0;
     if (_MaskReady == 1) {
@@ -28,7 +32,7 @@ void main() {
         w = max(w, matchWeight(matchDistance2(q, rgbToHsv(_ColorFilters[i].rgb)), _ColorSpreads[i]));
       }
     }
-    fragColor = w >= 1.0 ? vec4(0.0) : vec4(grey, grey, grey, 1.0 - w);
+    fragColor = w >= 1.0 ? vec4(0.0) : vec4(grey, 1.0 - w);
     return;
   }
   vec3 p = rgbToHsv(texel.rgb);
@@ -40,5 +44,5 @@ void main() {
       return;
     }
   }
-  fragColor = vec4(grey, grey, grey, 1.0);
+  fragColor = vec4(grey, 1.0);
 }

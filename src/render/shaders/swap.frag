@@ -17,16 +17,19 @@ uniform int _SoftMatch;
 // 1: the cleaned mask in _MaskTex (its red) weighs the recolouring.
 uniform int _MaskReady;
 uniform sampler2D _MaskTex;
+// In black and white: the share of its chroma the grey keeps (core's RestColour); 0: plain grey.
+uniform float _RestChroma;
 in vec2 v_uv;
 
 #include "match_rule.glsl"
 #include "oklab.glsl"
+#include "rest_colour.glsl"
 
 void main() {
   vec4 texel = texture(_MainTex, v_uv);
   vec3 p = rgbToHsv(texel.rgb);
   vec3 rest = texel.rgb;
-  if (_BlackAndWhiteMode != 0) rest = vec3(0.299 * texel.r + 0.587 * texel.g + 0.114 * texel.b);
+  if (_BlackAndWhiteMode != 0) rest = restColour(texel.rgb, _RestChroma);
   // The filter that recolours this texel and how much of it shows; swapRecolor is called once, so
   // the shader's code holds one copy of it (llvmpipe compiles it in a fraction of the time).
   bool have = false;
