@@ -125,6 +125,20 @@ Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight) {
   return {mix(rest.r, c.r), mix(rest.g, c.g), mix(rest.b, c.b), 1.f};
 }
 
+float SwapKeptWeight(const Hsv& texel, std::span<const Hsv> hsv, std::span<const float> spreads, bool soft,
+                     float weight) {
+  const std::size_t n = std::min(hsv.size(), spreads.size());
+  if (!soft) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (MatchRule(texel, hsv[i], spreads[i])) return 1.f;
+    return 0.f;
+  }
+  float own = 0.f;
+  const int k = SoftFilter(texel, hsv.first(n), spreads.first(n), &own);
+  const float w = weight < 0.f ? own : weight;
+  return k < 0 || w <= 0.f ? 0.f : w;
+}
+
 namespace {
 // SwapSoftTexel of pixel i by weight[i], with the filters prepared once.
 auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight) {

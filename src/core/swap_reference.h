@@ -6,6 +6,7 @@
 
 #include "core/color.h"
 #include "core/filter.h"
+#include "core/hsv.h"
 #include "core/image.h"
 
 namespace halvane {
@@ -57,6 +58,12 @@ Color SwapTexel(const Color& texel, const SwapInputs& in);
 // nearest it for its spread; the recoloured texel is mixed with the unmatched one by `weight`, or
 // where that is negative by the filter's own MatchWeight.
 Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f);
+
+// How much of the texel the swap recolours (the selection view's kept share), for filters of the
+// given HSV and spreads: plain, 1 where one matches, else 0; soft, SwapSoftTexel's weight where it
+// recolours at all, else 0 (`weight` as there: the cleaned mask's, or negative for the soft match).
+float SwapKeptWeight(const Hsv& texel, std::span<const Hsv> hsv, std::span<const float> spreads, bool soft,
+                     float weight = -1.f);
 
 // What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
 // for every pixel, exactly, with the filters prepared once and rows split across up to `threads`

@@ -5,6 +5,7 @@
 #include "core/frame_reference.h"
 #include "core/parallel_rows.h"
 #include "core/rest_colour.h"
+#include "core/selection_view.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
 #include "render/render_log.h"
@@ -49,9 +50,13 @@ ImagePtr SplashGreyLayer(const Material& m, const Image& main) {
   const int count = std::min({m.GetInt(splash::kColorFilterCount), int(filters.size()), int(spreads.size())});
   const bool soft = m.GetInt(splash::kSoftMatch) == 1 || !mask.empty();
   const float keep = m.GetFloat(splash::kRestChroma);
+  const bool selection = m.GetInt(kShowSelectionProperty) == 1;
   return PerTexel(main, [&](const Color& c, std::size_t i) {
-    if (!soft) return SplashGreyTexel(c, filters, spreads, count, keep);
-    return SplashSoftGreyTexel(c, filters, spreads, count, mask.empty() ? -1.f : Color::FromByte(mask[i]), keep);
+    const Color grey = soft ? SplashSoftGreyTexel(c, filters, spreads, count,
+                                                  mask.empty() ? -1.f : Color::FromByte(mask[i]), keep)
+                            : SplashGreyTexel(c, filters, spreads, count, keep);
+    // The grey layer's alpha is 1 less the colour's share.
+    return selection ? SelectionTexel(c, 1.f - grey.a) : grey;
   });
 }
 
@@ -66,6 +71,15 @@ ImagePtr SwapLayer(const Material& m, const Image& main) {
   const SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0,
                       m.GetFloat(swap::kRestChroma)};
   const bool soft = m.GetInt(swap::kSoftMatch) == 1 || !mask.empty();
+  if (m.GetInt(kShowSelectionProperty) == 1) {
+    std::vector<Hsv> hsv;
+    std::vector<float> spreadsUsed;
+    for (const Filter& f : in.filters) hsv.push_back(RgbToHsv(f.color)), spreadsUsed.push_back(f.spread);
+    return PerTexel(main, [&](const Color& c, std::size_t i) {
+      return SelectionTexel(c, SwapKeptWeight(RgbToHsv(c), hsv, spreadsUsed, soft,
+                                              mask.empty() ? -1.f : Color::FromByte(mask[i])));
+    });
+  }
   return PerTexel(main, [&](const Color& c, std::size_t i) {
     if (!soft) return SwapTexel(c, in);
     return SwapSoftTexel(c, in, mask.empty() ? -1.f : Color::FromByte(mask[i]));
@@ -81,6 +95,8 @@ ImagePtr FrameLayer(const Material& m, const Image& main) {
 
 ImagePtr ManualGreyLayer(const Material& m, const Image& main) {
   const float keep = m.GetFloat(splash::kRestChroma);
+  if (m.GetInt(kShowSelectionProperty) == 1)
+    return PerTexel(main, [](const Color& c, std::size_t) { return SelectionTexel(c, 1.f - c.a); });
   return PerTexel(main, [keep](const Color& c, std::size_t) { return RestColour(c, keep); });
 }
 

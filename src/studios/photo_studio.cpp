@@ -7,6 +7,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "core/rest_colour.h"
+#include "core/selection_view.h"
 #include "core/splash_grey_reference.h"
 #include "platform/log.h"
 #include "render/render_context.h"
@@ -62,6 +63,15 @@ void PhotoStudio::SetGreyStrength(float grey) {
   greyStrength_ = g;
   // The splash and swap materials name it alike.
   if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetFloat(splash::kRestChroma, 1.f - g);
+}
+
+void PhotoStudio::ShowSelection(bool on) {
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetInt(kShowSelectionProperty, on ? 1 : 0);
+}
+
+bool PhotoStudio::ShowsSelection() const {
+  const MaterialPtr& m = Canvas().Layer(kGreyLayer).material;
+  return m && m->GetInt(kShowSelectionProperty) == 1;
 }
 
 std::shared_ptr<const MatchMask> PhotoStudio::CurrentCleanMask() const {

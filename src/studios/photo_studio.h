@@ -46,6 +46,13 @@ class PhotoStudio : public StudioObject {
   float GreyStrength() const { return greyStrength_; }
   // True shows only the colour photo; false shows the working layer again.
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
+  // The selection view: what the filters keep tinted over the grey photo, in place of the edit.
+  void ShowSelection(bool on);
+  bool ShowsSelection() const;
+  // The before/after split: this share of the photo's width, from its left, shows the photo
+  // unedited; 0 none.
+  void ShowSplit(float share) { Canvas().SetClipLeft(kGreyLayer, share); }
+  float SplitShare() const { return Canvas().Layer(kGreyLayer).clipLeft; }
   // The source photo's colour at (x, y), row 0 at the bottom, clamped to the edges.
   Color GetColorAtPosition(int x, int y) const { return initialPhoto ? initialPhoto->GetPixel(x, y) : Color{}; }
   // At start-up: no filters, closed.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/rest_colour.h"
+#include "core/selection_view.h"
 #include "core/splash_grey_reference.h"
 #include "platform/log.h"
 #include "studios/studio_splash.h"
@@ -15,6 +16,15 @@ StudioManual::StudioManual(const StudioLinks& links, QObject* parent) : StudioOb
 }
 
 StudioManual::~StudioManual() = default;
+
+void StudioManual::ShowSelection(bool on) {
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetInt(kShowSelectionProperty, on ? 1 : 0);
+}
+
+bool StudioManual::ShowsSelection() const {
+  const MaterialPtr& m = Canvas().Layer(kGreyLayer).material;
+  return m && m->GetInt(kShowSelectionProperty) == 1;
+}
 
 void StudioManual::StartPhoto() {
   StudioSplash* splash = Links().splash;

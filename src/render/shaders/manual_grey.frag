@@ -7,8 +7,11 @@ in vec2 v_uv;
 
 #include "oklab.glsl"
 #include "rest_colour.glsl"
+#include "selection.glsl"
 
 void main() {
   vec4 texel = texture(_MainTex, v_uv);
-  fragColor = vec4(restColour(texel.rgb, _RestChroma), texel.a);
+  // The selection view: the colour's share is 1 - alpha.
+  if (_ShowSelection == 1) fragColor = selectionView(texel.rgb, 1.0 - texel.a);
+  else fragColor = vec4(restColour(texel.rgb, _RestChroma), texel.a);
 }

@@ -24,6 +24,7 @@ in vec2 v_uv;
 #include "match_rule.glsl"
 #include "oklab.glsl"
 #include "rest_colour.glsl"
+#include "selection.glsl"
 
 void main() {
   vec4 texel = texture(_MainTex, v_uv);
@@ -80,6 +81,10 @@ void main() {
         break;
       }
     }
+  }
+  if (_ShowSelection == 1) {
+    fragColor = selectionView(texel.rgb, have ? weight : 0.0);
+    return;
   }
   if (!have) {
     fragColor = vec4(rest, 1.0);
