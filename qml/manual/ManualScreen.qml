@@ -63,6 +63,11 @@ Item {
             handler: root.screen.imagePointer
         }
 
+        SplitDividerOverlay {
+            divider: root.screen.splitDivider
+            view: manualView
+        }
+
         // The brush size, shown for a moment while the slider moves.
         Rectangle {
             readonly property ImageViewState indicator: root.screen.brushSizeIndicator
@@ -161,6 +166,13 @@ Item {
         Item {
             width: parent.width
             height: 170
+            CompareButtons {
+                anchors.left: parent.left
+                anchors.leftMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                split: root.screen.splitToggle
+                selection: root.screen.selectionToggle
+            }
             IconButton {
                 objectName: "manualInfo"
                 Accessible.name: qsTr("Help")

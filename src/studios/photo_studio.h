@@ -53,6 +53,11 @@ class PhotoStudio : public StudioObject {
   // unedited; 0 none.
   void ShowSplit(float share) { Canvas().SetClipLeft(kGreyLayer, share); }
   float SplitShare() const { return Canvas().Layer(kGreyLayer).clipLeft; }
+  // No split and no selection view: what a next step takes is the edit itself.
+  void EndComparing() {
+    ShowSplit(0.f);
+    ShowSelection(false);
+  }
   // The source photo's colour at (x, y), row 0 at the bottom, clamped to the edges.
   Color GetColorAtPosition(int x, int y) const { return initialPhoto ? initialPhoto->GetPixel(x, y) : Color{}; }
   // At start-up: no filters, closed.

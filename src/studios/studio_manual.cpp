@@ -61,6 +61,9 @@ void StudioManual::StartPhoto() {
 
 ImagePtr StudioManual::HandOverFinalPicture() {
   if (!realTexture) return nullptr;
+  // The next step takes the edit, never a comparison still shown.
+  ShowSplit(0.f);
+  ShowSelection(false);
   ImagePtr picture = RenderAndHandOver();
   if (picture && workingImage) workingImage->DropPixels();
   return picture;

@@ -114,7 +114,9 @@ TEST_P(SelectionParity, SwapTintsWhatItRecolours) {
   swap.StartPhoto();
   swap.PrepareColorsAsync({Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f, {0.1f, 0.3f, 0.9f, 1})});
   swap.ShowSelection(true);
-  const ImagePtr shown = swap.GetFinalTexture();  // by the cleaned mask
+  swap.FinishCleanMask();
+  swap.RenderIfNeeded();
+  const ImagePtr shown = swap.GetRenderTexture()->ReadBack();
   ASSERT_NE(shown, nullptr);
   ASSERT_NE(swap.ShownCleanMask(), nullptr);
   const Material& m = *swap.SwapMaterial();
@@ -129,6 +131,11 @@ TEST_P(SelectionParity, SwapTintsWhatItRecolours) {
                 },
                 kNone),
             0);
+  // What the next step takes is the edit, never the selection view.
+  const ImagePtr handed = swap.GetFinalTexture();
+  ASSERT_NE(handed, nullptr);
+  EXPECT_FALSE(swap.ShowsSelection());
+  EXPECT_NE(handed->Pixels32(), shown->Pixels32());
   links.swap = nullptr;
 }
 

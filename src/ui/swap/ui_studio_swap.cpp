@@ -25,6 +25,10 @@ void UIStudioSwap::Init() {
   if (Links().swap)
     connect(Links().swap, &StudioSwap::blackAndWhiteModeChanged, this, &UIStudioSwap::blackAndWhiteChanged,
             Qt::UniqueConnection);
+  // In colour nothing goes grey: the grey slider has nothing to do.
+  disconnect(greyFollowsMode_);
+  greyFollowsMode_ = connect(this, &UIStudioSwap::blackAndWhiteChanged, this,
+                             [this] { greySlider->SetInteractable(blackAndWhiteOn()); });
 }
 
 void UIStudioSwap::Show() {

@@ -85,6 +85,7 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   Color lastDestinyColor = kFirstDestiny;
   QPointer<UIStudioSwapColorBox> pendingDestinyChange_ColorBox;
   bool _colorPickerInitialized = false;
+  QMetaObject::Connection greyFollowsMode_;
 };
 
 }  // namespace halvane
