@@ -39,7 +39,7 @@ Item {
         border.width: 3
         Text {
             anchors.centerIn: parent
-            text: "\u25C0\u25B6"
+            text: "\u25C0 \u25B6"
             color: "#303030"
             font.pixelSize: 34
         }

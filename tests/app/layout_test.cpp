@@ -11,6 +11,7 @@
 #include "app/app_window.h"
 #include "render/raw_image_view.h"
 #include "support/pictures.h"
+#include "support/scene_find.h"
 #include "support/wait_for.h"
 #include "ui/ui_controller.h"
 
@@ -166,4 +167,57 @@ TEST_F(LayoutTest, NothingLiesOutsideTheWindowOnAPhoneTurnedSideways) {
   BackToStart();
   Open(StudioEditMode::Frame, test::Uniform(300, 400, {200, 40, 40, 255}));
   ExpectAllInside(root, "frame");
+}
+
+// The compare buttons and the Gray slider on the splash, swap and manual screens, at every size
+// upright and turned: inside the window, at least 48 dp (140 canvas units) to touch, and clear of
+// each other and of the screen's other controls.
+TEST_F(LayoutTest, TheCompareControlsFitAndOverlapNothingAtEverySizeAndTurn) {
+  const char* const mine[] = {"splitView", "showSelection", "greyStrength"};
+  const char* const others[] = {"showOriginal", "infoButton", "blackAndWhite", "swatch0", "swatch1", "swatch2",
+                                "swatch3", "swatch4", "colorBoxes", "manualInfo", "toolDraw", "toolRedo", "photoArea"};
+  struct Screen {
+    const char* name;
+    StudioEditMode mode;
+    bool manual;
+  };
+  QQuickItem* root = app.Window()->contentItem();
+  for (const Screen& s : {Screen{"splash", StudioEditMode::Splash, false}, Screen{"swap", StudioEditMode::SwapColor, false},
+                          Screen{"manual", StudioEditMode::Splash, true}}) {
+    Resize({540, 960});
+    Open(s.mode, test::Uniform(400, 300, {200, 40, 40, 255}));
+    if (s.manual) {
+      app.Controller().Next();
+      ASSERT_TRUE(WaitFor([&] { return AtRest(AppState::Manual); }));
+    }
+    for (const QSize size : kSizes) {
+      Resize(size);
+      const std::string at = std::string(s.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+      const double unit = std::min(size.width(), size.height()) / 1080.0;
+      const QRectF window(QPointF(0, 0), QSizeF(size));
+      std::vector<std::pair<std::string, QRectF>> placed;
+      for (const char* name : mine) {
+        QQuickItem* item = test::FindIn(root, QString::fromLatin1(name));
+        if (s.manual && std::string(name) == "greyStrength") {
+          EXPECT_EQ(item, nullptr) << at << ": the manual step has no Gray slider";
+          continue;
+        }
+        ASSERT_NE(item, nullptr) << at << ": " << name;
+        const QRectF r = SceneRect(item);
+        EXPECT_TRUE(window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << at << ": " << name;
+        EXPECT_GE(std::min(r.width(), r.height()), 140 * unit - 0.5) << at << ": " << name;
+        for (const auto& [other, rect] : placed)
+          EXPECT_FALSE(r.intersects(rect)) << at << ": " << name << " over " << other;
+        placed.emplace_back(name, r);
+      }
+      for (const char* name : others) {
+        QQuickItem* item = test::FindIn(root, QString::fromLatin1(name));
+        if (!item) continue;
+        const QRectF r = SceneRect(item);
+        for (const auto& [own, rect] : placed)
+          EXPECT_FALSE(r.intersects(rect.adjusted(0.5, 0.5, -0.5, -0.5))) << at << ": " << own << " over " << name;
+      }
+    }
+    BackToStart();
+  }
 }
