@@ -101,7 +101,7 @@ void CompositeRange(const Color32* src, Color32* dst, std::size_t first, std::si
     }
     const float r = Color::FromByte(p.r), g = Color::FromByte(p.g), b = Color::FromByte(p.b);
     if (keep > 0.f) {
-      const Color rest = RestColour({r, g, b, 1.f}, keep);
+      const Color rest = RestColourOfBytes(p, keep);
       const float a = Color::FromByte(p.a);
       auto mix = [a](float colour, float grey) { return Color::ToByte(colour * (1.f - a) + grey * a); };
       dst[i] = {mix(r, rest.r), mix(g, rest.g), mix(b, rest.b), 255};

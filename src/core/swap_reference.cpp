@@ -173,6 +173,11 @@ namespace {
 auto PlainTexel(const PreparedFilters& f, const SwapInputs& in) {
   return [&f, &in, &linear = LinearOfByte()](Color32 px, int k) {
     const Color texel = Color::From32(px);
+    if (k < 0 && in.blackAndWhite && in.restChroma > 0.f) {
+      Color rest = RestColourOfBytes(px, in.restChroma);
+      rest.a = 1.f;
+      return rest.To32();
+    }
     const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite, in.restChroma)
                           : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     return c.To32();

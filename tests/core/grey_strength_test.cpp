@@ -53,6 +53,23 @@ TEST(GreyStrength, TheRestKeepsThatShareOfItsChroma) {
   }
 }
 
+// The whole-picture form from bytes: every byte on a lattice, within a tenth of a level.
+TEST(GreyStrength, TheFormOfBytesIsRestColour) {
+  float worst = 0.f;
+  for (int r = 0; r < 256; r += 15)
+    for (int g = 0; g < 256; g += 15)
+      for (int b = 0; b < 256; b += 15)
+        for (const float keep : {0.f, 0.3f, 0.5f, 0.9f, 1.f}) {
+          const Color32 p{std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 200};
+          const Color a = RestColourOfBytes(p, keep), c = RestColour(Color::From32(p), keep);
+          worst = std::max({worst, std::abs(a.r - c.r), std::abs(a.g - c.g), std::abs(a.b - c.b), std::abs(a.a - c.a)});
+          if (keep == 0.f || keep == 1.f) {
+            EXPECT_EQ(a, c) << r << "," << g << "," << b << " keep " << keep;
+          }
+        }
+  EXPECT_LT(worst, 0.1f / 255.f) << "a tenth of a level";
+}
+
 // At a soft edge the alpha still weighs grey against colour: the strength changes the grey side
 // only, so the colour a pixel keeps is the same at every strength.
 TEST(GreyStrength, TheCompositeChangesOnlyTheGreySide) {
@@ -63,7 +80,7 @@ TEST(GreyStrength, TheCompositeChangesOnlyTheGreySide) {
   const Color c = Color::From32(colour);
   for (const float keep : {0.f, 0.5f, 1.f}) {
     const Image out = SplashComposite(w, keep);
-    const Color rest = RestColour(c, keep);
+    const Color rest = RestColourOfBytes(colour, keep);
     for (int x = 0; x < 4; ++x) {
       const float a = float(x * 85) / 255.f;
       auto mix = [a](float col, float grey) { return col * (1.f - a) + grey * a; };
@@ -98,7 +115,10 @@ TEST(GreyStrength, TheRecipeRendersTheRestAtItsStrength) {
           EXPECT_EQ(half.GetPixel32(x, y), full.GetPixel32(x, y)) << "kept " << x;
           continue;
         }
-        EXPECT_EQ(half.GetPixel32(x, y), RestColour(photo.GetPixel(x, y), 0.5f).To32()) << "rest " << x;
+        const Color32 got = half.GetPixel32(x, y), want = RestColour(photo.GetPixel(x, y), 0.5f).To32();
+        EXPECT_LE(std::max({std::abs(got.r - want.r), std::abs(got.g - want.g), std::abs(got.b - want.b)}), 1)
+            << "rest " << x;
+        EXPECT_EQ(got.a, 255);
       }
     if (mode == RecipeMode::Swap) {
       r.blackAndWhite = false;
