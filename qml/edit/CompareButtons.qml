@@ -3,12 +3,14 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Halvane
 
-// The compare buttons of an edit screen: the before/after split, and the selection view shown
-// while held or once tapped.
+// The compare buttons of an edit screen: the before/after split, and (where the screen has one)
+// the selection view shown while held or once tapped.
 Row {
     id: root
     required property ToggleState split
-    required property HoldToggleState selection
+    // None: no selection button.
+    property HoldToggleState selection: null
+    readonly property bool selectionOn: selection ? selection.isOn : false
     spacing: 4
 
     // On, the divider shows over the photo.
@@ -32,17 +34,18 @@ Row {
     // Held, or tapped on, what the edit keeps shows tinted over the grey photo.
     RoundButton {
         objectName: "showSelection"
+        visible: root.selection !== null
         Accessible.name: qsTr("Show the selection")
         Accessible.checkable: true
-        Accessible.checked: root.selection.isOn
+        Accessible.checked: root.selectionOn
         width: 140
         height: 140
-        flat: !root.selection.isOn
-        highlighted: root.selection.isOn
-        onPressed: root.selection.press()
-        onPressAndHold: root.selection.hold()
-        onReleased: root.selection.release()
-        onCanceled: root.selection.cancel()
+        flat: !root.selectionOn
+        highlighted: root.selectionOn
+        onPressed: if (root.selection) root.selection.press()
+        onPressAndHold: if (root.selection) root.selection.hold()
+        onReleased: if (root.selection) root.selection.release()
+        onCanceled: if (root.selection) root.selection.cancel()
         Image {
             anchors.centerIn: parent
             source: "qrc:/icons/selection.svg"

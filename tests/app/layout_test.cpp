@@ -169,21 +169,23 @@ TEST_F(LayoutTest, NothingLiesOutsideTheWindowOnAPhoneTurnedSideways) {
   ExpectAllInside(root, "frame");
 }
 
-// The compare buttons and the Gray slider on the splash, swap and manual screens, at every size
+// The compare buttons and the Gray slider on the splash, swap, manual and frame screens, at every size
 // upright and turned: inside the window, at least 48 dp (140 canvas units) to touch, and clear of
 // each other and of the screen's other controls.
 TEST_F(LayoutTest, TheCompareControlsFitAndOverlapNothingAtEverySizeAndTurn) {
   const char* const mine[] = {"splitView", "showSelection", "greyStrength"};
   const char* const others[] = {"showOriginal", "infoButton", "blackAndWhite", "swatch0", "swatch1", "swatch2",
-                                "swatch3", "swatch4", "colorBoxes", "manualInfo", "toolDraw", "toolRedo", "photoArea"};
+                                "swatch3", "swatch4", "colorBoxes", "manualInfo", "toolDraw", "toolRedo", "photoArea",
+                                "swapAreas", "gestureHint", "frames"};
   struct Screen {
     const char* name;
     StudioEditMode mode;
     bool manual;
+    int controls;  // how many of `mine` it has, from the first
   };
   QQuickItem* root = app.Window()->contentItem();
-  for (const Screen& s : {Screen{"splash", StudioEditMode::Splash, false}, Screen{"swap", StudioEditMode::SwapColor, false},
-                          Screen{"manual", StudioEditMode::Splash, true}}) {
+  for (const Screen& s : {Screen{"splash", StudioEditMode::Splash, false, 3}, Screen{"swap", StudioEditMode::SwapColor, false, 3},
+                          Screen{"manual", StudioEditMode::Splash, true, 2}, Screen{"frame", StudioEditMode::Frame, false, 1}}) {
     Resize({540, 960});
     Open(s.mode, test::Uniform(400, 300, {200, 40, 40, 255}));
     if (s.manual) {
@@ -196,10 +198,11 @@ TEST_F(LayoutTest, TheCompareControlsFitAndOverlapNothingAtEverySizeAndTurn) {
       const double unit = std::min(size.width(), size.height()) / 1080.0;
       const QRectF window(QPointF(0, 0), QSizeF(size));
       std::vector<std::pair<std::string, QRectF>> placed;
-      for (const char* name : mine) {
+      for (int i = 0; i < int(std::size(mine)); ++i) {
+        const char* name = mine[i];
         QQuickItem* item = test::FindIn(root, QString::fromLatin1(name));
-        if (s.manual && std::string(name) == "greyStrength") {
-          EXPECT_EQ(item, nullptr) << at << ": the manual step has no Gray slider";
+        if (i >= s.controls) {
+          EXPECT_EQ(item, nullptr) << at << ": no " << name << " here";
           continue;
         }
         ASSERT_NE(item, nullptr) << at << ": " << name;

@@ -366,3 +366,28 @@ TEST_F(TouchTest, AFingerDragsTheSplitsDividerAndThePhotoSplitsUnderItZoomedToo)
   ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Publish && !app.Ui().loading->IsActive(); }));
   EXPECT_EQ(manual.SplitShare(), 0.f) << "the next step takes the edit whole";
 }
+
+// The frame screen: the divider's line is the finger's; a drag elsewhere still moves the frame.
+TEST_F(TouchTest, OnTheFrameScreenTheDividerIsDraggedAndTheFrameStillMoves) {
+  QQuickWindow* w = app.Window();
+  Open(StudioEditMode::Frame);
+  StudioFrame& studio = app.App().Frame();
+  UIStudioFrame& screen = *app.Ui().uiStudioFrame;
+  Tap(w, CentreOf(Find(w, "splitView")));
+  QQuickItem* divider = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (divider = Find(w, "splitDivider")) != nullptr; }));
+  EXPECT_NEAR(studio.SplitShare(), 0.5f, 0.01f);
+  const Vec2 offset = screen.Offset();
+  const QPointF line = CentreOf(divider);
+  Drag(w, line, line + QPointF(-100, 0));
+  EXPECT_NEAR(CentreOf(divider).x(), line.x() - 100, 2);
+  EXPECT_LT(studio.SplitShare(), 0.45f);
+  EXPECT_EQ(screen.Offset().x, offset.x) << "the line's drag leaves the frame";
+  const QPointF away = CentreOf(divider) + QPointF(150, 0);
+  Drag(w, away, away + QPointF(60, 0));
+  EXPECT_NE(screen.Offset().x, offset.x);
+  EXPECT_NEAR(CentreOf(divider).x(), line.x() - 100, 2);
+  app.Ui().uiTopBar->nextButton->click();
+  ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Publish && !app.Ui().loading->IsActive(); }));
+  EXPECT_EQ(studio.SplitShare(), 0.f);
+}

@@ -6,6 +6,7 @@
 #include "core/swap_reference.h"
 #include "render/gpu_fixture.h"
 #include "studio_fixture.h"
+#include "studios/studio_frame.h"
 #include "studios/studio_manual.h"
 #include "studios/studio_swap.h"
 
@@ -163,6 +164,25 @@ TEST_P(SelectionParity, TheSplitShowsThePhotoLeftOfItsShare) {
   }
   studio->ShowSplit(0.f);
   EXPECT_EQ(Render()->Pixels32(), edit->Pixels32());
+
+  // The frame studio: the photo without its frame left of the line; handed on, the frame whole.
+  StudioFrame frame(links);
+  frame.Init();
+  frame.StartPhoto();
+  ASSERT_FALSE(frame.AvailableFrames().empty());
+  frame.InitNewFrame(frame.AvailableFrames().front());
+  const ImagePtr framed = frame.GetFinalTexture();
+  ASSERT_NE(framed, nullptr);
+  frame.ShowSplit(0.5f);
+  frame.RenderIfNeeded();
+  const ImagePtr split = frame.GetRenderTexture()->ReadBack();
+  const int w = photo.Width(), line = static_cast<int>(std::ceil(0.5f * float(w) - 0.5f));
+  EXPECT_EQ(Off(*split,
+                [&](std::size_t i) { return int(i % std::size_t(w)) < line ? photo.Pixels32()[i] : framed->Pixels32()[i]; },
+                kNone),
+            0);
+  EXPECT_EQ(frame.GetFinalTexture()->Pixels32(), framed->Pixels32());
+  EXPECT_EQ(frame.SplitShare(), 0.f);
 }
 
 INSTANTIATE_TEST_SUITE_P(GpuAndCpuPreview, SelectionParity, ::testing::Bool(),
