@@ -13,7 +13,10 @@ UIStudioSwap::UIStudioSwap(const ScreenLinks& links, QObject* parent)
                         "to choose another. The slider widens or narrows the shades that change, and "
                         "the cross removes the row.<br><br>"
                         "The half circle shows the rest of the photo gray or in its own colors; the "
-                        "eye shows the original photo to compare.")),
+                        "eye shows the original photo to compare.<br><br>"
+                        "The split button shows the photo before and after side by side: drag its line. "
+                        "Hold the dotted square, or tap it, to see what changes, tinted. <b>Gray</b> sets "
+                        "how gray the rest goes while it is gray.")),
       swapBlackAndWhiteMode(new Button(this)),
       panelColorPicker(new Panel(this, false)),
       colorPickerGridContainer(new ObjectListModel(this)),
