@@ -29,6 +29,14 @@ Color Unmatched(const Color& texel, bool blackAndWhite, float keep) {
   return {rest.r, rest.g, rest.b, 1.f};
 }
 
+// Unmatched of an 8-bit texel, a grey that keeps chroma taken through the byte tables.
+Color UnmatchedOfBytes(Color32 px, const Color& texel, const SwapInputs& in) {
+  if (!in.blackAndWhite || !(in.restChroma > 0.f)) return Unmatched(texel, in.blackAndWhite, in.restChroma);
+  Color rest = RestColourOfBytes(px, in.restChroma);
+  rest.a = 1.f;
+  return rest;
+}
+
 // SrgbToLinear of every byte, as ColorToOklab computes it from Color::FromByte.
 const std::array<float, 256>& LinearOfByte() {
   static const std::array<float, 256> table = [] {
@@ -145,7 +153,7 @@ auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const
   return [&f, &in, weight, spreads = std::span<const float>(f.spreads), &linear = LinearOfByte()](Color32 px,
                                                                                                 std::size_t i) {
     const Color texel = Color::From32(px);
-    const Color rest = Unmatched(texel, in.blackAndWhite, in.restChroma);
+    const Color rest = UnmatchedOfBytes(px, texel, in);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
     float own = 0.f;
     const int k = w > 0.f ? SoftFilter(RgbToHsv(texel), f.hsv, spreads, &own) : -1;
@@ -173,12 +181,7 @@ namespace {
 auto PlainTexel(const PreparedFilters& f, const SwapInputs& in) {
   return [&f, &in, &linear = LinearOfByte()](Color32 px, int k) {
     const Color texel = Color::From32(px);
-    if (k < 0 && in.blackAndWhite && in.restChroma > 0.f) {
-      Color rest = RestColourOfBytes(px, in.restChroma);
-      rest.a = 1.f;
-      return rest.To32();
-    }
-    const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite, in.restChroma)
+    const Color c = k < 0 ? UnmatchedOfBytes(px, texel, in)
                           : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     return c.To32();
   };
