@@ -38,6 +38,8 @@ Row {
         Accessible.name: qsTr("Show the selection")
         Accessible.checkable: true
         Accessible.checked: root.selectionOn
+        // A screen reader's press is a tap: it flips the view.
+        Accessible.onPressAction: if (root.selection) { root.selection.press(); root.selection.release() }
         width: 140
         height: 140
         flat: !root.selectionOn

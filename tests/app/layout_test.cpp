@@ -206,8 +206,10 @@ TEST_F(LayoutTest, TheCompareControlsFitAndOverlapNothingAtEverySizeAndTurn) {
           continue;
         }
         ASSERT_NE(item, nullptr) << at << ": " << name;
+        // Between two sizes of one width the canvas keeps its scale: the wait is for the layout.
+        EXPECT_TRUE(WaitFor([&] { return window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(SceneRect(item)); }))
+            << at << ": " << name;
         const QRectF r = SceneRect(item);
-        EXPECT_TRUE(window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(r)) << at << ": " << name;
         EXPECT_GE(std::min(r.width(), r.height()), 140 * unit - 0.5) << at << ": " << name;
         for (const auto& [other, rect] : placed)
           EXPECT_FALSE(r.intersects(rect)) << at << ": " << name << " over " << other;
