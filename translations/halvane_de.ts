@@ -67,6 +67,17 @@
     </message>
 </context>
 <context>
+    <name>CompareButtons</name>
+    <message>
+        <source>Compare before and after</source>
+        <translation>Vorher und nachher vergleichen</translation>
+    </message>
+    <message>
+        <source>Show the selection</source>
+        <translation>Auswahl zeigen</translation>
+    </message>
+</context>
+<context>
     <name>ConfirmationDialog</name>
     <message>
         <source>Cancel</source>
@@ -132,6 +143,18 @@
     <message>
         <source>Touch</source>
         <translation>Antippen</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>How gray the rest goes</source>
+        <translation>Wie grau der Rest wird</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1 %</translation>
     </message>
 </context>
 <context>
@@ -473,6 +496,17 @@
     <message>
         <source>Save a copy…</source>
         <translation>Kopie speichern…</translation>
+    </message>
+</context>
+<context>
+    <name>SplitDividerOverlay</name>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
     </message>
 </context>
 <context>
@@ -921,8 +955,8 @@
         <translation>Farbakzent</translation>
     </message>
     <message>
-        <source>Touch the photo: the colors under your finger and around it appear below it. Press one to keep it in color; the rest of the photo stays gray.&lt;br&gt;&lt;br&gt;Each color gets a row: its slider widens or narrows the shades it keeps, and the cross removes it. The eye shows the original photo to compare.&lt;br&gt;&lt;br&gt;Press &lt;b&gt;Next&lt;/b&gt; to paint by hand.</source>
-        <translation>Tippe auf das Foto: Die Farben unter deinem Finger und um ihn herum erscheinen darunter. Tippe eine an, damit sie farbig bleibt; der Rest des Fotos bleibt grau.&lt;br&gt;&lt;br&gt;Jede Farbe bekommt eine Zeile: Ihr Schieberegler erweitert oder verengt die Farbtöne, die sie behält, und das Kreuz entfernt sie. Das Auge zeigt zum Vergleich das Originalfoto.&lt;br&gt;&lt;br&gt;Tippe auf &lt;b&gt;Weiter&lt;/b&gt;, um von Hand zu malen.</translation>
+        <source>Touch the photo: the colors under your finger and around it appear below it. Press one to keep it in color; the rest of the photo stays gray.&lt;br&gt;&lt;br&gt;Each color gets a row: its slider widens or narrows the shades it keeps, and the cross removes it. The eye shows the original photo to compare.&lt;br&gt;&lt;br&gt;The split button shows the photo before and after side by side: drag its line. Hold the dotted square, or tap it, to see what is kept, tinted. &lt;b&gt;Gray&lt;/b&gt; sets how gray the rest goes.&lt;br&gt;&lt;br&gt;Press &lt;b&gt;Next&lt;/b&gt; to paint by hand.</source>
+        <translation>Tippe auf das Foto: Die Farben unter deinem Finger und um ihn herum erscheinen darunter. Tippe eine an, damit sie farbig bleibt; der Rest des Fotos bleibt grau.&lt;br&gt;&lt;br&gt;Jede Farbe bekommt eine Zeile: Ihr Schieberegler erweitert oder verengt die Farbtöne, die sie behält, und das Kreuz entfernt sie. Das Auge zeigt zum Vergleich das Originalfoto.&lt;br&gt;&lt;br&gt;Die Teilungstaste zeigt das Foto vorher und nachher nebeneinander: Zieh an ihrer Linie. Halte das gestrichelte Quadrat oder tippe es an, um eingefärbt zu sehen, was bleibt. &lt;b&gt;Grau&lt;/b&gt; stellt ein, wie grau der Rest wird.&lt;br&gt;&lt;br&gt;Tippe auf &lt;b&gt;Weiter&lt;/b&gt;, um von Hand zu malen.</translation>
     </message>
 </context>
 <context>
@@ -1037,8 +1071,8 @@
         <translation>Farbtausch</translation>
     </message>
     <message>
-        <source>Touch the photo: the colors under your finger and around it appear below it. Press one to change it into another color.&lt;br&gt;&lt;br&gt;Each color gets a row: the swatch on the right is its new color; press it to choose another. The slider widens or narrows the shades that change, and the cross removes the row.&lt;br&gt;&lt;br&gt;The half circle shows the rest of the photo gray or in its own colors; the eye shows the original photo to compare.</source>
-        <translation>Tippe auf das Foto: Die Farben unter deinem Finger und um ihn herum erscheinen darunter. Tippe eine an, um sie in eine andere Farbe zu verwandeln.&lt;br&gt;&lt;br&gt;Jede Farbe bekommt eine Zeile: Das Farbfeld rechts ist ihre neue Farbe; tippe darauf, um eine andere zu wählen. Der Schieberegler erweitert oder verengt die Farbtöne, die sich ändern, und das Kreuz entfernt die Zeile.&lt;br&gt;&lt;br&gt;Der Halbkreis zeigt den Rest des Fotos grau oder in seinen eigenen Farben; das Auge zeigt zum Vergleich das Originalfoto.</translation>
+        <source>Touch the photo: the colors under your finger and around it appear below it. Press one to change it into another color.&lt;br&gt;&lt;br&gt;Each color gets a row: the swatch on the right is its new color; press it to choose another. The slider widens or narrows the shades that change, and the cross removes the row.&lt;br&gt;&lt;br&gt;The half circle shows the rest of the photo gray or in its own colors; the eye shows the original photo to compare.&lt;br&gt;&lt;br&gt;The split button shows the photo before and after side by side: drag its line. Hold the dotted square, or tap it, to see what changes, tinted. &lt;b&gt;Gray&lt;/b&gt; sets how gray the rest goes while it is gray.</source>
+        <translation>Tippe auf das Foto: Die Farben unter deinem Finger und um ihn herum erscheinen darunter. Tippe eine an, um sie in eine andere Farbe zu verwandeln.&lt;br&gt;&lt;br&gt;Jede Farbe bekommt eine Zeile: Das Farbfeld rechts ist ihre neue Farbe; tippe darauf, um eine andere zu wählen. Der Schieberegler erweitert oder verengt die Farbtöne, die sich ändern, und das Kreuz entfernt die Zeile.&lt;br&gt;&lt;br&gt;Der Halbkreis zeigt den Rest des Fotos grau oder in seinen eigenen Farben; das Auge zeigt zum Vergleich das Originalfoto.&lt;br&gt;&lt;br&gt;Die Teilungstaste zeigt das Foto vorher und nachher nebeneinander: Zieh an ihrer Linie. Halte das gestrichelte Quadrat oder tippe es an, um eingefärbt zu sehen, was sich ändert. &lt;b&gt;Grau&lt;/b&gt; stellt ein, wie grau der Rest wird, solange er grau ist.</translation>
     </message>
 </context>
 </TS>

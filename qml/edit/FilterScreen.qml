@@ -23,6 +23,8 @@ Item {
     // they go beside it.
     readonly property bool landscape: width > height
     readonly property real toolsHeight: 200
+    // The compare buttons and the grey slider, under the swatches.
+    readonly property real compareHeight: 150
     readonly property real sideWidth: Math.min(1080, Math.round(width * 0.46))
 
     // The photo, fitted by C++ into all the room the top bar and the controls leave; upright, no
@@ -33,7 +35,7 @@ Item {
         y: 160
         width: root.landscape ? root.width - root.sideWidth : root.width
         height: root.landscape ? root.height - 160
-                               : Math.min(root.height - 160 - root.toolsHeight - 340,
+                               : Math.min(root.height - 160 - root.toolsHeight - root.compareHeight - 340,
                                           root.screen.photoAspect > 0 ? root.width * root.screen.photoAspect : root.height)
         clip: true
 
@@ -53,6 +55,11 @@ Item {
             width: Math.max(0, Math.min(photoArea.width, studioView.x + studioView.width) - x)
             height: Math.max(0, Math.min(photoArea.height, studioView.y + studioView.height) - y)
             handler: root.screen.imagePointer
+        }
+
+        SplitDividerOverlay {
+            divider: root.screen.splitDivider
+            view: studioView
         }
     }
 
@@ -146,6 +153,61 @@ Item {
             }
         }
 
+        // Compare: the split and the selection view; how grey the rest goes.
+        Item {
+            width: parent.width
+            height: root.compareHeight
+
+            CompareButtons {
+                id: compareButtons
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                anchors.verticalCenter: parent.verticalCenter
+                split: root.screen.splitToggle
+                selection: root.screen.selectionToggle
+            }
+
+            Row {
+                anchors.left: compareButtons.right
+                anchors.leftMargin: 24
+                anchors.right: parent.right
+                anchors.rightMargin: 24
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 12
+                readonly property SliderState grey: root.screen.greySlider
+                opacity: grey.interactable ? 1 : 0.4
+
+                Label {
+                    id: greyLabel
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: qsTr("Gray")
+                    font.pixelSize: 38
+                }
+                Slider {
+                    id: greySlider
+                    objectName: "greyStrength"
+                    Accessible.name: qsTr("How gray the rest goes")
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: Math.max(140, parent.width - greyLabel.width - greyValue.width - 2 * parent.spacing)
+                    height: 140
+                    enabled: parent.grey.interactable
+                    from: parent.grey.minimum
+                    to: parent.grey.maximum
+                    value: parent.grey.value
+                    onMoved: parent.grey.value = value
+                    onPressedChanged: if (!pressed) parent.grey.slideEnded()
+                }
+                Label {
+                    id: greyValue
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: 110
+                    horizontalAlignment: Text.AlignRight
+                    text: qsTr("%1%").arg(Math.round(parent.grey.value * 100))
+                    font.pixelSize: 38
+                }
+            }
+        }
+
         // Shown while there is no filter yet.
         Item {
             id: hint
@@ -181,7 +243,7 @@ Item {
         ListView {
             objectName: "colorBoxes"
             width: parent.width
-            height: Math.max(0, controls.height - root.toolsHeight - hint.height)
+            height: Math.max(0, controls.height - root.toolsHeight - root.compareHeight - hint.height)
             clip: true
             model: root.screen.colorBoxesModel
             boundsBehavior: Flickable.StopAtBounds

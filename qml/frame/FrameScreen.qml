@@ -42,6 +42,11 @@ Item {
             anchors.fill: frameView
             handler: root.screen.imagePointer
         }
+
+        SplitDividerOverlay {
+            divider: root.screen.splitDivider
+            view: frameView
+        }
     }
 
     Column {
@@ -75,6 +80,10 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
 
+                // The photo without the frame left of the divider.
+                CompareButtons {
+                    split: root.screen.splitToggle
+                }
                 IconButton {
                     objectName: "swapAreas"
                     Accessible.name: qsTr("Swap the frame's colors")

@@ -63,6 +63,11 @@ Item {
             handler: root.screen.imagePointer
         }
 
+        SplitDividerOverlay {
+            divider: root.screen.splitDivider
+            view: manualView
+        }
+
         // The brush size, shown for a moment while the slider moves.
         Rectangle {
             readonly property ImageViewState indicator: root.screen.brushSizeIndicator
@@ -175,10 +180,18 @@ Item {
         Item {
             width: parent.width
             height: 170
+            CompareButtons {
+                id: compare
+                anchors.left: parent.left
+                anchors.leftMargin: 20
+                anchors.verticalCenter: parent.verticalCenter
+                split: root.screen.splitToggle
+                selection: root.screen.selectionToggle
+            }
             // The smart brush: a stroke keeps to the colour it starts on.
             Row {
-                anchors.left: parent.left
-                anchors.leftMargin: 40
+                anchors.left: compare.right
+                anchors.leftMargin: 30
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 30
                 visible: root.screen.drawGroup.active

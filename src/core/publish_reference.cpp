@@ -34,7 +34,7 @@ void RenderSplashInPlace(Image& photo, std::span<const Filter> filters, const Ma
   CompositeSplashInPlace(photo);
 }
 
-void CompositeSplashInPlace(Image& photo) { SplashCompositeInPlace(photo); }
+void CompositeSplashInPlace(Image& photo, float keep) { SplashCompositeInPlace(photo, keep); }
 
 void RenderSwapInPlace(Image& photo, const SwapInputs& inputs, bool cleanEdges) {
   if (AnyOnlyHere(inputs.filters)) {

@@ -18,8 +18,9 @@ namespace halvane {
 // strokeWidth x strokeHeight) replayed over that mask at this size.
 void BakeSplashInPlace(Image& photo, std::span<const Filter> filters, std::span<const BrushStroke> strokes,
                        int strokeWidth, int strokeHeight, bool cleanEdges);
-// The grey over the colour by the alpha (SplashComposite), opaque, in place.
-void CompositeSplashInPlace(Image& photo);
+// The grey over the colour by the alpha (SplashComposite, the grey keeping `keep` of the chroma),
+// opaque, in place.
+void CompositeSplashInPlace(Image& photo, float keep = 0.f);
 
 // The splash road: BakeSplashInPlace with the manual edit's strokes, then CompositeSplashInPlace.
 void RenderSplashInPlace(Image& photo, std::span<const Filter> filters, const ManualEdit& edit, bool cleanEdges = false);

@@ -72,6 +72,9 @@ struct Recipe {
   bool blackAndWhite = true;
   // Splash and swap: soft, cleaned masks ("Clean edges"); false keeps the bare match rule.
   bool cleanEdges = true;
+  // Splash, and swap in black and white: how grey the rest goes, 0 (its own colour) to 1 (grey,
+  // the default); between, that share of its OKLab chroma goes (RestColour).
+  float grey = 1.f;
   RecipeFrame frame;  // frame mode
   RecipeStrokes strokes;  // splash: the manual step's strokes, over the bake
   RecipeLogo logo;

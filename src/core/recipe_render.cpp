@@ -2,6 +2,7 @@
 
 #include "core/frame_reference.h"
 #include "core/publish_reference.h"
+#include "core/rest_colour.h"
 #include "core/swap_reference.h"
 
 namespace halvane {
@@ -18,7 +19,7 @@ void RenderSplash(Image& photo, const Recipe& r) {
   strokes.reserve(r.strokes.list.size());
   for (const RecipeStroke& s : r.strokes.list) strokes.push_back(PixelStroke(s, w, h));
   BakeSplashInPlace(photo, r.filters, strokes, w, h, r.cleanEdges);
-  if (!r.alphaMask) CompositeSplashInPlace(photo);
+  if (!r.alphaMask) CompositeSplashInPlace(photo, RestChromaOfGrey(r.grey));
 }
 
 void RenderFrame(Image& photo, const Recipe& r, const RecipeAssets& a) {
@@ -35,7 +36,8 @@ void RenderModeInPlace(Image& photo, const Recipe& recipe, const RecipeAssets& a
       RenderSplash(photo, recipe);
       break;
     case RecipeMode::Swap:
-      RenderSwapInPlace(photo, {recipe.filters, recipe.blackAndWhite}, recipe.cleanEdges);
+      RenderSwapInPlace(photo, {recipe.filters, recipe.blackAndWhite, RestChromaOfGrey(recipe.grey)},
+                        recipe.cleanEdges);
       break;
     case RecipeMode::Frame:
       RenderFrame(photo, recipe, assets);

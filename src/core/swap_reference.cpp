@@ -16,6 +16,7 @@
 #include "core/match_table.h"
 #include "core/oklab.h"
 #include "core/pixel_map.h"
+#include "core/rest_colour.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_match.h"
 
@@ -25,10 +26,18 @@ namespace {
 
 int FilterCount(const SwapInputs& in) { return std::min(int(in.filters.size()), MAX_COLORS); }
 
-Color Unmatched(const Color& texel, bool blackAndWhite) {
+Color Unmatched(const Color& texel, bool blackAndWhite, float keep) {
   if (!blackAndWhite) return {texel.r, texel.g, texel.b, 1.f};
-  const float l = Luminance(texel.r, texel.g, texel.b);
-  return {l, l, l, 1.f};
+  const Color rest = RestColour(texel, keep);
+  return {rest.r, rest.g, rest.b, 1.f};
+}
+
+// Unmatched of an 8-bit texel, a grey that keeps chroma taken through the byte tables.
+Color UnmatchedOfBytes(Color32 px, const Color& texel, const SwapInputs& in) {
+  if (!in.blackAndWhite || !(in.restChroma > 0.f)) return Unmatched(texel, in.blackAndWhite, in.restChroma);
+  Color rest = RestColourOfBytes(px, in.restChroma);
+  rest.a = 1.f;
+  return rest;
 }
 
 // SrgbToLinear of every byte, as ColorToOklab computes it from Color::FromByte.
@@ -68,7 +77,7 @@ Color SwapTexel(const Color& texel, const SwapInputs& in) {
     const Filter& f = in.filters[std::size_t(i)];
     if (MatchRule(p, RgbToHsv(f.color), f.spread)) return SwapRecolor(f.color, f.destination).Apply(texel);
   }
-  return Unmatched(texel, in.blackAndWhite);
+  return Unmatched(texel, in.blackAndWhite, in.restChroma);
 }
 
 namespace {
@@ -140,9 +149,9 @@ float MostPaint(const Color& texel, const Color& paint) {
 }
 
 // The soft swap of one texel (`lab` its OKLab): see SwapSoftTexel.
-Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel, const Oklab& lab, float weight,
-                const Color& paint, int owner) {
-  const Color rest = Unmatched(texel, blackAndWhite);
+Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, float restChroma, const Color& texel, const Oklab& lab,
+                float weight, const Color& paint, int owner) {
+  const Color rest = Unmatched(texel, blackAndWhite, restChroma);
   const std::size_t n = f.match.size();
   if (n == 0 || weight == 0.f) return rest;
   Color own = texel;
@@ -186,7 +195,8 @@ Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel
   for (std::size_t k = 0; k < n; ++k) shares[k] /= kept;
   const Color c = BlendTargets(std::span(targets.data(), n), std::span(shares.data(), n));
   // The paint's share swapped, the rest of the texel as it is (grey or in colour).
-  const Color from = Unmatched(own, blackAndWhite);
+  const Color from = own.r == texel.r && own.g == texel.g && own.b == texel.b ? rest
+                                                                            : Unmatched(own, blackAndWhite, restChroma);
   auto out = [w](float r, float to, float was) { return std::clamp(r + w * (to - was), 0.f, 1.f); };
   return {out(rest.r, c.r, from.r), out(rest.g, c.g, from.g), out(rest.b, c.b, from.b), 1.f};
 }
@@ -194,7 +204,20 @@ Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, const Color& texel
 
 Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight, const Color& paint, int owner) {
   const PreparedFilters f = Prepare(in);
-  return SoftTexel(f, in.blackAndWhite, texel, ColorToOklab(texel), weight, paint, owner);
+  return SoftTexel(f, in.blackAndWhite, in.restChroma, texel, ColorToOklab(texel), weight, paint, owner);
+}
+
+float SwapKeptShare(const Color& texel, const SwapInputs& in, bool soft, float weight) {
+  const PreparedFilters f = Prepare(in);
+  if (!soft) {
+    for (std::size_t i = 0; i < f.hsv.size(); ++i)
+      if (MatchRule(RgbToHsv(texel), f.hsv[i], f.spreads[i])) return 1.f;
+    return 0.f;
+  }
+  if (weight >= 0.f) return weight;
+  if (f.match.empty()) return 0.f;
+  std::array<float, MAX_COLORS> shares{};
+  return std::max(0.f, SwapFilterShares(ColorToOklab(texel), f.match, shares.data()));
 }
 
 namespace {
@@ -202,17 +225,17 @@ namespace {
 // prepared once.
 auto MaskedTexel(const PreparedFilters& f, const SwapInputs& in, std::span<const std::uint8_t> weight,
                  const PaintGrid* paint, int width, std::span<const std::uint8_t> owner) {
-  return [&f, bw = in.blackAndWhite, weight, paint, width, owner, &linear = LinearOfByte()](Color32 px,
-                                                                                            std::size_t i) {
+  return [&f, &in, weight, paint, width, owner, &linear = LinearOfByte()](Color32 px, std::size_t i) {
     const Color texel = Color::From32(px);
     const float w = i < weight.size() ? Color::FromByte(weight[i]) : 0.f;
-    if (w <= 0.f) return Unmatched(texel, bw).To32();
+    if (w <= 0.f) return UnmatchedOfBytes(px, texel, in).To32();
     // A fully matched texel is its own paint: no estimate needed.
     const Color local = w < 1.f && paint && !paint->Empty() && width > 0
                             ? PaintAt(*paint, int(i % std::size_t(width)), int(i / std::size_t(width)))
                             : Color{0, 0, 0, 0};
     const Oklab lab = LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]);
-    return SoftTexel(f, bw, texel, lab, w, local, i < owner.size() ? int(owner[i]) : -1).To32();
+    return SoftTexel(f, in.blackAndWhite, in.restChroma, texel, lab, w, local, i < owner.size() ? int(owner[i]) : -1)
+        .To32();
   };
 }
 }  // namespace
@@ -234,7 +257,7 @@ namespace {
 auto PlainTexel(const PreparedFilters& f, const SwapInputs& in) {
   return [&f, &in, &linear = LinearOfByte()](Color32 px, int k) {
     const Color texel = Color::From32(px);
-    const Color c = k < 0 ? Unmatched(texel, in.blackAndWhite)
+    const Color c = k < 0 ? UnmatchedOfBytes(px, texel, in)
                           : f.recolor[std::size_t(k)].Apply(LinearSrgbToOklab(linear[px.r], linear[px.g], linear[px.b]));
     return c.To32();
   };
@@ -247,12 +270,13 @@ auto PlainTexel(const PreparedFilters& f, const SwapInputs& in) {
 // FirstMatch does.
 template <typename Texel>
 void PlainRange(const Color32* src, Color32* dst, std::size_t first, std::size_t end, const MatchTable& table,
-                bool blackAndWhite, const Texel& texel) {
+                bool blackAndWhite, bool plainRest, const Texel& texel) {
   std::size_t i = first;
   if constexpr (std::endian::native == std::endian::little) {
     constexpr float kByte = 1.0f / 255.0f;  // Color::FromByte
     constexpr std::int32_t kOpaque = static_cast<std::int32_t>(0xFF000000u);
-    for (; i + 4 <= end; i += 4) {
+    // A grey that keeps some chroma is RestColour's, pixel by pixel below.
+    for (; plainRest && i + 4 <= end; i += 4) {
       I4 packed;
       std::memcpy(&packed, src + i, sizeof packed);
       std::uint32_t lanes[4];
@@ -296,7 +320,7 @@ void PlainPixels(std::span<const Color32> src, std::span<Color32> dst, int width
       height,
       [&](int firstRow, int endRow) {
         PlainRange(src.data(), dst.data(), std::size_t(firstRow) * w, std::size_t(endRow) * w, table,
-                   in.blackAndWhite, texel);
+                   in.blackAndWhite, !in.blackAndWhite || !(in.restChroma > 0.f), texel);
       },
       64, AllCores(threads));
 }

@@ -6,6 +6,7 @@
 
 #include "core/color.h"
 #include "core/filter.h"
+#include "core/hsv.h"
 #include "core/image.h"
 #include "core/swap_match.h"
 
@@ -36,6 +37,8 @@ inline constexpr std::string_view kSwapWindows = "_SwapWindows";  // colour[25]:
 // The local paint colour (PaintGrid), sampled nearest: the shader blends its cells itself.
 inline constexpr std::string_view kPaintTex = "_PaintTex";
 inline constexpr std::string_view kPaintCell = "_PaintCell";  // float: a cell's side in pixels; 0: no paint
+// float, 0..1: in black and white, the share of its chroma the grey keeps; 0, the default, plain grey.
+inline constexpr std::string_view kRestChroma = "_RestChroma";
 }  // namespace swap
 
 // What the swap layer draws by: the filters with their destinations (the first MAX_COLORS), and
@@ -43,6 +46,8 @@ inline constexpr std::string_view kPaintCell = "_PaintCell";  // float: a cell's
 struct SwapInputs {
   FilterList filters;
   bool blackAndWhite = true;
+  // In black and white, the share of its chroma the grey keeps (RestColour); 0: plain grey.
+  float restChroma = 0.f;
 };
 
 // The derived properties of the filters (the rest zero), as the studio sends them.
@@ -70,6 +75,11 @@ Color SwapTexel(const Color& texel, const SwapInputs& in);
 // inside its region (OwnerAllows), so a region it dropped takes the colour of a filter that kept it.
 Color SwapSoftTexel(const Color& texel, const SwapInputs& in, float weight = -1.f, const Color& paint = {0, 0, 0, 0},
                     int owner = -1);
+
+// How much of the texel the swap recolours (the selection view's kept share): plain, 1 where a
+// filter matches, else 0; soft, `weight` (the mask's), or where that is negative the texel's own
+// soft weight by the swap's match.
+float SwapKeptShare(const Color& texel, const SwapInputs& in, bool soft, float weight = -1.f);
 
 // What the swap studio renders (the swap layer covers the colour layer wholly): SwapTexel's answer
 // for every pixel, exactly, with the filters prepared once and rows split across up to `threads`

@@ -172,6 +172,30 @@ QQuickItem* FindItem(QQuickItem* item, const QString& name) {
   return nullptr;
 }
 
+namespace {
+QQuickItem* FindShown(QQuickItem* item, const QString& name) {
+  if (!item || !item->isVisible()) return nullptr;
+  if (item->objectName() == name) return item;
+  for (QQuickItem* child : item->childItems())
+    if (QQuickItem* found = FindShown(child, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+void DragDivider(AppWindow& app, double share) {
+  QQuickWindow& w = *app.Window();
+  QQuickItem* line = FindShown(w.contentItem(), QStringLiteral("splitDivider"));
+  if (!line || !line->parentItem()) {
+    qCWarning(lcUi) << "Demo: no split divider shown";
+    return;
+  }
+  const QPointF from = line->mapToScene({line->width() / 2, line->height() / 2});
+  const QPointF to(line->parentItem()->mapToScene({share * line->parentItem()->width(), 0}).x(), from.y());
+  Mouse(w, QEvent::MouseButtonPress, from, Qt::LeftButton);
+  for (int i = 1; i <= 10; ++i) Mouse(w, QEvent::MouseMove, from + (to - from) * (i / 10.0), Qt::LeftButton);
+  Mouse(w, QEvent::MouseButtonRelease, to, Qt::NoButton);
+}
+
 // The back key, as the window gets it.
 void Escape(AppWindow& app) {
   QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);

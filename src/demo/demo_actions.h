@@ -51,6 +51,8 @@ void Stroke(AppWindow& app, int x0, int x1, int y, bool release);
 QQuickItem* FindItem(QQuickItem* item, const QString& name);
 void Escape(AppWindow& app);
 void Wheel(QQuickWindow& window, QPointF at, int steps);
+// A mouse drag of the shown split divider's line to `share` of its photo area's width.
+void DragDivider(AppWindow& app, double share);
 
 }  // namespace demo
 

@@ -289,12 +289,52 @@ void AddDemoSteps(DemoRunner& demo, AppWindow& app) {
                   UIStudioSplash& s = *app.Ui().uiStudio;
                   for (int i : {0, 1, 3}) s.Preselect(i)->actionButton->click();
                 }});
+  // Compare: the split dragged to a third, then zoomed in right of the line; the selection view;
+  // the rest at 50% gray. Back to the plain edit before going on.
+  demo.AddStep({QStringLiteral("tall-1080x2400-splash-split"),
+                [&app] {
+                  app.Ui().uiStudio->splitToggle->setIsOn(true);
+                  DragDivider(app, 0.35);
+                }});
+  demo.AddStep({QStringLiteral("tall-1080x2400-splash-split-zoomed"),
+                [&app] {
+                  RawImageView* view = app.Ui().uiStudio->View();
+                  Wheel(*app.Window(), view->mapToScene({view->width() * 0.6, view->height() * 0.45}), 4);
+                }});
+  demo.AddStep({QStringLiteral("tall-1080x2400-splash-selection"),
+                [&app] {
+                  app.Ui().uiStudio->splitToggle->setIsOn(false);
+                  app.Ui().uiStudio->Viewport().Fit();
+                  app.Ui().uiStudio->selectionToggle->setIsOn(true);
+                }});
+  demo.AddStep({QStringLiteral("tall-1080x2400-splash-gray-50"),
+                [&app] {
+                  app.Ui().uiStudio->selectionToggle->setIsOn(false);
+                  app.Ui().uiStudio->greySlider->setValue(0.5);
+                }});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudio->greySlider->setValue(1.0); }});
   demo.AddStep({QStringLiteral("tall-1080x2400-manual"), [&app] { app.Ui().uiTopBar->nextButton->click(); }, Shown(app, AppState::Manual)});
+  demo.AddStep({QStringLiteral("tall-1080x2400-manual-split"),
+                [&app] {
+                  app.Ui().uiStudioManual->splitToggle->setIsOn(true);
+                  DragDivider(app, 0.6);
+                }});
+  demo.AddStep({{}, [&app] { app.Ui().uiStudioManual->splitToggle->setIsOn(false); }});
   demo.AddStep({QStringLiteral("tall-720x1600-manual"), [&app] { app.Window()->resize(720, 1600); }, Sized(app, {720, 1600})});
   demo.AddStep({QStringLiteral("tall-720x1600-splash"), [&app] { app.Controller().Back(); }, Shown(app, AppState::Studio)});
   // A phone turned sideways: every screen, the controls beside the photo, nothing cut off.
   const QSize turned(1560, 720);
   demo.AddStep({QStringLiteral("landscape-1560x720-splash"), [&app, turned] { app.Window()->resize(turned); }, Sized(app, turned)});
+  demo.AddStep({QStringLiteral("landscape-1560x720-splash-split-gray-50"),
+                [&app] {
+                  app.Ui().uiStudio->splitToggle->setIsOn(true);
+                  app.Ui().uiStudio->greySlider->setValue(0.5);
+                }});
+  demo.AddStep({{},
+                [&app] {
+                  app.Ui().uiStudio->splitToggle->setIsOn(false);
+                  app.Ui().uiStudio->greySlider->setValue(1.0);
+                }});
   demo.AddStep({QStringLiteral("landscape-1560x720-manual"), [&app] { app.Controller().Next(); }, Shown(app, AppState::Manual)});
   demo.AddStep({QStringLiteral("landscape-1560x720-publish"), [&app] { app.Controller().Next(); }, Shown(app, AppState::Publish)});
   demo.AddStep({{}, [&app] { app.Controller().Back(); }, Shown(app, AppState::Manual)});

@@ -83,6 +83,8 @@ QByteArray RecipeToJson(const Recipe& r) {
   o[QStringLiteral("filters")] = filters;
   o[QStringLiteral("blackAndWhite")] = r.blackAndWhite;
   o[QStringLiteral("cleanEdges")] = r.cleanEdges;
+  // Left out at its default, so a recipe of the plain grey reads as it always has.
+  if (r.grey != 1.f) o[QStringLiteral("grey")] = Short(r.grey);
   if (r.mode == RecipeMode::Frame) {
     QJsonObject frame;
     frame[QStringLiteral("name")] = QString::fromStdString(r.frame.name);
@@ -303,6 +305,8 @@ class Reader {
     if (!Bool(o, QStringLiteral("blackAndWhite"), QString(), &r.blackAndWhite) ||
         !Bool(o, QStringLiteral("cleanEdges"), QString(), &r.cleanEdges) ||
         !Bool(o, QStringLiteral("alphaMask"), QString(), &r.alphaMask))
+      return std::nullopt;
+    if (o.contains(QStringLiteral("grey")) && !Number(o[QStringLiteral("grey")], QStringLiteral("grey"), 0., 1., &r.grey))
       return std::nullopt;
     QJsonObject part;
     // A mode's own parts are read in that mode only, as they are written.

@@ -4,6 +4,8 @@
 
 #include "core/frame_reference.h"
 #include "core/parallel_rows.h"
+#include "core/rest_colour.h"
+#include "core/selection_view.h"
 #include "core/splash_grey_reference.h"
 #include "core/swap_reference.h"
 #include "render/render_log.h"
@@ -53,9 +55,14 @@ ImagePtr SplashGreyLayer(const Material& m, const Image& main) {
   const std::vector<float> spreads = m.GetFloatArray(splash::kColorSpreads);
   const int count = std::min({m.GetInt(splash::kColorFilterCount), int(filters.size()), int(spreads.size())});
   const bool soft = m.GetInt(splash::kSoftMatch) == 1 || !mask.empty();
+  const float keep = m.GetFloat(splash::kRestChroma);
+  const bool selection = m.GetInt(kShowSelectionProperty) == 1;
   return PerTexel(main, [&](const Color& c, std::size_t i) {
-    if (!soft) return SplashGreyTexel(c, filters, spreads, count);
-    return SplashSoftGreyTexel(c, filters, spreads, count, mask.empty() ? -1.f : Color::FromByte(mask[i]));
+    const Color grey = soft ? SplashSoftGreyTexel(c, filters, spreads, count,
+                                                  mask.empty() ? -1.f : Color::FromByte(mask[i]), keep)
+                            : SplashGreyTexel(c, filters, spreads, count, keep);
+    // The grey layer's alpha is 1 less the colour's share.
+    return selection ? SelectionTexel(c, 1.f - grey.a) : grey;
   });
 }
 
@@ -68,10 +75,15 @@ ImagePtr SwapLayer(const Material& m, const Image& main) {
   const std::vector<float> onlyHere = m.GetFloatArray(swap::kFilterOnlyHere);
   const int count = std::min({m.GetInt(swap::kColorFilterCount), int(filters.size()), int(destinations.size()),
                              int(spreads.size())});
-  SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0};
+  SwapInputs in{FiltersFromShader(filters, spreads, destinations, count), m.GetInt(swap::kBlackAndWhiteMode) != 0,
+                m.GetFloat(swap::kRestChroma)};
   for (std::size_t k = 0; k < in.filters.size() && k < onlyHere.size(); ++k)
     if (onlyHere[k] > 0.5f) in.filters[k].scope = FilterScope::OnlyHere;
   const bool soft = m.GetInt(swap::kSoftMatch) == 1 || !mask.empty();
+  if (m.GetInt(kShowSelectionProperty) == 1)
+    return PerTexel(main, [&](const Color& c, std::size_t i) {
+      return SelectionTexel(c, SwapKeptShare(c, in, soft, mask.empty() ? -1.f : Color::FromByte(mask[i])));
+    });
   // The paint grid as the material holds it: its cells are the texture's pixels.
   PaintGrid paint;
   const ImagePtr cells = m.GetTexture(swap::kPaintTex).image;
@@ -96,11 +108,11 @@ ImagePtr FrameLayer(const Material& m, const Image& main) {
   return std::make_shared<Image>(FrameReference(main, in));
 }
 
-ImagePtr ManualGreyLayer(const Image& main) {
-  return PerTexel(main, [](const Color& c, std::size_t) {
-    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    return Color{grey, grey, grey, c.a};
-  });
+ImagePtr ManualGreyLayer(const Material& m, const Image& main) {
+  const float keep = m.GetFloat(splash::kRestChroma);
+  if (m.GetInt(kShowSelectionProperty) == 1)
+    return PerTexel(main, [](const Color& c, std::size_t) { return SelectionTexel(c, 1.f - c.a); });
+  return PerTexel(main, [keep](const Color& c, std::size_t) { return RestColour(c, keep); });
 }
 
 }  // namespace
@@ -111,7 +123,7 @@ ImagePtr CpuLayerPicture(const Material& material, const Image& main) {
   if (shader == QLatin1String(":/shaders/splash_grey.frag")) return SplashGreyLayer(material, main);
   if (shader == QLatin1String(":/shaders/swap.frag")) return SwapLayer(material, main);
   if (shader == QLatin1String(":/shaders/frame.frag")) return FrameLayer(material, main);
-  if (shader == QLatin1String(":/shaders/manual_grey.frag")) return ManualGreyLayer(main);
+  if (shader == QLatin1String(":/shaders/manual_grey.frag")) return ManualGreyLayer(material, main);
   return nullptr;
 }
 

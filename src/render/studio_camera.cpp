@@ -1,5 +1,8 @@
 #include "render/studio_camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "render/render_context.h"
 
 namespace halvane {
@@ -41,6 +44,15 @@ bool StudioCamera::Render(const StudioCanvas& canvas) {
     if (cpuPreview) draw = cpuLayers_.For(i, layer);
     if (!draw.material->Bind(draw.image, mvp)) continue;
     const RectF& r = layer.rect;
+    // A clipped layer draws the target's columns whose centres lie right of its clip line, as a
+    // fragment test at the centres would: the same on every GPU and in the CPU preview.
+    const bool clipped = layer.clipLeft > 0.f;
+    if (clipped) {
+      const float line = (r.x + layer.clipLeft * r.width - (c.x - halfW)) * float(target_->Width()) / (2.f * halfW);
+      const int first = std::clamp(static_cast<int>(std::ceil(line - 0.5f)), 0, target_->Width());
+      gl->glEnable(GL_SCISSOR_TEST);
+      gl->glScissor(first, 0, target_->Width() - first, target_->Height());
+    }
     const GLfloat pos[] = {r.x, r.y, r.x + r.width, r.y, r.x, r.y + r.height, r.x + r.width, r.y + r.height};
     gl->glEnableVertexAttribArray(0);
     gl->glEnableVertexAttribArray(1);
@@ -50,6 +62,7 @@ bool StudioCamera::Render(const StudioCanvas& canvas) {
     gl->glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     gl->glDisableVertexAttribArray(0);
     gl->glDisableVertexAttribArray(1);
+    if (clipped) gl->glDisable(GL_SCISSOR_TEST);
     draw.material->Release();
   }
   gl->glDisable(GL_BLEND);

@@ -1,5 +1,7 @@
 #include "render/studio_canvas.h"
 
+#include <algorithm>
+
 namespace halvane {
 
 void StudioCanvas::SetSize(float width, float height) {
@@ -35,6 +37,13 @@ void StudioCanvas::SetActive(int index, bool active) {
 
 void StudioCanvas::Clear() {
   layers_.clear();
+  ++version_;
+}
+
+void StudioCanvas::SetClipLeft(int index, float share) {
+  const float s = share > 0.f ? std::min(share, 1.f) : 0.f;
+  if (At(index).clipLeft == s) return;
+  At(index).clipLeft = s;
   ++version_;
 }
 

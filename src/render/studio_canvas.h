@@ -23,6 +23,9 @@ struct StudioLayer {
   ImagePtr image;        // the layer's picture, the material's _MainTex
   MaterialPtr material;  // null: nothing is drawn
   bool active = true;
+  // The share of the rect's width, from its left, where the layer is not drawn (0..1; what lies
+  // below shows there): the before/after split.
+  float clipLeft = 0.f;
 };
 
 // A studio's scene: an ordered list of layers (the first is drawn first) on a canvas of a size in
@@ -44,6 +47,8 @@ class StudioCanvas {
   void SetRect(int index, const RectF& rect);
   void SetImage(int index, ImagePtr image);
   void SetActive(int index, bool active);
+  // The layer's clipLeft, held to 0..1 (NaN: 0).
+  void SetClipLeft(int index, float share);
   void Clear();
 
   // Changes with the canvas, its layers, and their materials and pictures.

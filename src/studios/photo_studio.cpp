@@ -2,9 +2,12 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include "core/rest_colour.h"
+#include "core/selection_view.h"
 #include "core/splash_grey_reference.h"
 #include "platform/log.h"
 #include "render/render_context.h"
@@ -52,6 +55,23 @@ void PhotoStudio::ApplyColorsOnTextureAsync() {
         self->SetBakedWorkingImage(std::move(*buffer));
       },
       [] { qCWarning(lcStudio) << "The bake failed; the working image stays as it was"; });
+}
+
+void PhotoStudio::SetGreyStrength(float grey) {
+  const float g = 1.f - RestChromaOfGrey(grey);
+  if (std::fabs(g - greyStrength_) < 1e-6f) return;
+  greyStrength_ = g;
+  // The splash and swap materials name it alike.
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetFloat(splash::kRestChroma, 1.f - g);
+}
+
+void PhotoStudio::ShowSelection(bool on) {
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetInt(kShowSelectionProperty, on ? 1 : 0);
+}
+
+bool PhotoStudio::ShowsSelection() const {
+  const MaterialPtr& m = Canvas().Layer(kGreyLayer).material;
+  return m && m->GetInt(kShowSelectionProperty) == 1;
 }
 
 std::shared_ptr<const MatchMask> PhotoStudio::CurrentCleanMask() const {

@@ -40,8 +40,24 @@ class PhotoStudio : public StudioObject {
     if (!workingImage) return nullptr;
     return workingImage == initialPhoto ? workingImage->Copy() : workingImage;
   }
+  // How grey the rest goes, 0 (its own colour) to 1 (grey, the default), held to that range; it
+  // feeds the working layer's shader only. Swap in colour shows no grey, whatever it is.
+  void SetGreyStrength(float grey);
+  float GreyStrength() const { return greyStrength_; }
   // True shows only the colour photo; false shows the working layer again.
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
+  // The selection view: what the filters keep tinted over the grey photo, in place of the edit.
+  void ShowSelection(bool on);
+  bool ShowsSelection() const;
+  // The before/after split: this share of the photo's width, from its left, shows the photo
+  // unedited; 0 none.
+  void ShowSplit(float share) { Canvas().SetClipLeft(kGreyLayer, share); }
+  float SplitShare() const { return Canvas().Layer(kGreyLayer).clipLeft; }
+  // No split and no selection view: what a next step takes is the edit itself.
+  void EndComparing() {
+    ShowSplit(0.f);
+    ShowSelection(false);
+  }
   // The source photo's colour at (x, y), row 0 at the bottom, clamped to the edges.
   Color GetColorAtPosition(int x, int y) const { return initialPhoto ? initialPhoto->GetPixel(x, y) : Color{}; }
   // At start-up: no filters, closed.
@@ -162,6 +178,7 @@ class PhotoStudio : public StudioObject {
   void DrawMask(const MatchMask& mask);
 
   bool cleanEdges_ = false;
+  float greyStrength_ = 1.f;
   std::uint64_t maskGeneration_ = 0;  // bumps with every change of the filters or the photo
   std::uint64_t shownGeneration_ = 0;
   std::shared_ptr<const MatchMask> shownMask_;

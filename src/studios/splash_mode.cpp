@@ -19,6 +19,7 @@ void SplashMode::TakeRecipe(PublishRecipe& r) const {
   r.heldPhoto = splash_.GetOriginalTexture();
   e.cleanEdges = splash_.CleanEdges();
   e.filters = splash_.LastKeptColors();
+  e.grey = splash_.GreyStrength();
   const ManualEdit& edit = manual_.Edit();
   e.strokes.drawnWidth = edit.Width();
   e.strokes.drawnHeight = edit.Height();
@@ -30,6 +31,7 @@ void SplashMode::StartFromRecipe(const Recipe& e) {
   splash_.StartPhoto();
   if (e.mode != RecipeMode::Splash) return;
   splash_.SetCleanEdges(e.cleanEdges);
+  splash_.SetGreyStrength(e.grey);
   splash_.PrepareColorsAsync(e.filters);
   const ImagePtr photo = splash_.GetOriginalTexture();
   if (!photo) return;

@@ -23,6 +23,8 @@ StudioFrame::StudioFrame(const StudioLinks& links, QObject* parent, std::vector<
       availableFrameList(std::move(frames)),
       imageFrameMaterial(std::make_shared<Material>(QStringLiteral(":/shaders/frame.frag"))) {
   Canvas().SetSize(kCanvasWidth, kCanvasWidth);
+  Canvas().AddLayer({Canvas().Bounds(), nullptr,
+                     std::make_shared<Material>(QStringLiteral(":/shaders/passthrough.frag")), false});
   Canvas().AddLayer({Canvas().Bounds(), nullptr, imageFrameMaterial, true});
   imageFrameMaterial->SetTexture(frame::kFrameTex, AllColourPicture());
   imageFrameMaterial->SetTextureNearest(frame::kFrameTex, true);  // the shader filters it
@@ -41,8 +43,9 @@ void StudioFrame::StartPhoto() {
   initialPhoto = photo;
   originalTextureName = QString::fromStdString(photo->Name());
   imageFrameMaterial = Canvas().Layer(kPhotoLayer).material;
+  Canvas().SetImage(kColourLayer, initialPhoto);
   Canvas().SetImage(kPhotoLayer, initialPhoto);
-  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kPhotoLayer});
+  realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kPhotoLayer});
   imageHeightRatio = Canvas().Width() / Canvas().Height();
   SetActive(true);
 }

@@ -39,10 +39,26 @@ class StudioFrame : public StudioObject {
   void SetSwapColorAreas(bool newState);
 
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
-  // The rendered picture, exactly as the screen shows it; the caller owns it.
-  ImagePtr GetFinalTexture() { return realTexture ? RenderAndReadBack() : nullptr; }
+  // The rendered picture, the edit whole (no split); the caller owns it.
+  ImagePtr GetFinalTexture() {
+    if (!realTexture) return nullptr;
+    ShowSplit(0.f);
+    return RenderAndReadBack();
+  }
   // The same picture handed to the next step on the GPU, without a CPU copy (see RenderAndHandOver).
-  ImagePtr HandOverFinalPicture() { return realTexture ? RenderAndHandOver() : nullptr; }
+  ImagePtr HandOverFinalPicture() {
+    if (!realTexture) return nullptr;
+    ShowSplit(0.f);
+    return RenderAndHandOver();
+  }
+  // The before/after split: this share of the photo's width, from its left, shows the photo
+  // without the frame; 0 none.
+  void ShowSplit(float share) {
+    Canvas().SetClipLeft(kPhotoLayer, share);
+    // Drawn only while something of it shows.
+    Canvas().SetActive(kColourLayer, Canvas().Layer(kPhotoLayer).clipLeft > 0.f);
+  }
+  float SplitShare() const { return Canvas().Layer(kPhotoLayer).clipLeft; }
   QString GetOriginalPhotoName() const { return originalTextureName; }
 
   const std::vector<FrameDefinitionPtr>& AvailableFrames() const { return availableFrameList; }
@@ -54,7 +70,8 @@ class StudioFrame : public StudioObject {
   const MaterialPtr& FrameMaterial() const { return imageFrameMaterial; }
 
  private:
-  static constexpr int kPhotoLayer = 0;  // originalImage
+  static constexpr int kColourLayer = 0;  // the photo as it is, which the split shows
+  static constexpr int kPhotoLayer = 1;   // originalImage, through the frame's material
 
   ImagePtr initialPhoto;
   QString originalTextureName = QStringLiteral("Halvane");

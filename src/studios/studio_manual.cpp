@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "core/rest_colour.h"
+#include "core/selection_view.h"
+#include "core/splash_grey_reference.h"
 #include "platform/log.h"
 #include "studios/studio_splash.h"
 
@@ -13,6 +16,15 @@ StudioManual::StudioManual(const StudioLinks& links, QObject* parent) : StudioOb
 }
 
 StudioManual::~StudioManual() = default;
+
+void StudioManual::ShowSelection(bool on) {
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material) m->SetInt(kShowSelectionProperty, on ? 1 : 0);
+}
+
+bool StudioManual::ShowsSelection() const {
+  const MaterialPtr& m = Canvas().Layer(kGreyLayer).material;
+  return m && m->GetInt(kShowSelectionProperty) == 1;
+}
 
 void StudioManual::StartPhoto() {
   StudioSplash* splash = Links().splash;
@@ -32,6 +44,9 @@ void StudioManual::StartPhoto() {
   workingImage = grey;
   Canvas().SetImage(kColourLayer, photo);
   Canvas().SetImage(kGreyLayer, workingImage);
+  // The grey goes on as the splash step showed it.
+  if (const MaterialPtr& m = Canvas().Layer(kGreyLayer).material)
+    m->SetFloat(splash::kRestChroma, RestChromaOfGrey(splash->GreyStrength()));
   // The splash step closes once this one has drawn: its framebuffer becomes this step's.
   realTexture = FitCanvasToPicture(photo->Width(), photo->Height(), kCanvasWidth, {kColourLayer, kGreyLayer}, splash);
   const std::vector<Color32>& baked = workingImage->Pixels32();
@@ -46,6 +61,9 @@ void StudioManual::StartPhoto() {
 
 ImagePtr StudioManual::HandOverFinalPicture() {
   if (!realTexture) return nullptr;
+  // The next step takes the edit, never a comparison still shown.
+  ShowSplit(0.f);
+  ShowSelection(false);
   ImagePtr picture = RenderAndHandOver();
   if (picture && workingImage) workingImage->DropPixels();
   return picture;

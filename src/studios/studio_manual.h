@@ -36,6 +36,13 @@ class StudioManual : public StudioObject {
   void EndForBack();
   RenderTargetPtr GetRenderTexture() const { return realTexture; }
   void ShowOriginal(bool newVal) { Canvas().SetActive(kGreyLayer, !newVal); }
+  // The selection view: the colour the bake and the strokes keep tinted over the grey photo.
+  void ShowSelection(bool on);
+  bool ShowsSelection() const;
+  // The before/after split: this share of the photo's width, from its left, shows the photo
+  // without the edit; 0 none.
+  void ShowSplit(float share) { Canvas().SetClipLeft(kGreyLayer, share); }
+  float SplitShare() const { return Canvas().Layer(kGreyLayer).clipLeft; }
 
   // Paints the brush, of diameter cursorSize image pixels, along from the stroke's last point to
   // (posx, posy) (a first point: there alone), with no gap between the discs: erase true sets

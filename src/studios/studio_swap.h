@@ -26,6 +26,7 @@ class StudioSwap : public PhotoStudio {
   // user went on before it arrived, since the save is made by it.
   ImagePtr GetFinalTexture() {
     if (!realTexture) return nullptr;
+    EndComparing();
     FinishCleanMask();
     return RenderAndReadBack();
   }
@@ -34,6 +35,7 @@ class StudioSwap : public PhotoStudio {
   // and Back starts again from the photo.
   ImagePtr HandOverFinalPicture() {
     if (!realTexture) return nullptr;
+    EndComparing();
     FinishCleanMask();
     ImagePtr picture = RenderAndHandOver();
     if (picture && workingImage && workingImage != initialPhoto) workingImage->DropPixels();

@@ -20,6 +20,7 @@ void SwapMode::TakeRecipe(PublishRecipe& r) const {
   e.filters = swap_.LastKeptColors();
   if (e.filters.size() > std::size_t(MAX_COLORS)) e.filters.resize(std::size_t(MAX_COLORS));
   e.blackAndWhite = swap_.IsBlackAndWhiteMode();
+  e.grey = swap_.GreyStrength();
 }
 
 // TakeRecipe's inverse, field for field: the screen gives the studio its rows' filters again.
@@ -27,6 +28,7 @@ void SwapMode::StartFromRecipe(const Recipe& e) {
   swap_.StartPhoto();
   if (e.mode != RecipeMode::Swap) return;
   swap_.SetCleanEdges(e.cleanEdges);
+  swap_.SetGreyStrength(e.grey);
   swap_.PrepareColorsAsync(e.filters);
   swap_.SetBlackAndWhiteMode(e.blackAndWhite);
 }

@@ -486,6 +486,9 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
       splash({"--swap"}),
       splash({"--max-side"}),
       splash({"--max-side", "100", "--max-side", "100"}),
+      splash({"--grey", "0.5", "--grey", "0.5"}),
+      swap({"--grey", "0.5", "--color-rest"}),
+      frame({"--frame", "heart", "--grey", "0.5"}),
       swap({"--scale", "1"}),
       swap({"--offset", "0,0"}),
       swap({"--swap"}),
@@ -505,6 +508,8 @@ TEST_F(CliTest, BadArgumentsAreOneLineAndLeaveTheOutputAlone) {
                           "99999999999999999999"})
     all << splash({"--max-side", QString::fromLatin1(bad)})
         << frame({"--frame", "heart", "--max-side", QString::fromLatin1(bad)});
+  for (const char* bad : {"", "-0.1", "1.01", "2", "1e-1", "nan", "inf", "0,5", " 0.5", "0.5\n", "+1", "0.5.1"})
+    all << splash({"--grey", QString::fromLatin1(bad)}) << swap({"--grey", QString::fromLatin1(bad)});
   all << frame({"--frame", "heart", "--scale", "0.45", "--offset", "0.23,0"})
       << frame({"--frame", "heart", "--scale", "2", "--offset", "0,-1.01"});
   for (const char* bad : {"",
@@ -897,7 +902,9 @@ TEST_F(CliTest, ApplyOfASavedRecipeMakesTheSamePicture) {
       {"splash", "--filter", cup, "--mask", "--stroke", "paint:20:300,200"},
       {"splash", "--filter", cup, "--brush-hardness", "0.3", "--brush-opacity", "0.6", "--brush-smart", "--stroke",
        "paint:60:190,180;250,180", "--stroke", "erase:30:90,250"},
+      {"splash", "--filter", cup, "--grey", "0.35", "--max-side", "200"},
       {"swap", "--filter", cup + "=26,51,230", "--color-rest"},
+      {"swap", "--filter", cup + "=26,51,230", "--grey", "0", "--max-side", "200"},
       {"swap", "--filter", cup + "=255,255,255", "--plain", "--max-side", "200"},
       {"frame", "--frame", "heart", "--scale", "0.8", "--offset", "-0.1,0.2", "--swap"},
   };

@@ -12,6 +12,7 @@
 #include "app/app_window.h"
 #include "render/raw_image_view.h"
 #include "support/pictures.h"
+#include "support/scene_find.h"
 #include "support/wait_for.h"
 #include "ui/ui_controller.h"
 
@@ -212,6 +213,64 @@ TEST_F(LayoutTest, AFilterRowHoldsItsScopeToggleBesideTheSliderAtEverySize) {
       EXPECT_LE(t.right(), x.left() + 0.5) << at;
       EXPECT_GE(slider->width(), 200) << at << ": the slider, in canvas units";
       EXPECT_EQ(toggle->property("text").toString(), QStringLiteral("Only here")) << at;
+    }
+    BackToStart();
+  }
+}
+
+// The compare buttons and the Gray slider on the splash, swap, manual and frame screens, at every size
+// upright and turned: inside the window, at least 48 dp (140 canvas units) to touch, and clear of
+// each other and of the screen's other controls.
+TEST_F(LayoutTest, TheCompareControlsFitAndOverlapNothingAtEverySizeAndTurn) {
+  const char* const mine[] = {"splitView", "showSelection", "greyStrength"};
+  const char* const others[] = {"showOriginal", "infoButton", "blackAndWhite", "swatch0", "swatch1", "swatch2",
+                                "swatch3", "swatch4", "colorBoxes", "manualInfo", "toolDraw", "toolRedo", "photoArea",
+                                "swapAreas", "gestureHint", "frames"};
+  struct Screen {
+    const char* name;
+    StudioEditMode mode;
+    bool manual;
+    int controls;  // how many of `mine` it has, from the first
+  };
+  QQuickItem* root = app.Window()->contentItem();
+  for (const Screen& s : {Screen{"splash", StudioEditMode::Splash, false, 3}, Screen{"swap", StudioEditMode::SwapColor, false, 3},
+                          Screen{"manual", StudioEditMode::Splash, true, 2}, Screen{"frame", StudioEditMode::Frame, false, 1}}) {
+    Resize({540, 960});
+    Open(s.mode, test::Uniform(400, 300, {200, 40, 40, 255}));
+    if (s.manual) {
+      app.Controller().Next();
+      ASSERT_TRUE(WaitFor([&] { return AtRest(AppState::Manual); }));
+    }
+    for (const QSize size : kSizes) {
+      Resize(size);
+      const std::string at = std::string(s.name) + " at " + std::to_string(size.width()) + "x" + std::to_string(size.height());
+      const double unit = std::min(size.width(), size.height()) / 1080.0;
+      const QRectF window(QPointF(0, 0), QSizeF(size));
+      std::vector<std::pair<std::string, QRectF>> placed;
+      for (int i = 0; i < int(std::size(mine)); ++i) {
+        const char* name = mine[i];
+        QQuickItem* item = test::FindIn(root, QString::fromLatin1(name));
+        if (i >= s.controls) {
+          EXPECT_EQ(item, nullptr) << at << ": no " << name << " here";
+          continue;
+        }
+        ASSERT_NE(item, nullptr) << at << ": " << name;
+        // Between two sizes of one width the canvas keeps its scale: the wait is for the layout.
+        EXPECT_TRUE(WaitFor([&] { return window.adjusted(-0.5, -0.5, 0.5, 0.5).contains(SceneRect(item)); }))
+            << at << ": " << name;
+        const QRectF r = SceneRect(item);
+        EXPECT_GE(std::min(r.width(), r.height()), 140 * unit - 0.5) << at << ": " << name;
+        for (const auto& [other, rect] : placed)
+          EXPECT_FALSE(r.intersects(rect)) << at << ": " << name << " over " << other;
+        placed.emplace_back(name, r);
+      }
+      for (const char* name : others) {
+        QQuickItem* item = test::FindIn(root, QString::fromLatin1(name));
+        if (!item) continue;
+        const QRectF r = SceneRect(item);
+        for (const auto& [own, rect] : placed)
+          EXPECT_FALSE(r.intersects(rect.adjusted(0.5, 0.5, -0.5, -0.5))) << at << ": " << own << " over " << name;
+      }
     }
     BackToStart();
   }

@@ -96,14 +96,19 @@ TEST(ModeTableTest, EachUnitsRecipePartRoundTripsThroughTheRecipeJson) {
          for (int i = 0; i < 6; ++i) w.manual->ChangeVisibility(i % 2 == 0, 30, 80 + 9 * i, 120 + 5 * i, i == 0);
          for (int i = 0; i < 4; ++i) w.manual->ChangeVisibility(false, 12, 200 - 7 * i, 60, i == 0);
        },
-       [](const Recipe& e) { return e.mode == RecipeMode::Splash && e.filters.size() == 1 && e.strokes.list.size() == 2; }},
+       [](const Recipe& e) {
+         return e.mode == RecipeMode::Splash && e.filters.size() == 1 && e.strokes.list.size() == 2 && e.grey == 0.375f;
+       }},
       {StudioEditMode::SwapColor, AppState::Studio,
        [](FlowWorld& w) {
          w.swap->SetBlackAndWhiteMode(false);
+         w.swap->SetGreyStrength(0.25f);
          w.swap->PrepareColorsAsync({Filter(w.swap->GetColorAtPosition(100, 149), 0.3f, Color(0.1f, 0.8f, 0.2f, 1.f)),
                                      Filter(w.swap->GetColorAtPosition(10, 10), 0.15f, Color(1.f, 0.f, 0.5f, 1.f))});
        },
-       [](const Recipe& e) { return e.mode == RecipeMode::Swap && e.filters.size() == 2 && !e.blackAndWhite; }},
+       [](const Recipe& e) {
+         return e.mode == RecipeMode::Swap && e.filters.size() == 2 && !e.blackAndWhite && e.grey == 0.25f;
+       }},
       {StudioEditMode::Frame, AppState::Studio,
        [](FlowWorld& w) {
          w.frame->InitNewFrame(w.frame->AvailableFrames().at(1));
@@ -120,6 +125,7 @@ TEST(ModeTableTest, EachUnitsRecipePartRoundTripsThroughTheRecipeJson) {
       w.controller->Next();
       w.Tick(3);
       w.studio->PrepareColorsAsync({Filter(w.studio->GetColorAtPosition(100, 149), 0.25f)});
+      w.studio->SetGreyStrength(0.375f);
     }
     while (w.controller->GetAppState() != c.editIn) {
       w.controller->Next();

@@ -87,6 +87,7 @@ class ReopenTest : public ::testing::Test {
     w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(480, 800));
     w.ui->uiStudio->AddNewColorBox(w.studio->GetColorAtPosition(1500, 200));
     w.ui->uiStudio->ColorBoxes().front()->toleranceSlider->setValue(0.33f);
+    w.ui->uiStudio->greySlider->setValue(0.6f);
     Next();
     ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
     w.manual->ChangeVisibility(false, 80, 400, 760, true);
@@ -120,6 +121,8 @@ class ReopenTest : public ::testing::Test {
     for (UIStudioColorBox* row : w.ui->uiStudio->ColorBoxes()) rows.push_back(*row->Pack());
     EXPECT_EQ(rows, saved.filters);
     EXPECT_FLOAT_EQ(w.ui->uiStudio->ColorBoxes().front()->toleranceSlider->value(), 0.33f);
+    EXPECT_FLOAT_EQ(w.ui->uiStudio->greySlider->value(), 0.6f);
+    EXPECT_FLOAT_EQ(w.studio->GreyStrength(), 0.6f);
     Next();
     ASSERT_EQ(w.controller->GetAppState(), AppState::Manual);
     EXPECT_EQ(w.manual->Edit().AppliedCount(), 2u);

@@ -18,6 +18,7 @@
 #include "render/raw_image_view.h"
 #include "studios/studio_splash.h"
 #include "studios/studio_frame.h"
+#include "studios/studio_manual.h"
 #include "support/pictures.h"
 #include "support/wait_for.h"
 #include "ui/ui_controller.h"
@@ -274,4 +275,119 @@ TEST_F(TouchTest, FingersZoomAndPanTheSplashAndSwapPhotoAndATapStillPicksTheColo
     EXPECT_EQ(screen.zoom(), 1.0) << "a double tap fits the photo again";
     EXPECT_NEAR(screen.View()->width(), screen.Viewport().FittedSize().x, 1e-3);
   }
+}
+
+namespace {
+// The window's pixel at a scene point: grey when its channels agree.
+bool GreyAt(QQuickWindow* w, QPointF at) {
+  const QImage shot = w->grabWindow();
+  const QColor c = shot.pixelColor((at * w->devicePixelRatio()).toPoint());
+  return std::abs(c.red() - c.green()) <= 2 && std::abs(c.green() - c.blue()) <= 2;
+}
+}  // namespace
+
+// The before/after split, on the splash screen and then the manual one: a finger on the divider's
+// line drags it, the photo shows unedited left of it and edited right of it, fitted and zoomed
+// (the line stays where the finger left it, the split follows the photo under it); a touch off the
+// line is the screen's own.
+TEST_F(TouchTest, AFingerDragsTheSplitsDividerAndThePhotoSplitsUnderItZoomedToo) {
+  QQuickWindow* w = app.Window();
+  const qreal dpr = w->devicePixelRatio();
+  auto screenPoint = [&](QPointF p) { return Vec2{float(p.x() * dpr), float((w->height() - p.y()) * dpr)}; };
+  app.Controller().SetInitialTexture(Gradient(240, 180));
+  Open(StudioEditMode::Splash);
+  UIStudioSplash& screen = *app.Ui().uiStudio;
+  StudioSplash& studio = app.App().Splash();
+  EXPECT_EQ(Find(w, "splitDivider"), nullptr) << "no divider until the split is on";
+  Tap(w, CentreOf(Find(w, "splitView")));
+  QQuickItem* divider = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (divider = Find(w, "splitDivider")) != nullptr; }));
+  // It comes at the middle of the photo: half of it unedited.
+  EXPECT_NEAR(studio.SplitShare(), 0.5f, 0.01f);
+
+  // The photo point under the line, as a share of the photo's width.
+  auto shareUnderLine = [&] {
+    Vec2 px;
+    screen.Viewport().PhotoPoint(screenPoint(CentreOf(divider)), &px);
+    return px.x / 240.f;
+  };
+  const Color32 swatchBefore = screen.Preselect(0)->colorImage->GetColor().To32();
+  const QPointF line = CentreOf(divider);
+  // From a little beside the line (within its touch target) to the left.
+  Drag(w, line + QPointF(20, 0), line + QPointF(-80, 0));
+  EXPECT_NEAR(CentreOf(divider).x(), line.x() - 80, 2);
+  EXPECT_NEAR(studio.SplitShare(), shareUnderLine(), 2.f / 240.f);
+  EXPECT_LT(studio.SplitShare(), 0.45f);
+  EXPECT_EQ(screen.Preselect(0)->colorImage->GetColor().To32(), swatchBefore) << "a drag of the line searches nothing";
+  // No filter: the edit is all grey, the photo left of the line in colour.
+  const QPointF left = CentreOf(divider) + QPointF(-30, 0), right = CentreOf(divider) + QPointF(30, 0);
+  ASSERT_TRUE(WaitFor([&] { return !GreyAt(w, left) && GreyAt(w, right); }));
+
+  // Zoomed about a point right of the line: the line stays on screen where it was, the split
+  // follows the photo point now under it.
+  const QPointF linePlace = CentreOf(divider);
+  const QPointF c = linePlace + QPointF(160, 0);
+  TwoFingers(w, c - QPointF(30, 0), c - QPointF(60, 0), c + QPointF(30, 0), c + QPointF(60, 0));
+  ASSERT_GT(screen.zoom(), 1.5);
+  EXPECT_NEAR(CentreOf(divider).x(), linePlace.x(), 1);
+  EXPECT_NEAR(studio.SplitShare(), shareUnderLine(), 2.f / 240.f);
+  ASSERT_TRUE(WaitFor([&] { return !GreyAt(w, left) && GreyAt(w, right); }));
+  // And dragged while zoomed.
+  Drag(w, CentreOf(divider), CentreOf(divider) + QPointF(120, 0));
+  EXPECT_NEAR(studio.SplitShare(), shareUnderLine(), 2.f / 240.f);
+  const QPointF right2 = CentreOf(divider) + QPointF(30, 0), left2 = CentreOf(divider) + QPointF(-30, 0);
+  ASSERT_TRUE(WaitFor([&] { return !GreyAt(w, left2) && GreyAt(w, right2); }));
+
+  // A tap off the line searches colours as ever; off, the edit shows whole.
+  Tap(w, CentreOf(divider) + QPointF(150, 0));
+  ASSERT_TRUE(WaitFor([&] { return screen.Preselect(0)->colorImage->GetColor().To32() != swatchBefore; }));
+  Tap(w, CentreOf(Find(w, "splitView")));
+  ASSERT_TRUE(WaitFor([&] { return !divider->isVisible(); }));
+  EXPECT_EQ(studio.SplitShare(), 0.f);
+
+  // The manual screen: the Draw tool paints, but not from the line.
+  app.Controller().Next();
+  ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Manual && !app.Ui().loading->IsActive(); }));
+  StudioManual& manual = app.App().Manual();
+  QQuickItem* manualSplit = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (manualSplit = Find(w, "splitView")) != nullptr; }));
+  Tap(w, CentreOf(manualSplit));
+  QQuickItem* manualDivider = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (manualDivider = Find(w, "splitDivider")) != nullptr; }));
+  const std::size_t strokes = manual.Edit().Strokes().size();
+  const QPointF manualLine = CentreOf(manualDivider);
+  Drag(w, manualLine, manualLine + QPointF(60, 0));
+  EXPECT_NEAR(CentreOf(manualDivider).x(), manualLine.x() + 60, 2);
+  RawImageView* manualView = app.Ui().uiStudioManual->View();
+  const double viewOnScreen = manualView->mapRectToScene(QRectF(0, 0, manualView->width(), manualView->height())).width();
+  EXPECT_NEAR(manual.SplitShare(), 0.5 + 60 / viewOnScreen, 0.01);
+  EXPECT_EQ(manual.Edit().Strokes().size(), strokes) << "a drag of the line paints nothing";
+  app.Ui().uiTopBar->nextButton->click();
+  ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Publish && !app.Ui().loading->IsActive(); }));
+  EXPECT_EQ(manual.SplitShare(), 0.f) << "the next step takes the edit whole";
+}
+
+// The frame screen: the divider's line is the finger's; a drag elsewhere still moves the frame.
+TEST_F(TouchTest, OnTheFrameScreenTheDividerIsDraggedAndTheFrameStillMoves) {
+  QQuickWindow* w = app.Window();
+  Open(StudioEditMode::Frame);
+  StudioFrame& studio = app.App().Frame();
+  UIStudioFrame& screen = *app.Ui().uiStudioFrame;
+  Tap(w, CentreOf(Find(w, "splitView")));
+  QQuickItem* divider = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (divider = Find(w, "splitDivider")) != nullptr; }));
+  EXPECT_NEAR(studio.SplitShare(), 0.5f, 0.01f);
+  const Vec2 offset = screen.Offset();
+  const QPointF line = CentreOf(divider);
+  Drag(w, line, line + QPointF(-100, 0));
+  EXPECT_NEAR(CentreOf(divider).x(), line.x() - 100, 2);
+  EXPECT_LT(studio.SplitShare(), 0.45f);
+  EXPECT_EQ(screen.Offset().x, offset.x) << "the line's drag leaves the frame";
+  const QPointF away = CentreOf(divider) + QPointF(150, 0);
+  Drag(w, away, away + QPointF(60, 0));
+  EXPECT_NE(screen.Offset().x, offset.x);
+  EXPECT_NEAR(CentreOf(divider).x(), line.x() - 100, 2);
+  app.Ui().uiTopBar->nextButton->click();
+  ASSERT_TRUE(WaitFor([&] { return app.Controller().GetAppState() == AppState::Publish && !app.Ui().loading->IsActive(); }));
+  EXPECT_EQ(studio.SplitShare(), 0.f);
 }

@@ -68,6 +68,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
   std::unique_ptr<StudioFrame> frameStudio;
   if (edit->mode == RecipeMode::Splash) {
     studio->StartPhoto();
+    studio->SetGreyStrength(edit->grey);
     studio->PrepareColorsAsync(edit->filters);
     studio->FinishCleanMask();
     rendered = Render();
@@ -80,6 +81,7 @@ TEST_P(GoldenGpu, TheStudioRendersTheExpectedPicture) {
     swapStudio->Init();
     swapStudio->StartPhoto();
     swapStudio->SetBlackAndWhiteMode(edit->blackAndWhite);
+    swapStudio->SetGreyStrength(edit->grey);
     swapStudio->PrepareColorsAsync(edit->filters);
     swapStudio->FinishCleanMask();
     rendered = swapStudio->GetFinalTexture();

@@ -34,6 +34,7 @@ std::vector<std::pair<const char*, Recipe>> Recipes() {
                                         64, 48)};
   splash.logo = {true, LogoCorner::TopLeft};
   splash.maxSide = 1920;
+  splash.grey = 0.5f;
   Recipe mask = splash;
   mask.alphaMask = true;
   mask.cleanEdges = false;
@@ -44,12 +45,15 @@ std::vector<std::pair<const char*, Recipe>> Recipes() {
   swap.blackAndWhite = false;
   swap.logo = {true, LogoCorner::BottomRight};
   swap.original = std::string(64, 'c');
+  Recipe swapGrey = swap;
+  swapGrey.blackAndWhite = true;
+  swapGrey.grey = 0.25f;
   Recipe frame;
   frame.mode = RecipeMode::Frame;
   frame.cleanEdges = false;
   frame.frame = {"Heart", {-0.1f, 0.2f}, 0.8f, true};
   frame.logo = {false, LogoCorner::BottomLeft};
-  return {{"splash", splash}, {"splash mask", mask}, {"swap", swap}, {"frame", frame}};
+  return {{"splash", splash}, {"splash mask", mask}, {"swap", swap}, {"swap grey", swapGrey}, {"frame", frame}};
 }
 
 }  // namespace
@@ -117,6 +121,8 @@ TEST(RecipeJson, ADamagedOrNewerRecipeIsRefusedWithOneMessage) {
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"strokes\": {\"list\": [{\"size\": 0.1, \"points\": [], "
        "\"smart\": 1}]}}",
        "the recipe is damaged: strokes.list[0].smart must be true or false"},
+      {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"grey\": 1.5}",
+       "the recipe is damaged: grey must be a number from 0 to 1"},
       {"{\"halvane-recipe\": 1, \"mode\": \"splash\", \"size\": 0}",
        "the recipe is damaged: size must be \"full\" or a whole number of pixels from 1"},
       // Only a content name: a path would lead the reopening out of the originals' folder.

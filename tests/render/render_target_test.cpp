@@ -106,6 +106,37 @@ TEST_F(RenderTargetTest, CameraMapsCanvasUnitsAndLayersDrawInOrderWithAlphaBlend
   EXPECT_EQ(camera.Target()->ReadBack()->GetPixel32(3, 1), (Color32{255, 0, 0, 255}));
 }
 
+// The split: a clipped layer leaves the columns whose centres lie left of its line to the layers
+// below, on a canvas whose units are not the target's pixels; a change of the clip renders again.
+TEST_F(RenderTargetTest, AClippedLayerLeavesTheColumnsLeftOfItsLineToTheLayersBelow) {
+  auto red = std::make_shared<Image>(1, 1);
+  red->SetPixel32(0, 0, {255, 0, 0, 255});
+  red->Apply();
+  auto blue = std::make_shared<Image>(1, 1);
+  blue->SetPixel32(0, 0, {0, 0, 255, 255});
+  blue->Apply();
+  StudioCanvas canvas(1000, 250);
+  canvas.AddLayer({canvas.Bounds(), red, std::make_shared<Material>(":/shaders/passthrough.frag"), true});
+  canvas.AddLayer({canvas.Bounds(), blue, std::make_shared<Material>(":/shaders/passthrough.frag"), true});
+  StudioCamera camera;
+  camera.FitCanvas(canvas);
+  camera.SetTarget(RenderTarget::Create(8, 2));
+  // Share -> how many columns from the left show the layer below.
+  const struct {
+    float share;
+    int below;
+  } cases[] = {{0.f, 0}, {0.25f, 2}, {0.3f, 2}, {0.32f, 3}, {0.5f, 4}, {0.999f, 8}, {1.f, 8}, {-3.f, 0}, {7.f, 8}};
+  for (const auto& c : cases) {
+    canvas.SetClipLeft(1, c.share);
+    ASSERT_TRUE(camera.RenderIfChanged(canvas));
+    const ImagePtr out = camera.Target()->ReadBack();
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 8; ++x)
+        EXPECT_EQ(out->GetPixel32(x, y), x < c.below ? red->GetPixel32(0, 0) : blue->GetPixel32(0, 0))
+            << "share " << c.share << " at " << x << "," << y;
+  }
+}
+
 TEST_F(RenderTargetTest, AShaderThatDoesNotExistDrawsNothingAndSaysSo) {
   const ImagePtr source = test::NoiseImage(8, 8);
   Scene scene(source, ":/shaders/missing.frag");

@@ -193,6 +193,17 @@ std::optional<float> ParseDecimal(const QString& text) {
 }
 
 // --max-side: a positive integer in plain digits; nullopt otherwise.
+std::optional<float> ParseGrey(const QString& text) {
+  // Plain decimals, as for a spread: no sign, exponent, "inf" or "nan".
+  static const QRegularExpression re(
+      QRegularExpression::anchoredPattern(QStringLiteral(R"([0-9]+(?:\.[0-9]*)?|\.[0-9]+)")));
+  if (!re.match(text).hasMatch()) return std::nullopt;
+  bool ok = false;
+  const double v = text.toDouble(&ok);
+  if (!ok || v < 0. || v > 1.) return std::nullopt;
+  return float(v);
+}
+
 std::optional<int> ParseMaxSide(const QString& text) {
   static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
   if (!re.match(text).hasMatch()) return std::nullopt;
@@ -327,6 +338,7 @@ struct Options {
   QCommandLineOption brushSmart{QStringLiteral("brush-smart")};
   QCommandLineOption mask{QStringLiteral("mask")};
   QCommandLineOption colorRest{QStringLiteral("color-rest")};
+  QCommandLineOption grey{QStringLiteral("grey"), QString(), QStringLiteral("G")};
   QCommandLineOption plain{QStringLiteral("plain")};
   QCommandLineOption frame{QStringLiteral("frame"), QString(), QStringLiteral("NAME")};
   QCommandLineOption offset{QStringLiteral("offset"), QString(), QStringLiteral("X,Y")};
@@ -342,7 +354,8 @@ struct Options {
 
   Options() {
     parser.addOptions(
-        {filter, stroke, brushHardness, brushOpacity, brushSmart, mask, colorRest, frame, offset, scale, swap, maxSide, plain, saveRecipe, format, outDir, jobs, help});
+        {filter, stroke, brushHardness, brushOpacity, brushSmart, mask, colorRest, grey, frame, offset, scale, swap,
+         maxSide, plain, saveRecipe, format, outDir, jobs, help});
   }
   // The options of the other commands that `command` refuses.
   QList<const QCommandLineOption*> Foreign(const QString& command) const {
@@ -353,11 +366,12 @@ struct Options {
   }
   QList<const QCommandLineOption*> ForeignBeforeBrush(const QString& command) const {
     if (command == QLatin1String("recipe"))
-      return {&filter, &stroke, &mask, &colorRest, &plain, &frame, &offset, &scale, &swap, &maxSide, &saveRecipe,
-              &format, &outDir, &jobs};
+      return {&filter, &stroke, &mask, &colorRest, &grey, &plain, &frame, &offset, &scale, &swap, &maxSide,
+              &saveRecipe, &format, &outDir, &jobs};
     if (command == QLatin1String("apply"))
-      return {&filter, &stroke, &mask, &colorRest, &plain, &frame, &offset, &scale, &swap, &maxSide, &saveRecipe};
-    if (command == QLatin1String("frame")) return {&filter, &stroke, &mask, &colorRest, &plain, &outDir, &jobs};
+      return {&filter, &stroke, &mask, &colorRest, &grey, &plain, &frame, &offset, &scale, &swap, &maxSide,
+              &saveRecipe};
+    if (command == QLatin1String("frame")) return {&filter, &stroke, &mask, &colorRest, &grey, &plain, &outDir, &jobs};
     if (command == QLatin1String("swap")) return {&stroke, &mask, &frame, &offset, &scale, &swap, &outDir, &jobs};
     return {&colorRest, &frame, &offset, &scale, &swap, &outDir, &jobs};
   }
@@ -428,6 +442,17 @@ std::optional<Recipe> EditRecipe(const Options& o, const QString& command, const
     }
     recipe.cleanEdges = !parser.isSet(o.plain);
     recipe.blackAndWhite = !parser.isSet(o.colorRest);
+    if (parser.isSet(o.grey)) {
+      const QStringList values = parser.values(o.grey);
+      if (values.size() > 1) return *error = QStringLiteral("--grey given more than once"), std::nullopt;
+      if (!recipe.blackAndWhite)
+        return *error = QStringLiteral("--grey with --color-rest: nothing goes grey"), std::nullopt;
+      const std::optional<float> grey = ParseGrey(values.constFirst());
+      if (!grey)
+        return *error = QStringLiteral("bad --grey '%1': G must be a number from 0 to 1").arg(values.constFirst()),
+               std::nullopt;
+      recipe.grey = *grey;
+    }
     recipe.alphaMask = !swapping && parser.isSet(o.mask);
   }
   const std::optional<std::vector<CliBrush>> brushes = StrokeBrushes(o, error);

@@ -10,10 +10,10 @@ namespace {
 // %1: the app's frames, wrapped to the description's column.
 const char kUsage[] =
     R"(Usage: halvane-cli splash IN OUT [--filter R,G,B[:SPREAD][@X,Y...]]... [--stroke STROKE]... [--mask]
-                         [--plain] [--max-side N] [--brush-hardness H] [--brush-opacity O]
-                         [--brush-smart]
+                         [--plain] [--grey G] [--max-side N] [--brush-hardness H]
+                         [--brush-opacity O] [--brush-smart]
        halvane-cli swap IN OUT [--filter R,G,B[:SPREAD][@X,Y...]=R,G,B]... [--color-rest] [--plain]
-                       [--max-side N]
+                       [--grey G] [--max-side N]
        halvane-cli frame IN OUT --frame NAME [--offset X,Y] [--scale S] [--swap] [--max-side N]
        halvane-cli apply RECIPE IN OUT
        halvane-cli apply RECIPE IN... --out-dir DIR [--jobs N]
@@ -77,6 +77,9 @@ carries.
                           and the edge follows IN's own edges; swap then matches a paint by hue
                           and chroma through its shadows and highlights
   --color-rest            swap: leave the colours no filter matches as they are, not grey
+  --grey G                splash, swap: how grey the rest goes, a decimal number 0..1, 1 (all
+                          grey) when left out; 0.5 keeps half of its colour (its OKLab chroma),
+                          0 all of it. Not with --color-rest
   --frame NAME            %1
   --scale S               frame: how many frame widths span IN's width, a decimal number
                           0.45..2, 1 when left out; the frame keeps its shape on any IN

@@ -28,14 +28,18 @@ uniform float _FilterOnlyHere[25];
 uniform sampler2D _PaintTex;
 uniform vec4 _PaintTex_TexelSize;
 uniform float _PaintCell;
+// In black and white: the share of its chroma the grey keeps (core's RestColour); 0: plain grey.
+uniform float _RestChroma;
 in vec2 v_uv;
 
 #include "match_rule.glsl"
 #include "oklab.glsl"
 #include "swap_match.glsl"
+#include "rest_colour.glsl"
+#include "selection.glsl"
 
 vec3 unmatched(vec3 c) {
-  if (_BlackAndWhiteMode != 0) return vec3(0.299 * c.r + 0.587 * c.g + 0.114 * c.b);
+  if (_BlackAndWhiteMode != 0) return restColour(c, _RestChroma);
   return c;
 }
 
@@ -65,9 +69,11 @@ void main() {
     // With the mask ready its alpha names the filter only here whose region holds the texel.
     float owner = _MaskReady == 1 ? floor(mask.a * 255.0 + 0.5) : -1.0;
     if (_ColorFilterCount == 0 || weight == 0.0) {
-      fragColor = vec4(rest, 1.0);
+      fragColor = _ShowSelection == 1 ? selectionView(texel.rgb, 0.0) : vec4(rest, 1.0);
       return;
     }
+    // The selection view shows the mask as it is (core's SwapKeptShare).
+    float masked = weight;
     // Where the mask is partial the local paint colour stands in for the texel's own paint.
     vec3 own = texel.rgb;
     if (_PaintCell > 0.0 && weight > 0.0) {
@@ -98,6 +104,10 @@ void main() {
       d2s[i] = d2;
       least = min(least, d2);
       best = max(best, matchWeight(d2, 1.0) * swapGate(p, _SwapMatch[i]));
+    }
+    if (_ShowSelection == 1) {
+      fragColor = selectionView(texel.rgb, masked < 0.0 ? best : masked);
+      return;
     }
     float sum = 0.0;
     for (int i = 0; i < 25; ++i) {
@@ -148,6 +158,10 @@ void main() {
       to = _SwapToLab[i];
       break;
     }
+  }
+  if (_ShowSelection == 1) {
+    fragColor = selectionView(texel.rgb, have ? 1.0 : 0.0);
+    return;
   }
   if (!have) {
     fragColor = vec4(rest, 1.0);

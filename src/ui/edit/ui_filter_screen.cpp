@@ -26,6 +26,10 @@ bool Differ(const Color& a, const Color& b) {
 UIFilterScreen::UIFilterScreen(const ScreenLinks& links, QObject* parent, const QString& title, const QString& help)
     : SceneObject(parent, true, links.services.clock), links_(links),
       showOriginalToggle(new Toggle(this)),
+      splitToggle(new Toggle(this)),
+      splitDivider(new SplitDivider(this)),
+      selectionToggle(new HoldToggle(this)),
+      greySlider(new Slider(this)),
       addColorHintBox(new Panel(this)),
       infoText(new Label(this, help)),
       infoButton(new Button(this)),
@@ -33,7 +37,11 @@ UIFilterScreen::UIFilterScreen(const ScreenLinks& links, QObject* parent, const 
       colorBoxesModel(new ObjectListModel(this)),
       preselectModel(new ObjectListModel(this)),
       title_(title),
-      viewport_(new PhotoViewport(this)) {
+      viewport_(new PhotoViewport(this)),
+      split_(new SplitCompare(viewport_, splitDivider, [this](float share) {
+        if (PhotoStudio* studio = CurrentStudio()) studio->ShowSplit(share);
+      }, this)) {
+  greySlider->setValue(1.0);
   connect(viewport_, &PhotoViewport::fittedSizeChanged, this, &UIFilterScreen::imageSizeChanged);
   connect(viewport_, &PhotoViewport::zoomChanged, this, &UIFilterScreen::zoomChanged);
   for (int i = 0; i < kPreselectCount; ++i) preselectModel->Append(new UIStudioPreselectColor(this));
@@ -43,6 +51,9 @@ void UIFilterScreen::InitScreen(const std::function<void()>& between) {
   colorBoxes.clear();
   imagePointer->Init(this);
   showOriginalToggle->onValueChanged().Add([this](bool on) { OnShowOriginalChange(on); });
+  splitToggle->onValueChanged().Add([this](bool on) { OnSplitChange(on); });
+  selectionToggle->onValueChanged().Add([this](bool on) { OnSelectionChange(on); });
+  greySlider->onValueChanged().Add([this](float v) { OnGreyChange(v); });
   if (between) between();
   infoButton->onClick().Add([this] { OnInfoButton(); });
   preselectColorBoxes.clear();
@@ -71,8 +82,17 @@ void UIFilterScreen::ShowScreen() {
   emit photoAspectChanged();
   // Fitted into the room the scene leaves the photo, at zoom 1.
   viewport_->SetPhoto(imageWidth, imageHeight);
-  gesture_ = pinching_ = false;
+  gesture_ = pinching_ = dividerTouch_ = false;
   ShowStudioPicture();
+  // A new photo: the edit whole, in the look's full grey.
+  splitToggle->setIsOn(false);
+  selectionToggle->setIsOn(false);
+  greySlider->setValue(1.0);
+  if (PhotoStudio* s = CurrentStudio()) {
+    s->ShowSplit(0.f);
+    s->ShowSelection(false);
+    s->SetGreyStrength(1.f);
+  }
 
   for (UIStudioPreselectColor* swatch : preselectColorBoxes) swatch->SetColor({1.f, 1.f, 1.f, 1.f});
   // The slots keep their colours, but where they were found belongs to the last photo.
@@ -94,6 +114,9 @@ void UIFilterScreen::RestoreRows(const FilterList& filters) {
 
 void UIFilterScreen::ShowFromBack() {
   ShowTopBar();
+  // Handing on ended any comparison in the studio; the buttons say so.
+  splitToggle->setIsOn(false);
+  selectionToggle->setIsOn(false);
   SetActive(true);
   // Going back emptied the studio's list (its shader kept the filters): the rows give it back, so
   // its cleaned mask and a later save are of the filters the user sees.
@@ -107,6 +130,8 @@ void UIFilterScreen::OnBack() {
 void UIFilterScreen::OnNext() {
   // The next step takes what the studio shows: the edit, never the original shown to compare.
   showOriginalToggle->setIsOn(false);
+  splitToggle->setIsOn(false);
+  selectionToggle->setIsOn(false);
   if (links_.flow) links_.flow->Next();
 }
 
@@ -114,11 +139,22 @@ void UIFilterScreen::OnShowOriginalChange(bool newVal) {
   if (PhotoStudio* studio = CurrentStudio()) studio->ShowOriginal(newVal);
 }
 
+void UIFilterScreen::OnSplitChange(bool on) { split_->SetOn(on); }
+
+void UIFilterScreen::OnSelectionChange(bool on) {
+  if (PhotoStudio* studio = CurrentStudio()) studio->ShowSelection(on);
+}
+
+void UIFilterScreen::OnGreyChange(float grey) {
+  if (PhotoStudio* studio = CurrentStudio()) studio->SetGreyStrength(grey);
+}
+
 void UIFilterScreen::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIFilterScreen::SetView(RawImageView* view) {
   imageRender = view;
   viewport_->SetView(view);
+  split_->Watch(view);
   ShowStudioPicture();
 }
 
@@ -146,10 +182,16 @@ void UIFilterScreen::OnStudioPointerDown(const PointerEvent& e) {
     shownBefore_.push_back(swatch->colorImage->GetColor());
     shownPointsBefore_.push_back(swatch->Touched());
   }
-  SearchColorsInPoint(e.position);
+  // A touch on the split's line drags it and searches nothing.
+  dividerTouch_ = split_->Grab(e.position);
+  if (!dividerTouch_) SearchColorsInPoint(e.position);
 }
 
 void UIFilterScreen::OnStudioDrag(const PointerEvent& e) {
+  if (dividerTouch_) {
+    split_->DragTo(e.position);
+    return;
+  }
   if (gesture_ || pinching_) {
     if (!pinching_) viewport_->Pan(e.position - e.delta, e.position);
     return;
@@ -164,10 +206,20 @@ void UIFilterScreen::OnStudioDrag(const PointerEvent& e) {
 }
 
 void UIFilterScreen::OnStudioPointerUp(const PointerEvent& e) {
+  if (dividerTouch_) {
+    dividerTouch_ = false;
+    split_->Release();
+    return;
+  }
   if (!gesture_ && !pinching_) SearchColorsInPoint(e.position);
 }
 
 void UIFilterScreen::OnStudioPinch(const PinchEvent& e) {
+  // A second finger makes the touch a pinch: the divider stays where it was let go.
+  if (dividerTouch_) {
+    dividerTouch_ = false;
+    split_->Release();
+  }
   if (!pinching_) BeginGesture();
   pinching_ = true;
   viewport_->ZoomAbout(e.previousCentre, e.centre, e.Ratio());

@@ -14,7 +14,11 @@
 #include "ui/edit/ui_filter_row.h"
 #include "ui/edit/ui_studio_image_pointer.h"
 #include "ui/edit/ui_studio_preselect_color.h"
+#include "ui/edit/split_compare.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/hold_toggle.h"
+#include "ui/widgets/slider.h"
+#include "ui/widgets/split_divider.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/object_list_model.h"
 #include "ui/widgets/panel.h"
@@ -34,6 +38,14 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   QML_ELEMENT
   QML_UNCREATABLE("made by the application")
   Q_PROPERTY(halvane::Toggle* showOriginalToggle MEMBER showOriginalToggle CONSTANT)
+  // The before/after split: on, the divider shows over the photo; a finger on its line drags it.
+  Q_PROPERTY(halvane::Toggle* splitToggle MEMBER splitToggle CONSTANT)
+  Q_PROPERTY(halvane::SplitDivider* splitDivider MEMBER splitDivider CONSTANT)
+  // The selection view: what the filters keep, tinted over the grey photo, while held or tapped on.
+  Q_PROPERTY(halvane::HoldToggle* selectionToggle MEMBER selectionToggle CONSTANT)
+  // How grey the rest goes, 0 to 1 (1, all grey, for a new photo); not interactable where nothing
+  // goes grey (swap in colour).
+  Q_PROPERTY(halvane::Slider* greySlider MEMBER greySlider CONSTANT)
   Q_PROPERTY(halvane::Panel* addColorHintBox MEMBER addColorHintBox CONSTANT)
   Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
   Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
@@ -62,6 +74,9 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   // On to the next step; the studio already holds the filters of the last change.
   virtual void OnNext();
   void OnShowOriginalChange(bool newVal);
+  void OnSplitChange(bool on);
+  void OnSelectionChange(bool on);
+  void OnGreyChange(float grey);
   void OnInfoButton();
 
   // A touch, and a drag on the fitted photo, search the colours under the finger.
@@ -90,9 +105,14 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   double photoAspect() const { return imageWidth > 0 ? double(imageHeight) / imageWidth : 0.0; }
   double zoom() const { return viewport_->Zoom(); }
   PhotoViewport& Viewport() const { return *viewport_; }
+  SplitCompare& Split() const { return *split_; }
   UIStudioPreselectColor* Preselect(int i) const { return preselectColorBoxes.at(static_cast<std::size_t>(i)); }
 
   Toggle* const showOriginalToggle;
+  Toggle* const splitToggle;
+  SplitDivider* const splitDivider;
+  HoldToggle* const selectionToggle;
+  Slider* const greySlider;
   Panel* const addColorHintBox;
   Label* const infoText;
   Button* const infoButton;
@@ -160,6 +180,9 @@ class UIFilterScreen : public halvane::SceneObject, public IStudioParent {
   QString title_;
   QPointer<RawImageView> imageRender;
   PhotoViewport* const viewport_;
+  SplitCompare* const split_;
+  // The current touch holds the split's divider.
+  bool dividerTouch_ = false;
   QMetaObject::Connection rendered_;
   std::vector<QPointer<UIFilterRow>> retired_;
   int imageWidth = 0;

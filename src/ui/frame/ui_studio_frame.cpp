@@ -46,7 +46,12 @@ UIStudioFrame::UIStudioFrame(const ScreenLinks& links, QObject* parent)
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
       framesContainer(new ObjectListModel(this)),
-      viewport_(new PhotoViewport(this)) {
+      splitToggle(new Toggle(this)),
+      splitDivider(new SplitDivider(this)),
+      viewport_(new PhotoViewport(this)),
+      split_(new SplitCompare(viewport_, splitDivider, [this](float share) {
+        if (links_.frame) links_.frame->ShowSplit(share);
+      }, this)) {
   connect(viewport_, &PhotoViewport::fittedSizeChanged, this, &UIStudioFrame::imageSizeChanged);
 }
 
@@ -56,6 +61,7 @@ void UIStudioFrame::Init() {
   imagePointer->Init(this);
   infoButton->onClick().Add([this] { OnInfoButton(); });
   SwapFrameColorAreasButton->onClick().Add([this] { OnSwapFrameColorAreasButton(); });
+  splitToggle->onValueChanged().Add([this](bool on) { split_->SetOn(on); });
   Hide();
 }
 
@@ -95,12 +101,17 @@ void UIStudioFrame::ShowOn(const RecipeFrame* reopened) {
     if (!frames.empty()) SetNewFrame(frames.front());
   }
   InitFrameList(frames);
+  splitToggle->setIsOn(false);
+  dividerTouch_ = false;
+  if (studio) studio->ShowSplit(0.f);
   SetActive(true);
   links_.ui->blocker->Hide();
 }
 
 void UIStudioFrame::ShowFromBack() {
   ShowTopBar();
+  // Handing on ended the split in the studio; the button says so.
+  splitToggle->setIsOn(false);
   SetActive(true);
 }
 
@@ -109,6 +120,7 @@ void UIStudioFrame::OnBack() {
 }
 
 void UIStudioFrame::OnNext() {
+  splitToggle->setIsOn(false);
   if (links_.flow) links_.flow->Next();
 }
 
@@ -119,7 +131,10 @@ void UIStudioFrame::OnSwapFrameColorAreasButton() {
 void UIStudioFrame::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text()); }
 
 void UIStudioFrame::SetView(RawImageView* view) {
-  if (view != viewport_->View()) viewport_->SetView(view);
+  if (view != viewport_->View()) {
+    viewport_->SetView(view);
+    split_->Watch(view);
+  }
   imageRender = view;
   StudioFrame* studio = links_.frame;
   if (!imageRender || !studio) return;
@@ -174,7 +189,18 @@ bool UIStudioFrame::ViewFraction(Vec2 screenPoint, Vec2* uv) const {
   return true;
 }
 
+void UIStudioFrame::OnStudioPointerDown(const PointerEvent& e) { dividerTouch_ = split_->Grab(e.position); }
+
+void UIStudioFrame::OnStudioPointerUp(const PointerEvent&) {
+  if (dividerTouch_) split_->Release();
+  dividerTouch_ = false;
+}
+
 void UIStudioFrame::OnStudioDrag(const PointerEvent& e) {
+  if (dividerTouch_) {
+    split_->DragTo(e.position);
+    return;
+  }
   if (!currentFrame || !currentFrame->CanChangeOffset || hasZoomedRecently) return;
   // The picture point that was under the finger is under it again: the studio samples the frame
   // picture at uv * scale + offset.
@@ -202,6 +228,10 @@ void UIStudioFrame::ScaleAbout(Vec2 from, Vec2 to, float factor) {
 }
 
 void UIStudioFrame::OnStudioPinch(const PinchEvent& e) {
+  if (dividerTouch_) {
+    dividerTouch_ = false;
+    split_->Release();
+  }
   if (!currentFrame || !currentFrame->CanChangeScale) return;
   hasZoomedRecently = true;
   Vec2 from, to;

@@ -11,7 +11,10 @@
 #include "studios/frame_definition.h"
 #include "ui/edit/i_studio_parent.h"
 #include "ui/edit/photo_viewport.h"
+#include "ui/edit/split_compare.h"
 #include "ui/scene_object.h"
+#include "ui/widgets/split_divider.h"
+#include "ui/widgets/toggle.h"
 #include "ui/edit/ui_studio_image_pointer.h"
 #include "ui/widgets/button.h"
 #include "ui/widgets/image_view.h"
@@ -84,6 +87,10 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(double photoAspect READ photoAspect NOTIFY photoAspectChanged)
   // What the fingers can do with the frame applied; empty when nothing.
   Q_PROPERTY(QString gestureHint READ gestureHint NOTIFY frameChanged)
+  // The before/after split: on, the divider shows over the photo; a finger on its line drags it
+  // (elsewhere the fingers move the frame as ever).
+  Q_PROPERTY(halvane::Toggle* splitToggle MEMBER splitToggle CONSTANT)
+  Q_PROPERTY(halvane::SplitDivider* splitDivider MEMBER splitDivider CONSTANT)
   const ScreenLinks& links_;
  public:
   static constexpr float MIN_ZOOM = kFrameMinScale;
@@ -106,9 +113,9 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   void OnSwapFrameColorAreasButton();
   void OnInfoButton();
 
-  void OnStudioPointerDown(const PointerEvent&) override {}
+  void OnStudioPointerDown(const PointerEvent& e) override;
   void OnStudioDrag(const PointerEvent& e) override;
-  void OnStudioPointerUp(const PointerEvent&) override {}
+  void OnStudioPointerUp(const PointerEvent& e) override;
   void OnStudioPinch(const PinchEvent& e) override;
   void OnStudioPinchEnd() override { hasZoomedRecently = false; }
   void OnStudioWheel(const WheelEvent& e) override;
@@ -138,6 +145,9 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   Button* const infoButton;
   UIStudioImagePointer* const imagePointer;
   ObjectListModel* const framesContainer;
+  Toggle* const splitToggle;
+  SplitDivider* const splitDivider;
+  SplitCompare& Split() const { return *split_; }
 
  signals:
   void imageSizeChanged();
@@ -163,6 +173,9 @@ class UIStudioFrame : public halvane::SceneObject, public IStudioParent {
   QPointer<RawImageView> imageRender;
   // Fits the view into its area; the view itself never zooms or moves here.
   PhotoViewport* const viewport_;
+  SplitCompare* const split_;
+  // The current touch holds the split's divider.
+  bool dividerTouch_ = false;
   QMetaObject::Connection rendered_;
   std::vector<UIStudioFrame_FrameBox*> allFrameBoxes;
   std::vector<QPointer<UIStudioFrame_FrameBox>> retired_;

@@ -46,7 +46,13 @@ UIStudioManual::UIStudioManual(const ScreenLinks& links, QObject* parent)
                              "the last stroke, one at a time; <b>Redo</b> puts it back."))),
       infoButton(new Button(this)),
       imagePointer(new UIStudioImagePointer(this)),
-      viewport_(new PhotoViewport(this)) {
+      splitToggle(new Toggle(this)),
+      splitDivider(new SplitDivider(this)),
+      selectionToggle(new HoldToggle(this)),
+      viewport_(new PhotoViewport(this)),
+      split_(new SplitCompare(viewport_, splitDivider, [this](float share) {
+        if (links_.manual) links_.manual->ShowSplit(share);
+      }, this)) {
   connect(viewport_, &PhotoViewport::zoomChanged, this, &UIStudioManual::zoomChanged);
   cursorImage->SetActive(false);
   brushSizeIndicator->SetActive(false);
@@ -73,6 +79,10 @@ void UIStudioManual::Init() {
     s->onValueChanged().Add([this](float) { SendBrush(); });
   }
   smartBrushToggle->onValueChanged().Add([this](bool) { SendBrush(); });
+  splitToggle->onValueChanged().Add([this](bool on) { split_->SetOn(on); });
+  selectionToggle->onValueChanged().Add([this](bool on) {
+    if (links_.manual) links_.manual->ShowSelection(on);
+  });
   CursorVerticalCorrection =
       float(links_.settings->GetSetting(SettingsManager::SettingType::BrushVerticalOffset));
   Hide();
@@ -93,6 +103,13 @@ void UIStudioManual::Show() {
   emit photoAspectChanged();
   OnSelectColor();
   cursorImage->SetActive(false);
+  splitToggle->setIsOn(false);
+  selectionToggle->setIsOn(false);
+  dividerTouch_ = false;
+  if (links_.manual) {
+    links_.manual->ShowSplit(0.f);
+    links_.manual->ShowSelection(false);
+  }
   SetActive(true);
   links_.ui->blocker->Hide();
 }
@@ -102,6 +119,9 @@ void UIStudioManual::ShowFromBack() {
       false, tr("Manual Edit"), tr("Next"), [this] { OnBack(); }, [this] { OnNext(); });
   HideBrushIndicator();
   RefreshRedo();
+  // Handing on ended any comparison in the studio; the buttons say so.
+  splitToggle->setIsOn(false);
+  selectionToggle->setIsOn(false);
   SetActive(true);
 }
 
@@ -110,6 +130,9 @@ void UIStudioManual::OnBack() {
 }
 
 void UIStudioManual::OnNext() {
+  // The next step takes the edit as it is, never a comparison.
+  splitToggle->setIsOn(false);
+  selectionToggle->setIsOn(false);
   if (links_.flow) links_.flow->Next();
 }
 
@@ -118,6 +141,7 @@ void UIStudioManual::OnInfoButton() { links_.ui->uiInfo->Show(infoText->text());
 void UIStudioManual::SetView(RawImageView* view) {
   imageRender = view;
   viewport_->SetView(view);
+  split_->Watch(view);
   if (!imageRender) return;
   if (StudioManual* studio = links_.manual) {
     imageRender->SetTarget(studio->GetRenderTexture());
@@ -206,11 +230,18 @@ void UIStudioManual::Paint(const PointerEvent& e, bool first) {
 }
 
 void UIStudioManual::OnStudioPointerDown(const PointerEvent& e) {
+  // A touch on the split's line drags it, whatever the tool.
+  dividerTouch_ = split_->Grab(e.position);
+  if (dividerTouch_) return;
   if (editMode != EditMode::Draw && editMode != EditMode::Erase) return;
   Paint(e, true);
 }
 
 void UIStudioManual::OnStudioDrag(const PointerEvent& e) {
+  if (dividerTouch_) {
+    split_->DragTo(e.position);
+    return;
+  }
   if (editMode == EditMode::Draw || editMode == EditMode::Erase) {
     Paint(e, false);
   } else if (editMode == EditMode::Move && !hasZoomedRecently) {
@@ -220,6 +251,11 @@ void UIStudioManual::OnStudioDrag(const PointerEvent& e) {
 }
 
 void UIStudioManual::OnStudioPointerUp(const PointerEvent&) {
+  if (dividerTouch_) {
+    dividerTouch_ = false;
+    split_->Release();
+    return;
+  }
   if (cursorImage->active()) cursorImage->SetActive(false);
   loupe->Hide();
 }
@@ -258,6 +294,10 @@ Vec2 UIStudioManual::GetImagePoint(Vec2 p) const {
 }
 
 void UIStudioManual::OnStudioPinch(const PinchEvent& e) {
+  if (dividerTouch_) {
+    dividerTouch_ = false;
+    split_->Release();
+  }
   if (editMode != EditMode::Move) return;
   hasZoomedRecently = true;
   ZoomAbout(e.previousCentre, e.centre, e.Ratio());

@@ -9,11 +9,14 @@
 #include "ui/scene_object.h"
 #include "ui/edit/ui_studio_image_pointer.h"
 #include "ui/manual/loupe.h"
+#include "ui/edit/split_compare.h"
 #include "ui/widgets/button.h"
+#include "ui/widgets/hold_toggle.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/label.h"
 #include "ui/widgets/panel.h"
 #include "ui/widgets/slider.h"
+#include "ui/widgets/split_divider.h"
 #include "ui/widgets/toggle.h"
 #include "ui/screen_links.h"
 
@@ -48,6 +51,11 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Q_PROPERTY(halvane::Label* infoText MEMBER infoText CONSTANT)
   Q_PROPERTY(halvane::Button* infoButton MEMBER infoButton CONSTANT)
   Q_PROPERTY(halvane::UIStudioImagePointer* imagePointer MEMBER imagePointer CONSTANT)
+  // The before/after split (its divider dragged by a finger on its line, whatever the tool) and
+  // the selection view, as on the splash screen.
+  Q_PROPERTY(halvane::Toggle* splitToggle MEMBER splitToggle CONSTANT)
+  Q_PROPERTY(halvane::SplitDivider* splitDivider MEMBER splitDivider CONSTANT)
+  Q_PROPERTY(halvane::HoldToggle* selectionToggle MEMBER selectionToggle CONSTANT)
   // The zoom factor, 1 to 10; changes with pinches and the wheel.
   Q_PROPERTY(double zoom READ zoom NOTIFY zoomChanged)
   // The photo's height over its width (0 while there is none), for the scene's layout.
@@ -134,6 +142,10 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
   Label* const infoText;
   Button* const infoButton;
   UIStudioImagePointer* const imagePointer;
+  Toggle* const splitToggle;
+  SplitDivider* const splitDivider;
+  HoldToggle* const selectionToggle;
+  SplitCompare& Split() const { return *split_; }
 
  signals:
   void zoomChanged();
@@ -155,6 +167,9 @@ class UIStudioManual : public halvane::SceneObject, public IStudioParent {
 
   QPointer<RawImageView> imageRender;
   PhotoViewport* const viewport_;
+  SplitCompare* const split_;
+  // The current touch holds the split's divider.
+  bool dividerTouch_ = false;
   QMetaObject::Connection rendered_;
   int brushSize = 40;
   float CursorVerticalCorrection = 0.f;

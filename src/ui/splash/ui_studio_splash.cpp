@@ -10,6 +10,9 @@ UIStudioSplash::UIStudioSplash(const ScreenLinks& links, QObject* parent)
                         "it. Press one to keep it in color; the rest of the photo stays gray.<br><br>"
                         "Each color gets a row: its slider widens or narrows the shades it keeps, "
                         "and the cross removes it. The eye shows the original photo to compare.<br><br>"
+                        "The split button shows the photo before and after side by side: drag its line. "
+                        "Hold the dotted square, or tap it, to see what is kept, tinted. <b>Gray</b> sets "
+                        "how gray the rest goes.<br><br>"
                         "Press <b>Next</b> to paint by hand.")) {}
 
 void UIStudioSplash::Show() {
@@ -19,7 +22,10 @@ void UIStudioSplash::Show() {
 
 void UIStudioSplash::ShowFromRecipe(const Recipe& recipe) {
   ShowScreen();
-  if (recipe.mode == RecipeMode::Splash) RestoreRows(recipe.filters);
+  if (recipe.mode == RecipeMode::Splash) {
+    RestoreRows(recipe.filters);
+    greySlider->setValue(recipe.grey);
+  }
   SetActive(true);
 }
 

@@ -13,7 +13,10 @@ UIStudioSwap::UIStudioSwap(const ScreenLinks& links, QObject* parent)
                         "to choose another. The slider widens or narrows the shades that change, and "
                         "the cross removes the row.<br><br>"
                         "The half circle shows the rest of the photo gray or in its own colors; the "
-                        "eye shows the original photo to compare.")),
+                        "eye shows the original photo to compare.<br><br>"
+                        "The split button shows the photo before and after side by side: drag its line. "
+                        "Hold the dotted square, or tap it, to see what changes, tinted. <b>Gray</b> sets "
+                        "how gray the rest goes while it is gray.")),
       swapBlackAndWhiteMode(new Button(this)),
       panelColorPicker(new Panel(this, false)),
       colorPickerGridContainer(new ObjectListModel(this)),
@@ -25,6 +28,10 @@ void UIStudioSwap::Init() {
   if (Links().swap)
     connect(Links().swap, &StudioSwap::blackAndWhiteModeChanged, this, &UIStudioSwap::blackAndWhiteChanged,
             Qt::UniqueConnection);
+  // In colour nothing goes grey: the grey slider has nothing to do.
+  disconnect(greyFollowsMode_);
+  greyFollowsMode_ = connect(this, &UIStudioSwap::blackAndWhiteChanged, this,
+                             [this] { greySlider->SetInteractable(blackAndWhiteOn()); });
 }
 
 void UIStudioSwap::Show() {
@@ -37,7 +44,10 @@ void UIStudioSwap::Show() {
 void UIStudioSwap::ShowFromRecipe(const Recipe& recipe) {
   ShowScreen();
   InitColorPicker();
-  if (recipe.mode == RecipeMode::Swap) RestoreRows(recipe.filters);
+  if (recipe.mode == RecipeMode::Swap) {
+    RestoreRows(recipe.filters);
+    greySlider->setValue(recipe.grey);
+  }
   SetActive(true);
   emit blackAndWhiteChanged();
 }

@@ -86,6 +86,7 @@ class UIStudioSwap : public halvane::UIFilterScreen {
   Color lastDestinyColor = kFirstDestiny;
   QPointer<UIStudioSwapColorBox> pendingDestinyChange_ColorBox;
   bool _colorPickerInitialized = false;
+  QMetaObject::Connection greyFollowsMode_;
 };
 
 }  // namespace halvane

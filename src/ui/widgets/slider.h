@@ -17,6 +17,8 @@ class Slider : public halvane::Panel {
   Q_PROPERTY(double minimum READ minimum NOTIFY rangeChanged)
   Q_PROPERTY(double maximum READ maximum NOTIFY rangeChanged)
   Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
+  // False greys the slider out: the user cannot move it (code still can).
+  Q_PROPERTY(bool interactable READ interactable NOTIFY interactableChanged)
  public:
   using Panel::Panel;
 
@@ -44,6 +46,12 @@ class Slider : public halvane::Panel {
     emit rangeChanged();
     setValue(value_);
   }
+  bool interactable() const { return interactable_; }
+  void SetInteractable(bool on) {
+    if (interactable_ == on) return;
+    interactable_ = on;
+    emit interactableChanged();
+  }
   Listeners<float>& onValueChanged() { return onValueChanged_; }
   // The end of a drag by the user, from QML.
   Q_INVOKABLE void slideEnded() { onSlideEnd_.Invoke(); }
@@ -52,11 +60,13 @@ class Slider : public halvane::Panel {
  signals:
   void rangeChanged();
   void valueChanged();
+  void interactableChanged();
 
  private:
   double min_ = 0.0;
   double max_ = 1.0;
   double value_ = 0.0;
+  bool interactable_ = true;
   Listeners<float> onValueChanged_;
   Listeners<> onSlideEnd_;
 };

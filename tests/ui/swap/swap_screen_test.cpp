@@ -208,6 +208,25 @@ TEST_F(SwapScreenTest, ChangesAndNextTurnTheCompareToggleOff) {
   EXPECT_EQ(flow.backCount, 1);
 }
 
+// The grey slider feeds the swap's shader; in colour it has nothing to grey and cannot be moved;
+// a new photo starts at full grey.
+TEST_F(SwapScreenTest, TheGraySliderSetsTheGreyStrengthOnlyInBlackAndWhite) {
+  OpenStripes();
+  auto keep = [&] { return studio->SwapMaterial()->GetFloat(swap::kRestChroma); };
+  EXPECT_EQ(screen().greySlider->value(), 1.0);
+  EXPECT_TRUE(screen().greySlider->interactable());
+  screen().greySlider->setValue(0.5);
+  EXPECT_FLOAT_EQ(studio->GreyStrength(), 0.5f);
+  EXPECT_FLOAT_EQ(keep(), 0.5f);
+  screen().swapBlackAndWhiteMode->click();
+  EXPECT_FALSE(screen().greySlider->interactable());
+  screen().swapBlackAndWhiteMode->click();
+  EXPECT_TRUE(screen().greySlider->interactable());
+  OpenStripes();
+  EXPECT_EQ(screen().greySlider->value(), 1.0);
+  EXPECT_FLOAT_EQ(keep(), 0.f);
+}
+
 TEST_F(SwapScreenTest, TouchesFillTheSwatchesFromTheSwapStudiosPhoto) {
   OpenStripes();
   Touch(250, 50);

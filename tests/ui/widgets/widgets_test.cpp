@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/widgets/button.h"
+#include "ui/widgets/hold_toggle.h"
 #include "ui/widgets/image_view.h"
 #include "ui/widgets/object_list_model.h"
 #include "ui/widgets/slider.h"
@@ -50,6 +51,42 @@ TEST(Widgets, ToggleReportsChangesFromCodeAndUser) {
   t.setIsOn(true);
   t.setIsOn(true);
   EXPECT_EQ(changes, 1);
+}
+
+// A tap flips it; a long press shows it only while held; a cancelled press changes nothing.
+TEST(Widgets, HoldToggleIsOnWhileHeldAndStaysFlippedByATap) {
+  enum Step { Press, Hold, Release, Cancel };
+  const struct {
+    const char* name;
+    bool before;
+    std::vector<Step> steps;
+    bool after;
+  } cases[] = {
+      {"tap on", false, {Press, Release}, true},
+      {"tap off", true, {Press, Release}, false},
+      {"held from off", false, {Press, Hold, Release}, false},
+      {"held from on", true, {Press, Hold, Release}, true},
+      {"cancelled", false, {Press, Cancel}, false},
+      {"release without a press", true, {Release}, true},
+  };
+  for (const auto& c : cases) {
+    HoldToggle t;
+    t.setIsOn(c.before);
+    std::vector<bool> seen;
+    t.onValueChanged().Add([&](bool on) { seen.push_back(on); });
+    for (const Step s : c.steps) {
+      if (s == Press) {
+        t.press();
+        EXPECT_TRUE(t.isOn()) << c.name << ": on from the press";
+      }
+      if (s == Hold) t.hold();
+      if (s == Release) t.release();
+      if (s == Cancel) t.cancel();
+    }
+    EXPECT_EQ(t.isOn(), c.after) << c.name;
+    // Each change told once: on at the press (if it was off), and back or not at the release.
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_NE(seen[i], seen[i - 1]) << c.name;
+  }
 }
 
 TEST(Widgets, ImageViewShowsOutOfRangeChannelsAtTheNearerEnd) {
