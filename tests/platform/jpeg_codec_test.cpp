@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <turbojpeg.h>
+
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "platform/exif_metadata.h"
@@ -381,4 +383,118 @@ TEST(JpegLoad, GreyAndCmykPhotosComeOutAsRgb) {
     EXPECT_NEAR(got.b, c.expected.b, 3);
     EXPECT_EQ(got.a, 255);
   }
+}
+
+namespace {
+
+// Noise over ramps, so every pixel of a turn is told from its neighbours.
+Image Speckled(int w, int h) {
+  Image image(w, h);
+  std::uint32_t seed = 12345;
+  for (Color32& p : image.PixelsInPlace()) {
+    seed = seed * 1664525u + 1013904223u;
+    p = {std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255};
+  }
+  image.Apply();
+  return image;
+}
+
+QByteArray ImageJpeg(const Image& image, const QByteArray& exif = {}) {
+  QString error;
+  const QByteArray jpeg = EncodeSaveJpeg(image, {}, &error);
+  EXPECT_FALSE(jpeg.isEmpty()) << error.toStdString();
+  return exif.isEmpty() ? jpeg : WithApp1Segment(jpeg, exif);
+}
+
+// The JPEG without its APP1 segments (a save always carries EXIF), as TurboJPEG writes it alone.
+QByteArray WithoutApp1(const QByteArray& jpeg) {
+  QByteArray out = jpeg.left(2);
+  qsizetype i = 2;
+  while (i + 4 <= jpeg.size() && uchar(jpeg[i]) == 0xFF && uchar(jpeg[i + 1]) >= 0xE0 && uchar(jpeg[i + 1]) <= 0xEF) {
+    const qsizetype length = (uchar(jpeg[i + 2]) << 8 | uchar(jpeg[i + 3])) + 2;
+    if (uchar(jpeg[i + 1]) != 0xE1) out += jpeg.mid(i, length);
+    i += length;
+  }
+  return out + jpeg.mid(i);
+}
+
+}  // namespace
+
+// The decode straight into the Image, turned as it goes, against the QImage decode turned by Qt:
+// every orientation, a height of several strips and sizes off the block grid, at full size, at a
+// power-of-two scale and at a size only the smooth scale makes.
+TEST(JpegLoad, TheDecodeIntoTheImageIsTheQImageDecodeInEveryOrientation) {
+  const QByteArray plain = ImageJpeg(Speckled(75, 101));
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    const QByteArray jpeg = WithApp1Segment(plain, CameraExif(orientation, false));
+    for (const int maxSide : {0, 51, 40}) {
+      SCOPED_TRACE(testing::Message() << "orientation " << orientation << " maxSide " << maxSide);
+      const JpegDecoded direct = DecodeJpegImage(jpeg, maxSide);
+      const JpegDecoded viaQt = DecodeJpeg(jpeg, maxSide);
+      ASSERT_TRUE(direct.image) << direct.error.toStdString();
+      ASSERT_FALSE(viaQt.picture.isNull());
+      EXPECT_TRUE(direct.picture.isNull());
+      EXPECT_EQ(direct.fullSize, viaQt.fullSize);
+      EXPECT_EQ(direct.exif, viaQt.exif);
+      const ImagePtr reference = ImageFromQImage(viaQt.picture);
+      ASSERT_EQ(direct.image->Width(), reference->Width());
+      ASSERT_EQ(direct.image->Height(), reference->Height());
+      EXPECT_TRUE(direct.image->Pixels32() == reference->Pixels32());
+    }
+  }
+  // CMYK turned, and damage reported as the QImage decode reports it.
+  const QByteArray cmyk = WithApp1Segment(OneColourJpeg(JCS_CMYK, {0, 0, 255, 127}), CameraExif(6, false));
+  const JpegDecoded c = DecodeJpegImage(cmyk, 0);
+  ASSERT_TRUE(c.image);
+  EXPECT_TRUE(c.image->Pixels32() == ImageFromQImage(DecodeJpeg(cmyk, 0).picture)->Pixels32());
+  QByteArray damaged = plain;
+  damaged.truncate(plain.size() / 2);
+  damaged.append("\xFF\xD9");
+  const JpegDecoded bad = DecodeJpegImage(damaged, 0);
+  EXPECT_FALSE(bad.image);
+  EXPECT_EQ(bad.failure, DecodeJpeg(damaged, 0).failure);
+  EXPECT_EQ(bad.error, DecodeJpeg(damaged, 0).error);
+}
+
+// The save's encoder is TurboJPEG's at the save's settings byte for byte, whether it hands its
+// bytes on as they come or all at once; a sink that stops ends it with a reason.
+TEST(JpegSave, TheStreamedJpegIsTurboJpegsByteForByte) {
+  const Image image = Speckled(1000, 700);  // more than one buffer of output
+  tjhandle tj = tjInitCompress();
+  ASSERT_TRUE(tj);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  ASSERT_EQ(tjCompress2(tj, reinterpret_cast<const unsigned char*>(image.Pixels32().data()), image.Width(),
+                        image.Width() * 4, image.Height(), TJPF_RGBX, &out, &size, TJSAMP_444, 100, TJFLAG_BOTTOMUP),
+            0);
+  const QByteArray turbo(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+  tjFree(out);
+  tjDestroy(tj);
+
+  QString error;
+  EXPECT_EQ(WithoutApp1(EncodeSaveJpeg(image, {}, &error)), turbo);
+  QByteArray streamed;
+  int pieces = 0;
+  EXPECT_EQ(WriteSaveJpeg(image, {}, [&](std::span<const std::uint8_t> b) {
+              streamed.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+              return ++pieces > 0;
+            }),
+            QString());
+  EXPECT_EQ(WithoutApp1(streamed), turbo);
+  EXPECT_GT(pieces, 1);
+
+  // With the EXIF and the recipe: the same bytes either way.
+  const SaveMetadata metadata{CameraExif(6, true), false, R"({"mode":"splash"})"};
+  QByteArray withSegments;
+  EXPECT_TRUE(WriteSaveJpeg(image, metadata, [&](std::span<const std::uint8_t> b) {
+                withSegments.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+                return true;
+              }).isEmpty());
+  EXPECT_EQ(withSegments, EncodeSaveJpeg(image, metadata, &error));
+  EXPECT_EQ(InspectJpeg(withSegments).app1Count, 2);
+
+  int calls = 0;
+  EXPECT_FALSE(WriteSaveJpeg(image, {}, [&](std::span<const std::uint8_t>) { return ++calls < 2; }).isEmpty());
+  EXPECT_EQ(calls, 2);  // nothing more is encoded once it stopped
+  EXPECT_FALSE(WriteSaveJpeg(Image(), {}, [](std::span<const std::uint8_t>) { return true; }).isEmpty());
 }

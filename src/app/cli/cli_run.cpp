@@ -38,12 +38,18 @@ QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const Rec
   SaveMetadata metadata;
   if (loaded.source) metadata.sourceExif = loaded.source->exif;
   metadata.recipeJson = RecipeToJson(recipe);
+  // Written as it is encoded: no whole encoded copy beside the picture.
   QString error;
-  const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
-  if (bytes.isEmpty()) return error;
-  return WriteOutputFile(path, [&](const ByteSink& sink) {
-    return sink({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+  bool stopped = false;
+  const QString written = WriteOutputFile(path, [&](const ByteSink& sink) {
+    error = WriteSaveJpeg(picture, metadata, [&](std::span<const std::uint8_t> bytes) {
+      if (!sink(bytes)) stopped = true;
+      return !stopped;
+    });
+    return error.isEmpty();
   });
+  // The file's reason (a full disk) where the writing stopped, else the encoder's own.
+  return stopped || error.isEmpty() ? written : error;
 }
 
 // The pixel count of IN, refused past kCliMaxPixels. The header is read before the decode, so a
