@@ -2,6 +2,8 @@
 
 #include "core/cpu_count.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -108,6 +110,9 @@ std::atomic<bool> gPoolGone{false};
 struct PoolHolder {
   // One a usable CPU, the caller being one of them: none at all on one CPU.
   Pool pool{UsableCpuCount() - 1};
+  // A forked child has none of the pool's threads, and its lock and wake-up may be caught
+  // mid-use: the child runs its chunks on its own thread.
+  pid_t owner = ::getpid();
   ~PoolHolder() { gPoolGone.store(true); }
 };
 
@@ -128,6 +133,10 @@ void ParallelRows(int rows, const std::function<void(int, int)>& body, int minRo
     return;
   }
   static PoolHolder holder;
+  if (holder.owner != ::getpid()) {
+    for (int first = 0; first < rows; first += chunk) body(first, std::min(rows, first + chunk));
+    return;
+  }
   Job job{&body, rows, chunk, count, 0, 0, {}, {}};
   holder.pool.Run(job);
 }

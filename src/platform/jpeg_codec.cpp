@@ -14,6 +14,7 @@
 #include <new>
 #include <vector>
 
+#include "core/cpu_count.h"
 #include "core/parallel_rows.h"
 #include "platform/exif_metadata.h"
 #include "platform/log.h"
@@ -281,17 +282,35 @@ struct Encoder {
   bool created = false;
 };
 
+// The rows of the picture an encoder reads, top first.
+struct PitchedRows {
+  const unsigned char* pixels;
+  std::ptrdiff_t pitch;  // negative: bottom-up
+  const unsigned char* Row(int y) const { return pixels + pitch * y; }
+};
+
+// What one encoder makes of the picture: the whole of it; only its start up to the scan's header
+// (fed one MCU row, never finished); or a strip of rows alone, with no tables or segments, whose
+// coded data is then one restart interval of the whole.
+struct EncodePart {
+  enum Kind { Whole, Header, Strip } kind = Whole;
+  int first = 0, count = 0;  // a strip's rows
+  unsigned int restartMcus = 0;
+  const QList<QByteArray>* app1 = nullptr;
+};
+
 // TurboJPEG's settings for RGBX at quality 100 and 4:4:4 (tjCompress2's, so the bytes are its
 // own): YCbCr, every component sampled 1x1, the accurate DCT its quality of 96 and above takes,
-// standard Huffman tables, the JFIF segment; then the APP1 segments, rows from `row(y)` top first.
-bool RunEncode(Encoder& e, int width, int height, const QList<QByteArray>& app1,
-               const unsigned char* (*row)(const void*, int), const void* rows) {
+// standard Huffman tables, the JFIF segment; then the APP1 segments.
+bool RunEncode(Encoder& e, const PitchedRows& rows, int width, int height, const EncodePart& part) {
   if (setjmp(e.errors.jump)) return false;
   jpeg_create_compress(&e.cinfo);
   e.created = true;
   e.cinfo.dest = &e.destination.pub;
+  const bool strip = part.kind == EncodePart::Strip;
+  const int first = strip ? part.first : 0, count = strip ? part.count : height;
   e.cinfo.image_width = static_cast<JDIMENSION>(width);
-  e.cinfo.image_height = static_cast<JDIMENSION>(height);
+  e.cinfo.image_height = static_cast<JDIMENSION>(count);
   e.cinfo.in_color_space = JCS_EXT_RGBX;
   e.cinfo.input_components = 4;
   jpeg_set_defaults(&e.cinfo);
@@ -299,51 +318,147 @@ bool RunEncode(Encoder& e, int width, int height, const QList<QByteArray>& app1,
   e.cinfo.dct_method = JDCT_ISLOW;
   jpeg_set_colorspace(&e.cinfo, JCS_YCbCr);
   for (int c = 0; c < 3; ++c) e.cinfo.comp_info[c].h_samp_factor = e.cinfo.comp_info[c].v_samp_factor = 1;
-  jpeg_start_compress(&e.cinfo, TRUE);
-  for (const QByteArray& s : app1)
-    jpeg_write_marker(&e.cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(s.constData()),
-                      static_cast<unsigned int>(s.size()));
-  // Rows a call: libjpeg takes an MCU row of 8 at once.
-  JSAMPROW batch[8];
-  while (e.cinfo.next_scanline < e.cinfo.image_height) {
-    const int first = static_cast<int>(e.cinfo.next_scanline);
-    const int count = std::min(8, height - first);
-    for (int k = 0; k < count; ++k) batch[k] = const_cast<JSAMPROW>(row(rows, first + k));
-    jpeg_write_scanlines(&e.cinfo, batch, static_cast<JDIMENSION>(count));
+  if (part.kind == EncodePart::Header) e.cinfo.restart_interval = part.restartMcus;
+  if (strip) {
+    e.cinfo.write_JFIF_header = FALSE;
+    jpeg_suppress_tables(&e.cinfo, TRUE);
   }
-  jpeg_finish_compress(&e.cinfo);
+  jpeg_start_compress(&e.cinfo, strip ? FALSE : TRUE);
+  if (part.app1)
+    for (const QByteArray& s : *part.app1)
+      jpeg_write_marker(&e.cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(s.constData()),
+                        static_cast<unsigned int>(s.size()));
+  // An MCU row of 8 rows a call, as libjpeg takes them.
+  const int fed = part.kind == EncodePart::Header ? std::min(8, count) : count;
+  JSAMPROW batch[8];
+  while (static_cast<int>(e.cinfo.next_scanline) < fed) {
+    const int at = static_cast<int>(e.cinfo.next_scanline);
+    const int n = std::min(8, fed - at);
+    for (int k = 0; k < n; ++k) batch[k] = const_cast<JSAMPROW>(rows.Row(first + at + k));
+    jpeg_write_scanlines(&e.cinfo, batch, static_cast<JDIMENSION>(n));
+  }
+  if (part.kind != EncodePart::Header) jpeg_finish_compress(&e.cinfo);
   return true;
 }
 
-struct PitchedRows {
-  const unsigned char* pixels;
-  std::ptrdiff_t pitch;  // negative: bottom-up
-};
-const unsigned char* PitchedRow(const void* rows, int y) {
-  const PitchedRows& p = *static_cast<const PitchedRows*>(rows);
-  return p.pixels + p.pitch * y;
-}
-
-// `pixels` top row first, `pitch` bytes apart (negative for bottom-up rows).
-QString EncodeTo(const unsigned char* pixels, int width, int height, std::ptrdiff_t pitch,
-                 const SaveMetadata& metadata, const JpegSink& sink) {
-  if (width <= 0 || height <= 0 || !pixels) return QStringLiteral("the picture is empty");
-  const QList<QByteArray> app1 = SaveSegments(metadata);
+// Runs one encoder with its bytes to `sink` through a buffer of `bufferBytes`; its failure's
+// reason, else empty. `unflushed` gets what a header encoder left in its buffer.
+QString Encode(const PitchedRows& rows, int width, int height, const EncodePart& part, const JpegSink& sink,
+               std::size_t bufferBytes, QByteArray* unflushed = nullptr) {
   Encoder e;
   e.destination.pub.init_destination = StartDestination;
   e.destination.pub.empty_output_buffer = EmptyDestination;
   e.destination.pub.term_destination = TermDestination;
   e.destination.sink = &sink;
   try {
-    e.destination.buffer.resize(std::size_t(1) << 20);
+    e.destination.buffer.resize(bufferBytes);
   } catch (const std::bad_alloc&) {
     return QStringLiteral("out of memory");
   }
-  const PitchedRows rows{pixels, pitch};
-  if (RunEncode(e, width, height, app1, PitchedRow, &rows)) return {};
+  if (RunEncode(e, rows, width, height, part)) {
+    if (unflushed)
+      unflushed->append(reinterpret_cast<const char*>(e.destination.buffer.data()),
+                        qsizetype(e.destination.buffer.size() - e.destination.pub.free_in_buffer));
+    return {};
+  }
   if (e.destination.stopped) return QStringLiteral("the picture could not be written");
   if (e.errors.failure == ImageLoadFailure::OutOfMemory) return QStringLiteral("out of memory");
   return QStringLiteral("the picture could not be encoded: %1").arg(QString::fromLocal8Bit(e.errors.message));
+}
+
+// Where the coded data begins: just after the start-of-scan segment; 0 when there is none.
+qsizetype AfterScanHeader(const QByteArray& jpeg) {
+  qsizetype i = 2;
+  while (i + 4 <= jpeg.size() && uchar(jpeg[i]) == 0xFF) {
+    const qsizetype end = i + 2 + (uchar(jpeg[i + 2]) << 8 | uchar(jpeg[i + 3]));
+    if (uchar(jpeg[i + 1]) == 0xDA) return end <= jpeg.size() ? end : 0;
+    i = end;
+  }
+  return 0;
+}
+
+// The rows a strip: four MCU rows. A JPEG is at most 65535 wide, 8192 MCUs a row, so a strip's
+// restart interval stays within the 65535 MCUs a JPEG can name.
+constexpr int kStripRows = 32;
+static_assert(kStripRows / 8 * 8192 <= 65535);
+
+// The picture's coded data is cut into strips of StripRows, each one restart interval, which
+// encoders on all cores make at once, each alone; laid end to end between restart markers under
+// the whole picture's header they are, byte for byte, the JPEG one encoder makes with that restart
+// interval: the same coefficients and pixels as without, the data a few bytes a strip longer. A
+// window of strips, one a core, is held at a time, written in order.
+QString EncodeTo(const unsigned char* pixels, int width, int height, std::ptrdiff_t pitch,
+                 const SaveMetadata& metadata, const JpegSink& sink) {
+  if (width <= 0 || height <= 0 || !pixels) return QStringLiteral("the picture is empty");
+  const QList<QByteArray> app1 = SaveSegments(metadata);
+  const PitchedRows rows{pixels, pitch};
+  const int stripRows = kStripRows;
+  const int strips = (height + stripRows - 1) / stripRows;
+  if (strips == 1) return Encode(rows, width, height, {EncodePart::Whole, 0, height, 0, &app1}, sink, 1 << 20);
+
+  const auto restartMcus = static_cast<unsigned int>(stripRows / 8 * ((width + 7) / 8));
+  QByteArray head;
+  const JpegSink toHead = [&](std::span<const std::uint8_t> b) {
+    head.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    return true;
+  };
+  try {
+    if (QString e = Encode(rows, width, height, {EncodePart::Header, 0, 0, restartMcus, &app1}, toHead, 1 << 18, &head);
+        !e.isEmpty())
+      return e;
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("out of memory");
+  }
+  const qsizetype headEnd = AfterScanHeader(head);
+  if (headEnd == 0) return QStringLiteral("the picture could not be encoded");
+  head.truncate(headEnd);
+  const auto put = [&](const char* bytes, qsizetype size) {
+    return sink({reinterpret_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size)});
+  };
+  const QString stopped = QStringLiteral("the picture could not be written");
+  if (!put(head.constData(), head.size())) return stopped;
+
+  const int window = std::max(1, UsableCpuCount());
+  std::vector<QByteArray> coded(static_cast<std::size_t>(window));
+  std::vector<QString> errors(static_cast<std::size_t>(window));
+  for (int s0 = 0; s0 < strips; s0 += window) {
+    const int n = std::min(window, strips - s0);
+    ParallelRows(
+        n,
+        [&](int a, int b) {
+          for (int i = a; i < b; ++i) {
+            QByteArray& out = coded[std::size_t(i)];
+            out.clear();
+            const JpegSink toStrip = [&](std::span<const std::uint8_t> bytes) {
+              try {
+                out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+                return true;
+              } catch (const std::bad_alloc&) {
+                return false;
+              }
+            };
+            const int first = (s0 + i) * stripRows;
+            errors[std::size_t(i)] =
+                Encode(rows, width, height, {EncodePart::Strip, first, std::min(stripRows, height - first), 0, nullptr},
+                       toStrip, 1 << 16);
+          }
+        },
+        1, window);
+    for (int i = 0; i < n; ++i) {
+      const QByteArray& strip = coded[std::size_t(i)];
+      if (!errors[std::size_t(i)].isEmpty())
+        return errors[std::size_t(i)] == stopped ? QStringLiteral("out of memory") : errors[std::size_t(i)];
+      const qsizetype at = AfterScanHeader(strip);
+      // The strip's own end-of-image marker stays behind; a restart marker, numbered 0..7 in turn,
+      // goes between strips.
+      if (at == 0 || strip.size() < at + 2) return QStringLiteral("the picture could not be encoded");
+      if (!put(strip.constData() + at, strip.size() - at - 2)) return stopped;
+      const int index = s0 + i;
+      const char marker[2] = {char(0xFF), char(index + 1 < strips ? 0xD0 + index % 8 : 0xD9)};
+      if (!put(marker, 2)) return stopped;
+    }
+  }
+  return {};
 }
 
 // The whole JPEG in memory, for callers that hand it on as bytes.

@@ -456,23 +456,74 @@ TEST(JpegLoad, TheDecodeIntoTheImageIsTheQImageDecodeInEveryOrientation) {
   EXPECT_EQ(bad.error, DecodeJpeg(damaged, 0).error);
 }
 
-// The save's encoder is TurboJPEG's at the save's settings byte for byte, whether it hands its
-// bytes on as they come or all at once; a sink that stops ends it with a reason.
-TEST(JpegSave, TheStreamedJpegIsTurboJpegsByteForByte) {
-  const Image image = Speckled(1000, 700);  // more than one buffer of output
-  tjhandle tj = tjInitCompress();
-  ASSERT_TRUE(tj);
+namespace {
+
+// libjpeg's own encode at the save's settings (TurboJPEG's: quality 100, 4:4:4, the accurate DCT)
+// with a restart marker every `restartRows` MCU rows (0: none).
+QByteArray LibjpegJpeg(const Image& image, int restartRows) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
   unsigned char* out = nullptr;
   unsigned long size = 0;
-  ASSERT_EQ(tjCompress2(tj, reinterpret_cast<const unsigned char*>(image.Pixels32().data()), image.Width(),
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = JDIMENSION(image.Width());
+  cinfo.image_height = JDIMENSION(image.Height());
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_RGBX;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  cinfo.dct_method = JDCT_ISLOW;
+  for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  cinfo.restart_in_rows = restartRows;
+  jpeg_start_compress(&cinfo, TRUE);
+  for (int y = image.Height() - 1; y >= 0; --y) {
+    JSAMPROW row = const_cast<JSAMPROW>(
+        reinterpret_cast<const unsigned char*>(image.Pixels32().data() + std::size_t(y) * image.Width()));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+  std::free(out);
+  return bytes;
+}
+
+QByteArray TurboJpeg(const Image& image) {
+  tjhandle tj = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  EXPECT_EQ(tjCompress2(tj, reinterpret_cast<const unsigned char*>(image.Pixels32().data()), image.Width(),
                         image.Width() * 4, image.Height(), TJPF_RGBX, &out, &size, TJSAMP_444, 100, TJFLAG_BOTTOMUP),
             0);
-  const QByteArray turbo(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+  const QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
   tjFree(out);
   tjDestroy(tj);
+  return bytes;
+}
 
+}  // namespace
+
+// The save's JPEG, made in strips on all cores, is libjpeg's own encode with a restart marker every
+// four MCU rows byte for byte, and decodes to exactly the pixels of TurboJPEG's file at the same
+// settings; a picture of one strip is TurboJPEG's file itself. The bytes are the same handed on as
+// they come or all at once; a sink that stops ends it with a reason.
+TEST(JpegSave, TheStripsAreOneRestartEncodeWithTurboJpegsPixels) {
+  for (const QSize size : {QSize(1000, 700), QSize(37, 29), QSize(9001, 40)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    const Image image = Speckled(size.width(), size.height());
+    const bool oneStrip = size.height() <= 32;
+    QString error;
+    const QByteArray saved = WithoutApp1(EncodeSaveJpeg(image, {}, &error));
+    EXPECT_EQ(saved, oneStrip ? TurboJpeg(image) : LibjpegJpeg(image, 4));
+    const JpegDecoded ours = DecodeJpeg(saved, 0), turbo = DecodeJpeg(TurboJpeg(image), 0);
+    ASSERT_FALSE(ours.picture.isNull()) << ours.error.toStdString();
+    EXPECT_EQ(ours.picture, turbo.picture);
+  }
+
+  const Image image = Speckled(1000, 700);
   QString error;
-  EXPECT_EQ(WithoutApp1(EncodeSaveJpeg(image, {}, &error)), turbo);
   QByteArray streamed;
   int pieces = 0;
   EXPECT_EQ(WriteSaveJpeg(image, {}, [&](std::span<const std::uint8_t> b) {
@@ -480,7 +531,7 @@ TEST(JpegSave, TheStreamedJpegIsTurboJpegsByteForByte) {
               return ++pieces > 0;
             }),
             QString());
-  EXPECT_EQ(WithoutApp1(streamed), turbo);
+  EXPECT_EQ(streamed, EncodeSaveJpeg(image, {}, &error));
   EXPECT_GT(pieces, 1);
 
   // With the EXIF and the recipe: the same bytes either way.
@@ -495,6 +546,6 @@ TEST(JpegSave, TheStreamedJpegIsTurboJpegsByteForByte) {
 
   int calls = 0;
   EXPECT_FALSE(WriteSaveJpeg(image, {}, [&](std::span<const std::uint8_t>) { return ++calls < 2; }).isEmpty());
-  EXPECT_EQ(calls, 2);  // nothing more is encoded once it stopped
+  EXPECT_EQ(calls, 2);  // nothing more is written once it stopped
   EXPECT_FALSE(WriteSaveJpeg(Image(), {}, [](std::span<const std::uint8_t>) { return true; }).isEmpty());
 }
