@@ -120,7 +120,7 @@ struct PoolHolder {
 
 void ParallelRows(int rows, const std::function<void(int, int)>& body, int minRowsPerThread, int maxThreads) {
   if (rows <= 0) return;
-  const int cap = maxThreads > 0 ? maxThreads : std::min(UsableCpuCount(), 8);
+  const int cap = maxThreads > 0 ? maxThreads : UsableCpuCount();
   const int threads = std::clamp(rows / std::max(1, minRowsPerThread), 1, cap);
   if (threads == 1) {
     body(0, rows);
