@@ -60,9 +60,11 @@ inline bool TurnsAQuarter(int orientation) { return orientation >= 5; }
 // The picture as EXIF's orientation (1..8) says to show it; 1 and unknown values leave it as it is.
 QImage ApplyOrientation(QImage picture, int orientation);
 
-// The JPEG a save writes, through TurboJPEG: quality 100, no chroma subsampling (4:4:4), baseline
-// (not progressive), the EXIF block ExifForSave makes of `metadata`, and its recipe in XMP
-// (RecipeXmpSegments; ReadJpegRecipe reads it back). Empty, with `error` set, on failure.
+// The JPEG a save writes, at TurboJPEG's settings: quality 100, no chroma subsampling (4:4:4),
+// baseline (not progressive), the EXIF block ExifForSave makes of `metadata`, and its recipe in XMP
+// (RecipeXmpSegments; ReadJpegRecipe reads it back). Encoded on all cores in strips of 32 rows, a
+// restart marker between them (a picture of one strip is TurboJPEG's file itself). Empty, with
+// `error` set, on failure.
 QByteArray EncodeSaveJpeg(const Image& image, const SaveMetadata& metadata, QString* error);
 QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QString* error);
 
