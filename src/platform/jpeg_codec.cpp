@@ -418,45 +418,59 @@ QString EncodeTo(const unsigned char* pixels, int width, int height, std::ptrdif
   const QString stopped = QStringLiteral("the picture could not be written");
   if (!put(head.constData(), head.size())) return stopped;
 
+  // Two windows of strips, one a CPU each: one being encoded while the other is written.
   const int window = std::max(1, UsableCpuCount());
-  std::vector<QByteArray> coded(static_cast<std::size_t>(window));
-  std::vector<QString> errors(static_cast<std::size_t>(window));
-  for (int s0 = 0; s0 < strips; s0 += window) {
-    const int n = std::min(window, strips - s0);
+  std::vector<QByteArray> coded(static_cast<std::size_t>(2 * window));
+  std::vector<QString> errors(static_cast<std::size_t>(2 * window));
+  const auto encodeStrip = [&](int strip) {
+    const std::size_t slot = std::size_t(strip % (2 * window));
+    QByteArray& out = coded[slot];
+    out.clear();
+    const JpegSink toStrip = [&](std::span<const std::uint8_t> bytes) {
+      try {
+        out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        return true;
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    };
+    const int first = strip * stripRows;
+    const QString e = Encode(rows, width, height, {EncodePart::Strip, first, std::min(stripRows, height - first), 0, nullptr},
+                             toStrip, 1 << 16);
+    errors[slot] = e == stopped ? QStringLiteral("out of memory") : e;
+  };
+  // Strip `strip`'s coded data, its own end-of-image marker turned into the restart marker that
+  // follows it (numbered 0..7 in turn), or kept after the last: one write a strip.
+  const auto writeStrip = [&](int strip) -> QString {
+    const std::size_t slot = std::size_t(strip % (2 * window));
+    if (!errors[slot].isEmpty()) return errors[slot];
+    QByteArray& bytes = coded[slot];
+    const qsizetype at = AfterScanHeader(bytes);
+    if (at == 0 || bytes.size() < at + 2) return QStringLiteral("the picture could not be encoded");
+    if (strip + 1 < strips) bytes[bytes.size() - 1] = char(0xD0 + strip % 8);
+    const bool written = put(bytes.constData() + at, bytes.size() - at);
+    bytes = QByteArray();
+    return written ? QString() : stopped;
+  };
+  QString failed;
+  for (int s0 = 0, last = 0; s0 < strips || last < strips; s0 += window) {
+    // Chunk 0 writes the window before (strips [last, s0)), the others encode [s0, s0 + n).
+    const int n = std::max(0, std::min(window, strips - s0));
     ParallelRows(
-        n,
+        n + 1,
         [&](int a, int b) {
           for (int i = a; i < b; ++i) {
-            QByteArray& out = coded[std::size_t(i)];
-            out.clear();
-            const JpegSink toStrip = [&](std::span<const std::uint8_t> bytes) {
-              try {
-                out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
-                return true;
-              } catch (const std::bad_alloc&) {
-                return false;
-              }
-            };
-            const int first = (s0 + i) * stripRows;
-            errors[std::size_t(i)] =
-                Encode(rows, width, height, {EncodePart::Strip, first, std::min(stripRows, height - first), 0, nullptr},
-                       toStrip, 1 << 16);
+            if (i > 0) {
+              encodeStrip(s0 + i - 1);
+              continue;
+            }
+            for (int k = last; k < std::min(s0, strips) && failed.isEmpty(); ++k) failed = writeStrip(k);
           }
         },
-        1, window);
-    for (int i = 0; i < n; ++i) {
-      const QByteArray& strip = coded[std::size_t(i)];
-      if (!errors[std::size_t(i)].isEmpty())
-        return errors[std::size_t(i)] == stopped ? QStringLiteral("out of memory") : errors[std::size_t(i)];
-      const qsizetype at = AfterScanHeader(strip);
-      // The strip's own end-of-image marker stays behind; a restart marker, numbered 0..7 in turn,
-      // goes between strips.
-      if (at == 0 || strip.size() < at + 2) return QStringLiteral("the picture could not be encoded");
-      if (!put(strip.constData() + at, strip.size() - at - 2)) return stopped;
-      const int index = s0 + i;
-      const char marker[2] = {char(0xFF), char(index + 1 < strips ? 0xD0 + index % 8 : 0xD9)};
-      if (!put(marker, 2)) return stopped;
-    }
+        1, n + 1);
+    if (!failed.isEmpty()) return failed;
+    last = std::min(s0, strips);
+    if (s0 >= strips) break;
   }
   return {};
 }
