@@ -442,11 +442,13 @@ TEST(JpegLoad, TheDecodeIntoTheImageIsTheQImageDecodeInEveryOrientation) {
       EXPECT_TRUE(direct.image->Pixels32() == reference->Pixels32());
     }
   }
-  // CMYK turned, and damage reported as the QImage decode reports it.
-  const QByteArray cmyk = WithApp1Segment(OneColourJpeg(JCS_CMYK, {0, 0, 255, 127}), CameraExif(6, false));
-  const JpegDecoded c = DecodeJpegImage(cmyk, 0);
-  ASSERT_TRUE(c.image);
-  EXPECT_TRUE(c.image->Pixels32() == ImageFromQImage(DecodeJpeg(cmyk, 0).picture)->Pixels32());
+  // CMYK and grey, turned, and damage reported as the QImage decode reports it.
+  for (const QByteArray& other : {OneColourJpeg(JCS_CMYK, {0, 0, 255, 127}), OneColourJpeg(JCS_GRAYSCALE, {90})}) {
+    const QByteArray turned = WithApp1Segment(other, CameraExif(6, false));
+    const JpegDecoded c = DecodeJpegImage(turned, 0);
+    ASSERT_TRUE(c.image);
+    EXPECT_TRUE(c.image->Pixels32() == ImageFromQImage(DecodeJpeg(turned, 0).picture)->Pixels32());
+  }
   QByteArray damaged = plain;
   damaged.truncate(plain.size() / 2);
   damaged.append("\xFF\xD9");
