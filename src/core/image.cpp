@@ -1,44 +1,12 @@
 #include "core/image.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 
 namespace halvane {
 
-namespace {
-
-// A full-size picture's pages are taken in 2 MB pieces where the system allows it: a 24-megapixel
-// photo's 96 MB is then 48 page faults, not 24000, each zeroed in one go.
-constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
-
-void AskForLargePages(void* data, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-  if (bytes < 2 * kLargePageBytes) return;
-  const auto start = reinterpret_cast<std::uintptr_t>(data);
-  const std::uintptr_t first = (start + kLargePageBytes - 1) & ~(kLargePageBytes - 1);
-  const std::uintptr_t end = (start + bytes) & ~(kLargePageBytes - 1);
-  if (end > first) ::madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
-#else
-  (void)data;
-  (void)bytes;
-#endif
-}
-
-std::vector<Color32> NewPixels(std::size_t count) {
-  std::vector<Color32> pixels;
-  pixels.reserve(count);  // allocated, not yet touched
-  AskForLargePages(pixels.data(), count * sizeof(Color32));
-  pixels.resize(count);
-  return pixels;
-}
-
-}  // namespace
-
 Image::Image(int width, int height, std::string name)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), name_(std::move(name)),
-      pixels_(NewPixels(static_cast<std::size_t>(width_) * height_)) {
+      pixels_(static_cast<std::size_t>(width_) * height_) {
   // A new image has never been uploaded: its first version is the whole picture.
   pending_ = {0, 0, width_, height_};
   Apply();
