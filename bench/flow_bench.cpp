@@ -3,14 +3,20 @@
 // loop (a 2 ms heartbeat on it records each gap; a frozen screen is a gap), against the heartbeat's
 // gap with the app at rest in the same run; the resident memory the flow adds at its peak before the
 // save, counted in preview-size copies of the photo, and at the save's peak beyond its 2 full-size
-// copies; and the growth over 20 photos loaded one after another.
+// copies; the save's time (render and encode on the worker, until the gallery answers) against
+// halvane-cli making the same file from the same photo by the recipe the save wrote into it, each
+// run a process, in the same run; and the growth over 20 photos loaded one after another.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QPainter>
+#include <QProcess>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTemporaryDir>
@@ -28,6 +34,8 @@
 #include "app/app_composition.h"
 #include "app/app_window.h"
 #include "platform/memory_policy.h"
+#include "platform/recipe_json.h"
+#include "studios/studio_publish.h"
 #include "render/render_context.h"
 #include "studios/studio_splash.h"
 #include "studios/studio_manual.h"
@@ -136,6 +144,78 @@ const char* flowGapPhase = "";
 std::vector<std::pair<double, const char*>> runGaps;
 std::map<std::string, double> leastPhaseGapMs;  // each step's longest gap, the least of the runs
 double restGapMs = 0, flowGapMs = 0, flowCopies = 0, saveCopies = -1e9, growthCopies = 0;
+// Each run's save as the user waits for it (the click to the answer, the step's frames between),
+// its render, encode and write alone, and halvane-cli's run of its recipe.
+std::vector<double> saveMs, probeMs, cliMs;
+QString cliError;
+
+// halvane-cli beside this benchmark in the build (or HALVANE_CLI).
+QString CliPath() {
+  const QByteArray env = qgetenv("HALVANE_CLI");
+  return env.isEmpty() ? QCoreApplication::applicationDirPath() + QStringLiteral("/../src/app/halvane-cli")
+                       : QString::fromLocal8Bit(env);
+}
+
+// The time halvane-cli takes, as a process, to apply the recipe inside `saved` to `photo`.
+double CliApplyMs(const QString& saved, const QString& photo, const QString& out) {
+  QProcess cli;
+  QElapsedTimer t;
+  t.start();
+  cli.start(CliPath(), {QStringLiteral("apply"), saved, photo, out});
+  if (!cli.waitForFinished(120000) || cli.exitStatus() != QProcess::NormalExit || cli.exitCode() != 0) {
+    cliError = QStringLiteral("%1: %2").arg(CliPath(), QString::fromLocal8Bit(cli.readAllStandardError()).trimmed());
+    return -1;
+  }
+  return double(t.nsecsElapsed()) / 1e6;
+}
+
+// The newest JPEG the save put under `albums`.
+QString SavedPicture(const QString& albums) {
+  QString newest;
+  QDateTime when;
+  for (QDirIterator it(albums, {QStringLiteral("*.jpg")}, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
+    it.next();
+    if (newest.isEmpty() || it.fileInfo().lastModified() > when) {
+      newest = it.filePath();
+      when = it.fileInfo().lastModified();
+    }
+  }
+  return newest;
+}
+
+// What the save's worker does, timed: the render (decoded again at full size) and the gallery's
+// encode and write. The saved file's path, or empty.
+QString ProbeSave(AppWindow& app) {
+  StudioPublish& publish = app.App().Publish();
+  const Services& services = app.App().PlatformServices();
+  PublishRecipe recipe = publish.Recipe();
+  recipe.edit.logo.shown = publish.IsLogoShown();
+  SaveMetadata metadata = publish.SaveMetadataForPhoto();
+  metadata.recipeJson = RecipeToJson(recipe.edit);
+  QString saved;
+  bool answered = false;
+  QElapsedTimer t;
+  t.start();
+  PublishRender render = StudioPublish::RenderForSave(recipe, services.images);
+  if (!render.image) return {};
+  services.gallery->SaveImage(*render.image, QString::fromLatin1(StudioPublish::kAlbum), QStringLiteral("probe.jpg"),
+                              [&](const GallerySaveResult& r) {
+                                saved = r.savedPath;
+                                answered = true;
+                              },
+                              metadata);
+  const double ms = double(t.nsecsElapsed()) / 1e6;
+  render.image.reset();
+  Spin([&] { return answered; });
+  if (!saved.isEmpty()) probeMs.push_back(ms);
+  return saved;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
 
 void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
   for (auto _ : state) {
@@ -174,9 +254,16 @@ void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
     SpinFor(300);
     const double beforeSave = beat.PeakBytes();
     beat.phase = "save";
+    const QString albums = dir.filePath(QStringLiteral("albums"));
+    const QString earlier = SavedPicture(albums);
+    QElapsedTimer saving;
+    saving.start();
     app.Ui().uiStudioPublish->OnButtonRemoveCancel();  // save with the logo
-    SpinFor(50);
-    ok = ok && Spin([&] { return !app.Ui().uiStudioPublish->saving() && !app.Ui().loading->IsActive(); });
+    // Done once the new file is there and the step is at rest again.
+    ok = ok && Spin([&] {
+      return !app.Ui().uiStudioPublish->saving() && !app.Ui().loading->IsActive() && SavedPicture(albums) != earlier;
+    });
+    saveMs.push_back(double(saving.nsecsElapsed()) / 1e6);
     SpinFor(300);
     if (!ok) {
       state.SkipWithError("the flow did not reach the save");
@@ -195,6 +282,10 @@ void BM_LoadBakeSave12Megapixels(benchmark::State& state) {
         flowGapMs = ms;
         flowGapPhase = phase.c_str();
       }
+    // The save's render, encode and write as its worker runs them, here on this thread, then the
+    // same recipe (the one the file carries) through halvane-cli.
+    const QString probe = ProbeSave(app);
+    if (!probe.isEmpty()) cliMs.push_back(CliApplyMs(probe, photo, dir.filePath(QStringLiteral("cli.jpg"))));
     flowCopies = std::max(flowCopies, (beforeSave - before) / kPreviewCopyBytes);
     saveCopies = std::max(saveCopies, (beat.PeakBytes() - before - 2 * kFullCopyBytes) / kPreviewCopyBytes);
     state.SetIterationTime(double(t.elapsed()) / 1000.0);
@@ -270,6 +361,20 @@ int main(int argc, char** argv) {
       "  memory at the peak: %.1f preview-size copies added to the resident set before the save (goal at most %d); "
       "the save's peak 2 full-size + %.1f preview-size copies (goal 2 + %d)\n",
       flowCopies, kMaxCopies, saveCopies, kMaxCopies);
+  const auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
+  if (!cliMs.empty() && !probeMs.empty() && least(cliMs) > 0) {
+    const double ratio = Median(probeMs) / Median(cliMs);
+    std::printf(
+        "  the full-size save's render, encode and write %.0f ms (least %.0f); halvane-cli apply of the same recipe "
+        "to the same photo, a process, %.0f ms (least %.0f): %.2fx, least %.2fx (goal at most 1.2x: %s)\n",
+        Median(probeMs), least(probeMs), Median(cliMs), least(cliMs), ratio, least(probeMs) / least(cliMs),
+        ratio <= 1.2 ? "held" : "MISSED");
+    std::printf("  the save as the user waits for it (the click to the answer, the step's frames between): %.0f ms "
+                "(least %.0f), %.2fx halvane-cli's\n",
+                Median(saveMs), least(saveMs), Median(saveMs) / Median(cliMs));
+  } else
+    std::printf("  the save against halvane-cli: not measured (%s)\n",
+                cliError.isEmpty() ? "no saved picture" : qUtf8Printable(cliError));
   std::printf("  20 photos one after another: %.1f preview-size copies of growth after the first\n",
               growthCopies);
   benchmark::Shutdown();

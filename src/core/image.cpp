@@ -1,12 +1,50 @@
 #include "core/image.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
+
+#include "core/parallel_rows.h"
 
 namespace halvane {
 
+namespace {
+
+// A full-size picture's first touch is tens of thousands of page faults, each zeroing a page: taken
+// on all cores before the vector's own zero-fill, which then finds its pages in place.
+std::vector<Color32> NewPixels(std::size_t count) {
+  std::vector<Color32> pixels;
+#ifdef MADV_POPULATE_WRITE
+  constexpr std::size_t kPiece = std::size_t(4) << 20;  // bytes a task
+  const std::size_t bytes = count * sizeof(Color32);
+  if (bytes >= 4 * kPiece) {
+    pixels.reserve(count);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    const auto start = reinterpret_cast<std::uintptr_t>(pixels.data());
+    const std::uintptr_t first = (start + std::uintptr_t(page) - 1) & ~std::uintptr_t(page - 1);
+    const std::uintptr_t end = (start + bytes) & ~std::uintptr_t(page - 1);
+    if (page > 0 && end > first) {
+      const int pieces = int((end - first + kPiece - 1) / kPiece);
+      // Where the system cannot (an older kernel), the zero-fill faults the pages in as before.
+      ParallelRows(pieces, [&](int a, int b) {
+        const std::uintptr_t from = first + std::uintptr_t(a) * kPiece;
+        const std::uintptr_t to = std::min(end, first + std::uintptr_t(b) * kPiece);
+        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
+      }, 1);
+    }
+  }
+#endif
+  pixels.resize(count);
+  return pixels;
+}
+
+}  // namespace
+
 Image::Image(int width, int height, std::string name)
     : width_(std::max(width, 0)), height_(std::max(height, 0)), name_(std::move(name)),
-      pixels_(static_cast<std::size_t>(width_) * height_) {
+      pixels_(NewPixels(static_cast<std::size_t>(width_) * height_)) {
   // A new image has never been uploaded: its first version is the whole picture.
   pending_ = {0, 0, width_, height_};
   Apply();

@@ -2,6 +2,8 @@
 
 #include "core/cpu_count.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -108,6 +110,9 @@ std::atomic<bool> gPoolGone{false};
 struct PoolHolder {
   // One a usable CPU, the caller being one of them: none at all on one CPU.
   Pool pool{UsableCpuCount() - 1};
+  // A forked child has none of the pool's threads, and its lock and wake-up may be caught
+  // mid-use: the child runs its chunks on its own thread.
+  pid_t owner = ::getpid();
   ~PoolHolder() { gPoolGone.store(true); }
 };
 
@@ -115,7 +120,7 @@ struct PoolHolder {
 
 void ParallelRows(int rows, const std::function<void(int, int)>& body, int minRowsPerThread, int maxThreads) {
   if (rows <= 0) return;
-  const int cap = maxThreads > 0 ? maxThreads : std::min(UsableCpuCount(), 8);
+  const int cap = maxThreads > 0 ? maxThreads : UsableCpuCount();
   const int threads = std::clamp(rows / std::max(1, minRowsPerThread), 1, cap);
   if (threads == 1) {
     body(0, rows);
@@ -128,6 +133,10 @@ void ParallelRows(int rows, const std::function<void(int, int)>& body, int minRo
     return;
   }
   static PoolHolder holder;
+  if (holder.owner != ::getpid()) {
+    for (int first = 0; first < rows; first += chunk) body(first, std::min(rows, first + chunk));
+    return;
+  }
   Job job{&body, rows, chunk, count, 0, 0, {}, {}};
   holder.pool.Run(job);
 }

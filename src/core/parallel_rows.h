@@ -11,7 +11,7 @@ namespace halvane {
 // and several threads may call it at once; a body's exception reaches the caller once every chunk
 // is done.
 // Small jobs (fewer than minRowsPerThread rows a thread) run on the calling thread.
-// maxThreads 0 means one a usable CPU (at most 8).
+// maxThreads 0 means one a usable CPU.
 void ParallelRows(int rows, const std::function<void(int firstRow, int endRow)>& body, int minRowsPerThread = 64,
                   int maxThreads = 0);
 

@@ -3,7 +3,6 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jerror.h>
 #include <jpeglib.h>
-#include <turbojpeg.h>
 
 #include <QTransform>
 #include <algorithm>
@@ -12,10 +11,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
+#include "core/cpu_count.h"
+#include "core/parallel_rows.h"
 #include "platform/exif_metadata.h"
 #include "platform/log.h"
+#include "platform/qimage_convert.h"
 #include "platform/recipe_xmp.h"
 
 namespace halvane {
@@ -140,19 +143,31 @@ bool ReadRows(Decoder& d, JSAMPROW* rows) {
   return true;
 }
 
-// CMYK as Adobe writes it (inverted) or plainly, to RGB in place.
-void CmykToRgb(QImage& picture, bool inverted) {
-  for (int y = 0; y < picture.height(); ++y) {
-    uchar* p = picture.scanLine(y);
-    for (int x = 0; x < picture.width(); ++x, p += 4) {
-      int c = p[0], m = p[1], yy = p[2], k = p[3];
-      if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
-      p[0] = static_cast<uchar>(c * k / 255);
-      p[1] = static_cast<uchar>(m * k / 255);
-      p[2] = static_cast<uchar>(yy * k / 255);
-      p[3] = 255;
-    }
+// CMYK as Adobe writes it (inverted) or plainly, to RGB in place, `count` pixels.
+void CmykToRgb(uchar* p, int count, bool inverted) {
+  for (int x = 0; x < count; ++x, p += 4) {
+    int c = p[0], m = p[1], yy = p[2], k = p[3];
+    if (!inverted) c = 255 - c, m = 255 - m, yy = 255 - yy, k = 255 - k;
+    p[0] = static_cast<uchar>(c * k / 255);
+    p[1] = static_cast<uchar>(m * k / 255);
+    p[2] = static_cast<uchar>(yy * k / 255);
+    p[3] = 255;
   }
+}
+void CmykToRgb(QImage& picture, bool inverted) {
+  for (int y = 0; y < picture.height(); ++y) CmykToRgb(picture.scanLine(y), picture.width(), inverted);
+}
+
+QString DecodeError(const Decoder& d) {
+  return d.errors.failure == ImageLoadFailure::NotAPicture
+             ? QStringLiteral("not a picture Halvane can open: %1").arg(QString::fromLocal8Bit(d.errors.message))
+             : QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message));
+}
+
+void LogWarnings(const Decoder& d) {
+  if (d.errors.pub.num_warnings > 0)
+    qCInfo(lcPlatform, "JPEG: %ld harmless warning(s), the first: %s", d.errors.pub.num_warnings,
+           d.errors.firstWarning);
 }
 
 bool Turned(int orientation) { return TurnsAQuarter(orientation); }
@@ -201,60 +216,282 @@ QSize FitLonger(QSize size, int maxSide) {
   return {side(size.width()), side(size.height())};
 }
 
-// The APP1 payloads (EXIF first, then XMP) put after the start of image and TurboJPEG's JFIF segment.
-QByteArray WithSegments(const unsigned char* jpeg, unsigned long size, const QList<QByteArray>& app1) {
-  QByteArray out;
-  if (app1.isEmpty() || size < 4) {
-    out = QByteArray(reinterpret_cast<const char*>(jpeg), static_cast<qsizetype>(size));
-    return out;
-  }
-  qsizetype at = 2;
-  if (jpeg[2] == 0xFF && jpeg[3] == 0xE0 && size >= 6) at = 4 + ((jpeg[4] << 8) | jpeg[5]);
-  if (at > static_cast<qsizetype>(size)) at = 2;
-  qsizetype total = static_cast<qsizetype>(size);
-  for (const QByteArray& s : app1) total += s.size() + 4;
-  out.reserve(total);
-  out.append(reinterpret_cast<const char*>(jpeg), at);
-  for (const QByteArray& s : app1) {
-    const qsizetype length = s.size() + 2;
-    out.append(char(0xFF)).append(char(0xE1)).append(char(length >> 8)).append(char(length & 0xFF));
-    out.append(s);
-  }
-  out.append(reinterpret_cast<const char*>(jpeg) + at, static_cast<qsizetype>(size) - at);
-  return out;
-}
-
-QByteArray Encode(const unsigned char* pixels, int width, int height, int pitch, bool bottomUp,
-                  const SaveMetadata& metadata, QString* error) {
-  if (width <= 0 || height <= 0 || !pixels) {
-    *error = QStringLiteral("the picture is empty");
-    return {};
-  }
+// The APP1 payloads a save carries: EXIF first, then the recipe's XMP.
+QList<QByteArray> SaveSegments(const SaveMetadata& metadata) {
   QList<QByteArray> app1;
   if (const QByteArray exif = ExifForSave(metadata.sourceExif, metadata.keepLocation);
       !exif.isEmpty() && exif.size() <= kMaxExifBytes)
     app1.append(exif);
   app1.append(RecipeXmpSegments(metadata.recipeJson));
-  tjhandle handle = tjInitCompress();
-  if (!handle) {
-    *error = QStringLiteral("the JPEG encoder could not start: %1")
-                 .arg(QString::fromLocal8Bit(tjGetErrorStr2(nullptr)));
+  return app1;
+}
+
+// The encoder's output a buffer at a time to the sink; a sink that stops ends the encode as an
+// error does.
+struct SinkDestination {
+  jpeg_destination_mgr pub;  // first, so libjpeg's pointer to it is a pointer to this
+  const JpegSink* sink;
+  bool stopped = false;
+  std::vector<JOCTET> buffer;
+};
+
+SinkDestination& DestinationOf(j_compress_ptr cinfo) { return *reinterpret_cast<SinkDestination*>(cinfo->dest); }
+
+void StartDestination(j_compress_ptr cinfo) {
+  SinkDestination& d = DestinationOf(cinfo);
+  d.pub.next_output_byte = d.buffer.data();
+  d.pub.free_in_buffer = d.buffer.size();
+}
+
+bool Flush(j_compress_ptr cinfo, std::size_t bytes) {
+  SinkDestination& d = DestinationOf(cinfo);
+  if (bytes > 0 && !(*d.sink)({d.buffer.data(), bytes})) {
+    d.stopped = true;
+    return false;
+  }
+  return true;
+}
+
+boolean EmptyDestination(j_compress_ptr cinfo) {
+  SinkDestination& d = DestinationOf(cinfo);
+  if (!Flush(cinfo, d.buffer.size())) ERREXIT(cinfo, JERR_FILE_WRITE);
+  StartDestination(cinfo);
+  return TRUE;
+}
+
+void TermDestination(j_compress_ptr cinfo) {
+  SinkDestination& d = DestinationOf(cinfo);
+  if (!Flush(cinfo, d.buffer.size() - d.pub.free_in_buffer)) ERREXIT(cinfo, JERR_FILE_WRITE);
+}
+
+struct Encoder {
+  Encoder() {
+    cinfo.err = jpeg_std_error(&errors.pub);
+    errors.pub.error_exit = OnError;
+    errors.pub.emit_message = [](j_common_ptr, int) {};
+  }
+  ~Encoder() {
+    if (created) jpeg_destroy_compress(&cinfo);
+  }
+  Encoder(const Encoder&) = delete;
+  Encoder& operator=(const Encoder&) = delete;
+
+  jpeg_compress_struct cinfo{};
+  ErrorManager errors;
+  SinkDestination destination{};
+  bool created = false;
+};
+
+// The rows of the picture an encoder reads, top first.
+struct PitchedRows {
+  const unsigned char* pixels;
+  std::ptrdiff_t pitch;  // negative: bottom-up
+  const unsigned char* Row(int y) const { return pixels + pitch * y; }
+};
+
+// What one encoder makes of the picture: the whole of it; only its start up to the scan's header
+// (fed one MCU row, never finished); or a strip of rows alone, with no tables or segments, whose
+// coded data is then one restart interval of the whole.
+struct EncodePart {
+  enum Kind { Whole, Header, Strip } kind = Whole;
+  int first = 0, count = 0;  // a strip's rows
+  unsigned int restartMcus = 0;
+  const QList<QByteArray>* app1 = nullptr;
+};
+
+// TurboJPEG's settings for RGBX at quality 100 and 4:4:4 (tjCompress2's, so the bytes are its
+// own): YCbCr, every component sampled 1x1, the accurate DCT its quality of 96 and above takes,
+// standard Huffman tables, the JFIF segment; then the APP1 segments.
+bool RunEncode(Encoder& e, const PitchedRows& rows, int width, int height, const EncodePart& part) {
+  if (setjmp(e.errors.jump)) return false;
+  jpeg_create_compress(&e.cinfo);
+  e.created = true;
+  e.cinfo.dest = &e.destination.pub;
+  const bool strip = part.kind == EncodePart::Strip;
+  const int first = strip ? part.first : 0, count = strip ? part.count : height;
+  e.cinfo.image_width = static_cast<JDIMENSION>(width);
+  e.cinfo.image_height = static_cast<JDIMENSION>(count);
+  e.cinfo.in_color_space = JCS_EXT_RGBX;
+  e.cinfo.input_components = 4;
+  jpeg_set_defaults(&e.cinfo);
+  jpeg_set_quality(&e.cinfo, 100, TRUE);
+  e.cinfo.dct_method = JDCT_ISLOW;
+  jpeg_set_colorspace(&e.cinfo, JCS_YCbCr);
+  for (int c = 0; c < 3; ++c) e.cinfo.comp_info[c].h_samp_factor = e.cinfo.comp_info[c].v_samp_factor = 1;
+  if (part.kind == EncodePart::Header) e.cinfo.restart_interval = part.restartMcus;
+  if (strip) {
+    e.cinfo.write_JFIF_header = FALSE;
+    jpeg_suppress_tables(&e.cinfo, TRUE);
+  }
+  jpeg_start_compress(&e.cinfo, strip ? FALSE : TRUE);
+  if (part.app1)
+    for (const QByteArray& s : *part.app1)
+      jpeg_write_marker(&e.cinfo, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(s.constData()),
+                        static_cast<unsigned int>(s.size()));
+  // An MCU row of 8 rows a call, as libjpeg takes them.
+  const int fed = part.kind == EncodePart::Header ? std::min(8, count) : count;
+  JSAMPROW batch[8];
+  while (static_cast<int>(e.cinfo.next_scanline) < fed) {
+    const int at = static_cast<int>(e.cinfo.next_scanline);
+    const int n = std::min(8, fed - at);
+    for (int k = 0; k < n; ++k) batch[k] = const_cast<JSAMPROW>(rows.Row(first + at + k));
+    jpeg_write_scanlines(&e.cinfo, batch, static_cast<JDIMENSION>(n));
+  }
+  if (part.kind != EncodePart::Header) jpeg_finish_compress(&e.cinfo);
+  return true;
+}
+
+// Runs one encoder with its bytes to `sink` through a buffer of `bufferBytes`; its failure's
+// reason, else empty. `unflushed` gets what a header encoder left in its buffer.
+QString Encode(const PitchedRows& rows, int width, int height, const EncodePart& part, const JpegSink& sink,
+               std::size_t bufferBytes, QByteArray* unflushed = nullptr) {
+  Encoder e;
+  e.destination.pub.init_destination = StartDestination;
+  e.destination.pub.empty_output_buffer = EmptyDestination;
+  e.destination.pub.term_destination = TermDestination;
+  e.destination.sink = &sink;
+  try {
+    e.destination.buffer.resize(bufferBytes);
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("out of memory");
+  }
+  if (RunEncode(e, rows, width, height, part)) {
+    if (unflushed)
+      unflushed->append(reinterpret_cast<const char*>(e.destination.buffer.data()),
+                        qsizetype(e.destination.buffer.size() - e.destination.pub.free_in_buffer));
     return {};
   }
-  unsigned char* jpeg = nullptr;
-  unsigned long size = 0;
-  QByteArray out;
-  if (tjCompress2(handle, pixels, width, pitch, height, TJPF_RGBX, &jpeg, &size, TJSAMP_444, 100,
-                  bottomUp ? TJFLAG_BOTTOMUP : 0) == 0) {
-    out = WithSegments(jpeg, size, app1);
-    if (out.isEmpty()) *error = QStringLiteral("out of memory");
-  } else {
-    *error = QStringLiteral("the picture could not be encoded: %1")
-                 .arg(QString::fromLocal8Bit(tjGetErrorStr2(handle)));
+  if (e.destination.stopped) return QStringLiteral("the picture could not be written");
+  if (e.errors.failure == ImageLoadFailure::OutOfMemory) return QStringLiteral("out of memory");
+  return QStringLiteral("the picture could not be encoded: %1").arg(QString::fromLocal8Bit(e.errors.message));
+}
+
+// Where the coded data begins: just after the start-of-scan segment; 0 when there is none.
+qsizetype AfterScanHeader(const QByteArray& jpeg) {
+  qsizetype i = 2;
+  while (i + 4 <= jpeg.size() && uchar(jpeg[i]) == 0xFF) {
+    const qsizetype end = i + 2 + (uchar(jpeg[i + 2]) << 8 | uchar(jpeg[i + 3]));
+    if (uchar(jpeg[i + 1]) == 0xDA) return end <= jpeg.size() ? end : 0;
+    i = end;
   }
-  tjFree(jpeg);
-  tjDestroy(handle);
-  return out;
+  return 0;
+}
+
+// The rows a strip: four MCU rows. A JPEG is at most 65535 wide, 8192 MCUs a row, so a strip's
+// restart interval stays within the 65535 MCUs a JPEG can name.
+constexpr int kStripRows = 32;
+static_assert(kStripRows / 8 * 8192 <= 65535);
+
+// The picture's coded data is cut into strips of StripRows, each one restart interval, which
+// encoders on all cores make at once, each alone; laid end to end between restart markers under
+// the whole picture's header they are, byte for byte, the JPEG one encoder makes with that restart
+// interval: the same coefficients and pixels as without, the data a few bytes a strip longer. A
+// window of strips, one a core, is held at a time, written in order.
+QString EncodeTo(const unsigned char* pixels, int width, int height, std::ptrdiff_t pitch,
+                 const SaveMetadata& metadata, const JpegSink& sink) {
+  if (width <= 0 || height <= 0 || !pixels) return QStringLiteral("the picture is empty");
+  const QList<QByteArray> app1 = SaveSegments(metadata);
+  const PitchedRows rows{pixels, pitch};
+  const int stripRows = kStripRows;
+  const int strips = (height + stripRows - 1) / stripRows;
+  if (strips == 1) return Encode(rows, width, height, {EncodePart::Whole, 0, height, 0, &app1}, sink, 1 << 20);
+
+  const auto restartMcus = static_cast<unsigned int>(stripRows / 8 * ((width + 7) / 8));
+  QByteArray head;
+  const JpegSink toHead = [&](std::span<const std::uint8_t> b) {
+    head.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+    return true;
+  };
+  try {
+    if (QString e = Encode(rows, width, height, {EncodePart::Header, 0, 0, restartMcus, &app1}, toHead, 1 << 18, &head);
+        !e.isEmpty())
+      return e;
+  } catch (const std::bad_alloc&) {
+    return QStringLiteral("out of memory");
+  }
+  const qsizetype headEnd = AfterScanHeader(head);
+  if (headEnd == 0) return QStringLiteral("the picture could not be encoded");
+  head.truncate(headEnd);
+  const auto put = [&](const char* bytes, qsizetype size) {
+    return sink({reinterpret_cast<const std::uint8_t*>(bytes), static_cast<std::size_t>(size)});
+  };
+  const QString stopped = QStringLiteral("the picture could not be written");
+  if (!put(head.constData(), head.size())) return stopped;
+
+  // Two windows of strips, one a CPU each: one being encoded while the other is written.
+  const int window = std::max(1, UsableCpuCount());
+  std::vector<QByteArray> coded(static_cast<std::size_t>(2 * window));
+  std::vector<QString> errors(static_cast<std::size_t>(2 * window));
+  const auto encodeStrip = [&](int strip) {
+    const std::size_t slot = std::size_t(strip % (2 * window));
+    QByteArray& out = coded[slot];
+    out.clear();
+    const JpegSink toStrip = [&](std::span<const std::uint8_t> bytes) {
+      try {
+        out.append(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size()));
+        return true;
+      } catch (const std::bad_alloc&) {
+        return false;
+      }
+    };
+    const int first = strip * stripRows;
+    const QString e = Encode(rows, width, height, {EncodePart::Strip, first, std::min(stripRows, height - first), 0, nullptr},
+                             toStrip, 1 << 16);
+    errors[slot] = e == stopped ? QStringLiteral("out of memory") : e;
+  };
+  // Strip `strip`'s coded data, its own end-of-image marker turned into the restart marker that
+  // follows it (numbered 0..7 in turn), or kept after the last: one write a strip.
+  const auto writeStrip = [&](int strip) -> QString {
+    const std::size_t slot = std::size_t(strip % (2 * window));
+    if (!errors[slot].isEmpty()) return errors[slot];
+    QByteArray& bytes = coded[slot];
+    const qsizetype at = AfterScanHeader(bytes);
+    if (at == 0 || bytes.size() < at + 2) return QStringLiteral("the picture could not be encoded");
+    if (strip + 1 < strips) bytes[bytes.size() - 1] = char(0xD0 + strip % 8);
+    const bool written = put(bytes.constData() + at, bytes.size() - at);
+    bytes = QByteArray();
+    return written ? QString() : stopped;
+  };
+  QString failed;
+  for (int s0 = 0, last = 0; s0 < strips || last < strips; s0 += window) {
+    // Chunk 0 writes the window before (strips [last, s0)), the others encode [s0, s0 + n).
+    const int n = std::max(0, std::min(window, strips - s0));
+    ParallelRows(
+        n + 1,
+        [&](int a, int b) {
+          for (int i = a; i < b; ++i) {
+            if (i > 0) {
+              encodeStrip(s0 + i - 1);
+              continue;
+            }
+            for (int k = last; k < std::min(s0, strips) && failed.isEmpty(); ++k) failed = writeStrip(k);
+          }
+        },
+        1, n + 1);
+    if (!failed.isEmpty()) return failed;
+    last = std::min(s0, strips);
+    if (s0 >= strips) break;
+  }
+  return {};
+}
+
+// The whole JPEG in memory, for callers that hand it on as bytes.
+QByteArray EncodeToBytes(const unsigned char* pixels, int width, int height, std::ptrdiff_t pitch,
+                         const SaveMetadata& metadata, QString* error) {
+  QByteArray out;
+  bool fits = true;
+  const JpegSink sink = [&](std::span<const std::uint8_t> bytes) {
+    try {
+      out.append(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    } catch (const std::bad_alloc&) {
+      fits = false;
+    }
+    return fits;
+  };
+  const QString e = EncodeTo(pixels, width, height, pitch, metadata, sink);
+  if (e.isEmpty()) return out;
+  *error = fits ? e : QStringLiteral("out of memory");
+  return {};
 }
 
 }  // namespace
@@ -320,53 +557,55 @@ JpegMarkers WalkJpegMarkers(QByteArrayView data) {
   return markers;
 }
 
-JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
-  JpegDecoded result;
+namespace {
+
+// What both decodes share: the marker walk, the header, EXIF and ICC, the size checks, and the
+// decompression started at the power-of-two scale at or above the size asked for. False, with the
+// failure in `result`, when the file is refused.
+bool BeginDecode(QByteArrayView data, int maxSide, Decoder& d, JpegDecoded& result, int& orientation,
+                 QSize& target) {
+  const auto fail = [&](ImageLoadFailure failure, const QString& error) {
+    result = Fail(std::move(result), failure, error);
+    return false;
+  };
   // The walk costs a pass over the bytes; the decode of a scan a pass over every pixel.
   const JpegMarkers markers = WalkJpegMarkers(data);
   if (markers.scans > kMaxJpegScans)
-    return Fail(std::move(result), ImageLoadFailure::NotAPicture,
-                QStringLiteral("not a picture Halvane can open: %1 scans, where a photo has a few")
-                    .arg(markers.scans));
+    return fail(ImageLoadFailure::NotAPicture,
+                QStringLiteral("not a picture Halvane can open: %1 scans, where a photo has a few").arg(markers.scans));
   if (markers.damaged)
-    return Fail(std::move(result), ImageLoadFailure::Damaged,
-                QStringLiteral("the file is damaged (a marker no JPEG has)"));
+    return fail(ImageLoadFailure::Damaged, QStringLiteral("the file is damaged (a marker no JPEG has)"));
   // libjpeg pads a cut-short file with a fake end and only warns: the picture would come back
   // with a grey lower part.
-  if (!markers.complete)
-    return Fail(std::move(result), ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
+  if (!markers.complete) return fail(ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
 
-  Decoder d;
-  if (!ReadHeader(d, reinterpret_cast<const unsigned char*>(data.data()),
-                  static_cast<unsigned long>(data.size())))
-    return Fail(std::move(result), d.errors.failure,
+  if (!ReadHeader(d, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size())))
+    return fail(d.errors.failure,
                 QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
 
   for (jpeg_saved_marker_ptr m = d.cinfo.marker_list; m; m = m->next) {
     if (m->marker == JPEG_APP0 + 1 && m->data_length >= 6 && std::memcmp(m->data, "Exif\0\0", 6) == 0) {
-      result.exif =
-          QByteArray(reinterpret_cast<const char*>(m->data), static_cast<qsizetype>(m->data_length));
+      result.exif = QByteArray(reinterpret_cast<const char*>(m->data), static_cast<qsizetype>(m->data_length));
       break;
     }
   }
   result.icc = ReadIcc(d);
-  const int orientation = result.exif.isEmpty() ? 1 : ExifOrientation(result.exif);
+  orientation = result.exif.isEmpty() ? 1 : ExifOrientation(result.exif);
   const QSize stored(static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height));
   result.fullSize = Turned(orientation) ? stored.transposed() : stored;
   if (qint64(stored.width()) * stored.height() > kMaxPhotoPixels)
-    return Fail(std::move(result), ImageLoadFailure::TooLarge,
-                TooManyPixelsText(stored.width(), stored.height(), kMaxPhotoPixels));
+    return fail(ImageLoadFailure::TooLarge, TooManyPixelsText(stored.width(), stored.height(), kMaxPhotoPixels));
 
   // Every scan is a pass over every coefficient, whatever size the picture is decoded at.
   if (qint64(markers.scans) * stored.width() * stored.height() > kMaxJpegScanPixels)
-    return Fail(std::move(result), ImageLoadFailure::NotAPicture,
+    return fail(ImageLoadFailure::NotAPicture,
                 QStringLiteral("not a picture Halvane can open: %1 scans over %2 megapixels, more work than a "
                                "photo needs")
                     .arg(markers.scans)
                     .arg(double(stored.width()) * stored.height() / 1e6, 0, 'f', 1));
 
   const QSize shownTarget = FitLonger(result.fullSize, maxSide);
-  const QSize target = Turned(orientation) ? shownTarget.transposed() : shownTarget;
+  target = Turned(orientation) ? shownTarget.transposed() : shownTarget;
   // libjpeg rounds a scaled side up.
   unsigned int denominator = 1;
   for (unsigned int k : {8u, 4u, 2u}) {
@@ -376,31 +615,21 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
       break;
     }
   }
-  if (!StartDecode(d, denominator))
-    return Fail(
-        std::move(result), d.errors.failure,
-        d.errors.failure == ImageLoadFailure::NotAPicture
-            ? QStringLiteral("not a picture Halvane can open: %1")
-                  .arg(QString::fromLocal8Bit(d.errors.message))
-            : QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
+  if (!StartDecode(d, denominator)) return fail(d.errors.failure, DecodeError(d));
+  return true;
+}
 
+// The rows of a started decode into a QImage, smoothly scaled to `target` and turned upright.
+JpegDecoded DecodeToQImage(Decoder& d, JpegDecoded result, int orientation, QSize target) {
   QImage picture(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height),
                  QImage::Format_RGBX8888);
   if (picture.isNull())
     return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
   std::vector<JSAMPROW> rows(static_cast<std::size_t>(picture.height()));
   for (int y = 0; y < picture.height(); ++y) rows[static_cast<std::size_t>(y)] = picture.scanLine(y);
-  if (!ReadRows(d, rows.data()))
-    return Fail(
-        std::move(result), d.errors.failure,
-        d.errors.failure == ImageLoadFailure::NotAPicture
-            ? QStringLiteral("not a picture Halvane can open: %1")
-                  .arg(QString::fromLocal8Bit(d.errors.message))
-            : QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
+  if (!ReadRows(d, rows.data())) return Fail(std::move(result), d.errors.failure, DecodeError(d));
   if (d.cinfo.out_color_space == JCS_CMYK) CmykToRgb(picture, d.cinfo.saw_Adobe_marker);
-  if (d.errors.pub.num_warnings > 0)
-    qCInfo(lcPlatform, "JPEG: %ld harmless warning(s), the first: %s", d.errors.pub.num_warnings,
-           d.errors.firstWarning);
+  LogWarnings(d);
 
   if (picture.size() != target)
     picture = picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -411,15 +640,159 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
   return result;
 }
 
+// Where stored pixel (x, y) of a w x h picture lands in the upright Image (row 0 at the bottom) as
+// EXIF orientation `o` shows it. Unturned: in Image row y or h - 1 - y, at x or w - 1 - x. Turned:
+// in Image row x or w - 1 - x, at y or h - 1 - y.
+struct Placement {
+  bool turned;        // 5..8: stored rows become columns
+  bool rowsReversed;  // y counts from the other end
+  bool mirrored;      // x counts from the other end
+};
+Placement PlacementOf(int o) {
+  switch (o) {
+    case 2: return {false, true, true};
+    case 3: return {false, false, true};
+    case 4: return {false, false, false};
+    case 5: return {true, false, true};
+    case 6: return {true, true, true};
+    case 7: return {true, true, false};
+    case 8: return {true, false, false};
+    default: return {false, true, false};
+  }
+}
+
+// Reads every row of a started decode, `count` at a time into `strip`, and hands each strip to
+// `place`; holds nothing that needs destroying, as every function that sets the jump point.
+bool ReadStrips(Decoder& d, JSAMPROW* strip, int count, void (*place)(void*, int first, int rows), void* context) {
+  if (setjmp(d.errors.jump)) return false;
+  while (d.cinfo.output_scanline < d.cinfo.output_height) {
+    const int first = static_cast<int>(d.cinfo.output_scanline);
+    int got = 0;
+    while (got < count && d.cinfo.output_scanline < d.cinfo.output_height)
+      got += static_cast<int>(jpeg_read_scanlines(&d.cinfo, strip + got, static_cast<JDIMENSION>(count - got)));
+    place(context, first, got);
+  }
+  jpeg_finish_decompress(&d.cinfo);
+  return true;
+}
+
+// A turned picture's stored rows, a strip at a time, into the columns they become.
+struct TurnedStrips {
+  const Color32* strip;  // `stride` pixels a row
+  std::size_t stride;
+  Color32* image;
+  int w, h;  // stored
+  Placement at;
+};
+void PlaceTurned(void* context, int first, int rows) {
+  const TurnedStrips& t = *static_cast<const TurnedStrips*>(context);
+  ParallelRows(t.w, [&](int x0, int x1) {
+    for (int x = x0; x < x1; ++x) {
+      const int row = t.at.mirrored ? t.w - 1 - x : x;
+      Color32* out = t.image + std::size_t(row) * std::size_t(t.h);
+      const Color32* in = t.strip + x;
+      if (t.at.rowsReversed)
+        for (int k = 0; k < rows; ++k) out[t.h - 1 - (first + k)] = in[std::size_t(k) * t.stride];
+      else
+        for (int k = 0; k < rows; ++k) out[first + k] = in[std::size_t(k) * t.stride];
+    }
+  }, 256);
+}
+
+// The rows of a started decode at its output size straight into an upright Image: the unturned
+// orientations by where each row goes (and a mirror in place), the quarter turns through a strip
+// of rows at a time; CMYK to RGB in place after.
+JpegDecoded DecodeToImage(Decoder& d, JpegDecoded result, int orientation) {
+  const int w = static_cast<int>(d.cinfo.output_width), h = static_cast<int>(d.cinfo.output_height);
+  const Placement at = PlacementOf(orientation);
+  const int width = at.turned ? h : w, height = at.turned ? w : h;
+  ImagePtr image;
+  try {
+    image = std::make_shared<Image>(width, height);
+  } catch (const std::bad_alloc&) {
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  }
+  Color32* pixels = image->PixelsInPlace().data();
+  if (!at.turned) {
+    std::vector<JSAMPROW> rows(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y)
+      rows[std::size_t(y)] =
+          reinterpret_cast<JSAMPROW>(pixels + std::size_t(at.rowsReversed ? h - 1 - y : y) * std::size_t(w));
+    if (!ReadRows(d, rows.data())) return Fail(std::move(result), d.errors.failure, DecodeError(d));
+  } else {
+    // Rows a strip: each column of the Image then takes them as one run.
+    constexpr int kStrip = 32;
+    std::vector<Color32> strip(std::size_t(kStrip) * std::size_t(w));
+    std::vector<JSAMPROW> rows(kStrip);
+    for (int k = 0; k < kStrip; ++k) rows[std::size_t(k)] = reinterpret_cast<JSAMPROW>(strip.data() + std::size_t(k) * w);
+    TurnedStrips turned{strip.data(), std::size_t(w), pixels, w, h, at};
+    if (!ReadStrips(d, rows.data(), kStrip, PlaceTurned, &turned))
+      return Fail(std::move(result), d.errors.failure, DecodeError(d));
+  }
+  const bool cmyk = d.cinfo.out_color_space == JCS_CMYK, inverted = d.cinfo.saw_Adobe_marker;
+  if (cmyk || (!at.turned && at.mirrored))
+    ParallelRows(height, [&](int y0, int y1) {
+      for (int y = y0; y < y1; ++y) {
+        Color32* row = pixels + std::size_t(y) * std::size_t(width);
+        if (!at.turned && at.mirrored) std::reverse(row, row + width);
+        if (cmyk) CmykToRgb(reinterpret_cast<uchar*>(row), width, inverted);
+      }
+    });
+  LogWarnings(d);
+  image->Apply();
+  result.image = std::move(image);
+  return result;
+}
+
+}  // namespace
+
+JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
+  JpegDecoded result;
+  Decoder d;
+  int orientation = 1;
+  QSize target;
+  if (!BeginDecode(data, maxSide, d, result, orientation, target)) return result;
+  return DecodeToQImage(d, std::move(result), orientation, target);
+}
+
+JpegDecoded DecodeJpegImage(QByteArrayView data, int maxSide) {
+  JpegDecoded result;
+  Decoder d;
+  int orientation = 1;
+  QSize target;
+  if (!BeginDecode(data, maxSide, d, result, orientation, target)) return result;
+  const QSize output(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height));
+  if (output == target) return DecodeToImage(d, std::move(result), orientation);
+  // libjpeg's scales miss the size: the smooth scale finishes, as in DecodeJpeg.
+  result = DecodeToQImage(d, std::move(result), orientation, target);
+  if (result.picture.isNull()) return result;
+  result.image = ImageFromQImage(result.picture);
+  result.picture = {};
+  if (!result.image) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  return result;
+}
+
+namespace {
+// Image keeps its rows bottom-up; the encoder reads them so, top first, without a flipped copy.
+const unsigned char* TopRow(const Image& image) {
+  return reinterpret_cast<const unsigned char*>(image.Pixels32().data() +
+                                                std::size_t(image.Height() - 1) * std::size_t(image.Width()));
+}
+}  // namespace
+
 QByteArray EncodeSaveJpeg(const Image& image, const SaveMetadata& metadata, QString* error) {
   static_assert(sizeof(Color32) == 4, "one Color32 is one RGBX pixel");
-  if (image.IsEmpty()) {
+  if (image.IsEmpty() || !image.HasPixels()) {
     *error = QStringLiteral("the picture is empty");
     return {};
   }
-  // Image keeps its rows bottom-up; TurboJPEG reads them so without a flipped copy.
-  return Encode(reinterpret_cast<const unsigned char*>(image.Pixels32().data()), image.Width(),
-                image.Height(), image.Width() * 4, true, metadata, error);
+  return EncodeToBytes(TopRow(image), image.Width(), image.Height(), -std::ptrdiff_t(image.Width()) * 4, metadata,
+                       error);
+}
+
+QString WriteSaveJpeg(const Image& image, const SaveMetadata& metadata, const JpegSink& sink) {
+  if (image.IsEmpty() || !image.HasPixels()) return QStringLiteral("the picture is empty");
+  return EncodeTo(TopRow(image), image.Width(), image.Height(), -std::ptrdiff_t(image.Width()) * 4, metadata, sink);
 }
 
 QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QString* error) {
@@ -434,8 +807,8 @@ QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QSt
     *error = QStringLiteral("out of memory");
     return {};
   }
-  return Encode(rgbx.constBits(), rgbx.width(), rgbx.height(), static_cast<int>(rgbx.bytesPerLine()), false,
-                metadata, error);
+  return EncodeToBytes(rgbx.constBits(), rgbx.width(), rgbx.height(), static_cast<std::ptrdiff_t>(rgbx.bytesPerLine()),
+                       metadata, error);
 }
 
 }  // namespace halvane

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <cstdint>
+#include <functional>
+#include <span>
 
 #include "core/image.h"
 #include "platform/image_load_result.h"
@@ -33,7 +36,8 @@ struct JpegMarkers {
 JpegMarkers WalkJpegMarkers(QByteArrayView data);
 
 struct JpegDecoded {
-  QImage picture;   // Format_RGBX8888, upright; null on failure
+  QImage picture;   // Format_RGBX8888, upright; null on failure (and from DecodeJpegImage)
+  ImagePtr image;   // DecodeJpegImage's picture, upright; null on failure
   QSize fullSize;   // of a full decode, upright; valid once the header was read
   QByteArray exif;  // the first APP1 EXIF payload, as stored
   QByteArray icc;   // the embedded ICC profile (APP2 chunks joined), empty when none; not applied
@@ -46,16 +50,27 @@ struct JpegDecoded {
 // smooth scale finishes. Refuses more than kMaxPhotoPixels, more than kMaxJpegScans scans, a
 // cut-short file and corrupt coded data; harmless warnings are logged and the picture kept.
 JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide);
+// The same pixels as DecodeJpeg, decoded straight into an Image (`image`) and turned upright as the
+// rows come, with no QImage and no second full-size picture between; only where libjpeg's scales
+// miss the size asked for does the picture go through DecodeJpeg's smooth scale.
+JpegDecoded DecodeJpegImage(QByteArrayView data, int maxSide);
 
 // EXIF orientations 5..8 turn the picture a quarter: the stored width is the shown height.
 inline bool TurnsAQuarter(int orientation) { return orientation >= 5; }
 // The picture as EXIF's orientation (1..8) says to show it; 1 and unknown values leave it as it is.
 QImage ApplyOrientation(QImage picture, int orientation);
 
-// The JPEG a save writes, through TurboJPEG: quality 100, no chroma subsampling (4:4:4), baseline
-// (not progressive), the EXIF block ExifForSave makes of `metadata`, and its recipe in XMP
-// (RecipeXmpSegments; ReadJpegRecipe reads it back). Empty, with `error` set, on failure.
+// The JPEG a save writes, at TurboJPEG's settings: quality 100, no chroma subsampling (4:4:4),
+// baseline (not progressive), the EXIF block ExifForSave makes of `metadata`, and its recipe in XMP
+// (RecipeXmpSegments; ReadJpegRecipe reads it back). Encoded on all cores in strips of 32 rows, a
+// restart marker between them (a picture of one strip is TurboJPEG's file itself). Empty, with
+// `error` set, on failure.
 QByteArray EncodeSaveJpeg(const Image& image, const SaveMetadata& metadata, QString* error);
 QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QString* error);
+
+// The same JPEG, byte for byte, handed to `sink` a piece at a time as it is made, so no whole
+// encoded copy is held. The sink returns false to stop (a full disk): the reason, else empty.
+using JpegSink = std::function<bool(std::span<const std::uint8_t>)>;
+QString WriteSaveJpeg(const Image& image, const SaveMetadata& metadata, const JpegSink& sink);
 
 }  // namespace halvane

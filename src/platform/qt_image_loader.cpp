@@ -68,15 +68,19 @@ struct SniffedFormat {
 
 ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
                                QByteArray* exif) {
-  JpegDecoded decoded = DecodeJpeg(data, maxSide);
-  if (decoded.picture.isNull()) return Failed(what, decoded.failure, decoded.error);
-  IccToSrgb(decoded.picture, decoded.icc, what);
-  // The decoder's RGBX rows carry 255 in X: read as RGBA they need no conversion pass.
-  const QImage& p = decoded.picture;
+  JpegDecoded decoded = DecodeJpegImage(data, maxSide);
+  if (!decoded.image) return Failed(what, decoded.failure, decoded.error);
+  if (!decoded.icc.isEmpty()) {
+    // The profile's conversion is pixel by pixel: Image's rows read top-down are as good.
+    Image& p = *decoded.image;
+    QImage view(reinterpret_cast<uchar*>(p.PixelsInPlace().data()), p.Width(), p.Height(), p.Width() * 4,
+                QImage::Format_RGBX8888);
+    IccToSrgb(view, decoded.icc, what);
+    p.MarkWritten({0, 0, p.Width(), p.Height()});
+    p.Apply();
+  }
   ImageLoadResult result;
-  result.image =
-      ImageFromQImage(QImage(p.constBits(), p.width(), p.height(), p.bytesPerLine(), QImage::Format_RGBA8888));
-  if (!result.image) return Failed(what, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  result.image = std::move(decoded.image);
   *fullSize = decoded.fullSize;
   *exif = std::move(decoded.exif);
   return result;

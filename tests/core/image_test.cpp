@@ -4,6 +4,7 @@
 #include "core/parallel_rows.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -144,4 +145,23 @@ TEST(ParallelRows, ABodysExceptionReachesTheCallerAfterTheOtherRows) {
   std::atomic<int> again{0};
   ParallelRows(1000, [&](int a, int b) { again += b - a; }, 10, 8);
   EXPECT_EQ(again, 1000);
+}
+
+// A forked child (a save killed mid-write in a test, a helper before its exec) has none of the
+// pool's threads, and their wake-up may be caught mid-use: its rows still all run, on its thread.
+TEST(ParallelRows, AForkedChildRunsItsRowsAlone) {
+  std::atomic<int> warm{0};
+  ParallelRows(1000, [&](int a, int b) { warm += b - a; }, 16);  // the pool's threads wait now
+  ASSERT_EQ(warm.load(), 1000);
+  EXPECT_EXIT(
+      {
+        std::vector<std::atomic<int>> hits(1000);
+        ParallelRows(1000, [&](int a, int b) {
+          for (int y = a; y < b; ++y) hits[std::size_t(y)]++;
+        }, 16);
+        bool once = true;
+        for (const auto& h : hits) once = once && h.load() == 1;
+        std::_Exit(once ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }

@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include <turbojpeg.h>
+
 #include "../support/jpeg_inspect.h"
 #include "../support/test_paths.h"
 #include "platform/exif_metadata.h"
@@ -381,4 +383,171 @@ TEST(JpegLoad, GreyAndCmykPhotosComeOutAsRgb) {
     EXPECT_NEAR(got.b, c.expected.b, 3);
     EXPECT_EQ(got.a, 255);
   }
+}
+
+namespace {
+
+// Noise over ramps, so every pixel of a turn is told from its neighbours.
+Image Speckled(int w, int h) {
+  Image image(w, h);
+  std::uint32_t seed = 12345;
+  for (Color32& p : image.PixelsInPlace()) {
+    seed = seed * 1664525u + 1013904223u;
+    p = {std::uint8_t(seed >> 24), std::uint8_t(seed >> 16), std::uint8_t(seed >> 8), 255};
+  }
+  image.Apply();
+  return image;
+}
+
+QByteArray ImageJpeg(const Image& image, const QByteArray& exif = {}) {
+  QString error;
+  const QByteArray jpeg = EncodeSaveJpeg(image, {}, &error);
+  EXPECT_FALSE(jpeg.isEmpty()) << error.toStdString();
+  return exif.isEmpty() ? jpeg : WithApp1Segment(jpeg, exif);
+}
+
+// The JPEG without its APP1 segments (a save always carries EXIF), as TurboJPEG writes it alone.
+QByteArray WithoutApp1(const QByteArray& jpeg) {
+  QByteArray out = jpeg.left(2);
+  qsizetype i = 2;
+  while (i + 4 <= jpeg.size() && uchar(jpeg[i]) == 0xFF && uchar(jpeg[i + 1]) >= 0xE0 && uchar(jpeg[i + 1]) <= 0xEF) {
+    const qsizetype length = (uchar(jpeg[i + 2]) << 8 | uchar(jpeg[i + 3])) + 2;
+    if (uchar(jpeg[i + 1]) != 0xE1) out += jpeg.mid(i, length);
+    i += length;
+  }
+  return out + jpeg.mid(i);
+}
+
+}  // namespace
+
+// The decode straight into the Image, turned as it goes, against the QImage decode turned by Qt:
+// every orientation, a height of several strips and sizes off the block grid, at full size, at a
+// power-of-two scale and at a size only the smooth scale makes.
+TEST(JpegLoad, TheDecodeIntoTheImageIsTheQImageDecodeInEveryOrientation) {
+  const QByteArray plain = ImageJpeg(Speckled(75, 101));
+  for (int orientation = 1; orientation <= 8; ++orientation) {
+    const QByteArray jpeg = WithApp1Segment(plain, CameraExif(orientation, false));
+    for (const int maxSide : {0, 51, 40}) {
+      SCOPED_TRACE(testing::Message() << "orientation " << orientation << " maxSide " << maxSide);
+      const JpegDecoded direct = DecodeJpegImage(jpeg, maxSide);
+      const JpegDecoded viaQt = DecodeJpeg(jpeg, maxSide);
+      ASSERT_TRUE(direct.image) << direct.error.toStdString();
+      ASSERT_FALSE(viaQt.picture.isNull());
+      EXPECT_TRUE(direct.picture.isNull());
+      EXPECT_EQ(direct.fullSize, viaQt.fullSize);
+      EXPECT_EQ(direct.exif, viaQt.exif);
+      const ImagePtr reference = ImageFromQImage(viaQt.picture);
+      ASSERT_EQ(direct.image->Width(), reference->Width());
+      ASSERT_EQ(direct.image->Height(), reference->Height());
+      EXPECT_TRUE(direct.image->Pixels32() == reference->Pixels32());
+    }
+  }
+  // CMYK and grey, turned, and damage reported as the QImage decode reports it.
+  for (const QByteArray& other : {OneColourJpeg(JCS_CMYK, {0, 0, 255, 127}), OneColourJpeg(JCS_GRAYSCALE, {90})}) {
+    const QByteArray turned = WithApp1Segment(other, CameraExif(6, false));
+    const JpegDecoded c = DecodeJpegImage(turned, 0);
+    ASSERT_TRUE(c.image);
+    EXPECT_TRUE(c.image->Pixels32() == ImageFromQImage(DecodeJpeg(turned, 0).picture)->Pixels32());
+  }
+  QByteArray damaged = plain;
+  damaged.truncate(plain.size() / 2);
+  damaged.append("\xFF\xD9");
+  const JpegDecoded bad = DecodeJpegImage(damaged, 0);
+  EXPECT_FALSE(bad.image);
+  EXPECT_EQ(bad.failure, DecodeJpeg(damaged, 0).failure);
+  EXPECT_EQ(bad.error, DecodeJpeg(damaged, 0).error);
+}
+
+namespace {
+
+// libjpeg's own encode at the save's settings (TurboJPEG's: quality 100, 4:4:4, the accurate DCT)
+// with a restart marker every `restartRows` MCU rows (0: none).
+QByteArray LibjpegJpeg(const Image& image, int restartRows) {
+  jpeg_compress_struct cinfo{};
+  jpeg_error_mgr err{};
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_compress(&cinfo);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&cinfo, &out, &size);
+  cinfo.image_width = JDIMENSION(image.Width());
+  cinfo.image_height = JDIMENSION(image.Height());
+  cinfo.input_components = 4;
+  cinfo.in_color_space = JCS_EXT_RGBX;
+  jpeg_set_defaults(&cinfo);
+  jpeg_set_quality(&cinfo, 100, TRUE);
+  cinfo.dct_method = JDCT_ISLOW;
+  for (int c = 0; c < 3; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+  cinfo.restart_in_rows = restartRows;
+  jpeg_start_compress(&cinfo, TRUE);
+  for (int y = image.Height() - 1; y >= 0; --y) {
+    JSAMPROW row = const_cast<JSAMPROW>(
+        reinterpret_cast<const unsigned char*>(image.Pixels32().data() + std::size_t(y) * image.Width()));
+    jpeg_write_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_compress(&cinfo);
+  jpeg_destroy_compress(&cinfo);
+  QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(size));
+  std::free(out);
+  return bytes;
+}
+
+QByteArray TurboJpeg(const Image& image) {
+  tjhandle tj = tjInitCompress();
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  EXPECT_EQ(tjCompress2(tj, reinterpret_cast<const unsigned char*>(image.Pixels32().data()), image.Width(),
+                        image.Width() * 4, image.Height(), TJPF_RGBX, &out, &size, TJSAMP_444, 100, TJFLAG_BOTTOMUP),
+            0);
+  const QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+  tjFree(out);
+  tjDestroy(tj);
+  return bytes;
+}
+
+}  // namespace
+
+// The save's JPEG, made in strips on all cores, is libjpeg's own encode with a restart marker every
+// four MCU rows byte for byte, and decodes to exactly the pixels of TurboJPEG's file at the same
+// settings; a picture of one strip is TurboJPEG's file itself. The bytes are the same handed on as
+// they come or all at once; a sink that stops ends it with a reason.
+TEST(JpegSave, TheStripsAreOneRestartEncodeWithTurboJpegsPixels) {
+  for (const QSize size : {QSize(1000, 700), QSize(37, 29), QSize(9001, 40)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    const Image image = Speckled(size.width(), size.height());
+    const bool oneStrip = size.height() <= 32;
+    QString error;
+    const QByteArray saved = WithoutApp1(EncodeSaveJpeg(image, {}, &error));
+    EXPECT_EQ(saved, oneStrip ? TurboJpeg(image) : LibjpegJpeg(image, 4));
+    const JpegDecoded ours = DecodeJpeg(saved, 0), turbo = DecodeJpeg(TurboJpeg(image), 0);
+    ASSERT_FALSE(ours.picture.isNull()) << ours.error.toStdString();
+    EXPECT_EQ(ours.picture, turbo.picture);
+  }
+
+  const Image image = Speckled(1000, 700);
+  QString error;
+  QByteArray streamed;
+  int pieces = 0;
+  EXPECT_EQ(WriteSaveJpeg(image, {}, [&](std::span<const std::uint8_t> b) {
+              streamed.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+              return ++pieces > 0;
+            }),
+            QString());
+  EXPECT_EQ(streamed, EncodeSaveJpeg(image, {}, &error));
+  EXPECT_GT(pieces, 1);
+
+  // With the EXIF and the recipe: the same bytes either way.
+  const SaveMetadata metadata{CameraExif(6, true), false, R"({"mode":"splash"})"};
+  QByteArray withSegments;
+  EXPECT_TRUE(WriteSaveJpeg(image, metadata, [&](std::span<const std::uint8_t> b) {
+                withSegments.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+                return true;
+              }).isEmpty());
+  EXPECT_EQ(withSegments, EncodeSaveJpeg(image, metadata, &error));
+  EXPECT_EQ(InspectJpeg(withSegments).app1Count, 2);
+
+  int calls = 0;
+  EXPECT_FALSE(WriteSaveJpeg(image, {}, [&](std::span<const std::uint8_t>) { return ++calls < 2; }).isEmpty());
+  EXPECT_EQ(calls, 2);  // nothing more is written once it stopped
+  EXPECT_FALSE(WriteSaveJpeg(Image(), {}, [](std::span<const std::uint8_t>) { return true; }).isEmpty());
 }

@@ -34,16 +34,22 @@ QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
 // Exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules, the location left out
 // as by default), through a temporary file as for PNG.
 // The recipe goes into its XMP, as the app's save puts it there.
-QString WriteJpeg(const Image& picture, const ImageLoadResult& loaded, const Recipe& recipe, const QString& path) {
+QString WriteJpeg(const Image& picture, const QByteArray& sourceExif, const Recipe& recipe, const QString& path) {
   SaveMetadata metadata;
-  if (loaded.source) metadata.sourceExif = loaded.source->exif;
+  metadata.sourceExif = sourceExif;
   metadata.recipeJson = RecipeToJson(recipe);
+  // Written as it is encoded: no whole encoded copy beside the picture.
   QString error;
-  const QByteArray bytes = EncodeSaveJpeg(picture, metadata, &error);
-  if (bytes.isEmpty()) return error;
-  return WriteOutputFile(path, [&](const ByteSink& sink) {
-    return sink({reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())});
+  bool stopped = false;
+  const QString written = WriteOutputFile(path, [&](const ByteSink& sink) {
+    error = WriteSaveJpeg(picture, metadata, [&](std::span<const std::uint8_t> bytes) {
+      if (!sink(bytes)) stopped = true;
+      return !stopped;
+    });
+    return error.isEmpty();
   });
+  // The file's reason (a full disk) where the writing stopped, else the encoder's own.
+  return stopped || error.isEmpty() ? written : error;
 }
 
 // The pixel count of IN, refused past kCliMaxPixels. The header is read before the decode, so a
@@ -138,7 +144,7 @@ struct PendingPlaces {
 QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const QString& out, bool jpeg,
                 const PendingPlaces& pending = {}, int* status = nullptr) {
   if (status) *status = kCliIoError;
-  const ImageLoadResult loaded = QtImageLoader().LoadFile(in, recipe.maxSide);
+  ImageLoadResult loaded = QtImageLoader().LoadFile(in, recipe.maxSide);
   if (!loaded.Ok()) return loaded.error;
   if (!pending.strokes.isEmpty() || !pending.filterPoints.empty()) {
     const QSize shown = loaded.source && loaded.source->size.isValid()
@@ -155,10 +161,14 @@ QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const Q
     const QString e = TooLarge(in, QSize(loaded.image->Width(), loaded.image->Height()));
     if (!e.isEmpty()) return e;
   }
+  // Of IN's file only its EXIF is needed now: its bytes go before the encode needs room.
+  const QByteArray sourceExif = loaded.source ? loaded.source->exif : QByteArray();
+  loaded.source.reset();
   // The loaded picture is this call's own: the edit goes straight into it.
   Image& picture = *loaded.image;
   RenderRecipeInPlace(picture, recipe, {assets.framePicture.get(), assets.frameRepeats, nullptr});
-  const QString writeError = jpeg ? WriteJpeg(picture, loaded, recipe, out) : WritePng(picture, recipe.alphaMask, out);
+  const QString writeError =
+      jpeg ? WriteJpeg(picture, sourceExif, recipe, out) : WritePng(picture, recipe.alphaMask, out);
   if (!writeError.isEmpty()) return QStringLiteral("cannot write %1: %2").arg(out, writeError);
   return {};
 }
