@@ -19,8 +19,13 @@ bool BrushJumpRule::Accept(PointI p) {
   return true;
 }
 
-RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha,
-                 int firstRow, int endRow) {
+namespace {
+
+// Calls f(y, from, to) for each row of the disc of diameter d at p inside the picture and rows
+// [firstRow, endRow), its pixels [from, to): the pixels a stamp covers. Returns
+// their square, clipped.
+template <class F>
+RectI ForEachDiscRow(int width, int height, int d, PointI p, int firstRow, int endRow, F&& f) {
   if (d <= 0) return {};
   const int c = d / 2;
   const int x0 = p.x - c, y0 = p.y - c;
@@ -37,10 +42,19 @@ RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI
     while (r * r > reach2) --r;
     while ((r + 1) * (r + 1) <= reach2) ++r;
     const int from = std::max(p.x - r, left), to = std::min(p.x + r + 1, right);
-    Color32* row = pixels.data() + static_cast<std::size_t>(y) * width;
-    for (int x = from; x < to; ++x) row[x].a = alpha;
+    if (from < to) f(y, from, to);
   }
   return {left, bottom, right - left, top - bottom};
+}
+
+}  // namespace
+
+RectI StampBrush(std::span<Color32> pixels, int width, int height, int d, PointI p, std::uint8_t alpha,
+                 int firstRow, int endRow) {
+  return ForEachDiscRow(width, height, d, p, firstRow, endRow, [&](int y, int from, int to) {
+    Color32* row = pixels.data() + static_cast<std::size_t>(y) * width;
+    for (int x = from; x < to; ++x) row[x].a = alpha;
+  });
 }
 
 float SmartSpread(const Hsv& reference, std::span<const Filter> filters) {
@@ -71,30 +85,6 @@ std::uint8_t BrushWeight(int dist2, int c, float hardness) {
 }
 
 namespace {
-
-// Calls f(y, from, to) for each row of the disc of diameter d at p inside the picture and rows
-// [firstRow, endRow), its pixels [from, to): the same pixels StampBrush writes. Returns their
-// square, clipped.
-template <class F>
-RectI ForEachDiscRow(int width, int height, int d, PointI p, int firstRow, int endRow, F&& f) {
-  if (d <= 0) return {};
-  const int c = d / 2;
-  const int x0 = p.x - c, y0 = p.y - c;
-  const int left = std::max(x0, 0), right = std::min(x0 + d, width);
-  const int bottom = std::max({y0, 0, firstRow}), top = std::min({y0 + d, height, endRow});
-  if (left >= right || bottom >= top) return {};
-  for (int y = bottom; y < top; ++y) {
-    const int dy = y - p.y;
-    const int reach2 = c * c - dy * dy;
-    if (reach2 < 0) continue;
-    int r = static_cast<int>(std::sqrt(double(reach2)));
-    while (r * r > reach2) --r;
-    while ((r + 1) * (r + 1) <= reach2) ++r;
-    const int from = std::max(p.x - r, left), to = std::min(p.x + r + 1, right);
-    if (from < to) f(y, from, to);
-  }
-  return {left, bottom, right - left, top - bottom};
-}
 
 // The same pixel by pixel: f(x, y, dist2), dist2 the squared distance from p.
 template <class F>
