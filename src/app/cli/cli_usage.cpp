@@ -57,9 +57,9 @@ carries.
   --stroke paint|erase:SIZE:X,Y[;X,Y]...
                           splash: a stroke of the manual brush over the bake, in the order
                           given: paint brings the colour back, erase greys it again. SIZE
-                          is the brush's diameter, X,Y its centre at each point (a disc a
-                          point, nothing drawn between them; a point more than 200 pixels
-                          from the last one kept is skipped, as in the app), all in IN's
+                          is the brush's diameter, X,Y its centre at each point (a line
+                          of discs from point to point, with no gap; a point more than 200
+                          pixels from the last one kept is skipped, as in the app), all in IN's
                           pixels with the origin at IN's top-left pixel, X to the right and
                           Y down; SIZE 1..1000, points inside IN; quote it for the shell
   --brush-hardness H      splash: the strokes after it fade out over the part of the disc past
