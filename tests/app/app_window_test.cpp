@@ -279,7 +279,9 @@ TEST_F(AppWindowTest, TheManualScreensUndoAndRedoStepThroughTheStrokes) {
 TEST_F(AppWindowTest, TheSwapScreensQmlDrivesItsRowsAndPicker) {
   QQuickWindow* w = app.Window();
   app.StartEditing(StudioEditMode::SwapColor);
-  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioSwap->IsActive() && !app.Ui().loading->IsActive(); }));
+  // The first swap frame compiles and runs the swap's shader; on the software renderer of a loaded
+  // machine under the sanitizers that alone can take seconds.
+  ASSERT_TRUE(WaitFor([&] { return app.Ui().uiStudioSwap->IsActive() && !app.Ui().loading->IsActive(); }, 30000));
   UIStudioSwap& screen = *app.Ui().uiStudioSwap;
 
   QQuickItem* photo = Find(w, "imagePointer");
