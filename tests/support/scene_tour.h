@@ -44,10 +44,13 @@ class SceneTour : public ::testing::Test {
   void OpenWithAFilter(StudioEditMode mode, const char* rowControl) {
     UIController& ui = app->Ui();
     app->StartEditing(mode);
-    ASSERT_TRUE(WaitFor([&] {
-      const bool open = mode == StudioEditMode::SwapColor ? ui.uiStudioSwap->IsActive() : ui.uiStudio->IsActive();
-      return open && Settled();
-    }));
+    // The first frame compiles and runs the mode's shader: seconds on a loaded software renderer.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+          const bool open = mode == StudioEditMode::SwapColor ? ui.uiStudioSwap->IsActive() : ui.uiStudio->IsActive();
+          return open && Settled();
+        },
+        30000));
     Click("imagePointer");
     Click("swatch0");
     ASSERT_TRUE(WaitFor([&] { return Find(rowControl) != nullptr; })) << rowControl;
