@@ -4,6 +4,9 @@
 #include <jerror.h>
 #include <jpeglib.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <QTransform>
 #include <algorithm>
 #include <csetjmp>
@@ -98,12 +101,72 @@ struct Decoder {
   bool created = false;
 };
 
-bool ReadHeader(Decoder& d, const unsigned char* data, unsigned long size) {
+// The file read again a piece at a time, so that its bytes and its picture are never held whole
+// at once. At the end of what was walked it does as libjpeg's memory source does: a warning (here
+// a stop, the file having changed) and a fake end of image.
+struct ReadingSource {
+  jpeg_source_mgr pub;  // first, so libjpeg's pointer to it is a pointer to this
+  const JpegReadAt* readAt;
+  qint64 offset = 0, end = 0;
+  std::vector<JOCTET> buffer;
+};
+
+ReadingSource& SourceOf(j_decompress_ptr cinfo) { return *reinterpret_cast<ReadingSource*>(cinfo->src); }
+
+void StartSource(j_decompress_ptr) {}
+
+boolean FillSource(j_decompress_ptr cinfo) {
+  static const JOCTET kFakeEnd[2] = {0xFF, JPEG_EOI};
+  ReadingSource& s = SourceOf(cinfo);
+  const qint64 n = s.offset < s.end ? (*s.readAt)(s.offset, reinterpret_cast<char*>(s.buffer.data()),
+                                                  std::min<qint64>(qint64(s.buffer.size()), s.end - s.offset))
+                                    : 0;
+  if (n < 0) ERREXIT(cinfo, JERR_FILE_READ);
+  if (n == 0) {
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    s.pub.next_input_byte = kFakeEnd;
+    s.pub.bytes_in_buffer = 2;
+    return TRUE;
+  }
+  s.offset += n;
+  s.pub.next_input_byte = s.buffer.data();
+  s.pub.bytes_in_buffer = std::size_t(n);
+  return TRUE;
+}
+
+void SkipSource(j_decompress_ptr cinfo, long count) {
+  ReadingSource& s = SourceOf(cinfo);
+  if (count <= 0) return;
+  if (std::size_t(count) <= s.pub.bytes_in_buffer) {
+    s.pub.next_input_byte += count;
+    s.pub.bytes_in_buffer -= std::size_t(count);
+    return;
+  }
+  // Past the buffer: the rest is skipped in the file itself.
+  s.offset = std::min(s.end, s.offset + (count - qint64(s.pub.bytes_in_buffer)));
+  s.pub.bytes_in_buffer = 0;
+  FillSource(cinfo);
+}
+
+void TermSource(j_decompress_ptr) {}
+
+bool ReadHeader(Decoder& d, const unsigned char* data, unsigned long size, ReadingSource* reading = nullptr) {
   if (setjmp(d.errors.jump)) return false;
   jpeg_create_decompress(&d.cinfo);
   d.created = true;
   d.cinfo.progress = &d.progress;
-  jpeg_mem_src(&d.cinfo, data, size);
+  if (reading) {
+    reading->pub.init_source = StartSource;
+    reading->pub.fill_input_buffer = FillSource;
+    reading->pub.skip_input_data = SkipSource;
+    reading->pub.resync_to_restart = jpeg_resync_to_restart;
+    reading->pub.term_source = TermSource;
+    reading->pub.bytes_in_buffer = 0;
+    reading->pub.next_input_byte = nullptr;
+    d.cinfo.src = &reading->pub;
+  } else {
+    jpeg_mem_src(&d.cinfo, data, size);
+  }
   jpeg_save_markers(&d.cinfo, JPEG_APP0 + 1, 0xFFFF);
   jpeg_save_markers(&d.cinfo, JPEG_APP0 + 2, 0xFFFF);  // ICC profile chunks
   jpeg_read_header(&d.cinfo, TRUE);
@@ -297,7 +360,20 @@ struct EncodePart {
   int first = 0, count = 0;  // a strip's rows
   unsigned int restartMcus = 0;
   const QList<QByteArray>* app1 = nullptr;
+  bool letGo = false;  // the rows' pages go back to the system once encoded (see LetGoOfRows)
 };
+
+// Hands the whole pages under rows [y0, y1) back to the system, the rows lying end to end as an
+// Image's do (a pitch of one row); they read as zero after. The pages a neighbouring row shares
+// stay.
+void LetGoOfRows(const PitchedRows& rows, int width, int y0, int y1) {
+  if (y1 <= y0) return;
+  static const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  const auto a = reinterpret_cast<std::uintptr_t>(rows.Row(y0)), b = reinterpret_cast<std::uintptr_t>(rows.Row(y1 - 1));
+  const std::uintptr_t lo = (std::min(a, b) + page - 1) & ~(page - 1);
+  const std::uintptr_t hi = (std::max(a, b) + std::uintptr_t(width) * 4) & ~(page - 1);
+  if (hi > lo) ::madvise(reinterpret_cast<void*>(lo), hi - lo, MADV_DONTNEED);
+}
 
 // TurboJPEG's settings for RGBX at quality 100 and 4:4:4 (tjCompress2's, so the bytes are its
 // own): YCbCr, every component sampled 1x1, the accurate DCT its quality of 96 and above takes,
@@ -336,6 +412,8 @@ bool RunEncode(Encoder& e, const PitchedRows& rows, int width, int height, const
     const int n = std::min(8, fed - at);
     for (int k = 0; k < n; ++k) batch[k] = const_cast<JSAMPROW>(rows.Row(first + at + k));
     jpeg_write_scanlines(&e.cinfo, batch, static_cast<JDIMENSION>(n));
+    // libjpeg has taken the rows into its own buffer.
+    if (part.letGo) LetGoOfRows(rows, width, first, first + at + n);
   }
   if (part.kind != EncodePart::Header) jpeg_finish_compress(&e.cinfo);
   return true;
@@ -388,13 +466,13 @@ static_assert(kStripRows / 8 * 8192 <= 65535);
 // interval: the same coefficients and pixels as without, the data a few bytes a strip longer. A
 // window of strips, one a core, is held at a time, written in order.
 QString EncodeTo(const unsigned char* pixels, int width, int height, std::ptrdiff_t pitch,
-                 const SaveMetadata& metadata, const JpegSink& sink) {
+                 const SaveMetadata& metadata, const JpegSink& sink, bool letGo = false) {
   if (width <= 0 || height <= 0 || !pixels) return QStringLiteral("the picture is empty");
   const QList<QByteArray> app1 = SaveSegments(metadata);
   const PitchedRows rows{pixels, pitch};
   const int stripRows = kStripRows;
   const int strips = (height + stripRows - 1) / stripRows;
-  if (strips == 1) return Encode(rows, width, height, {EncodePart::Whole, 0, height, 0, &app1}, sink, 1 << 20);
+  if (strips == 1) return Encode(rows, width, height, {EncodePart::Whole, 0, height, 0, &app1, letGo}, sink, 1 << 20);
 
   const auto restartMcus = static_cast<unsigned int>(stripRows / 8 * ((width + 7) / 8));
   QByteArray head;
@@ -435,7 +513,7 @@ QString EncodeTo(const unsigned char* pixels, int width, int height, std::ptrdif
       }
     };
     const int first = strip * stripRows;
-    const QString e = Encode(rows, width, height, {EncodePart::Strip, first, std::min(stripRows, height - first), 0, nullptr},
+    const QString e = Encode(rows, width, height, {EncodePart::Strip, first, std::min(stripRows, height - first), 0, nullptr, letGo},
                              toStrip, 1 << 16);
     errors[slot] = e == stopped ? QStringLiteral("out of memory") : e;
   };
@@ -562,8 +640,10 @@ namespace {
 // What both decodes share: the marker walk, the header, EXIF and ICC, the size checks, and the
 // decompression started at the power-of-two scale at or above the size asked for. False, with the
 // failure in `result`, when the file is refused.
+// With `reading`, the header and rows come through it, and `walked` (the bytes `data` views) is let
+// go once walked, before the picture is made.
 bool BeginDecode(QByteArrayView data, int maxSide, Decoder& d, JpegDecoded& result, int& orientation,
-                 QSize& target) {
+                 QSize& target, ReadingSource* reading = nullptr, QByteArray* walked = nullptr) {
   const auto fail = [&](ImageLoadFailure failure, const QString& error) {
     result = Fail(std::move(result), failure, error);
     return false;
@@ -578,8 +658,14 @@ bool BeginDecode(QByteArrayView data, int maxSide, Decoder& d, JpegDecoded& resu
   // libjpeg pads a cut-short file with a fake end and only warns: the picture would come back
   // with a grey lower part.
   if (!markers.complete) return fail(ImageLoadFailure::CutShort, QStringLiteral("the file is cut short"));
+  if (reading) {
+    reading->end = data.size();
+    if (walked) *walked = QByteArray();
+    data = {};
+  }
 
-  if (!ReadHeader(d, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size())))
+  if (!ReadHeader(d, reinterpret_cast<const unsigned char*>(data.data()), static_cast<unsigned long>(data.size()),
+                  reading))
     return fail(d.errors.failure,
                 QStringLiteral("the file is damaged (%1)").arg(QString::fromLocal8Bit(d.errors.message)));
 
@@ -744,6 +830,19 @@ JpegDecoded DecodeToImage(Decoder& d, JpegDecoded result, int orientation) {
   return result;
 }
 
+// A started decode into an Image; only where libjpeg's scales miss the size does the smooth scale
+// finish, as in DecodeJpeg.
+JpegDecoded DecodeStartedToImage(Decoder& d, JpegDecoded result, int orientation, QSize target) {
+  const QSize output(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height));
+  if (output == target) return DecodeToImage(d, std::move(result), orientation);
+  result = DecodeToQImage(d, std::move(result), orientation, target);
+  if (result.picture.isNull()) return result;
+  result.image = ImageFromQImage(result.picture);
+  result.picture = {};
+  if (!result.image) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  return result;
+}
+
 }  // namespace
 
 JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide) {
@@ -761,15 +860,23 @@ JpegDecoded DecodeJpegImage(QByteArrayView data, int maxSide) {
   int orientation = 1;
   QSize target;
   if (!BeginDecode(data, maxSide, d, result, orientation, target)) return result;
-  const QSize output(static_cast<int>(d.cinfo.output_width), static_cast<int>(d.cinfo.output_height));
-  if (output == target) return DecodeToImage(d, std::move(result), orientation);
-  // libjpeg's scales miss the size: the smooth scale finishes, as in DecodeJpeg.
-  result = DecodeToQImage(d, std::move(result), orientation, target);
-  if (result.picture.isNull()) return result;
-  result.image = ImageFromQImage(result.picture);
-  result.picture = {};
-  if (!result.image) return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
-  return result;
+  return DecodeStartedToImage(d, std::move(result), orientation, target);
+}
+
+JpegDecoded DecodeJpegImageReading(QByteArray data, const JpegReadAt& readAt, int maxSide) {
+  JpegDecoded result;
+  ReadingSource reading{};
+  reading.readAt = &readAt;
+  try {
+    reading.buffer.resize(256 * 1024);
+  } catch (const std::bad_alloc&) {
+    return Fail(std::move(result), ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  }
+  Decoder d;
+  int orientation = 1;
+  QSize target;
+  if (!BeginDecode(data, maxSide, d, result, orientation, target, &reading, &data)) return result;
+  return DecodeStartedToImage(d, std::move(result), orientation, target);
 }
 
 namespace {
@@ -793,6 +900,12 @@ QByteArray EncodeSaveJpeg(const Image& image, const SaveMetadata& metadata, QStr
 QString WriteSaveJpeg(const Image& image, const SaveMetadata& metadata, const JpegSink& sink) {
   if (image.IsEmpty() || !image.HasPixels()) return QStringLiteral("the picture is empty");
   return EncodeTo(TopRow(image), image.Width(), image.Height(), -std::ptrdiff_t(image.Width()) * 4, metadata, sink);
+}
+
+QString WriteSaveJpegLettingGo(Image& image, const SaveMetadata& metadata, const JpegSink& sink) {
+  if (image.IsEmpty() || !image.HasPixels()) return QStringLiteral("the picture is empty");
+  return EncodeTo(TopRow(image), image.Width(), image.Height(), -std::ptrdiff_t(image.Width()) * 4, metadata, sink,
+                  true);
 }
 
 QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QString* error) {

@@ -54,6 +54,14 @@ JpegDecoded DecodeJpeg(QByteArrayView data, int maxSide);
 // rows come, with no QImage and no second full-size picture between; only where libjpeg's scales
 // miss the size asked for does the picture go through DecodeJpeg's smooth scale.
 JpegDecoded DecodeJpegImage(QByteArrayView data, int maxSide);
+// Reads up to `size` bytes of the file at `offset` into `into`: how many were read (0 at its end),
+// or -1 on a read error.
+using JpegReadAt = std::function<qint64(qint64 offset, char* into, qint64 size)>;
+// DecodeJpegImage for a file whose bytes the caller does not keep: `data`, the file as read, is
+// walked and let go before the picture is made, and the decode reads the file again through
+// `readAt` a piece at a time, so the file and its picture are never held whole at once. A file
+// that changed since it was read is refused as damaged where its bytes no longer hold together.
+JpegDecoded DecodeJpegImageReading(QByteArray data, const JpegReadAt& readAt, int maxSide);
 
 // EXIF orientations 5..8 turn the picture a quarter: the stored width is the shown height.
 inline bool TurnsAQuarter(int orientation) { return orientation >= 5; }
@@ -72,5 +80,10 @@ QByteArray EncodeSaveJpeg(const QImage& image, const SaveMetadata& metadata, QSt
 // encoded copy is held. The sink returns false to stop (a full disk): the reason, else empty.
 using JpegSink = std::function<bool(std::span<const std::uint8_t>)>;
 QString WriteSaveJpeg(const Image& image, const SaveMetadata& metadata, const JpegSink& sink);
+// WriteSaveJpeg for a caller done with the picture: the same bytes, but the picture's memory goes
+// back to the system as its rows are encoded, so the picture and its coded strips are never held
+// whole at once. The picture is spent (its rows read as zero, some of them) whether or not the
+// write succeeds.
+QString WriteSaveJpegLettingGo(Image& image, const SaveMetadata& metadata, const JpegSink& sink);
 
 }  // namespace halvane

@@ -66,9 +66,8 @@ struct SniffedFormat {
   QSize (*headerSize)(QByteArrayView head);
 };
 
-ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
-                               QByteArray* exif) {
-  JpegDecoded decoded = DecodeJpegImage(data, maxSide);
+// A JPEG's decode made a photo: its profile applied.
+ImageLoadResult FinishJpeg(const QString& what, JpegDecoded decoded, QSize* fullSize, QByteArray* exif) {
   if (!decoded.image) return Failed(what, decoded.failure, decoded.error);
   if (!decoded.icc.isEmpty()) {
     // The profile's conversion is pixel by pixel: Image's rows read top-down are as good.
@@ -84,6 +83,11 @@ ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int 
   *fullSize = decoded.fullSize;
   *exif = std::move(decoded.exif);
   return result;
+}
+
+ImageLoadResult DecodeJpegFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
+                               QByteArray* exif) {
+  return FinishJpeg(what, DecodeJpegImage(data, maxSide), fullSize, exif);
 }
 
 ImageLoadResult DecodeTgaFile(const QString& what, const QByteArray& data, int maxSide, QSize* fullSize,
@@ -337,7 +341,8 @@ ImageLoadResult LoadBytes(const QString& what, const QByteArray& data, int maxSi
 // first bytes first, so a file of no photo format, or whose header says it is too large, is
 // refused before the rest is read; a file larger than any photo needs is refused unread.
 // Fails with the result to give; `data` holds the bytes on success.
-ImageLoadResult ReadPhotoFile(const QString& path, bool builtIn, QByteArray* data) {
+// With `keptFd`, the file stays open for the caller, who then closes it.
+ImageLoadResult ReadPhotoFile(const QString& path, bool builtIn, QByteArray* data, int* keptFd = nullptr) {
   if (path.startsWith(u':')) {  // the application's resources
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return Failed(path, ImageLoadFailure::Unreadable, file.errorString());
@@ -353,7 +358,9 @@ ImageLoadResult ReadPhotoFile(const QString& path, bool builtIn, QByteArray* dat
   }
   struct Closer {
     int fd;
-    ~Closer() { ::close(fd); }
+    ~Closer() {
+      if (fd >= 0) ::close(fd);
+    }
   } closer{fd};
   struct stat info {};
   if (::fstat(fd, &info) != 0)
@@ -399,6 +406,10 @@ ImageLoadResult ReadPhotoFile(const QString& path, bool builtIn, QByteArray* dat
     return Failed(path, ImageLoadFailure::Unreadable, QString::fromLocal8Bit(std::strerror(error)));
   if (data->size() > kMaxPhotoFileBytes)
     return Failed(path, ImageLoadFailure::TooLarge, QStringLiteral("the file grew too large while it was read"));
+  if (keptFd) {
+    *keptFd = fd;
+    closer.fd = -1;
+  }
   return {};
 }
 
@@ -412,6 +423,43 @@ ImageLoadResult Load(const QString& path, int maxSide, bool builtIn = false) {
     if (!result.Ok()) return result;
     source->path = path;
     source->bytes = std::move(data);
+    result.source = std::move(source);
+    return result;
+  } catch (const std::bad_alloc&) {
+    return Failed(path, ImageLoadFailure::OutOfMemory, QStringLiteral("out of memory"));
+  }
+}
+
+// Load for a caller that keeps none of the file's bytes: a JPEG is read again from the file as it
+// decodes, so its bytes are let go before its picture is made.
+ImageLoadResult LoadUnkept(const QString& path, int maxSide) {
+  try {
+    QByteArray data;
+    int fd = -1;
+    if (ImageLoadResult read = ReadPhotoFile(path, false, &data, &fd); !read.error.isEmpty()) return read;
+    struct Closer {
+      int fd;
+      ~Closer() {
+        if (fd >= 0) ::close(fd);
+      }
+    } closer{fd};
+    auto source = std::make_shared<PhotoSource>();
+    const SniffedFormat* format = data.isEmpty() ? nullptr : Sniff(data);
+    ImageLoadResult result;
+    if (fd >= 0 && format && std::strcmp(format->name, "jpeg") == 0) {
+      const JpegReadAt readAt = [fd](qint64 offset, char* into, qint64 size) -> qint64 {
+        for (;;) {
+          const ssize_t n = ::pread(fd, into, std::size_t(size), off_t(offset));
+          if (n >= 0 || errno != EINTR) return n;
+        }
+      };
+      result = FinishJpeg(path, DecodeJpegImageReading(std::move(data), readAt, maxSide), &source->size,
+                          &source->exif);
+    } else {
+      result = LoadBytes(path, data, maxSide, false, &source->size, &source->exif);
+    }
+    if (!result.Ok()) return result;
+    source->path = path;
     result.source = std::move(source);
     return result;
   } catch (const std::bad_alloc&) {
@@ -483,6 +531,12 @@ QtImageLoader::QtImageLoader(QString resourceRoot) : resourceRoot_(std::move(res
 
 ImageLoadResult QtImageLoader::LoadFile(const QString& path, int maxSide) {
   ImageLoadResult result = Load(path, maxSide);
+  if (!result.Ok()) qCWarning(lcPlatform, "%s", qUtf8Printable(result.error));
+  return result;
+}
+
+ImageLoadResult QtImageLoader::LoadFileUnkept(const QString& path, int maxSide) {
+  ImageLoadResult result = LoadUnkept(path, maxSide);
   if (!result.Ok()) qCWarning(lcPlatform, "%s", qUtf8Printable(result.error));
   return result;
 }

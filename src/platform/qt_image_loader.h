@@ -26,6 +26,10 @@ class QtImageLoader : public IImageLoader {
 
   ImageLoadResult LoadFile(const QString& path, int maxSide) override;
   ImageLoadResult LoadFull(const PhotoSource& source, int maxSide = 0) override;
+  // LoadFile for a caller that keeps none of the file's bytes (its source's `bytes` stay empty):
+  // the same picture, but a JPEG is read from the file a piece at a time as it decodes, so the
+  // file and its picture are never held whole at once.
+  ImageLoadResult LoadFileUnkept(const QString& path, int maxSide);
   // Tries ".png", ".jpg" and ".jpeg" after the path, in that order.
   ImageLoadResult LoadResource(const QString& resourcePath) override;
 

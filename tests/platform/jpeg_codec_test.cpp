@@ -9,7 +9,9 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <turbojpeg.h>
@@ -550,4 +552,93 @@ TEST(JpegSave, TheStripsAreOneRestartEncodeWithTurboJpegsPixels) {
   EXPECT_FALSE(WriteSaveJpeg(image, {}, [&](std::span<const std::uint8_t>) { return ++calls < 2; }).isEmpty());
   EXPECT_EQ(calls, 2);  // nothing more is written once it stopped
   EXPECT_FALSE(WriteSaveJpeg(Image(), {}, [](std::span<const std::uint8_t>) { return true; }).isEmpty());
+}
+
+// A decode that reads the file again as it goes: the same picture as from the bytes, in pieces;
+// a file that changed since it was read is refused (cut) or read no further than it was walked
+// (grown), and a read error is a failure, not a picture.
+TEST(JpegLoad, ReadingTheFileAgainAsItDecodesGivesThePictureOfItsBytes) {
+  const QByteArray large = ImageJpeg(Speckled(1000, 700));
+  const QByteArray turned = WithApp1Segment(ImageJpeg(Speckled(75, 101)), CameraExif(6, false));
+  const auto serving = [](const QByteArray& file, int* reads) {
+    return JpegReadAt([file, reads](qint64 offset, char* into, qint64 size) -> qint64 {
+      ++*reads;
+      const qint64 n = std::clamp<qint64>(file.size() - offset, 0, size);
+      std::memcpy(into, file.constData() + offset, std::size_t(n));
+      return n;
+    });
+  };
+  for (const QByteArray& jpeg : {large, turned}) {
+    for (const int maxSide : {0, 40}) {
+      SCOPED_TRACE(testing::Message() << jpeg.size() << " bytes, maxSide " << maxSide);
+      int reads = 0;
+      const JpegDecoded read = DecodeJpegImageReading(jpeg, serving(jpeg, &reads), maxSide);
+      const JpegDecoded reference = DecodeJpegImage(jpeg, maxSide);
+      ASSERT_TRUE(read.image) << read.error.toStdString();
+      EXPECT_TRUE(read.image->Pixels32() == reference.image->Pixels32());
+      EXPECT_EQ(read.fullSize, reference.fullSize);
+      EXPECT_EQ(read.exif, reference.exif);
+      if (jpeg.size() == large.size()) {
+        EXPECT_GT(reads, 2);
+      }
+    }
+  }
+
+  int reads = 0;
+  const JpegDecoded cut = DecodeJpegImageReading(large, serving(large.left(large.size() / 2), &reads), 0);
+  EXPECT_FALSE(cut.image);
+  EXPECT_EQ(cut.failure, ImageLoadFailure::Damaged);
+  const JpegDecoded grown = DecodeJpegImageReading(large, serving(large + QByteArray(4096, '\xFF'), &reads), 0);
+  ASSERT_TRUE(grown.image);
+  EXPECT_TRUE(grown.image->Pixels32() == DecodeJpegImage(large, 0).image->Pixels32());
+  const JpegDecoded failing = DecodeJpegImageReading(large, [](qint64, char*, qint64) -> qint64 { return -1; }, 0);
+  EXPECT_FALSE(failing.image);
+  EXPECT_NE(failing.failure, ImageLoadFailure::None);
+  EXPECT_FALSE(failing.error.isEmpty());
+}
+
+// The loader's road for a caller that keeps no bytes: every format the same picture, size and EXIF
+// as LoadFile's, a JPEG's profile applied the same, and a broken file refused the same.
+TEST(ImageLoad, AnUnkeptLoadIsTheKeptLoadsPictureWithoutTheBytes) {
+  QtImageLoader loader;
+  for (const char* name : {"rocket-exif-rotated.jpg", "coffee-adobe-rgb.jpg", "coffee.png", "broken-truncated.jpg"}) {
+    for (const int maxSide : {0, 100}) {
+      SCOPED_TRACE(testing::Message() << name << " maxSide " << maxSide);
+      const ImageLoadResult kept = loader.LoadFile(PhotoPath(name), maxSide);
+      const ImageLoadResult unkept = loader.LoadFileUnkept(PhotoPath(name), maxSide);
+      ASSERT_EQ(unkept.Ok(), kept.Ok());
+      if (!kept.Ok()) {
+        EXPECT_EQ(unkept.failure, kept.failure);
+        EXPECT_EQ(unkept.error, kept.error);
+        continue;
+      }
+      EXPECT_TRUE(unkept.image->Pixels32() == kept.image->Pixels32());
+      ASSERT_TRUE(unkept.source);
+      EXPECT_EQ(unkept.source->size, kept.source->size);
+      EXPECT_EQ(unkept.source->exif, kept.source->exif);
+      EXPECT_TRUE(unkept.source->bytes.isEmpty());
+    }
+  }
+  EXPECT_EQ(loader.LoadFileUnkept(QStringLiteral("/nonexistent/photo.jpg"), 0).failure, ImageLoadFailure::Unreadable);
+}
+
+// The write that spends the picture makes the same bytes as the one that keeps it, at one strip and
+// at many, and its memory has gone back (the rows read as zero).
+TEST(JpegSave, SpendingThePictureWritesTheSameBytes) {
+  for (const QSize size : {QSize(1000, 700), QSize(37, 29), QSize(9001, 40)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    const Image image = Speckled(size.width(), size.height());
+    Image spent = image;
+    QByteArray written;
+    EXPECT_TRUE(WriteSaveJpegLettingGo(spent, {}, [&](std::span<const std::uint8_t> b) {
+                  written.append(reinterpret_cast<const char*>(b.data()), qsizetype(b.size()));
+                  return true;
+                }).isEmpty());
+    QString error;
+    EXPECT_EQ(written, EncodeSaveJpeg(image, {}, &error));
+    if (size.height() > 32) {
+      const Color32 middle = spent.Pixels32()[std::size_t(size.height() / 2) * std::size_t(size.width()) + 7];
+      EXPECT_EQ(middle.r + middle.g + middle.b + middle.a, 0);
+    }
+  }
 }

@@ -34,7 +34,8 @@ QString WritePng(const Image& picture, bool keepAlpha, const QString& path) {
 // Exactly the JPEG the app saves (encoder, quality, sampling, EXIF rules, the location left out
 // as by default), through a temporary file as for PNG.
 // The recipe goes into its XMP, as the app's save puts it there.
-QString WriteJpeg(const Image& picture, const QByteArray& sourceExif, const Recipe& recipe, const QString& path) {
+// The picture is spent by the write: its memory goes back as its rows are encoded.
+QString WriteJpeg(Image& picture, const QByteArray& sourceExif, const Recipe& recipe, const QString& path) {
   SaveMetadata metadata;
   metadata.sourceExif = sourceExif;
   metadata.recipeJson = RecipeToJson(recipe);
@@ -42,7 +43,7 @@ QString WriteJpeg(const Image& picture, const QByteArray& sourceExif, const Reci
   QString error;
   bool stopped = false;
   const QString written = WriteOutputFile(path, [&](const ByteSink& sink) {
-    error = WriteSaveJpeg(picture, metadata, [&](std::span<const std::uint8_t> bytes) {
+    error = WriteSaveJpegLettingGo(picture, metadata, [&](std::span<const std::uint8_t> bytes) {
       if (!sink(bytes)) stopped = true;
       return !stopped;
     });
@@ -144,7 +145,8 @@ struct PendingPlaces {
 QString ApplyTo(Recipe& recipe, const Assets& assets, const QString& in, const QString& out, bool jpeg,
                 const PendingPlaces& pending = {}, int* status = nullptr) {
   if (status) *status = kCliIoError;
-  ImageLoadResult loaded = QtImageLoader().LoadFile(in, recipe.maxSide);
+  // Only IN's EXIF is kept of its file.
+  ImageLoadResult loaded = QtImageLoader().LoadFileUnkept(in, recipe.maxSide);
   if (!loaded.Ok()) return loaded.error;
   if (!pending.strokes.isEmpty() || !pending.filterPoints.empty()) {
     const QSize shown = loaded.source && loaded.source->size.isValid()
