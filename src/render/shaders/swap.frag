@@ -16,10 +16,11 @@ uniform vec4 _SwapFromLab[25];
 uniform vec4 _SwapToLab[25];
 uniform vec4 _SwapMatch[25];
 uniform vec4 _SwapWindows[25];
-// 1: the soft match (core's SwapSoftTexel); 0: the plain rule.
-uniform int _SoftMatch;
+// 1: the soft match (core's SwapSoftTexel); 0: the plain rule. Compiled in, not branched on: the
+// software renderer would run the soft road's work for every texel of the plain one, and back.
+#variant SWAP_SOFT _SoftMatch
 // 1: the cleaned mask in _MaskTex (its red) weighs the recolouring.
-uniform int _MaskReady;
+#variant SWAP_MASKED _MaskReady
 uniform sampler2D _MaskTex;
 // 1 for a filter only here: with the mask ready, _MaskTex's alpha names the filter only here whose
 // region holds the texel (255: none), and no other filter only here may recolour it.
@@ -63,11 +64,17 @@ vec4 paintAt(vec2 uv) {
 void main() {
   vec4 texel = texture(_MainTex, v_uv);
   vec3 rest = unmatched(texel.rgb);
-  if (_SoftMatch == 1 || _MaskReady == 1) {
-    vec4 mask = _MaskReady == 1 ? texture(_MaskTex, v_uv) : vec4(-1.0);
+#if SWAP_SOFT == 1 || SWAP_MASKED == 1
+  {
+#if SWAP_MASKED == 1
+    vec4 mask = texture(_MaskTex, v_uv);
+    // Its alpha names the filter only here whose region holds the texel.
+    float owner = floor(mask.a * 255.0 + 0.5);
+#else
+    vec4 mask = vec4(-1.0);
+    float owner = -1.0;
+#endif
     float weight = mask.r;
-    // With the mask ready its alpha names the filter only here whose region holds the texel.
-    float owner = _MaskReady == 1 ? floor(mask.a * 255.0 + 0.5) : -1.0;
     if (_ColorFilterCount == 0 || weight == 0.0) {
       fragColor = _ShowSelection == 1 ? selectionView(texel.rgb, 0.0) : vec4(rest, 1.0);
       return;
@@ -143,8 +150,8 @@ void main() {
     vec3 c = blendedToSrgb(lab / kept, hue, anyHue);
     // The paint's share swapped, the rest of the texel as it is.
     fragColor = vec4(clamp(rest + w * (c - unmatched(own)), 0.0, 1.0), 1.0);
-    return;
   }
+#else
   vec3 hsv = rgbToHsv(texel.rgb);
   // The plain rule. Arrays are indexed by the loop's own index only, as GLSL ES 1.0 requires.
   bool have = false;
@@ -168,4 +175,5 @@ void main() {
     return;
   }
   fragColor = vec4(swapRecolor(texel.rgb, from, to.xyz, to.w > 0.5), 1.0);
+#endif
 }
