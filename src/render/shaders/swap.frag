@@ -110,7 +110,10 @@ void main() {
       float d2 = swapMatchDistance2(p, _SwapFromLab[i].xyz, _SwapMatch[i], _SwapWindows[i]);
       d2s[i] = d2;
       least = min(least, d2);
+#if SWAP_MASKED == 0
+      // The texel's own soft weight: with the mask ready the mask is the weight.
       best = max(best, matchWeight(d2, 1.0) * swapGate(p, _SwapMatch[i]));
+#endif
     }
     if (_ShowSelection == 1) {
       fragColor = selectionView(texel.rgb, masked < 0.0 ? best : masked);
