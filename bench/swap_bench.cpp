@@ -92,6 +92,7 @@ void BM_SwapRenderReadBack(benchmark::State& state) {
   scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
   scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
   scene.material->SetInt(swap::kColorFilterCount, f.count);
+  scene.material->SetInt(swap::kSwapFilterBound, SwapFilterBound(f.count));
   scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
   const SwapDerived derived = SwapDerivedProperties(f.Inputs());
   scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
@@ -111,6 +112,7 @@ void BM_SwapSoftRenderReadBack(benchmark::State& state) {
   scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
   scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
   scene.material->SetInt(swap::kColorFilterCount, f.count);
+  scene.material->SetInt(swap::kSwapFilterBound, SwapFilterBound(f.count));
   scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
   const SwapDerived derived = SwapDerivedProperties(f.Inputs());
   scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);

@@ -233,3 +233,11 @@ TEST(SwapMatch, PackedDistancesAreTheScalarOnesExactly) {
         }
       }
 }
+
+// The shader's loops are compiled to this bound: it must reach every filter there is.
+TEST(SwapMatch, TheShadersFilterBoundCoversEveryCount) {
+  for (int count = 0; count <= MAX_COLORS; ++count) {
+    EXPECT_GE(SwapFilterBound(count), std::max(count, 1)) << count;
+    EXPECT_LE(SwapFilterBound(count), MAX_COLORS) << count;
+  }
+}

@@ -8,6 +8,14 @@ uniform vec4 _ColorFilters[25];
 uniform vec4 _ColorDestinations[25];
 uniform float _ColorSpreads[25];
 uniform int _ColorFilterCount;
+// The filter loops' bound, compiled in (core's SwapFilterBound): unrolled, the loops cost every step
+// up to it on a software renderer, not just the filters there are.
+#variant SWAP_BOUND _SwapFilterBound
+#if SWAP_BOUND > 0 && SWAP_BOUND < 25
+#define SWAP_LOOP SWAP_BOUND
+#else
+#define SWAP_LOOP 25
+#endif
 uniform int _BlackAndWhiteMode;
 // Derived from the two colour arrays on the CPU (core's SwapDerivedProperties): each filter's HSV,
 // the filter's and destination's OKLab (w: 1 for a neutral destination), its swap match and windows.
@@ -105,7 +113,7 @@ void main() {
     float d2s[25];
     float least = 1.0e30;
     float best = 0.0;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < SWAP_LOOP; ++i) {
       if (i >= _ColorFilterCount) break;
       float d2 = swapMatchDistance2(p, _SwapFromLab[i].xyz, _SwapMatch[i], _SwapWindows[i]);
       d2s[i] = d2;
@@ -120,7 +128,7 @@ void main() {
       return;
     }
     float sum = 0.0;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < SWAP_LOOP; ++i) {
       if (i >= _ColorFilterCount) break;
       d2s[i] = exp(-1.5 * (d2s[i] - least));
       // A filter only here shares only inside its own region (core's OwnerAllows).
@@ -137,7 +145,7 @@ void main() {
     vec2 hue = vec2(0.0);
     bool anyHue = false;
     float kept = 0.0;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < SWAP_LOOP; ++i) {
       if (i >= _ColorFilterCount) break;
       float s = d2s[i] / sum;
       if (s < 1.0 / 512.0) continue;
@@ -160,7 +168,7 @@ void main() {
   bool have = false;
   vec3 from = vec3(0.0);
   vec4 to = vec4(0.0);
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < SWAP_LOOP; ++i) {
     if (i >= _ColorFilterCount) break;
     if (matchRule(hsv, _ColorFiltersHsv[i].xyz, _ColorSpreads[i])) {
       have = true;
