@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "bench_common.h"
 #include "bench_photo.h"
@@ -29,33 +31,37 @@ namespace {
 constexpr int kSide = MAX_IMAGE_SIZE;
 
 
-// Colours picked from the photo on a 5 x 5 grid, as a user picks them, each sent to its own hue.
+// The worst case: 25 colours picked from the photo on a 5 x 5 grid, as a user picks them, each sent
+// to its own hue (they overlap and cover nearly every pixel). A typical edit: the cup's red alone
+// (1), or with two more picks from the grid (3).
 struct Fixture {
-  Fixture() : photo(bench::CoffeeImage(kSide, kSide)) {
+  explicit Fixture(int count) : photo(bench::CoffeeImage(kSide, kSide)) {
     if (!photo) return;
-    const std::vector<Color> picks = bench::GridPicks(*photo);
-    for (int i = 0; i < MAX_COLORS; ++i) {
+    std::vector<Color> picks = bench::GridPicks(*photo);
+    if (count < MAX_COLORS) picks = {Color::From32({141, 24, 8, 255}), picks[6], picks[18]};
+    for (int i = 0; i < count; ++i) {
       const Color picked = picks[std::size_t(i)];
-      filters.push_back(Filter(picked, InitialSpread,
-                                                    HsvToRgb(float(i) / MAX_COLORS, 0.8f, 0.9f)));
+      filters.push_back(Filter(picked, InitialSpread, HsvToRgb(float(i) / MAX_COLORS + 0.6f, 0.8f, 0.9f)));
       colours[i] = filters.back().color;
       destinations[i] = filters.back().destination;
       spreads[i] = filters.back().spread;
     }
+    this->count = count;
     for (const Color32 p : photo->Pixels32()) matched += FirstMatch(RgbToHsv(Color::From32(p)), filters) >= 0;
   }
-  SwapInputs Inputs() const { return {FiltersFromShader(colours, spreads, destinations, MAX_COLORS), true}; }
+  SwapInputs Inputs() const { return {FiltersFromShader(colours, spreads, destinations, count), true}; }
 
   ImagePtr photo;
   FilterList filters;
   std::array<Color, MAX_COLORS> colours{}, destinations{};
   std::array<float, MAX_COLORS> spreads{};
+  int count = 0;
   std::size_t matched = 0;
 };
 
-const Fixture& Photo() {
-  static const Fixture fixture;
-  return fixture;
+const Fixture& Photo(int count = MAX_COLORS) {
+  static const Fixture worst(MAX_COLORS), one(1), three(3);
+  return count == 1 ? one : count == 3 ? three : worst;
 }
 
 bool HavePhoto(benchmark::State& state) {
@@ -64,6 +70,11 @@ bool HavePhoto(benchmark::State& state) {
   return false;
 }
 
+// The filter counts measured: the worst case and two typical edits.
+void Counts(benchmark::internal::Benchmark* b) {
+  bench::Measured(b);
+  b->Arg(MAX_COLORS)->Arg(3)->Arg(1);
+}
 
 // Baseline: the same size through the plainest shader.
 void BM_SwapPassThroughReadBack(benchmark::State& state) {
@@ -75,12 +86,13 @@ BENCHMARK(BM_SwapPassThroughReadBack)->Apply(bench::Measured);
 
 void BM_SwapRenderReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  bench::LayerScene scene(":/shaders/swap.frag", Photo().photo);
-  const Fixture& f = Photo();
+  const Fixture& f = Photo(int(state.range(0)));
+  bench::LayerScene scene(":/shaders/swap.frag", f.photo);
   scene.material->SetColorArray(swap::kColorFilters, f.colours);
   scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
   scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
-  scene.material->SetInt(swap::kColorFilterCount, MAX_COLORS);
+  scene.material->SetInt(swap::kColorFilterCount, f.count);
+  scene.material->SetInt(swap::kSwapFilterBound, SwapFilterBound(f.count));
   scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
   const SwapDerived derived = SwapDerivedProperties(f.Inputs());
   scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
@@ -88,18 +100,19 @@ void BM_SwapRenderReadBack(benchmark::State& state) {
   scene.material->SetColorArray(swap::kSwapToLab, derived.toLab);
   bench::RenderReadBack(state, scene);
 }
-BENCHMARK(BM_SwapRenderReadBack)->Apply(bench::Measured);
+BENCHMARK(BM_SwapRenderReadBack)->Apply(Counts);
 
 // The same with the soft match and the cleaned mask and paint grid, as the studio shows it with
 // clean edges.
 void BM_SwapSoftRenderReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  bench::LayerScene scene(":/shaders/swap.frag", Photo().photo);
-  const Fixture& f = Photo();
+  const Fixture& f = Photo(int(state.range(0)));
+  bench::LayerScene scene(":/shaders/swap.frag", f.photo);
   scene.material->SetColorArray(swap::kColorFilters, f.colours);
   scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
   scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
-  scene.material->SetInt(swap::kColorFilterCount, MAX_COLORS);
+  scene.material->SetInt(swap::kColorFilterCount, f.count);
+  scene.material->SetInt(swap::kSwapFilterBound, SwapFilterBound(f.count));
   scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
   const SwapDerived derived = SwapDerivedProperties(f.Inputs());
   scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
@@ -126,7 +139,7 @@ void BM_SwapSoftRenderReadBack(benchmark::State& state) {
   scene.material->SetFloat(swap::kPaintCell, float(grid.cell));
   bench::RenderReadBack(state, scene);
 }
-BENCHMARK(BM_SwapSoftRenderReadBack)->Apply(bench::Measured);
+BENCHMARK(BM_SwapSoftRenderReadBack)->Apply(Counts);
 
 // Baseline: the splash bake, one thread, the same filters.
 void BM_SwapSplashBake(benchmark::State& state) {
@@ -141,42 +154,49 @@ BENCHMARK(BM_SwapSplashBake)->Apply(bench::Measured);
 
 void BM_SwapReference(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  const SwapInputs inputs = Photo().Inputs();
-  for (auto _ : state) benchmark::DoNotOptimize(SwapReference(*Photo().photo, inputs));
+  const Fixture& f = Photo(int(state.range(0)));
+  const SwapInputs inputs = f.Inputs();
+  for (auto _ : state) benchmark::DoNotOptimize(SwapReference(*f.photo, inputs));
 }
-BENCHMARK(BM_SwapReference)->Apply(bench::Measured);
+BENCHMARK(BM_SwapReference)->Apply(Counts);
 
 // The swap as the save and the CLI draw it by default: the swap's own match cleaned, the paint
 // grid, then the soft texels, on all cores.
 void BM_SwapLookReference(benchmark::State& state) {
   if (!HavePhoto(state)) return;
-  const SwapInputs inputs = Photo().Inputs();
-  const Image& photo = *Photo().photo;
+  const Fixture& f = Photo(int(state.range(0)));
+  const SwapInputs inputs = f.Inputs();
+  const Image& photo = *f.photo;
   for (auto _ : state) {
     const MatchMask mask = SwapCleanMatchMask(photo.Pixels32(), photo.Width(), photo.Height(), inputs.filters);
     const PaintGrid paint = MakePaintGrid(photo.Pixels32(), photo.Width(), photo.Height(), mask.weight);
     benchmark::DoNotOptimize(SwapMaskedReference(photo, inputs, mask.weight, 0, &paint));
   }
 }
-BENCHMARK(BM_SwapLookReference)->Apply(bench::Measured);
+BENCHMARK(BM_SwapLookReference)->Apply(Counts);
 
 void Notes(const bench::Times&) {
-  const Fixture& f = Photo();
-  std::printf("  filters: %d picked from the photo, spread %.2f; %zu of %zu pixels matched\n", MAX_COLORS,
-              InitialSpread, f.matched, f.photo ? f.photo->Pixels32().size() : 0);
+  for (const int n : {MAX_COLORS, 3, 1}) {
+    const Fixture& f = Photo(n);
+    std::printf("  /%d: %d filters, spread %.2f; %zu of %zu pixels matched\n", n, n, InitialSpread, f.matched,
+                f.photo ? f.photo->Pixels32().size() : 0);
+  }
 }
 
 [[maybe_unused]] const bool kFigures = [] {
-  bench::AddSection({"Swap, 1920 x 1920, 25 filters:",
-                     {{bench::Median("BM_SwapRenderReadBack"), bench::Median("BM_SwapPassThroughReadBack"),
-                       "pass-through render and read-back", false, 3.0},
-                      {bench::Median("BM_SwapSoftRenderReadBack"), bench::Median("BM_SwapPassThroughReadBack"),
-                       "pass-through render and read-back (the soft swap with its mask and paint)", false, 3.0},
-                      {bench::Median("BM_SwapReference"), bench::Median("BM_SwapSplashBake"),
-                       "splash bake, 1 thread", false, 2.0},
-                      {bench::Median("BM_SwapLookReference"), bench::Median("BM_SwapSplashBake"),
-                       "splash bake, 1 thread (the soft swap with its mask and paint)", false, 2.0}},
-                     Notes});
+  std::vector<bench::Figure> figures;
+  for (const int n : {MAX_COLORS, 3, 1}) {
+    const std::string a = "/" + std::to_string(n), of = " (" + std::to_string(n) + " filters)";
+    figures.push_back({bench::Median("BM_SwapRenderReadBack" + a), bench::Median("BM_SwapPassThroughReadBack"),
+                       "pass-through render and read-back" + of, false, 3.0});
+    figures.push_back({bench::Median("BM_SwapSoftRenderReadBack" + a), bench::Median("BM_SwapPassThroughReadBack"),
+                       "pass-through render and read-back (the soft swap with its mask and paint)" + of, false, 3.0});
+    figures.push_back({bench::Median("BM_SwapReference" + a), bench::Median("BM_SwapSplashBake"),
+                       "splash bake, 1 thread" + of, false, 2.0});
+    figures.push_back({bench::Median("BM_SwapLookReference" + a), bench::Median("BM_SwapSplashBake"),
+                       "splash bake, 1 thread (the soft swap with its mask and paint)" + of, false, 2.0});
+  }
+  bench::AddSection({"Swap, 1920 x 1920 (25 filters: the worst case; 3 and 1: a typical edit):", figures, Notes});
   return true;
 }();
 

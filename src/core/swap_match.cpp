@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/mask_cleanup_stages.h"
 #include "core/parallel_rows.h"
@@ -125,29 +126,97 @@ float SwapMatchWeight(const Oklab& p, const SwapMatchFilter& f) {
   return Weight(t, f, Distance2(t, f));
 }
 
-float SwapFilterShares(const Oklab& p, std::span<const SwapMatchFilter> filters, float* shares) {
-  if (filters.empty()) return 0.f;
-  const Texel t(p);
-  float best = 0.f, least = kSwapDistanceCap;
-  for (std::size_t k = 0; k < filters.size(); ++k) {
-    shares[k] = Distance2(t, filters[k]);
-    least = std::min(least, shares[k]);
+SwapMatchPack::SwapMatchPack(std::span<const SwapMatchFilter> filters)
+    : filters_(filters.begin(), filters.end()) {
+  groups_.resize((filters_.size() + 3) / 4);
+  for (std::size_t k = 0; k < filters_.size(); ++k) {
+    const SwapMatchFilter& f = filters_[k];
+    const Reach reach = ReachOf(f);
+    Lanes& g = groups_[k / 4];
+    const int l = int(k % 4);
+    g.L[l] = f.lab.L, g.a[l] = f.lab.a, g.b[l] = f.lab.b, g.ua[l] = f.ua, g.ub[l] = f.ub, g.ratio[l] = f.ratio;
+    g.colour[l] = f.colour, g.hueWindow[l] = f.hueWindow, g.ratioWindow[l] = f.ratioWindow;
+    g.grey2[l] = f.greyWindow * f.greyWindow;
+    g.shadeDiv[l] = std::max(f.lab.L, 1e-3f), g.lightDiv[l] = std::max(1.f - f.lab.L, 1e-3f);
+    g.capCos[l] = f.capCos, g.capLow[l] = f.capRatioLow, g.capHigh[l] = f.capRatioHigh;
+    g.reachCos[l] = reach.minCos, g.reachLow[l] = reach.minRatio, g.reachHigh[l] = reach.maxRatio;
   }
+  // Lanes past the last filter: a grey filter far out, read and never stored.
+  for (std::size_t k = filters_.size(); k < groups_.size() * 4; ++k) {
+    Lanes& g = groups_[k / 4];
+    const int l = int(k % 4);
+    g.L[l] = g.a[l] = g.b[l] = g.ua[l] = g.ub[l] = g.colour[l] = 0.f;
+    g.ratio[l] = g.hueWindow[l] = g.ratioWindow[l] = g.grey2[l] = g.shadeDiv[l] = g.lightDiv[l] = 1.f;
+    g.capCos[l] = g.reachCos[l] = -2.f, g.capLow[l] = g.reachLow[l] = 0.f;
+    g.capHigh[l] = g.reachHigh[l] = INFINITY;
+  }
+}
+
+void SwapMatchPack::Distances(const Oklab& lab, float* d2, bool weighed) const {
+  const Texel p(lab);
+  const F4 zero{}, one = zero + 1.f, cap = zero + kSwapDistanceCap;
+  // std::clamp(x, 0, 1) and std::max(0, x), NaN and all.
+  auto clamp01 = [&](F4 x) { return x < zero ? zero : (one < x ? one : x); };
+  const bool hasChroma = p.C > 1e-6f;
+  for (std::size_t g = 0; g < groups_.size(); ++g) {
+    const Lanes& f = groups_[g];
+    const F4 dot = p.a * f.ua + p.b * f.ub;
+    const I4 isColour = f.colour >= 1.f;
+    I4 capped = isColour & ((p.ratio < f.capLow) | (p.ratio > f.capHigh) | (dot < f.capCos * p.C));
+    if (weighed)
+      capped |= isColour & ((zero + p.C < kMinChroma) | (p.ratio < f.reachLow) | (p.ratio > f.reachHigh) |
+                            (dot < f.reachCos * p.C));
+    F4 out = cap;
+    if (!(capped[0] & capped[1] & capped[2] & capped[3])) {
+      // Distance2's sum, lane by lane.
+      const F4 cosH = hasChroma ? dot / p.C : zero - 1.f;
+      F4 chord = 2.f - 2.f * cosH;
+      chord = zero < chord ? chord : zero;
+      F4 dh;
+      for (int l = 0; l < 4; ++l) dh[l] = std::sqrt(chord[l]);
+      const F4 shade = clamp01((f.L - p.L) / f.shadeDiv);
+      const F4 light = clamp01((p.L - f.L) / f.lightDiv);
+      const F4 hw = f.hueWindow * (1.f + kShadowHue * shade);
+      const F4 q = 2.f * (p.ratio - f.ratio) / (p.ratio + f.ratio);
+      const F4 qw = f.ratioWindow * (q < zero ? 1.f + kHighlightRatio * light : one);
+      const F4 th = dh / hw, tq = q / qw;
+      const F4 colour = f.colour > zero ? th * th + tq * tq : zero;
+      const F4 dL = p.L - f.L, da = p.a - f.a, db = p.b - f.b;
+      const F4 grey = f.colour < one ? (dL * dL + da * da + db * db) / f.grey2 : zero;
+      const F4 sum = grey + (colour - grey) * f.colour;
+      out = cap < sum ? cap : sum;
+      out = capped ? cap : out;
+    }
+    std::memcpy(d2 + g * 4, &out, sizeof out);
+  }
+}
+
+float SwapFilterShares(const Oklab& p, std::span<const SwapMatchFilter> filters, float* shares) {
+  return SwapFilterShares(p, SwapMatchPack(filters), shares);
+}
+
+float SwapFilterShares(const Oklab& p, const SwapMatchPack& filters, float* shares) {
+  const std::size_t n = filters.Size();
+  if (n == 0) return 0.f;
+  const Texel t(p);
+  std::array<float, MAX_COLORS + 3> d2{};
+  filters.Distances(p, d2.data());
+  float best = 0.f, least = kSwapDistanceCap;
+  for (std::size_t k = 0; k < n; ++k) least = std::min(least, d2[k]);
   // Every filter at the cap has the same share: one exp for all of them.
   const float capped = std::exp(-kSwapShareSharpness * (kSwapDistanceCap - least));
   float sum = 0.f;
-  for (std::size_t k = 0; k < filters.size(); ++k) {
-    const float d2 = shares[k];
-    if (d2 >= kSwapDistanceCap) {
+  for (std::size_t k = 0; k < n; ++k) {
+    if (d2[k] >= kSwapDistanceCap) {
       shares[k] = capped;
     } else {
-      best = std::max(best, Weight(t, filters[k], d2));
-      shares[k] = std::exp(-kSwapShareSharpness * (d2 - least));
+      if (d2[k] < kRampEnd2) best = std::max(best, Weight(t, filters[k], d2[k]));
+      shares[k] = std::exp(-kSwapShareSharpness * (d2[k] - least));
     }
     sum += shares[k];
   }
   const float inv = 1.f / sum;
-  for (std::size_t k = 0; k < filters.size(); ++k) shares[k] *= inv;
+  for (std::size_t k = 0; k < n; ++k) shares[k] *= inv;
   return best;
 }
 
@@ -161,12 +230,11 @@ MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int heig
   mask.strong.assign(n, 0);
   if (n == 0 || pixels.size() < n) return mask;
   std::vector<SwapMatchFilter> match;
-  std::vector<Reach> reach;
   for (const Filter& f : filters) {
     if (match.size() == static_cast<std::size_t>(MAX_COLORS)) break;
     match.push_back(MakeSwapMatchFilter(f.color, f.spread));
-    reach.push_back(ReachOf(match.back()));
   }
+  const SwapMatchPack pack(match);
   std::array<float, 256> linear{};
   for (int i = 0; i < 256; ++i) linear[std::size_t(i)] = SrgbToLinear(Color::FromByte(std::uint8_t(i)));
   const float strong2 = kStrongMatch * kStrongMatch;
@@ -176,17 +244,17 @@ MatchMask SwapSoftMatchMask(std::span<const Color32> pixels, int width, int heig
         for (std::size_t i = std::size_t(y0) * std::size_t(width); i < std::size_t(y1) * std::size_t(width);
              ++i) {
           const Color32 c = pixels[i];
-          const Texel p(LinearSrgbToOklab(linear[c.r], linear[c.g], linear[c.b]));
+          const Oklab lab = LinearSrgbToOklab(linear[c.r], linear[c.g], linear[c.b]);
+          // Outside a filter's widest reach or neutral: its weight is 0 without the full sum.
+          std::array<float, MAX_COLORS + 3> d2s;
+          pack.Distances(lab, d2s.data(), true);
+          const Texel p(lab);
           float best = 0.f;
           bool strong = false;
           for (std::size_t k = 0; k < match.size(); ++k) {
+            const float d2 = d2s[k];
+            if (d2 >= kRampEnd2) continue;  // weight 0, not strong
             const SwapMatchFilter& f = match[k];
-            // Outside its widest reach or neutral: the weight is 0 without the full sum.
-            if (f.colour >= 1.f &&
-                (p.C < kMinChroma || p.ratio < reach[k].minRatio || p.ratio > reach[k].maxRatio ||
-                 p.a * f.ua + p.b * f.ub < reach[k].minCos * p.C))
-              continue;
-            const float d2 = Distance2(p, f);
             best = std::max(best, Weight(p, f, d2));
             strong = strong || (d2 <= strong2 && 1.f + (p.gate - 1.f) * f.colour >= 1.f);
           }

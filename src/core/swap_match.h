@@ -8,6 +8,7 @@
 
 #include "core/color.h"
 #include "core/filter.h"
+#include "core/hsv4.h"
 #include "core/mask_cleanup.h"
 #include "core/oklab.h"
 
@@ -47,6 +48,31 @@ float SwapMatchWeight(const Oklab& p, const SwapMatchFilter& f);
 // answer is the largest SwapMatchWeight, the texel's own soft weight.
 inline constexpr float kSwapShareSharpness = 1.5f;
 float SwapFilterShares(const Oklab& p, std::span<const SwapMatchFilter> filters, float* shares);
+
+// The filters a lane each, four to a group, made once for a picture: a texel's distance to four of
+// them is worked out at once, with SwapMatchDistance2's arithmetic lane by lane (the same answer).
+class SwapMatchPack {
+ public:
+  SwapMatchPack() = default;
+  explicit SwapMatchPack(std::span<const SwapMatchFilter> filters);
+  std::size_t Size() const { return filters_.size(); }
+  bool Empty() const { return filters_.empty(); }
+  const SwapMatchFilter& operator[](std::size_t k) const { return filters_[k]; }
+
+  struct Lanes {
+    F4 L, a, b, ua, ub, ratio, colour, hueWindow, ratioWindow, grey2, shadeDiv, lightDiv;
+    F4 capCos, capLow, capHigh;        // the distance surely at its cap
+    F4 reachCos, reachLow, reachHigh;  // the soft weight surely 0
+  };
+  // Each filter's squared distance into d2 (room for Size() rounded up to 4). With `weighed`, a
+  // colour filter whose soft weight is surely 0 gets the cap without the sum.
+  void Distances(const Oklab& p, float* d2, bool weighed = false) const;
+
+ private:
+  std::vector<SwapMatchFilter> filters_;
+  std::vector<Lanes> groups_;
+};
+float SwapFilterShares(const Oklab& p, const SwapMatchPack& filters, float* shares);
 
 // The soft mask of the swap's match (the largest weight, rounded to a byte; strong within half the
 // windows) and the same cleaned (CleanMask): what the swap studio and its reference draw by.

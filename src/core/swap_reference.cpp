@@ -86,6 +86,7 @@ struct PreparedFilters {
   std::vector<Hsv> hsv;
   std::vector<float> spreads;
   std::vector<SwapMatchFilter> match;
+  SwapMatchPack pack;
   std::vector<SwapRecolor> recolor;
   std::unique_ptr<bool[]> onlyHere;  // one a filter (a span of it: vector<bool> has no data())
   std::size_t count = 0;
@@ -101,6 +102,7 @@ PreparedFilters Prepare(const SwapInputs& in) {
     p.match.push_back(MakeSwapMatchFilter(f.color, f.spread));
     p.recolor.emplace_back(f.color, f.destination);
   }
+  p.pack = SwapMatchPack(p.match);
   p.count = std::size_t(n);
   p.onlyHere = std::make_unique<bool[]>(p.count + 1);
   for (std::size_t i = 0; i < p.count; ++i) p.onlyHere[i] = in.filters[i].scope == FilterScope::OnlyHere;
@@ -168,7 +170,7 @@ Color SoftTexel(const PreparedFilters& f, bool blackAndWhite, float restChroma, 
   }
   // Which filters, with what share: the one place that decides it.
   std::array<float, MAX_COLORS> shares{};
-  const float soft = SwapFilterShares(p, f.match, shares.data());
+  const float soft = SwapFilterShares(p, f.pack, shares.data());
   const float w = weight < 0.f ? soft : weight;
   if (w <= 0.f) return rest;
   std::array<SwapTarget, MAX_COLORS> targets{};

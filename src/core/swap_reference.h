@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -39,7 +40,17 @@ inline constexpr std::string_view kPaintTex = "_PaintTex";
 inline constexpr std::string_view kPaintCell = "_PaintCell";  // float: a cell's side in pixels; 0: no paint
 // float, 0..1: in black and white, the share of its chroma the grey keeps; 0, the default, plain grey.
 inline constexpr std::string_view kRestChroma = "_RestChroma";
+// int: the bound the shader's filter loops are compiled with (SwapFilterBound); 0: all 25.
+inline constexpr std::string_view kSwapFilterBound = "_SwapFilterBound";
 }  // namespace swap
+
+// The shader unrolls its filter loops, and the software renderer runs every unrolled step, so it
+// is compiled for the filters there are, rounded up to one of a few bounds (few programs to build).
+constexpr int SwapFilterBound(int count) {
+  for (const int bound : {1, 2, 4, 8, 16})
+    if (count <= bound) return bound;
+  return MAX_COLORS;
+}
 
 // What the swap layer draws by: the filters with their destinations (the first MAX_COLORS), and
 // whether the rest goes grey.

@@ -49,8 +49,11 @@ QByteArray ReadShader(const QString& path) {
 Material::Material(QString fragmentShader, Blend blend) : shaderPath_(std::move(fragmentShader)), blend_(blend) {}
 
 Material::~Material() {
-  if (program_ && RenderContext::Alive() && RenderContext::Get()->MakeCurrent()) program_.reset();
-  else (void)program_.release();  // the context, and the program with it, is gone
+  const bool current = !programs_.empty() && RenderContext::Alive() && RenderContext::Get()->MakeCurrent();
+  for (auto& [key, program] : programs_) {
+    if (current) program.reset();
+    else (void)program.release();  // the context, and the program with it, is gone
+  }
 }
 
 template <typename T>
@@ -131,10 +134,31 @@ std::uint64_t Material::Version() const {
   return v;
 }
 
-bool Material::Build() {
+QOpenGLShaderProgram* Material::Program() {
+  if (!read_) {
+    read_ = true;
+    const QByteArray text = ReadShader(shaderPath_);
+    for (const QByteArray& line : text.split('\n')) {
+      const QList<QByteArray> words = line.simplified().split(' ');
+      if (words.size() == 3 && words[0] == "#variant") {
+        variants_.emplace_back(words[1], words[2].toStdString());
+        source_ += "#define " + words[1] + " @" + QByteArray::number(qsizetype(variants_.size() - 1)) + "@\n";
+      } else {
+        source_ += line + '\n';
+      }
+    }
+    if (text.isEmpty()) source_.clear();
+  }
+  std::vector<int> key;
+  for (const auto& v : variants_) key.push_back(GetInt(v.second));
+  auto found = programs_.find(key);
+  if (found != programs_.end()) return found->second.get();
+
   RenderContext* ctx = RenderContext::Get();
   const QByteArray vert = ReadFile(QStringLiteral(":/shaders/studio.vert"));
-  const QByteArray frag = ReadShader(shaderPath_);
+  QByteArray frag = source_;
+  for (std::size_t i = 0; i < key.size(); ++i)
+    frag.replace("@" + QByteArray::number(qsizetype(i)) + "@", QByteArray::number(key[i]));
   auto program = std::make_unique<QOpenGLShaderProgram>();
   bool ok = !vert.isEmpty() && !frag.isEmpty();
   ok = ok && program->addShaderFromSourceCode(QOpenGLShader::Vertex, ctx->ShaderHeader(RenderContext::Stage::Vertex) + vert);
@@ -148,15 +172,14 @@ bool Material::Build() {
   if (!ok) {
     qCWarning(lcRender).noquote() << "Shader" << shaderPath_ << "unusable:"
                                   << (frag.isEmpty() ? QStringLiteral("file missing or empty") : program->log());
-    buildFailed_ = true;
-    return false;
+    program.reset();
   }
-  program_ = std::move(program);
-  return true;
+  return (programs_[key] = std::move(program)).get();
 }
 
 bool Material::Bind(const ImagePtr& mainTexture, const QMatrix4x4& mvp) {
-  if (!program_ && (buildFailed_ || !Build())) return false;
+  program_ = Program();
+  if (!program_) return false;
   RenderContext* ctx = RenderContext::Get();
   QOpenGLFunctions* gl = ctx->Gl();
   TextureCache& textures = ctx->Textures();

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -34,6 +35,11 @@ struct TextureProperty {
 // re-render. The shader file is written in what GLSL 1.40 and GLSL ES 3.00 share (`in`, `out`,
 // texture(), the output `fragColor`) and holds no version line: the render layer prepends its
 // dialect's header (RenderContext::ShaderHeader).
+//
+// A line `#variant MACRO _Property` makes MACRO the int property's value at compile time (a program
+// is built for each set of values met): Mesa's software renderer runs both sides of a branch even
+// when a uniform decides it, so a mode that switches a whole stretch of code off is better compiled
+// out (`#if MACRO`). The property stays an ordinary property and may also be a uniform.
 class Material {
  public:
   enum class Blend { Opaque, Alpha };
@@ -88,14 +94,19 @@ class Material {
   // Changes one field of a texture property, bumping the version only when it changes.
   template <typename V>
   void SetTextureField(std::string_view name, V TextureProperty::*field, V value);
-  bool Build();
+  // The program for these variant values, built on first use; null when it does not build.
+  QOpenGLShaderProgram* Program();
 
   QString shaderPath_;
   Blend blend_;
   std::map<std::string, Value, std::less<>> properties_;
   std::uint64_t version_ = 1;
-  std::unique_ptr<QOpenGLShaderProgram> program_;
-  bool buildFailed_ = false;
+  // The shader's text, read once; its `#variant` lines as (macro, property).
+  QByteArray source_;
+  std::vector<std::pair<QByteArray, std::string>> variants_;
+  bool read_ = false;
+  std::map<std::vector<int>, std::unique_ptr<QOpenGLShaderProgram>> programs_;  // null: did not build
+  QOpenGLShaderProgram* program_ = nullptr;  // the one bound last
 };
 
 using MaterialPtr = std::shared_ptr<Material>;

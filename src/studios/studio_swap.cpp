@@ -35,6 +35,7 @@ void StudioSwap::PrepareColorsAsync(const FilterList& keptColors) {
   swapMaterial_->SetColorArray(swap::kColorDestinations, packed.destinations);
   swapMaterial_->SetFloatArray(swap::kColorSpreads, packed.spreads);
   swapMaterial_->SetInt(swap::kColorFilterCount, packed.count);
+  swapMaterial_->SetInt(swap::kSwapFilterBound, SwapFilterBound(packed.count));
   swapMaterial_->SetFloatArray(swap::kFilterOnlyHere, packed.onlyHere);
   const SwapDerived derived = SwapDerivedProperties({keptColors, BlackAndWhiteMode});
   swapMaterial_->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);

@@ -203,3 +203,41 @@ TEST(SwapMatch, ThePaintGridEstimatesTheLocalPaint) {
   EXPECT_EQ(PaintAt(g, 60, 60).a, 0.f);
   EXPECT_TRUE(MakePaintGrid(px, kW, kH, std::vector<std::uint8_t>(3)).Empty());  // a mask of the wrong size
 }
+
+// The four-lane distances are the scalar ones exactly (the shares and masks hang on them), over
+// texels of every byte colour sampled and filters of colour, grey and in between, at several
+// spreads; a filter counted out as weightless has weight 0 by the scalar measure too.
+TEST(SwapMatch, PackedDistancesAreTheScalarOnesExactly) {
+  std::vector<SwapMatchFilter> filters;
+  const Color colours[] = {{0.55f, 0.09f, 0.03f, 1}, {0.5f, 0.5f, 0.5f, 1},   {0.52f, 0.5f, 0.47f, 1},
+                           {0.1f, 0.3f, 0.8f, 1},    {0.95f, 0.9f, 0.2f, 1},  {0.02f, 0.02f, 0.03f, 1},
+                           {0.6f, 0.2f, 0.7f, 1},    {0.2f, 0.6f, 0.3f, 1},   {1, 1, 1, 1}};
+  const float spreads[] = {0.f, 0.2f, 0.5f};
+  for (const Color& c : colours)
+    for (const float s : spreads) filters.push_back(MakeSwapMatchFilter(c, s));
+  filters.resize(MAX_COLORS);
+  const SwapMatchPack pack(filters);
+  std::vector<float> d2(MAX_COLORS + 3), weighed(MAX_COLORS + 3);
+  for (int r = 0; r < 256; r += 5)
+    for (int g = 0; g < 256; g += 7)
+      for (int b = 0; b < 256; b += 9) {
+        const Oklab p = ColorToOklab(Color::From32({std::uint8_t(r), std::uint8_t(g), std::uint8_t(b), 255}));
+        pack.Distances(p, d2.data());
+        pack.Distances(p, weighed.data(), true);
+        for (std::size_t k = 0; k < filters.size(); ++k) {
+          ASSERT_EQ(d2[k], SwapMatchDistance2(p, filters[k])) << r << "," << g << "," << b << " filter " << k;
+          if (weighed[k] != d2[k]) {
+            ASSERT_EQ(weighed[k], kSwapDistanceCap);
+            ASSERT_EQ(SwapMatchWeight(p, filters[k]), 0.f) << r << "," << g << "," << b << " filter " << k;
+          }
+        }
+      }
+}
+
+// The shader's loops are compiled to this bound: it must reach every filter there is.
+TEST(SwapMatch, TheShadersFilterBoundCoversEveryCount) {
+  for (int count = 0; count <= MAX_COLORS; ++count) {
+    EXPECT_GE(SwapFilterBound(count), std::max(count, 1)) << count;
+    EXPECT_LE(SwapFilterBound(count), MAX_COLORS) << count;
+  }
+}

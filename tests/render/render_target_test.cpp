@@ -148,6 +148,22 @@ TEST_F(RenderTargetTest, AShaderThatDoesNotExistDrawsNothingAndSaysSo) {
   EXPECT_EQ(out->GetPixel32(3, 3), Color32{});  // only the clear colour
 }
 
+// A `#variant` property picks the program it was built for, on every change and back.
+TEST_F(RenderTargetTest, AVariantPropertyDrawsWithTheProgramBuiltForItsValue) {
+  const ImagePtr source = test::NoiseImage(8, 8, 5);
+  Scene scene(source, ":/shaders/variant.frag");
+  LogCapture log;
+  for (const int mode : {0, 1, 0, 1}) {
+    scene.material->SetInt("_Mode", mode);
+    ASSERT_TRUE(scene.camera.Render(scene.canvas));
+    const ImagePtr out = scene.camera.Target()->ReadBack();
+    ASSERT_NE(out, nullptr);
+    if (mode == 1) EXPECT_EQ(out->GetPixel32(3, 3), (Color32{255, 0, 0, 255}));
+    else EXPECT_EQ(out->Pixels32(), source->Pixels32());
+  }
+  EXPECT_TRUE(log.Errors().empty());
+}
+
 // One framebuffer while the scene is drawn on the main thread (or nothing shows the target); a
 // second only once a render thread shows it, and then the one on screen is never drawn into.
 // Released, it holds none until the next render, which gives the same picture again.

@@ -8,6 +8,14 @@ uniform vec4 _ColorFilters[25];
 uniform vec4 _ColorDestinations[25];
 uniform float _ColorSpreads[25];
 uniform int _ColorFilterCount;
+// The filter loops' bound, compiled in (core's SwapFilterBound): unrolled, the loops cost every step
+// up to it on a software renderer, not just the filters there are.
+#variant SWAP_BOUND _SwapFilterBound
+#if SWAP_BOUND > 0 && SWAP_BOUND < 25
+#define SWAP_LOOP SWAP_BOUND
+#else
+#define SWAP_LOOP 25
+#endif
 uniform int _BlackAndWhiteMode;
 // Derived from the two colour arrays on the CPU (core's SwapDerivedProperties): each filter's HSV,
 // the filter's and destination's OKLab (w: 1 for a neutral destination), its swap match and windows.
@@ -16,10 +24,11 @@ uniform vec4 _SwapFromLab[25];
 uniform vec4 _SwapToLab[25];
 uniform vec4 _SwapMatch[25];
 uniform vec4 _SwapWindows[25];
-// 1: the soft match (core's SwapSoftTexel); 0: the plain rule.
-uniform int _SoftMatch;
+// 1: the soft match (core's SwapSoftTexel); 0: the plain rule. Compiled in, not branched on: the
+// software renderer would run the soft road's work for every texel of the plain one, and back.
+#variant SWAP_SOFT _SoftMatch
 // 1: the cleaned mask in _MaskTex (its red) weighs the recolouring.
-uniform int _MaskReady;
+#variant SWAP_MASKED _MaskReady
 uniform sampler2D _MaskTex;
 // 1 for a filter only here: with the mask ready, _MaskTex's alpha names the filter only here whose
 // region holds the texel (255: none), and no other filter only here may recolour it.
@@ -63,11 +72,17 @@ vec4 paintAt(vec2 uv) {
 void main() {
   vec4 texel = texture(_MainTex, v_uv);
   vec3 rest = unmatched(texel.rgb);
-  if (_SoftMatch == 1 || _MaskReady == 1) {
-    vec4 mask = _MaskReady == 1 ? texture(_MaskTex, v_uv) : vec4(-1.0);
+#if SWAP_SOFT == 1 || SWAP_MASKED == 1
+  {
+#if SWAP_MASKED == 1
+    vec4 mask = texture(_MaskTex, v_uv);
+    // Its alpha names the filter only here whose region holds the texel.
+    float owner = floor(mask.a * 255.0 + 0.5);
+#else
+    vec4 mask = vec4(-1.0);
+    float owner = -1.0;
+#endif
     float weight = mask.r;
-    // With the mask ready its alpha names the filter only here whose region holds the texel.
-    float owner = _MaskReady == 1 ? floor(mask.a * 255.0 + 0.5) : -1.0;
     if (_ColorFilterCount == 0 || weight == 0.0) {
       fragColor = _ShowSelection == 1 ? selectionView(texel.rgb, 0.0) : vec4(rest, 1.0);
       return;
@@ -98,19 +113,22 @@ void main() {
     float d2s[25];
     float least = 1.0e30;
     float best = 0.0;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < SWAP_LOOP; ++i) {
       if (i >= _ColorFilterCount) break;
       float d2 = swapMatchDistance2(p, _SwapFromLab[i].xyz, _SwapMatch[i], _SwapWindows[i]);
       d2s[i] = d2;
       least = min(least, d2);
+#if SWAP_MASKED == 0
+      // The texel's own soft weight: with the mask ready the mask is the weight.
       best = max(best, matchWeight(d2, 1.0) * swapGate(p, _SwapMatch[i]));
+#endif
     }
     if (_ShowSelection == 1) {
       fragColor = selectionView(texel.rgb, masked < 0.0 ? best : masked);
       return;
     }
     float sum = 0.0;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < SWAP_LOOP; ++i) {
       if (i >= _ColorFilterCount) break;
       d2s[i] = exp(-1.5 * (d2s[i] - least));
       // A filter only here shares only inside its own region (core's OwnerAllows).
@@ -127,7 +145,7 @@ void main() {
     vec2 hue = vec2(0.0);
     bool anyHue = false;
     float kept = 0.0;
-    for (int i = 0; i < 25; ++i) {
+    for (int i = 0; i < SWAP_LOOP; ++i) {
       if (i >= _ColorFilterCount) break;
       float s = d2s[i] / sum;
       if (s < 1.0 / 512.0) continue;
@@ -143,14 +161,14 @@ void main() {
     vec3 c = blendedToSrgb(lab / kept, hue, anyHue);
     // The paint's share swapped, the rest of the texel as it is.
     fragColor = vec4(clamp(rest + w * (c - unmatched(own)), 0.0, 1.0), 1.0);
-    return;
   }
+#else
   vec3 hsv = rgbToHsv(texel.rgb);
   // The plain rule. Arrays are indexed by the loop's own index only, as GLSL ES 1.0 requires.
   bool have = false;
   vec3 from = vec3(0.0);
   vec4 to = vec4(0.0);
-  for (int i = 0; i < 25; ++i) {
+  for (int i = 0; i < SWAP_LOOP; ++i) {
     if (i >= _ColorFilterCount) break;
     if (matchRule(hsv, _ColorFiltersHsv[i].xyz, _ColorSpreads[i])) {
       have = true;
@@ -168,4 +186,5 @@ void main() {
     return;
   }
   fragColor = vec4(swapRecolor(texel.rgb, from, to.xyz, to.w > 0.5), 1.0);
+#endif
 }
