@@ -15,6 +15,15 @@ float SrgbToLinear(float c) { return c <= 0.04045f ? c / 12.92f : std::pow((c + 
 
 float LinearToSrgb(float x) { return x <= 0.0031308f ? 12.92f * x : 1.055f * std::pow(x, 1.f / 2.4f) - 0.055f; }
 
+const std::array<float, 256>& LinearOfByte() {
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> t{};
+    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = SrgbToLinear(Color::FromByte(std::uint8_t(i)));
+    return t;
+  }();
+  return table;
+}
+
 namespace {
 // The cube roots of x's lanes (each >= 0, else 0) to float precision: a first guess from the
 // exponent's bits, then three Newton steps; a good deal faster than std::cbrt, and as exact as the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "core/color.h"
@@ -18,6 +19,8 @@ struct Oklab {
 // The sRGB transfer curve, 0..1 either way.
 float SrgbToLinear(float c);
 float LinearToSrgb(float x);
+// SrgbToLinear of every byte, as ColorToOklab computes it from Color::FromByte.
+const std::array<float, 256>& LinearOfByte();
 
 // Linear sRGB to OKLab and back (Ottosson's published matrices).
 Oklab LinearSrgbToOklab(float r, float g, float b);

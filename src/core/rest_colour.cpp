@@ -23,15 +23,6 @@ Color RestColour(const Color& texel, float keep) {
 
 namespace {
 
-const std::array<float, 256>& LinearOfByte() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = SrgbToLinear(Color::FromByte(std::uint8_t(i)));
-    return t;
-  }();
-  return table;
-}
-
 // LinearToSrgb of x held to 0..1, from 4096 steps linearly between: off by less than 1e-4.
 float EncodeSrgb(float x) {
   constexpr int kSteps = 4096;

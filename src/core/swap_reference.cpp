@@ -40,16 +40,6 @@ Color UnmatchedOfBytes(Color32 px, const Color& texel, const SwapInputs& in) {
   return rest;
 }
 
-// SrgbToLinear of every byte, as ColorToOklab computes it from Color::FromByte.
-const std::array<float, 256>& LinearOfByte() {
-  static const std::array<float, 256> table = [] {
-    std::array<float, 256> t{};
-    for (int i = 0; i < 256; ++i) t[std::size_t(i)] = SrgbToLinear(Color::FromByte(std::uint8_t(i)));
-    return t;
-  }();
-  return table;
-}
-
 }  // namespace
 
 SwapDerived SwapDerivedProperties(const SwapInputs& in) {
