@@ -49,9 +49,9 @@ Scene ShadedBalls() {
         mark[i] = 1;
         const float nz = std::sqrt(1.f - d2);
         const float diffuse = std::max(0.f, nx * lx + ny * ly + nz * lz);
-        const float spec = std::pow(std::max(0.f, nz * 0.9f + nx * lx * 0.3f + ny * ly * 0.3f), 40.f) * 0.5f;
-        r = ar * (0.9f * diffuse + 0.05f) + spec, g = ag * (0.9f * diffuse + 0.06f) + spec,
-        b = ab * (0.9f * diffuse + 0.09f) + spec;
+        const float highlight = std::pow(std::max(0.f, nz * 0.9f + nx * lx * 0.3f + ny * ly * 0.3f), 40.f) * 0.5f;
+        r = ar * (0.9f * diffuse + 0.05f) + highlight, g = ag * (0.9f * diffuse + 0.06f) + highlight,
+        b = ab * (0.9f * diffuse + 0.09f) + highlight;
       };
       sphere(60.f, 60.f, 36.f, 0.75f, 0.06f, 0.05f, s.ball);
       sphere(135.f, 70.f, 20.f, 0.3f, 0.04f, 0.45f, s.purple);
