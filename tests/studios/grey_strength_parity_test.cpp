@@ -18,34 +18,16 @@ namespace {
 template <typename Skip>
 int Off(const Image& a, const Image& b, Skip skip) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
-  int off = 0;
-  for (std::size_t i = 0; i < a.Pixels32().size(); ++i) {
-    if (skip(i)) continue;
-    const Color32 p = a.Pixels32()[i], q = b.Pixels32()[i];
-    off += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)}) > 1;
-  }
-  return off;
+  return PixelsOffByMoreThanOne(
+      a, [&b](std::size_t i) { return b.Pixels32()[i]; }, skip);
 }
 int Off(const Image& a, const Image& b) {
   return Off(a, b, [](std::size_t) { return false; });
 }
 
-class GreyStrengthParity : public StudioTest, public ::testing::WithParamInterface<bool> {
+class GreyStrengthParity : public PreviewParityTest {
  protected:
-  void SetUp() override {
-    RenderContext::ForceCpuPreview(GetParam());
-    StudioTest::SetUp();
-  }
-  void TearDown() override {
-    StudioTest::TearDown();
-    RenderContext::ForceCpuPreview(false);
-  }
-  const Image& Load() {
-    ImageLoadResult loaded = images.LoadFile(PhotoPath("coffee.png"), 256);
-    EXPECT_TRUE(loaded.Ok());
-    flow.photo = loaded.image;
-    return *flow.photo;
-  }
+  const Image& Load() { return LoadCoffee(256); }
 };
 
 }  // namespace
@@ -72,9 +54,12 @@ TEST_P(GreyStrengthParity, SplashAndManualShowTheReferencesGrey) {
       if (clean) {
         EXPECT_EQ(Off(*shown, SplashSoftPreviewReference(photo, colours, spreads, count, {}, keep)), 0);
       } else {
-        EXPECT_EQ(Off(*shown, SplashPreviewReference(photo, colours, spreads, count, keep), [&](std::size_t i) {
-                    return SplashNearBoundary(Color::From32(photo.Pixels32()[i]), colours, spreads, count);
-                  }), 0);
+        EXPECT_EQ(Off(*shown, SplashPreviewReference(photo, colours, spreads, count, keep),
+                      [&](std::size_t i) {
+                        return SplashNearBoundary(Color::From32(photo.Pixels32()[i]), colours, spreads,
+                                                  count);
+                      }),
+                  0);
       }
     }
     // The manual step goes on with the splash step's grey, over the bake's alpha.
@@ -97,15 +82,17 @@ TEST_P(GreyStrengthParity, SwapGreysTheRestAsTheReference) {
   const Image& photo = Load();
   swap.StartPhoto();
   swap.SetBlackAndWhiteMode(true);
-  swap.PrepareColorsAsync({Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f, {0.1f, 0.3f, 0.9f, 1})});
+  swap.PrepareColorsAsync(
+      {Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f, {0.1f, 0.3f, 0.9f, 1})});
   for (const float grey : {0.5f, 0.f}) {
     swap.SetGreyStrength(grey);
     const ImagePtr shown = swap.GetFinalTexture();
     ASSERT_NE(shown, nullptr);
     const Material& m = *swap.SwapMaterial();
-    const SwapInputs in{FiltersFromShader(m.GetColorArray(swap::kColorFilters), m.GetFloatArray(swap::kColorSpreads),
-                                          m.GetColorArray(swap::kColorDestinations), m.GetInt(swap::kColorFilterCount)),
-                        true, RestChromaOfGrey(grey)};
+    const SwapInputs in{
+        FiltersFromShader(m.GetColorArray(swap::kColorFilters), m.GetFloatArray(swap::kColorSpreads),
+                          m.GetColorArray(swap::kColorDestinations), m.GetInt(swap::kColorFilterCount)),
+        true, RestChromaOfGrey(grey)};
     // The picture handed on is by the cleaned mask.
     ASSERT_NE(swap.ShownCleanMask(), nullptr);
     const std::vector<std::uint8_t>& weight = swap.ShownCleanMask()->weight;
@@ -116,5 +103,6 @@ TEST_P(GreyStrengthParity, SwapGreysTheRestAsTheReference) {
   links.swap = nullptr;
 }
 
-INSTANTIATE_TEST_SUITE_P(GpuAndCpuPreview, GreyStrengthParity, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("CpuPreview") : std::string("Gpu"); });
+INSTANTIATE_TEST_SUITE_P(GpuAndCpuPreview, GreyStrengthParity, ::testing::Bool(), [](const auto& info) {
+  return info.param ? std::string("CpuPreview") : std::string("Gpu");
+});

@@ -15,35 +15,11 @@ using namespace halvane::test;
 
 namespace {
 
-// Pixels more than one level from `expected(i)`, leaving out those `skip` names.
-template <typename Expected, typename Skip>
-int Off(const Image& shown, Expected expected, Skip skip) {
-  int off = 0;
-  for (std::size_t i = 0; i < shown.Pixels32().size(); ++i) {
-    if (skip(i)) continue;
-    const Color32 p = shown.Pixels32()[i], q = expected(i);
-    off += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)}) > 1;
-  }
-  return off;
-}
 const auto kNone = [](std::size_t) { return false; };
 
-class SelectionParity : public StudioTest, public ::testing::WithParamInterface<bool> {
+class SelectionParity : public PreviewParityTest {
  protected:
-  void SetUp() override {
-    RenderContext::ForceCpuPreview(GetParam());
-    StudioTest::SetUp();
-  }
-  void TearDown() override {
-    StudioTest::TearDown();
-    RenderContext::ForceCpuPreview(false);
-  }
-  const Image& Load() {
-    ImageLoadResult loaded = images.LoadFile(PhotoPath("coffee.png"), 200);
-    EXPECT_TRUE(loaded.Ok());
-    flow.photo = loaded.image;
-    return *flow.photo;
-  }
+  const Image& Load() { return LoadCoffee(200); }
   Color Texel(std::size_t i) const { return Color::From32(flow.photo->Pixels32()[i]); }
 };
 
@@ -67,24 +43,28 @@ TEST_P(SelectionParity, SplashAndManualTintWhatTheyKeep) {
     ImagePtr shown = Render();
     ASSERT_NE(shown, nullptr);
     int kept = 0;
-    EXPECT_EQ(Off(*shown,
-                  [&](std::size_t i) {
-                    const Color g = clean ? SplashSoftGreyTexel(Texel(i), colours, spreads, count)
-                                          : SplashGreyTexel(Texel(i), colours, spreads, count);
-                    kept += g.a < 1.f;
-                    return SelectionTexel(Texel(i), 1.f - g.a).To32();
-                  },
-                  [&](std::size_t i) { return !clean && SplashNearBoundary(Texel(i), colours, spreads, count); }),
-              0);
+    EXPECT_EQ(
+        PixelsOffByMoreThanOne(
+            *shown,
+            [&](std::size_t i) {
+              const Color g = clean ? SplashSoftGreyTexel(Texel(i), colours, spreads, count)
+                                    : SplashGreyTexel(Texel(i), colours, spreads, count);
+              kept += g.a < 1.f;
+              return SelectionTexel(Texel(i), 1.f - g.a).To32();
+            },
+            [&](std::size_t i) { return !clean && SplashNearBoundary(Texel(i), colours, spreads, count); }),
+        0);
     EXPECT_GT(kept, 20);
     // Off again, the edit as it was.
     studio->ShowSelection(false);
     shown = Render();
     const Image edit = clean ? SplashSoftPreviewReference(photo, colours, spreads, count, {}, 0.5f)
                              : SplashPreviewReference(photo, colours, spreads, count, 0.5f);
-    EXPECT_EQ(Off(*shown, [&](std::size_t i) { return edit.Pixels32()[i]; },
-                  [&](std::size_t i) { return !clean && SplashNearBoundary(Texel(i), colours, spreads, count); }),
-              0);
+    EXPECT_EQ(
+        PixelsOffByMoreThanOne(
+            *shown, [&](std::size_t i) { return edit.Pixels32()[i]; },
+            [&](std::size_t i) { return !clean && SplashNearBoundary(Texel(i), colours, spreads, count); }),
+        0);
 
     studio->ApplyColorsOnTexture();
     manual.StartPhoto();
@@ -93,7 +73,8 @@ TEST_P(SelectionParity, SplashAndManualTintWhatTheyKeep) {
     const ImagePtr manualShown = manual.GetFinalTexture();
     ASSERT_NE(manualShown, nullptr);
     const Image& working = *manual.WorkingImage();
-    EXPECT_EQ(Off(*manualShown,
+    EXPECT_EQ(PixelsOffByMoreThanOne(
+                  *manualShown,
                   [&](std::size_t i) {
                     const Color w = Color::From32(working.Pixels32()[i]);
                     return SelectionTexel(w, 1.f - w.a).To32();
@@ -113,18 +94,23 @@ TEST_P(SelectionParity, SwapTintsWhatItRecolours) {
   flow.cleanEdges = true;
   const Image& photo = Load();
   swap.StartPhoto();
-  swap.PrepareColorsAsync({Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f, {0.1f, 0.3f, 0.9f, 1})});
+  swap.PrepareColorsAsync(
+      {Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f, {0.1f, 0.3f, 0.9f, 1})});
   swap.ShowSelection(true);
   swap.FinishCleanMask();
   swap.RenderIfNeeded();
   const ImagePtr shown = swap.GetRenderTexture()->ReadBack();
   ASSERT_NE(shown, nullptr);
   ASSERT_NE(swap.ShownCleanMask(), nullptr);
-  const SwapInputs in{{Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f, {0.1f, 0.3f, 0.9f, 1})}};
+  const SwapInputs in{
+      {Filter(photo.GetPixel(photo.Width() / 2, photo.Height() / 2), 0.3f, {0.1f, 0.3f, 0.9f, 1})}};
   const auto& weight = swap.ShownCleanMask()->weight;
-  EXPECT_EQ(Off(*shown,
+  EXPECT_EQ(PixelsOffByMoreThanOne(
+                *shown,
                 [&](std::size_t i) {
-                  return SelectionTexel(Texel(i), SwapKeptShare(Texel(i), in, true, Color::FromByte(weight[i]))).To32();
+                  return SelectionTexel(Texel(i),
+                                        SwapKeptShare(Texel(i), in, true, Color::FromByte(weight[i])))
+                      .To32();
                 },
                 kNone),
             0);
@@ -150,7 +136,8 @@ TEST_P(SelectionParity, TheSplitShowsThePhotoLeftOfItsShare) {
     ASSERT_NE(shown, nullptr);
     const int w = photo.Width();
     const int line = static_cast<int>(std::ceil(share * float(w) - 0.5f));
-    EXPECT_EQ(Off(*shown,
+    EXPECT_EQ(PixelsOffByMoreThanOne(
+                  *shown,
                   [&](std::size_t i) {
                     return int(i % std::size_t(w)) < line ? photo.Pixels32()[i] : edit->Pixels32()[i];
                   },
@@ -173,13 +160,17 @@ TEST_P(SelectionParity, TheSplitShowsThePhotoLeftOfItsShare) {
   frame.RenderIfNeeded();
   const ImagePtr split = frame.GetRenderTexture()->ReadBack();
   const int w = photo.Width(), line = static_cast<int>(std::ceil(0.5f * float(w) - 0.5f));
-  EXPECT_EQ(Off(*split,
-                [&](std::size_t i) { return int(i % std::size_t(w)) < line ? photo.Pixels32()[i] : framed->Pixels32()[i]; },
+  EXPECT_EQ(PixelsOffByMoreThanOne(
+                *split,
+                [&](std::size_t i) {
+                  return int(i % std::size_t(w)) < line ? photo.Pixels32()[i] : framed->Pixels32()[i];
+                },
                 kNone),
             0);
   EXPECT_EQ(frame.GetFinalTexture()->Pixels32(), framed->Pixels32());
   EXPECT_EQ(frame.SplitShare(), 0.f);
 }
 
-INSTANTIATE_TEST_SUITE_P(GpuAndCpuPreview, SelectionParity, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? std::string("CpuPreview") : std::string("Gpu"); });
+INSTANTIATE_TEST_SUITE_P(GpuAndCpuPreview, SelectionParity, ::testing::Bool(), [](const auto& info) {
+  return info.param ? std::string("CpuPreview") : std::string("Gpu");
+});

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "platform/fakes/fake_input.h"
 #include "platform/frame_clock.h"
 #include "platform/qt_image_loader.h"
@@ -42,5 +45,37 @@ class StudioTest : public ::testing::Test {
   std::unique_ptr<StudioSplash> studio;
 };
 
+// Pixels of `shown` more than one level from `expected(i)` in a channel, leaving out those `skip`
+// names: the project's rule for a preview against its reference.
+template <typename Expected, typename Skip>
+int PixelsOffByMoreThanOne(const Image& shown, Expected expected, Skip skip) {
+  int off = 0;
+  for (std::size_t i = 0; i < shown.Pixels32().size(); ++i) {
+    if (skip(i)) continue;
+    const Color32 p = shown.Pixels32()[i], q = expected(i);
+    off += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b), std::abs(p.a - q.a)}) > 1;
+  }
+  return off;
+}
+
+// A studio test run twice: on the GPU and with the CPU preview forced (the parameter), on the
+// coffee photo at a small size.
+class PreviewParityTest : public StudioTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    RenderContext::ForceCpuPreview(GetParam());
+    StudioTest::SetUp();
+  }
+  void TearDown() override {
+    StudioTest::TearDown();
+    RenderContext::ForceCpuPreview(false);
+  }
+  const Image& LoadCoffee(int maxSide) {
+    ImageLoadResult loaded = images.LoadFile(PhotoPath("coffee.png"), maxSide);
+    EXPECT_TRUE(loaded.Ok());
+    flow.photo = loaded.image;
+    return *flow.photo;
+  }
+};
 
 }  // namespace halvane::test
