@@ -77,6 +77,21 @@ void Counts(benchmark::internal::Benchmark* b) {
 }
 
 // Baseline: the same size through the plainest shader.
+// The fixture's filters on the swap layer's material, in black and white, as the studio sets them.
+SwapDerived SetSwapFilters(Material& m, const Fixture& f) {
+  m.SetColorArray(swap::kColorFilters, f.colours);
+  m.SetColorArray(swap::kColorDestinations, f.destinations);
+  m.SetFloatArray(swap::kColorSpreads, f.spreads);
+  m.SetInt(swap::kColorFilterCount, f.count);
+  m.SetInt(swap::kSwapFilterBound, SwapFilterBound(f.count));
+  m.SetInt(swap::kBlackAndWhiteMode, 1);
+  const SwapDerived derived = SwapDerivedProperties(f.Inputs());
+  m.SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
+  m.SetColorArray(swap::kSwapFromLab, derived.fromLab);
+  m.SetColorArray(swap::kSwapToLab, derived.toLab);
+  return derived;
+}
+
 void BM_SwapPassThroughReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
   bench::LayerScene scene(":/shaders/passthrough.frag", Photo().photo);
@@ -88,16 +103,7 @@ void BM_SwapRenderReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
   const Fixture& f = Photo(int(state.range(0)));
   bench::LayerScene scene(":/shaders/swap.frag", f.photo);
-  scene.material->SetColorArray(swap::kColorFilters, f.colours);
-  scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
-  scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
-  scene.material->SetInt(swap::kColorFilterCount, f.count);
-  scene.material->SetInt(swap::kSwapFilterBound, SwapFilterBound(f.count));
-  scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
-  const SwapDerived derived = SwapDerivedProperties(f.Inputs());
-  scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
-  scene.material->SetColorArray(swap::kSwapFromLab, derived.fromLab);
-  scene.material->SetColorArray(swap::kSwapToLab, derived.toLab);
+  SetSwapFilters(*scene.material, f);
   bench::RenderReadBack(state, scene);
 }
 BENCHMARK(BM_SwapRenderReadBack)->Apply(Counts);
@@ -108,16 +114,7 @@ void BM_SwapSoftRenderReadBack(benchmark::State& state) {
   if (!HavePhoto(state)) return;
   const Fixture& f = Photo(int(state.range(0)));
   bench::LayerScene scene(":/shaders/swap.frag", f.photo);
-  scene.material->SetColorArray(swap::kColorFilters, f.colours);
-  scene.material->SetColorArray(swap::kColorDestinations, f.destinations);
-  scene.material->SetFloatArray(swap::kColorSpreads, f.spreads);
-  scene.material->SetInt(swap::kColorFilterCount, f.count);
-  scene.material->SetInt(swap::kSwapFilterBound, SwapFilterBound(f.count));
-  scene.material->SetInt(swap::kBlackAndWhiteMode, 1);
-  const SwapDerived derived = SwapDerivedProperties(f.Inputs());
-  scene.material->SetColorArray(swap::kColorFiltersHsv, derived.filtersHsv);
-  scene.material->SetColorArray(swap::kSwapFromLab, derived.fromLab);
-  scene.material->SetColorArray(swap::kSwapToLab, derived.toLab);
+  const SwapDerived derived = SetSwapFilters(*scene.material, f);
   scene.material->SetColorArray(swap::kSwapMatch, derived.match);
   scene.material->SetColorArray(swap::kSwapWindows, derived.windows);
   const Image& photo = *f.photo;
